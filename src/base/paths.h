@@ -1,0 +1,17 @@
+// File names match without regard to case, because books come from and are shared with machines where they do.
+#pragma once
+
+#include <QString>
+
+namespace talvo {
+
+/// The path of `name` (which may hold "/") under `directory`, spelled as what is there already. A new file made at
+/// this path never lands beside one that differs only in case.
+QString pathIn(const QString& directory, const QString& name);
+
+bool existsIn(const QString& directory, const QString& name);
+
+/// True when `name`, joined to a folder, names a file in that very folder.
+bool isPlainFileName(const QString& name);
+
+}  // namespace talvo

@@ -1,0 +1,30 @@
+// Text as the tables hold it: fixed widths, trailing blanks that do not count, and the Windows-1252 code page.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+
+namespace talvo {
+
+inline constexpr char programTitle[] = "Talvo 2021";
+
+/// Without trailing blanks. Leading ones are part of a code.
+QString trimRight(QString text);
+
+/// Exactly `width` characters: filled on the right or on the left, or cut after the first `width`.
+QString padRight(const QString& text, int width, QChar fill = ' ');
+QString padLeft(const QString& text, int width, QChar fill = ' ');
+
+bool isBlank(const QString& text);
+
+/// Negative, zero or positive, by code page value and as if the shorter text were filled with blanks.
+int compareCodes(QStringView a, QStringView b);
+
+/// All 256 bytes survive a round trip. A character outside the code page becomes "?".
+QByteArray toCodePage(QStringView text);
+QString fromCodePage(std::string_view bytes);
+bool inCodePage(QChar character);
+
+}  // namespace talvo

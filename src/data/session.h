@@ -1,0 +1,62 @@
+// One form's, or one run's, view of the books: its open tables, its queries and its transactions.
+// Two sessions share nothing but the files, and lock each other out as two workstations do.
+#pragma once
+
+#include "catalogue/table_def.h"
+#include "data/sql.h"
+#include "data/workplace.h"
+#include "xbase/directory.h"
+
+namespace talvo {
+
+class DataSession {
+public:
+    /// Keeps to the data directory that `workplace` names at this moment.
+    explicit DataSession(Workplace& workplace);
+    DataSession(const DataSession&) = delete;
+    ~DataSession();
+
+    Workplace& workplace() const { return workplace_; }
+    Dialogs& dialogs() const { return workplace_.dialogs; }
+    Progress& progress() const { return workplace_.progress; }
+    Clock& clock() const { return workplace_.clock; }
+    QDate today() const { return workplace_.today; }
+
+    const Directory& dataDirectory() const;
+    const Directory& programDirectory() const;
+    /// Lets `Transaction posting{session};` cover the data directory.
+    operator const Directory&() const { return dataDirectory(); }
+
+    /// Opens the table shared on first use and keeps it open, so asking again costs no file access.
+    Table table(const TableDef& definition);
+    /// A table of the data directory by its file name.
+    Table table(const QString& name);
+    /// Lets go of the tables that only the session itself still holds, so that others can have them exclusively.
+    void closeTables();
+
+    /// The whole rows that meet `condition`, in record order unless `order` is given. They can be changed and handed
+    /// to `Table::update`. This and the four below seek by a tag where one fits, and otherwise make one pass.
+    Cursor select(const TableDef& definition, const Condition& condition = {}, const std::vector<SortKey>& order = {});
+    /// Visits those rows in record order without keeping them; see `Table::scan`.
+    void scan(const TableDef& definition, const Condition& condition, const Table::Visitor& visit);
+    std::optional<Record> locate(const TableDef& definition, const Condition& condition);
+    int count(const TableDef& definition, const Condition& condition);
+    /// Applies `change` to those rows and stores the ones that it changed, in one transaction. Answers how many met
+    /// the condition.
+    int update(const TableDef& definition, const Condition& condition, const std::function<void(Record&)>& change);
+
+    Cursor query(const Sql& sql);
+    /// The first column of the first row; none when there is no row.
+    Value queryValue(const Sql& sql);
+
+private:
+    struct State;
+
+    Workplace& workplace_;
+    std::unique_ptr<State> state_;
+};
+
+/// The next free key of `table`, never given to anyone else. It joins the open transaction.
+int getKey(DataSession& session, const QString& table);
+
+}  // namespace talvo

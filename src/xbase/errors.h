@@ -1,0 +1,29 @@
+// What can go wrong with a table. Every message names the file.
+#pragma once
+
+#include "base/error.h"
+
+namespace talvo {
+
+/// The values are the numbers that the error log shows.
+enum class TableFault {
+    NotFound = 101,
+    InUse,  ///< Held by another form or workstation, or a lock was waited for in vain.
+    NotATable,
+    IndexMissing,
+    IndexDamaged,
+    DuplicateKey,
+    Changed,  ///< By someone else, since it was read.
+    DiskFull,
+    NumberTooWide,
+    InputOutput,
+};
+
+class TableError : public Error {
+public:
+    TableError(TableFault fault, QString message) : Error(std::move(message), static_cast<int>(fault)) {}
+
+    TableFault fault() const { return static_cast<TableFault>(number()); }
+};
+
+}  // namespace talvo

@@ -1,0 +1,236 @@
+#include "xbase/record.h"
+
+#include "base/text.h"
+#include "xbase/errors.h"
+
+#include <QCalendar>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace talvo {
+namespace {
+
+constexpr int currencyScale = 4;
+
+bool isBinary(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Integer:
+    case FieldType::DateTime:
+    case FieldType::Double:
+    case FieldType::Currency: return true;
+    case FieldType::Memo: return field.width == 4;
+    default: return false;
+    }
+}
+
+[[noreturn]] void tooWide(const Field& field, const Decimal& number)
+{
+    throw TableError(TableFault::NumberTooWide, QString("The number %1 is too large for the field %2.")
+                                                    .arg(number.grouped(number.scale()), field.qname().toUpper()));
+}
+
+template <class Whole>
+Whole narrowed(const Field& field, const Decimal& number, int places)
+{
+    const Decimal::Units units = number.round(places).units();
+    if (units < std::numeric_limits<Whole>::min() || units > std::numeric_limits<Whole>::max()) tooWide(field, number);
+    return static_cast<Whole>(units);
+}
+
+QByteArray digitsFor(const Field& field, const Decimal& number)
+{
+    for (int places = field.decimals; places >= std::min(field.decimals, 2); --places) {
+        QByteArray digits = number.toString(places).toLatin1();
+        // A fraction may go without its leading zero before it gives up a decimal.
+        if (digits.size() > field.width && (digits.startsWith("0.") || digits.startsWith("-0.")))
+            digits.remove(digits.indexOf('0'), 1);
+        if (digits.size() <= field.width) return digits.rightJustified(field.width, ' ');
+    }
+    tooWide(field, number);
+}
+
+template <class T>
+QByteArray littleEndian(T number)
+{
+    QByteArray bytes(sizeof(T), Qt::Uninitialized);
+    qToLittleEndian(number, bytes.data());
+    return bytes;
+}
+
+QByteArray encoded(const Field& field, const Value& value)
+{
+    if (value.isNone()) return {field.width, isBinary(field) ? '\0' : ' '};
+    switch (field.type) {
+    case FieldType::Numeric:
+    case FieldType::Float: return digitsFor(field, value.number());
+    case FieldType::Integer: return littleEndian(narrowed<qint32>(field, value.number(), 0));
+    case FieldType::Currency: return littleEndian(narrowed<qint64>(field, value.number(), currencyScale));
+    case FieldType::Double: return littleEndian(value.number().toDouble());
+    case FieldType::Logical: return value.logical() ? "T" : "F";
+    case FieldType::Date: {
+        const QCalendar::YearMonthDay day = QCalendar().partsFromDate(value.date());
+        if (!day.isValid() || day.year < 1 || day.year > 9999) return {field.width, ' '};
+        return QByteArray::number(day.year * 10000 + day.month * 100 + day.day).rightJustified(field.width, '0');
+    }
+    case FieldType::DateTime: {
+        const QDateTime moment = value.dateTime();
+        if (!moment.isValid()) return {field.width, '\0'};
+        return littleEndian(static_cast<qint32>(moment.date().toJulianDay())) +
+               littleEndian(moment.time().msecsSinceStartOfDay());
+    }
+    default: return toCodePage(value.text()).leftJustified(field.width, ' ', true);
+    }
+}
+
+QDate decodedDate(std::string_view bytes)
+{
+    int digits = 0;
+    for (const char c : bytes) {
+        if (c < '0' || c > '9') return {};
+        digits = digits * 10 + (c - '0');
+    }
+    return {digits / 10000, digits / 100 % 100, digits % 100};
+}
+
+QDateTime decodedMoment(std::string_view bytes)
+{
+    const auto day = qFromLittleEndian<qint32>(bytes.data());
+    if (day <= 0 || bytes.starts_with("    ")) return {};
+    return {QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(qFromLittleEndian<qint32>(bytes.data() + 4))};
+}
+
+}  // namespace
+
+Record::Record(Schema schema) : schema_(std::move(schema)), bytes_(schema_.rowSize(), ' '), slots_(schema_.slotCount())
+{
+    for (const Field& field : schema_.fields()) {
+        if (isBinary(field)) std::memset(bytes_.data() + field.offset, 0, field.width);
+    }
+}
+
+Value Record::value(const Field& field) const
+{
+    if (field.slot >= 0) return slots_[field.slot].isNone() && field.isText() ? QString() : slots_[field.slot];
+    const std::string_view stored = bytes(field);
+    switch (field.type) {
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        const std::optional<Decimal> number = Decimal::parse(stored);
+        return number ? Value(*number) : Value();
+    }
+    case FieldType::Integer: return qFromLittleEndian<qint32>(stored.data());
+    case FieldType::Currency: return Decimal::fromUnits(qFromLittleEndian<qint64>(stored.data()), currencyScale);
+    case FieldType::Double: return Decimal::fromDouble(qFromLittleEndian<double>(stored.data()));
+    case FieldType::Logical: return std::string_view("TtYy").find(stored[0]) != std::string_view::npos;
+    case FieldType::Date: return decodedDate(stored);
+    case FieldType::DateTime: return decodedMoment(stored);
+    default: return text(field);
+    }
+}
+
+QString Record::text(const Field& field) const
+{
+    if (field.slot >= 0 || field.type != FieldType::Character) return value(field).text();
+    const std::string_view stored = bytes(field);
+    return fromCodePage(stored.substr(0, stored.find_last_not_of(' ') + 1));
+}
+
+Decimal Record::number(const Field& field) const
+{
+    if (field.slot >= 0 || field.type != FieldType::Numeric) return value(field).number();
+    return Decimal::parse(bytes(field)).value_or(0);
+}
+
+int Record::integer(const Field& field) const
+{
+    if (field.type == FieldType::Integer) return qFromLittleEndian<qint32>(bytes(field).data());
+    return static_cast<int>(number(field).toInt());
+}
+
+QDate Record::date(const Field& field) const
+{
+    return field.type == FieldType::Date ? decodedDate(bytes(field)) : value(field).date();
+}
+
+Record& Record::setValue(const Field& field, const Value& value)
+{
+    if (field.slot >= 0) {
+        rememberOriginal();
+        slots_[field.slot] = field.type == FieldType::Character ? trimRight(value.text()) : value;
+        return *this;
+    }
+    const QByteArray stored = encoded(field, value);
+    rememberOriginal();
+    std::memcpy(bytes_.data() + field.offset, stored.constData(), field.width);
+    return *this;
+}
+
+Record& Record::assign(const Record& source)
+{
+    const bool sameLayout = schema_ == source.schema_;
+    for (const Field& from : source.schema_.fields()) {
+        const Field* to = sameLayout ? &from : schema_.find(AnyColumn{from.name, from.type, 0, 0});
+        if (!to) continue;
+        if (to->slot < 0 && to->type == from.type && to->width == from.width && to->decimals == from.decimals) {
+            rememberOriginal();
+            std::memmove(bytes_.data() + to->offset, source.bytes(from).data(), to->width);
+        } else {
+            setValue(*to, source.value(from));
+        }
+    }
+    return *this;
+}
+
+Record& Record::setDeleted(bool deleted)
+{
+    rememberOriginal();
+    bytes_[0] = deleted ? '*' : ' ';
+    return *this;
+}
+
+Record Record::original() const
+{
+    return original_ ? *original_ : *this;
+}
+
+bool Record::isChanged() const
+{
+    return original_ &&
+           (isDeleted() != original_->isDeleted() ||
+            std::ranges::any_of(schema_.fields(), [this](const Field& field) { return isChanged(field); }));
+}
+
+bool Record::isChanged(const Field& field) const
+{
+    if (!original_) return false;
+    return field.slot >= 0 ? value(field).text() != original_->value(field).text()
+                           : bytes(field) != original_->bytes(field);
+}
+
+void Record::load(int recno, std::string_view bytes)
+{
+    std::memcpy(bytes_.data(), bytes.data(), std::min<size_t>(bytes.size(), bytes_.size()));
+    markStored(recno);
+}
+
+void Record::loadMemo(const Field& field, const QString& text)
+{
+    slots_[field.slot] = text;
+}
+
+void Record::markStored(int recno)
+{
+    recno_ = recno;
+    original_.reset();
+}
+
+void Record::rememberOriginal()
+{
+    if (recno_ != 0 && !original_) original_ = std::make_shared<const Record>(*this);
+}
+
+}  // namespace talvo

@@ -1,0 +1,95 @@
+// A handle on one table with its memo and index files. It has no position: rows come and go as `Record` values.
+//
+// Reads see rows marked deleted, and the open transaction's own writes. A write joins the directory's open
+// transaction, or else is one by itself. Failures are thrown as `TableError`.
+#pragma once
+
+#include "xbase/errors.h"
+#include "xbase/record.h"
+
+#include <functional>
+#include <optional>
+
+namespace talvo {
+
+class Directory;
+
+enum class Access { Shared, Exclusive };
+
+/// An order that the table's index keeps. Equal keys are in record order.
+struct Tag {
+    QString name;
+    QString expression;
+    bool candidate = false;  ///< No two rows may have the same key.
+};
+
+/// The values of the terms that a tag's expression concatenates, or of its first few: {"01", "10001"} seeks in
+/// `comp+owner+lnumber`. Each is filled to its term's width, so it matches that term exactly.
+using Key = std::vector<Value>;
+
+/// What makes `Table::update` refuse.
+enum class Conflict {
+    SameColumn,  ///< A column that this change writes was changed by someone else.
+    SameRow,     ///< Anything in the row was.
+    Never,
+};
+
+class Table {
+public:
+    using Visitor = std::function<void(const Record&)>;
+
+    /// The file's name in capitals, without ".DBF".
+    QString name() const;
+    QString path() const;
+    Directory directory() const;
+    Schema schema() const;
+    std::vector<Tag> tags() const;
+    int count() const;
+
+    Record blank() const { return Record(schema()); }
+    /// Row `recno`, counted from 1.
+    Record read(int recno) const;
+
+    /// Visits every row in record order, all as of one moment. The record is valid only during the call. `visit`
+    /// may read tables, and write them if a transaction was open before the scan; it must not wait for the user.
+    void scan(const Visitor& visit) const;
+    /// Likewise in the order of `tag`, from the first key that begins with `from` or lies after it to the last that
+    /// begins with `to` or lies before it. An empty bound is open.
+    void scan(const QString& tag, const Key& from, const Key& to, const Visitor& visit) const;
+
+    /// The first row, or all rows, whose key in `tag` begins with `key`.
+    std::optional<Record> find(const QString& tag, const Key& key) const;
+    std::vector<Record> findAll(const QString& tag, const Key& key) const;
+    /// The first row whose key is `key` or greater.
+    std::optional<Record> findNearest(const QString& tag, const Key& key) const;
+
+    /// Steps through the order of `tag`, or through record order when `tag` is empty.
+    std::optional<Record> first(const QString& tag = {}) const;
+    std::optional<Record> last(const QString& tag = {}) const;
+    std::optional<Record> next(const QString& tag, const Record& row) const;
+    std::optional<Record> previous(const QString& tag, const Record& row) const;
+
+    /// Adds a row with the values, matched by column name, and the mark of `row`. Answers the stored row.
+    Record append(const Record& row);
+    /// Writes what was changed in `row` since it was read, the deletion mark included, and nothing else.
+    /// Afterwards `row` is the stored row. Writes nothing when nothing was changed.
+    void update(Record& row, Conflict conflict = Conflict::SameColumn);
+
+    /// Removes every row. Unlike the operations below, it can be part of a transaction on a shared table.
+    void zap();
+
+    // These need `Access::Exclusive`. Each leaves the old files or the new, never a mixture.
+    /// Removes the rows that are marked deleted.
+    void pack();
+    /// Replaces the whole index by `tags`, also when the index file is missing or damaged.
+    void reindex(const std::vector<Tag>& tags);
+    /// Rewrites the table with other columns. Values follow their column's name, or its new name in `renamed`.
+    void restructure(const Schema& schema, const std::vector<std::pair<QString, QString>>& renamed = {});
+
+private:
+    friend class Directory;
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace talvo
