@@ -1,0 +1,79 @@
+#include "output/pages.h"
+
+#include "base/error.h"
+#include "base/progress.h"
+#include "base/text.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace talvo {
+
+int Pages::pageCount()
+{
+    int count = 0;
+    while (hasPage(count)) ++count;
+    return count;
+}
+
+QFont pageFont(const QString& family, int points, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPixelSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);  // No ligatures, so that the text of a PDF can be searched.
+    return font;
+}
+
+void setPaper(QPagedPaintDevice& device, const Pages& pages)
+{
+    const QSizeF size = pages.pageSize();
+    const bool landscape = size.width() > size.height();
+    QPageLayout layout(QPageSize(landscape ? size.transposed() : size, QPageSize::Point),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
+}
+
+void paintPages(Pages& pages, QPagedPaintDevice& device, PageRange range, Progress* progress)
+{
+    const Error failure(QString("\"%1\" could not be printed.").arg(pages.title()));
+    const int end = range.last && pages.hasPage(*range.last) ? *range.last + 1 : pages.pageCount();
+    std::optional<ProgressScope> bar;
+    if (progress) bar.emplace(*progress, pages.title(), end - range.first);
+
+    QPainter painter;
+    if (!painter.begin(&device)) throw failure;
+    painter.scale(device.logicalDpiX() / pointsPerInch, device.logicalDpiY() / pointsPerInch);
+    for (int index = range.first; index < end; ++index) {
+        if (bar) bar->step(QString("Page %1").arg(index + 1));
+        if (index > range.first && !device.newPage()) throw failure;
+        painter.save();
+        pages.paint(index, painter);
+        painter.restore();
+    }
+    if (!painter.end()) throw failure;
+}
+
+void writePdf(Pages& pages, const QString& path, Progress* progress, PageRange range)
+{
+    QSaveFile file(path);
+    const auto failure = [&] { return Error(QString("%1 could not be written: %2.").arg(path, file.errorString())); };
+    if (!file.open(QIODevice::WriteOnly)) throw failure();
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(pages.title());
+        writer.setCreator(programTitle);
+        writer.setResolution(720);
+        setPaper(writer, pages);
+        paintPages(pages, writer, range, progress);
+    }
+    if (!file.commit()) throw failure();
+}
+
+}  // namespace talvo

@@ -1,0 +1,29 @@
+// Reads a PDF back with poppler's tools, which know nothing of how we wrote it.
+#pragma once
+
+#include <QRectF>
+#include <QStringList>
+
+#include <vector>
+
+namespace talvo {
+
+struct PdfWord {
+    QString text;
+    int page;    ///< From 1.
+    QRectF box;  ///< In points from the top left corner of the paper.
+};
+
+/// The text of each page, laid out in lines and columns as on the paper.
+QStringList pdfPages(const QString& path);
+/// The lines that hold text, of all pages, with each run of blanks made one: "Total 1,200.00 15.50".
+QStringList pdfLines(const QString& path);
+/// Those lines as one text.
+QString pdfText(const QString& path);
+
+std::vector<PdfWord> pdfWords(const QString& path);
+/// The first word that reads `text`. Fails the test when there is none.
+PdfWord pdfWord(const std::vector<PdfWord>& words, const QString& text);
+QSizeF pdfPageSize(const QString& path);
+
+}  // namespace talvo
