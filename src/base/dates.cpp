@@ -19,7 +19,7 @@ QDate getBegMonth(QDate date)
 
 QDate getEndMonth(QDate date)
 {
-    return {date.year(), date.month(), date.daysInMonth()};
+    return date.isValid() ? QDate(date.year(), date.month(), date.daysInMonth()) : QDate(9999, 12, 31);
 }
 
 QDate getBegYear(QDate date)

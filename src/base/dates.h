@@ -12,7 +12,8 @@ QString dateText(QDate date);
 /// Reads month/day/year with a four-digit year; the empty date when `text` is no such date.
 QDate parseDate(const QString& text);
 
-/// The first and last day of the month and of the calendar year that `date` lies in. Empty for the empty date.
+/// The first and last day of the month and of the calendar year that `date` lies in. Empty for the empty date,
+/// whose month alone has an end: 12/31/9999.
 QDate getBegMonth(QDate date);
 QDate getEndMonth(QDate date);
 QDate getBegYear(QDate date);

@@ -1,0 +1,45 @@
+// The index rebuild: gives tables exactly the tags that the catalogue declares, and packs them first if asked.
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+namespace talvo {
+
+class DataSession;
+struct TableDef;
+
+/// One run of the rebuild. It asks the user about tables that are in use or fail, so no transaction may be open.
+class b_IndexPack {
+public:
+    explicit b_IndexPack(DataSession& session);
+    /// For a folder other than the session's own.
+    b_IndexPack(DataSession& session, const QString& directory);
+    virtual ~b_IndexPack() = default;
+
+    /// Remove the rows that are marked deleted for good.
+    bool bPack = false;
+
+    /// Rebuilds "ALL" tables, or the set that a file name such as "TRAN.DBF" selects; any other name selects none.
+    /// True when every table was rebuilt. Once the user has ended the run, further calls rebuild nothing.
+    virtual bool index(const QString& name);
+
+    /// The files that this object was asked for and did not rebuild in full.
+    const QStringList& notRebuilt() const { return notRebuilt_; }
+    /// Shows "Index is complete." for the `work` "Index", or else names the files that were not rebuilt.
+    void reportOutcome(const QString& work) const;
+
+private:
+    enum class Outcome { Done, Failed, Ended };
+
+    bool indexThis(const TableDef& definition);
+    Outcome attempt(const QString& file, const QString& operation, const std::function<void()>& step);
+
+    DataSession& session_;
+    QString directory_;
+    QStringList notRebuilt_;
+    bool ended_ = false;
+};
+
+}  // namespace talvo

@@ -1,0 +1,32 @@
+// Getting hold of tables before work that must not start without them, and telling whether others still hold them.
+// Each of these tells the user what is in the way, so none is called inside a transaction.
+#pragma once
+
+#include "data/session.h"
+
+#include <QStringList>
+
+namespace talvo {
+
+using TableList = std::vector<std::reference_wrapper<const TableDef>>;
+
+/// False, after a message, at the first table that cannot be opened.
+bool openTables(DataSession& session, const TableList& tables);
+/// Shuts all other forms and workstations out of the tables for as long as the answer is kept. None, after a message,
+/// when one of them cannot be had.
+[[nodiscard]] std::optional<std::vector<Table>> openTablesX(DataSession& session, const TableList& tables);
+
+/// Removes the marked rows for good. Unlike `Table::pack` it joins the open transaction, so it is for small tables.
+/// Record numbers change: the caller should hold the table exclusively.
+void deleteMarked(Table table);
+
+// The in-use tests open each file of the folder `directory` exclusively in turn, and close it again.
+
+/// True when no file is in use; missing and damaged ones do not count. With `showMessages` the user may retry.
+bool filesAllClosed(DataSession& session, const QString& directory, const QStringList& files, bool showMessages = true);
+/// True when all could be opened. The others, whatever the reason, are added to `failed` in capitals. Shows nothing.
+bool areFilesClosed(DataSession& session, const QString& directory, const QStringList& files, QStringList& failed);
+/// The "Sanity Check" before files are copied. True when it FAILED, on a file that is in use, missing or damaged.
+bool testFiles(DataSession& session, const QString& directory, const QStringList& files);
+
+}  // namespace talvo
