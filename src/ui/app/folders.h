@@ -1,0 +1,14 @@
+// Choosing and making folders.
+#pragma once
+
+#include <QString>
+
+namespace talvo {
+
+/// The desktop's folder chooser. The folder ends with "/"; empty when the user cancelled.
+QString apiGetDir(const QString& startAt = {});
+
+/// Makes a folder for a copy of the books, asking before it settles for one that exists. True when it may be used.
+bool makeDirectory(const QString& path);
+
+}  // namespace talvo
