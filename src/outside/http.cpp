@@ -1,0 +1,43 @@
+#include "outside/http.h"
+
+#include "base/error.h"
+#include "outside/transfer.h"
+
+#include <QSaveFile>
+#include <QUrl>
+
+namespace talvo {
+
+HttpResponse httpRequest(const HttpRequest& request)
+{
+    Transfer transfer(request.url, "http,https", request.timeoutSeconds, request.whileWaiting);
+    QStringList headers;
+    for (const QString& header : request.headers) headers << header.simplified();
+    transfer.set(CURLOPT_HTTPHEADER, headers);
+    if (request.body) {
+        transfer.set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{request.body->size()});
+        transfer.set(CURLOPT_POSTFIELDS, request.body->constData());
+    } else {
+        const bool secure = request.url.startsWith("https:", Qt::CaseInsensitive);
+        transfer.set(CURLOPT_FOLLOWLOCATION, 1L);
+        transfer.set(CURLOPT_MAXREDIRS, 5L);
+        transfer.set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    }
+    // Only the host is named: the rest of an address may hold an account number.
+    const QByteArray body = transfer.perform("There was no answer from " + QUrl::fromUserInput(request.url).host());
+    return {transfer.responseCode(), body};
+}
+
+bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting)
+{
+    try {
+        const HttpResponse response = httpRequest({.url = url, .whileWaiting = std::move(whileWaiting)});
+        QSaveFile output(file);
+        return response.ok() && output.open(QIODevice::WriteOnly) && output.write(response.body) >= 0 &&
+               output.commit();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace talvo

@@ -1,0 +1,33 @@
+// Requests to web servers. The certificate of an "https" address is always checked.
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace talvo {
+
+struct HttpRequest {
+    QString url;
+    std::optional<QByteArray> body;  ///< With one the request is a POST, without one a GET.
+    QStringList headers;             ///< Such as "Content-Type: text/xml".
+    int timeoutSeconds = 30;         ///< Of silence, not of the whole exchange.
+    /// Called now and then, to keep the window painted. What it throws ends the request.
+    std::function<void()> whileWaiting;
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+
+    bool ok() const { return status / 100 == 2; }
+};
+
+/// Throws `Error` when no answer came. A GET follows redirections, but never from "https" to "http".
+HttpResponse httpRequest(const HttpRequest& request);
+
+/// Fetches `url` into `file`. False, with the file as it was, unless the whole of it arrived.
+bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting = {});
+
+}  // namespace talvo

@@ -1,0 +1,117 @@
+#include "outside/launchers.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "outside/desktop.h"
+
+#include <QFileInfo>
+
+namespace talvo {
+namespace {
+
+QString explanation(Launch failure)
+{
+    switch (failure) {
+    case Launch::FileNotFound: return "The specified file was not found";
+    case Launch::PathNotFound: return "The specified path was not found";
+    case Launch::AccessDenied: return "The operating system denied access to the specified file.";
+    case Launch::NoAssociation: return "There is no association for the specified file type.";
+    default: return "The program could not be started.";
+    }
+}
+
+void report(Dialogs& dialogs, Launch result)
+{
+    if (result != Launch::Started) dialogs.show({explanation(result), Icon::Stop, Buttons::Ok, "Error"});
+}
+
+}  // namespace
+
+void app_View(Dialogs& dialogs, const QString& file)
+{
+    report(dialogs, desktop().openFile(file));
+}
+
+void viewWith(Dialogs& dialogs, const QString& program, const QString& file)
+{
+    if (isBlank(program) || desktop().start(program.trimmed(), {QFileInfo(file).absoluteFilePath()}) != Launch::Started)
+        app_View(dialogs, file);
+}
+
+void Launchers::calc_Open()
+{
+    const QString chosen = installation_.value("calculator");
+    const QStringList usual{"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"};
+    Launch result = Launch::FileNotFound;
+    for (const QString& program : chosen.isEmpty() ? usual : QStringList{chosen}) {
+        result = desktop().start(program, {});
+        if (result == Launch::Started) return;
+    }
+    report(dialogs_, result);
+}
+
+void Launchers::nelco_Open()
+{
+    openPage("stationery_page");
+}
+
+void Launchers::web_Open()
+{
+    openPage("web_site");
+}
+
+void Launchers::efile_Instr_Open()
+{
+    openPage("web_site", "siteNav?page=howto_efile_talvo");
+}
+
+void Launchers::form1099_Instr_Open()
+{
+    openPage("web_site", "siteNav?page=1099_instructions");
+}
+
+void Launchers::zur_Izev(const QString& dataDirectory)
+{
+    startAddOn("backup_program", {"BACKUP", dataDirectory});
+}
+
+void Launchers::prod_Open()
+{
+    startAddOn("production_program", {});
+}
+
+void Launchers::runHelp()
+{
+    desktop().openFile(pathIn(installation_.programDirectory(), "TalvoHelp.chm"));
+}
+
+void Launchers::reportBug()
+{
+    const QString chosen = installation_.value("error_report_program");
+    desktop().start(chosen.isEmpty() ? pathIn(installation_.programDirectory(), "Ebug.exe") : chosen, {});
+}
+
+void Launchers::openPage(const QString& setting, const QString& page)
+{
+    try {
+        QString address = installation_.required(setting);
+        if (!page.isEmpty()) address += address.endsWith('/') ? page : '/' + page;
+        report(dialogs_, desktop().openPage(address));
+    } catch (const Error& notSetUp) {
+        dialogs_.inform(notSetUp.message());
+    }
+}
+
+void Launchers::startAddOn(const QString& setting, const QStringList& arguments)
+{
+    const QString program = installation_.value(setting);
+    const QString phone = installation_.value("sales_phone");
+    if (!program.isEmpty())
+        report(dialogs_, desktop().start(program, arguments));
+    else if (phone.isEmpty())
+        dialogs_.warn("Could not be found.  To purchase call Kvo.");
+    else
+        dialogs_.warn("Could not be found.  To purchase call Kvo at " + phone + ".");
+}
+
+}  // namespace talvo

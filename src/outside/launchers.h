@@ -1,0 +1,42 @@
+// What the Help, Tools and year-end menus open outside the program. A failure, or an empty setting, is told in words.
+#pragma once
+
+#include "base/dialogs.h"
+#include "outside/installation.h"
+
+namespace talvo {
+
+/// Opens `file` in the program that the desktop associates with it.
+void app_View(Dialogs& dialogs, const QString& file);
+
+/// Opens `file` in `program`, or by its association when that cannot be started.
+void viewWith(Dialogs& dialogs, const QString& program, const QString& file);
+
+class Launchers {
+public:
+    Launchers(Dialogs& dialogs, const QString& programDirectory) : dialogs_(dialogs), installation_(programDirectory) {}
+
+    void calc_Open();
+    /// The page where check and form stock is ordered.
+    void nelco_Open();
+    void web_Open();
+    void efile_Instr_Open();
+    void form1099_Instr_Open();
+    /// The separate backup program.
+    void zur_Izev(const QString& dataDirectory);
+    /// The separate production history program.
+    void prod_Open();
+
+    // These two say nothing when they fail.
+    void runHelp();
+    void reportBug();
+
+private:
+    void openPage(const QString& setting, const QString& page = {});
+    void startAddOn(const QString& setting, const QStringList& arguments);
+
+    Dialogs& dialogs_;
+    Installation installation_;
+};
+
+}  // namespace talvo

@@ -1,0 +1,178 @@
+#include "outside/zippy.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <deque>
+#include <memory>
+
+namespace talvo {
+namespace {
+
+constexpr int compressionLevel = 5;
+
+using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+
+/// A progress bar in per cent that Escape cannot halt.
+class Bar {
+public:
+    Bar(Progress& progress, QString title) : progress_(progress), title_(std::move(title)) {}
+    Bar(const Bar&) = delete;
+    ~Bar() { progress_.progBarRemove(); }
+
+    void show(double fraction, const QString& item)
+    {
+        try {
+            progress_.progBar(static_cast<qint64>(fraction * 100), 100, title_, item);
+        } catch (const Halted&) {
+            // Half a backup or half a restore would be worse than the wait.
+        }
+    }
+
+private:
+    Progress& progress_;
+    QString title_;
+};
+
+[[noreturn]] void fail(const char* act, const QString& path, const QString& reason)
+{
+    throw Error(QString("The archive %1 could not be %2: %3.").arg(path, act, reason));
+}
+
+Archive openArchive(const QString& path, int flags)
+{
+    int code = 0;
+    Archive archive(zip_open(QFile::encodeName(path), flags, &code), zip_discard);
+    if (archive) return archive;
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    fail(flags & ZIP_RDONLY ? "read" : "written", path, reason);
+}
+
+QRegularExpression wildcard(const QString& pattern)
+{
+    QString expression = QRegularExpression::escape(pattern == "*.*" ? "*" : pattern);
+    expression.replace("\\*", ".*").replace("\\?", ".");
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+QStringList filesOf(const QStringList& items, const QString& archive)
+{
+    QStringList files;
+    for (const QString& item : items) {
+        const QFileInfo named(item);
+        const QDir folder = named.absoluteDir();
+        if (item.contains('*') || item.contains('?')) {
+            for (const QString& name : folder.entryList(QDir::Files, QDir::Name).filter(wildcard(named.fileName())))
+                files << folder.filePath(name);
+        } else {
+            files << pathIn(folder.path(), named.fileName());
+            if (!QFileInfo(files.last()).isFile()) fail("written", archive, item + " was not found");
+        }
+    }
+    files.removeDuplicates();
+    files.removeAll(QFileInfo(archive).absoluteFilePath());
+    if (files.isEmpty()) fail("written", archive, "there are no files to put into it");
+    return files;
+}
+
+struct Member {
+    zip_uint64_t index;
+    QString name;
+};
+
+/// Whatever folders a member's name holds are dropped, so that no archive can write outside the target.
+std::vector<Member> membersOf(zip_t* archive)
+{
+    std::vector<Member> members;
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        const QString name = QString::fromUtf8(zip_get_name(archive, index, 0)).replace('\\', '/').section('/', -1);
+        if (isPlainFileName(name)) members.push_back({index, name});
+    }
+    return members;
+}
+
+void extract(zip_t* archive, const QString& path, zip_uint64_t index, QSaveFile& target)
+{
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> member(zip_fopen_index(archive, index, 0), zip_fclose);
+    if (!member) fail("read", path, zip_strerror(archive));
+    const auto failToWrite = [&] { fail("unpacked", path, target.fileName() + ": " + target.errorString()); };
+    if (!target.open(QIODevice::WriteOnly)) failToWrite();
+    QByteArray buffer(1 << 18, Qt::Uninitialized);
+    while (const zip_int64_t size = zip_fread(member.get(), buffer.data(), buffer.size())) {
+        if (size < 0) fail("read", path, zip_file_strerror(member.get()));
+        if (target.write(buffer.constData(), size) != size) failToWrite();
+    }
+    if (!target.flush()) failToWrite();
+}
+
+}  // namespace
+
+void Zippy::zip(const QStringList& items, const QString& archive)
+{
+    const QStringList files = filesOf(items, archive);
+    Bar bar(progress_, title_);
+    std::function<void(double)> report = [&](double done) {
+        bar.show(done, QFileInfo(files[std::min<qsizetype>(done * files.size(), files.size() - 1)]).fileName());
+    };
+
+    // libzip writes beside the archive, and renames only when it has closed the new one well.
+    Archive output = openArchive(archive, ZIP_CREATE | ZIP_TRUNCATE);
+    for (const QString& file : files) {
+        zip_source_t* source = zip_source_file(output.get(), QFile::encodeName(file), 0, -1);
+        const QByteArray name = QFileInfo(file).fileName().toUtf8();
+        const zip_int64_t index = source ? zip_file_add(output.get(), name, source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            fail("written", archive, file + ": " + zip_strerror(output.get()));
+        }
+        zip_set_file_compression(output.get(), index, ZIP_CM_DEFLATE, compressionLevel);
+    }
+    zip_register_progress_callback_with_state(
+        output.get(), 0.01, [](zip_t*, double done, void* state) { (*static_cast<decltype(report)*>(state))(done); },
+        nullptr, &report);
+    if (zip_close(output.get()) != 0) fail("written", archive, zip_strerror(output.get()));
+    std::ignore = output.release();
+}
+
+QStringList Zippy::unzipx(const QString& archive, const QString& folder, const QString& pattern)
+{
+    const Archive input = openArchive(archive, ZIP_RDONLY);
+    std::vector<Member> wanted = membersOf(input.get());
+    const QRegularExpression matcher = wildcard(pattern.trimmed());
+    std::erase_if(wanted, [&](const Member& member) { return !matcher.match(member.name).hasMatch(); });
+    if (!QDir().mkpath(folder)) fail("unpacked", archive, "the folder " + folder + " cannot be made");
+
+    // Nothing is replaced until every member has been read whole.
+    Bar bar(progress_, title_);
+    std::deque<QSaveFile> targets;
+    for (const Member& member : wanted) {
+        bar.show(static_cast<double>(targets.size()) / static_cast<double>(wanted.size()), member.name);
+        extract(input.get(), archive, member.index, targets.emplace_back(pathIn(folder, member.name)));
+    }
+    QStringList written;
+    for (QSaveFile& target : targets) {
+        if (!target.commit()) fail("unpacked", archive, target.fileName() + ": " + target.errorString());
+        written << target.fileName();
+    }
+    return written;
+}
+
+QStringList Zippy::members(const QString& archive)
+{
+    QStringList names;
+    for (const Member& member : membersOf(openArchive(archive, ZIP_RDONLY).get())) names << member.name;
+    return names;
+}
+
+}  // namespace talvo
