@@ -12,7 +12,7 @@ inline constexpr Column<int> itemrow{"itemrow", 3};  ///< Its line, from 1; for 
 inline constexpr Column<int> itemcol{"itemcol", 3};
 inline constexpr Column<QString> active{"active", 1};  ///< "Y" or "N"; for "TOPBOTTOM" the stub's place, "T" or "B".
 inline constexpr Column<int> itemlen{"itemlen", 3};
-inline constexpr Column<QString> content{"content", 30};
+inline constexpr Column<QString> content{"content", 70};  ///< Its text; for "UPDOWN" the order of numbers, "A" or "D".
 
 extern const TableDef table;
 
