@@ -21,6 +21,11 @@ public:
     Progress& progress() const { return workplace_.progress; }
     Clock& clock() const { return workplace_.clock; }
     QDate today() const { return workplace_.today; }
+    /// Shows a notice that arises in the middle of an act, as soon as no transaction is open.
+    void tell(const Message& notice) const
+    {
+        dataDirectory().afterCommit([&shown = dialogs(), notice] { shown.show(notice); });
+    }
 
     const Directory& dataDirectory() const;
     const Directory& programDirectory() const;

@@ -1,0 +1,29 @@
+// Rules that hold for every row of the ledger, whatever its document.
+#pragma once
+
+#include "catalogue/tran.h"
+#include "data/condition.h"
+
+namespace talvo {
+
+class DataSession;
+
+/// A posting's amount with its sign: credits count positive.
+Decimal signedAmount(const Record& posting);
+
+/// The rows that were not withdrawn.
+Condition isLive();
+
+/// Leaves out payroll's rows, of the ledger or the bank register, unless the settings have payroll post to the G/L.
+Condition isInGeneralLedger(DataSession& session);
+
+/// Takes the row out of every document, count and balance. It stays in the table.
+void withdraw(Record& posting);
+
+/// "CK#0000001234 AP 10001". Listings read the source code by its position.
+QString checkDescription(const QString& checkNumber, const QString& sourceCode, const QString& reference);
+
+/// `amount` in `count` shares of equal cents; the last takes the remainder, and never has the opposite sign.
+std::vector<Decimal> spreadEvenly(const Decimal& amount, int count);
+
+}  // namespace talvo
