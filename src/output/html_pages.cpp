@@ -1,0 +1,168 @@
+#include "output/html_pages.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "output/html_style.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace talvo {
+namespace {
+
+constexpr double margin = pointsPerInch / 2;
+constexpr double pointsPerPixel = pointsPerInch / 96;
+constexpr QSizeF room = (letterPaper - QSizeF(2 * margin, 2 * margin)) / pointsPerPixel;
+
+/// One for each path, so that a PDF holds the logo once and not on every page.
+using Pictures = QHash<QString, QPixmap>;
+
+class PageDocument : public QTextDocument {
+public:
+    explicit PageDocument(Pictures& pictures) : pictures_(pictures)
+    {
+        setUndoRedoEnabled(false);
+        setUseDesignMetrics(true);
+        setDocumentMargin(0);
+        setDefaultFont(pageFont("Arial", 12));
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != ImageResource) return QString();
+        const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
+        QPixmap& picture = pictures_[path];
+        if (picture.isNull() && !picture.load(path)) {
+            picture = QPixmap(1, 1);  // A missing logo leaves its place empty.
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
+private:
+    Pictures& pictures_;
+};
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QString("%1 could not be read: %2.").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes)
+                               : fromCodePage({bytes.constData(), static_cast<size_t>(bytes.size())});
+}
+
+constexpr auto looseMatching =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+bool showsAnything(QString html)
+{
+    static const QRegularExpression unseen(R"(<style\b.*?</style>|<!--.*?-->|<(?!img)[^>]*>|&nbsp;)", looseMatching);
+    return !html.remove(unseen).trimmed().isEmpty();
+}
+
+}  // namespace
+
+struct HtmlPages::State {
+    struct Page {
+        QString body;
+        HtmlStyle style;
+    };
+
+    QStringList unread;
+    std::vector<Page> pages;
+    HtmlStyle style;
+    Pictures pictures;
+
+    void read(const QString& path)
+    {
+        static const QRegularExpression head(R"(<style\b[^>]*>(.*?)</style>)", looseMatching);
+        bool beforeFirstPage = true;
+        for (const QString& part : readText(path).split("<page>")) {
+            // Files that were joined have further heads, each at the end of the page before its own.
+            const HtmlStyle before = style;
+            if (const auto rules = head.match(part); rules.hasMatch()) style = HtmlStyle(rules.captured(1));
+            if (!beforeFirstPage)
+                pages.push_back({part, before});
+            else if (showsAnything(part))
+                pages.push_back({part, style});
+            beforeFirstPage = false;
+        }
+    }
+};
+
+HtmlPages::HtmlPages(QStringList files, QString title)
+    : title_(std::move(title)), state_(std::make_unique<State>(State{std::move(files)}))
+{
+}
+
+HtmlPages::~HtmlPages() = default;
+
+bool HtmlPages::hasPage(int index)
+{
+    while (index >= std::ssize(state_->pages) && !state_->unread.isEmpty()) state_->read(state_->unread.takeFirst());
+    return index < std::ssize(state_->pages);
+}
+
+void HtmlPages::paint(int index, QPainter& painter)
+{
+    if (!hasPage(index)) return;
+    const State::Page& page = state_->pages[index];
+    PageDocument document(state_->pictures);
+    document.setHtml(page.style.document(page.body));
+    document.setTextWidth(room.width());
+    // A page that is too long is set wider and then drawn smaller, so that it keeps the margins of the others.
+    if (const double excess = document.size().height() / room.height(); excess > 1)
+        document.setTextWidth(room.width() * excess);
+    const double shrink =
+        std::min({1.0, room.width() / document.size().width(), room.height() / document.size().height()});
+
+    painter.translate(margin, margin);
+    painter.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);  // Also under a dark desktop theme.
+    document.documentLayout()->draw(&painter, context);
+}
+
+int printIt(Printers& printers, const QString& file, bool ask, int printer)
+{
+    if (ask || printer == noPrinter) printer = printers.choose();
+    HtmlPages pages({file});
+    if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
+    return printer;
+}
+
+bool printIt(Printers& printers, const QStringList& files)
+{
+    const int printer = printers.choose();
+    HtmlPages pages(files);
+    if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
+    return printer != noPrinter;
+}
+
+void viewIt(Printers& printers, const QString& file)
+{
+    HtmlPages pages({file});
+    if (pages.hasPage(0)) printers.preview(pages);
+}
+
+bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress)
+{
+    const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";
+    try {
+        HtmlPages pages(files);
+        if (!isPlainFileName(fileName) || !pages.hasPage(0)) return false;
+        writePdf(pages, pathIn(dataDirectory, fileName), &progress);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace talvo

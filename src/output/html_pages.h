@@ -1,0 +1,42 @@
+// The loose HTML of the owners' statements as pages. It is split at "<page>", and each part is fitted to one sheet.
+// Files are read and pages laid out only when asked for. Pictures come from this computer's files, never from the web.
+#pragma once
+
+#include "output/pages.h"
+#include "output/printers.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace talvo {
+
+class HtmlPages : public Pages {
+public:
+    /// The pages of `files`, one after another. A file that cannot be read throws `Error` when its turn comes.
+    explicit HtmlPages(QStringList files, QString title = "Statements");
+    ~HtmlPages() override;
+
+    QString title() const override { return title_; }
+    QSizeF pageSize() const override { return letterPaper; }
+    bool hasPage(int index) override;
+    void paint(int index, QPainter& painter) override;
+
+private:
+    struct State;
+
+    QString title_;
+    std::unique_ptr<State> state_;
+};
+
+/// Prints one file, on `printer` unless it is to `ask` for one. Answers the printer used, or `noPrinter` on Cancel.
+int printIt(Printers& printers, const QString& file, bool ask, int printer);
+/// Asks for the printer once and prints all `files` as one job. False on Cancel.
+bool printIt(Printers& printers, const QStringList& files);
+void viewIt(Printers& printers, const QString& file);
+
+/// Joins `files` into the PDF `name` (".pdf" is added when missing) of `dataDirectory`. False when it was not made;
+/// an earlier PDF of that name then stays.
+bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress);
+
+}  // namespace talvo

@@ -1,0 +1,24 @@
+// Statements are stored in the HTML of an old browser. This rewrites what Qt's rich text would draw differently.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace talvo {
+
+class HtmlStyle {
+public:
+    /// From the text of a document's STYLE element.
+    explicit HtmlStyle(const QString& rules = {});
+
+    /// A whole document, ready for Qt, with `body` as its content.
+    QString document(const QString& body) const;
+
+private:
+    QString adaptedTag(const QString& element, QString attributes) const;
+
+    QString rules_;
+    QHash<QString, QString> widthOfClass_;
+};
+
+}  // namespace talvo
