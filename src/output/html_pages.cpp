@@ -16,7 +16,7 @@ namespace {
 
 constexpr double margin = pointsPerInch / 2;
 constexpr double pointsPerPixel = pointsPerInch / 96;
-constexpr QSizeF room = (letterPaper - QSizeF(2 * margin, 2 * margin)) / pointsPerPixel;
+constexpr QSizeF room = (letterPaper - QSizeF(2 * margin, 2 * margin)) * (1 / pointsPerPixel);
 
 /// One for each path, so that a PDF holds the logo once and not on every page.
 using Pictures = QHash<QString, QPixmap>;

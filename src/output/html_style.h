@@ -8,8 +8,9 @@ namespace talvo {
 
 class HtmlStyle {
 public:
+    HtmlStyle() = default;
     /// From the text of a document's STYLE element.
-    explicit HtmlStyle(const QString& rules = {});
+    explicit HtmlStyle(const QString& rules);
 
     /// A whole document, ready for Qt, with `body` as its content.
     QString document(const QString& body) const;
