@@ -5,6 +5,16 @@
 
 namespace talvo {
 
+class Folder;
+
+/// A table to be made from another, which may lie in another directory.
+struct TableCopy {
+    Table source;
+    QString name;
+    std::optional<std::vector<Tag>> tags;  ///< Those of the source unless given.
+    Table::Filter keep;                    ///< All rows, with their marks, unless given.
+};
+
 /// One user of a folder. Two `Directory` objects on one folder lock each other out as two workstations do.
 /// Copies are the same user. A table's name is its file name in any case; ".dbf" may be left off.
 class Directory {
@@ -17,8 +27,15 @@ public:
     /// Reads no rows. Handles on one table of one `Directory` share its files and see each other's writes; asking
     /// for `Access::Exclusive` shuts out all other users until the last exclusive handle goes.
     Table open(const QString& table, Access access = Access::Shared) const;
-    /// A new, empty table in place of any of that name, which must not be in use.
+
+    // These take effect at once, wholly or not at all, and an open transaction cannot undo them. They replace any
+    // table of the new name, which no other user may have open and the open transaction may not have written.
+    /// A new, empty table.
     Table create(const QString& table, const Schema& schema, const std::vector<Tag>& tags = {}) const;
+    /// Makes all the copies or none. Every row and memo is read and every index built anew, so a damaged source is
+    /// refused before anything is replaced.
+    void copy(const std::vector<TableCopy>& copies) const;
+    void rename(const QString& table, const QString& newName) const;
     /// Removes the table with its memo and index files.
     void remove(const QString& table) const;
 
@@ -28,10 +45,25 @@ public:
     void afterCommit(std::function<void()> action) const;
 
 private:
+    friend class ReadLock;
     friend class Table;
     friend class Transaction;
-    struct State;
-    std::shared_ptr<State> state_;
+    explicit Directory(std::shared_ptr<Folder> folder) : folder_(std::move(folder)) {}
+
+    std::shared_ptr<Folder> folder_;
+};
+
+/// While it lives, all reads of the directory are as of one moment, and take no lock of their own. Other users'
+/// commits wait for it, so it lasts for one query or scan. No transaction can begin under it unless one was open.
+class ReadLock {
+public:
+    explicit ReadLock(const Directory& directory) : ReadLock(directory.folder_) {}
+    explicit ReadLock(std::shared_ptr<Folder> folder);
+    ReadLock(const ReadLock&) = delete;
+    ~ReadLock();
+
+private:
+    std::shared_ptr<Folder> folder_;
 };
 
 /// All of its writes or none, also after a crash or on a full disk. Leaving the scope without `commit` undoes them.
@@ -41,15 +73,19 @@ private:
 /// to the outer one, and without `commit` only its own writes are undone.
 class Transaction {
 public:
-    explicit Transaction(const Directory& directory);
+    explicit Transaction(const Directory& directory) : Transaction(directory.folder_) {}
+    explicit Transaction(std::shared_ptr<Folder> folder);
     Transaction(const Transaction&) = delete;
     ~Transaction();
 
     void commit();
 
 private:
-    Directory directory_;
-    bool open_ = true;
+    std::shared_ptr<Folder> folder_;  // Null once it has ended.
 };
+
+/// Stops the whole process from waiting for the disk at each commit. For tests and generated books, which need not
+/// survive a power cut.
+void skipDiskSyncs(bool skip = true);
 
 }  // namespace talvo

@@ -8,7 +8,9 @@
 #include "xbase/record.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
+#include <span>
 
 namespace talvo {
 
@@ -37,13 +39,17 @@ enum class Conflict {
 class Table {
 public:
     using Visitor = std::function<void(const Record&)>;
+    using Filter = std::function<bool(const Record&)>;
 
     /// The file's name in capitals, without ".DBF".
     QString name() const;
     QString path() const;
     Directory directory() const;
     Schema schema() const;
+    /// In the order of their making, with names in lower case. None while the index is missing or damaged.
     std::vector<Tag> tags() const;
+    /// Throws what a seek or a write would when the index is missing or damaged. Reading in record order still works.
+    void checkIndex() const;
     int count() const;
 
     Record blank() const { return Record(schema()); }
@@ -69,8 +75,18 @@ public:
     std::optional<Record> next(const QString& tag, const Record& row) const;
     std::optional<Record> previous(const QString& tag, const Record& row) const;
 
+    /// The key that `row`, stored or not, has in `tag`. Keys compare byte by byte.
+    QByteArray keyOf(const QString& tag, const Record& row) const;
+    /// The first `limit` rows that `scan` would visit, from the index alone.
+    std::vector<int> recnos(const QString& tag, const Key& from, const Key& to,
+                            int limit = std::numeric_limits<int>::max()) const;
+    /// Fills `into` with the bytes of as many rows as fit, from row `first` on, for `Record::load`. Answers how many.
+    int readRows(int first, std::span<char> into) const;
+
     /// Adds a row with the values, matched by column name, and the mark of `row`. Answers the stored row.
     Record append(const Record& row);
+    /// Appends the rows of `source` that `keep` accepts, or all of them, in one transaction.
+    void appendFrom(const Table& source, const Filter& keep = {});
     /// Writes what was changed in `row` since it was read, the deletion mark included, and nothing else.
     /// Afterwards `row` is the stored row. Writes nothing when nothing was changed.
     void update(Record& row, Conflict conflict = Conflict::SameColumn);
@@ -79,11 +95,12 @@ public:
     void zap();
 
     // These need `Access::Exclusive`. Each leaves the old files or the new, never a mixture.
-    /// Removes the rows that are marked deleted.
+    /// Removes the rows that are marked deleted. A missing or damaged index is missing afterwards.
     void pack();
     /// Replaces the whole index by `tags`, also when the index file is missing or damaged.
     void reindex(const std::vector<Tag>& tags);
-    /// Rewrites the table with other columns. Values follow their column's name, or its new name in `renamed`.
+    /// Rewrites the table with other columns. Values follow their column's name, or its new name in `renamed`
+    /// (old name first). Tags follow too; one that has lost a column is dropped.
     void restructure(const Schema& schema, const std::vector<std::pair<QString, QString>>& renamed = {});
 
 private:

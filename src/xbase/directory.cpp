@@ -1,0 +1,117 @@
+#include "xbase/directory.h"
+
+#include "base/paths.h"
+#include "xbase/replacement.h"
+
+#include <deque>
+
+namespace talvo {
+
+Directory::Directory(const QString& path) : folder_(std::make_shared<Folder>(path)) {}
+
+QString Directory::path() const
+{
+    return folder_->path();
+}
+
+bool Directory::exists(const QString& table) const
+{
+    if (!isPlainFileName(table)) return false;
+    if (existsIn(path(), TableNames(table).rows)) return true;
+    // It may be between two renames, of another user or of a program that crashed.
+    if (!folder_->hasLockFile()) return false;
+    const ReadLock lock(folder_);
+    return existsIn(path(), TableNames(table).rows);
+}
+
+Table Directory::open(const QString& table, Access access) const
+{
+    if (!exists(table)) fail(TableFault::NotFound, path() + '/' + TableNames(table).rows);
+    Table handle;
+    handle.state_ = std::make_shared<Table::State>(OpenTable::of(folder_, table), access);
+    const ReadLock lock(folder_);
+    handle.state_->table->files();
+    return handle;
+}
+
+Table Directory::create(const QString& table, const Schema& schema, const std::vector<Tag>& tags) const
+{
+    {
+        Replacement replacement(folder_);
+        replacement.writeTable(table, {schema, tags});
+        replacement.finish();
+    }
+    return open(table);
+}
+
+void Directory::copy(const std::vector<TableCopy>& copies) const
+{
+    Replacement replacement(folder_);
+    {
+        std::deque<ReadLock> oneMoment;
+        for (const TableCopy& copy : copies) oneMoment.emplace_back(copy.source.directory());
+        for (const TableCopy& copy : copies) {
+            if (!copy.tags) copy.source.checkIndex();
+            const auto rows = [&copy](const Table::Visitor& add) {
+                copy.source.scan([&](const Record& row) {
+                    if (!copy.keep || copy.keep(row)) add(row);
+                });
+            };
+            replacement.writeTable(copy.name, {copy.source.schema(), copy.tags.value_or(copy.source.tags()), rows});
+        }
+    }
+    replacement.finish();
+}
+
+void Directory::rename(const QString& table, const QString& newName) const
+{
+    Replacement replacement(folder_);
+    replacement.rename(table, newName);
+    replacement.finish();
+}
+
+void Directory::remove(const QString& table) const
+{
+    Replacement replacement(folder_);
+    replacement.remove(table);
+    replacement.finish();
+}
+
+bool Directory::inTransaction() const
+{
+    return folder_->inTransaction();
+}
+
+ReadLock::ReadLock(std::shared_ptr<Folder> folder) : folder_(std::move(folder))
+{
+    folder_->beginRead();
+}
+
+ReadLock::~ReadLock()
+{
+    folder_->endRead();
+}
+
+Transaction::Transaction(std::shared_ptr<Folder> folder) : folder_(std::move(folder))
+{
+    folder_->begin();
+}
+
+Transaction::~Transaction()
+{
+    if (folder_) folder_->rollBack();
+}
+
+void Transaction::commit()
+{
+    const std::shared_ptr<Folder> folder = std::move(folder_);
+    if (!folder) throw Error("The transaction has already ended.");
+    try {
+        folder->commit();
+    } catch (...) {
+        folder->rollBack();
+        throw;
+    }
+}
+
+}  // namespace talvo

@@ -1,0 +1,236 @@
+#include "xbase/file.h"
+
+#include "xbase/directory.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+std::atomic<Disk*> replacementDisk;
+std::atomic<bool> syncsSkipped;
+
+[[noreturn]] void failByErrno(const QString& path)
+{
+    const int cause = errno;
+    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG) fail(TableFault::DiskFull, path);
+    if (cause == ENOENT || cause == ENOTDIR) fail(TableFault::NotFound, path);
+    // Writing through a descriptor that could only be opened for reading.
+    const char* reason = std::strerror(cause == EBADF ? EACCES : cause);
+    throw TableError(TableFault::InputOutput,
+                     QString("File '%1' cannot be read or written: %2.").arg(path, QString::fromLocal8Bit(reason)));
+}
+
+File::Version versionOf(const struct stat& status)
+{
+    return {status.st_ino, status.st_size, status.st_ctim.tv_sec * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
+
+int setLock(int descriptor, Offset first, Offset count, Lock lock)
+{
+    struct flock range {};
+    range.l_type = lock == Lock::Exclusive ? F_WRLCK : lock == Lock::Shared ? F_RDLCK : F_UNLCK;
+    range.l_start = first;
+    range.l_len = count;
+    return ::fcntl(descriptor, F_OFD_SETLK, &range);
+}
+
+}  // namespace
+
+void skipDiskSyncs(bool skip)
+{
+    syncsSkipped = skip;
+}
+
+int Disk::create(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+qint64 Disk::write(const QString&, int descriptor, Offset offset, std::string_view bytes)
+{
+    return ::pwrite(descriptor, bytes.data(), bytes.size(), offset);
+}
+
+int Disk::truncate(const QString&, int descriptor, Offset size)
+{
+    return ::ftruncate(descriptor, size);
+}
+
+int Disk::sync(const QString&, int descriptor)
+{
+    return syncsSkipped ? 0 : ::fdatasync(descriptor);
+}
+
+int Disk::rename(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+}
+
+int Disk::remove(const QString& path)
+{
+    return ::unlink(QFile::encodeName(path).constData());
+}
+
+Disk& Disk::current()
+{
+    static Disk real;
+    Disk* replacement = replacementDisk;
+    return replacement ? *replacement : real;
+}
+
+void Disk::use(Disk* disk)
+{
+    replacementDisk = disk;
+}
+
+File::File(const QString& path, int descriptor) : path_(path), descriptor_(descriptor)
+{
+    if (descriptor < 0) failByErrno(path);
+    systemPath_ = QFile::encodeName(path);
+}
+
+File File::open(const QString& path)
+{
+    const QByteArray systemPath = QFile::encodeName(path);
+    int descriptor = ::open(systemPath.constData(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        descriptor = ::open(systemPath.constData(), O_RDONLY | O_CLOEXEC);
+    return {path, descriptor};
+}
+
+File File::create(const QString& path)
+{
+    return {path, Disk::current().create(path)};
+}
+
+File::File(File&& other) noexcept
+    : path_(other.path_), systemPath_(other.systemPath_), descriptor_(std::exchange(other.descriptor_, -1))
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    path_.swap(other.path_);
+    systemPath_.swap(other.systemPath_);
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+}
+
+File::~File()
+{
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+QString File::name() const
+{
+    return path_.section('/', -1);
+}
+
+File::Version File::version() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) failByErrno(path_);
+    return versionOf(status);
+}
+
+File::Version File::versionAtPath() const
+{
+    struct stat status {};
+    return ::stat(systemPath_.constData(), &status) == 0 ? versionOf(status) : Version{};
+}
+
+void File::read(Offset offset, std::span<char> into) const
+{
+    while (!into.empty()) {
+        const qint64 done = ::pread(descriptor_, into.data(), into.size(), offset);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) failByErrno(path_);
+        if (done == 0) {
+            std::memset(into.data(), 0, into.size());
+            return;
+        }
+        offset += done;
+        into = into.subspan(done);
+    }
+}
+
+void File::write(Offset offset, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const qint64 done = Disk::current().write(path_, descriptor_, offset, bytes);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) failByErrno(path_);
+        offset += done;
+        bytes.remove_prefix(done);
+    }
+}
+
+void File::truncate(Offset size)
+{
+    if (Disk::current().truncate(path_, descriptor_, size) != 0) failByErrno(path_);
+}
+
+void File::sync()
+{
+    // Some servers cannot sync a folder, and have no need to.
+    if (Disk::current().sync(path_, descriptor_) != 0 && errno != EINVAL) failByErrno(path_);
+}
+
+bool File::tryLock(Offset first, Offset count, Lock lock)
+{
+    if (setLock(descriptor_, first, count, lock) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) failByErrno(path_);
+    return false;
+}
+
+void File::unlock(Offset first, Offset count) noexcept
+{
+    setLock(descriptor_, first, count, Lock::None);
+}
+
+void renameFile(const QString& from, const QString& to)
+{
+    if (Disk::current().rename(from, to) != 0) failByErrno(from);
+}
+
+void removeFile(const QString& path)
+{
+    if (Disk::current().remove(path) != 0 && errno != ENOENT) failByErrno(path);
+}
+
+void syncFolder(const QString& path)
+{
+    File::openFolder(path).sync();
+}
+
+File File::openFolder(const QString& path)
+{
+    const QByteArray systemPath = QFile::encodeName(path);
+    return {path, ::open(systemPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+}
+
+void fail(TableFault fault, const QString& path)
+{
+    const auto words = [fault] {
+        switch (fault) {
+        case TableFault::NotFound: return "File '%1' does not exist.";
+        case TableFault::InUse: return "File '%1' is in use by another user.";
+        case TableFault::NotATable: return "File '%1' is not a table, or is damaged.";
+        case TableFault::IndexMissing: return "Index file '%1' is missing. Use Tools, Index to rebuild it.";
+        case TableFault::IndexDamaged: return "Index file '%1' is damaged. Use Tools, Index to rebuild it.";
+        case TableFault::Changed: return "The record in '%1' was changed by another user.";
+        case TableFault::DiskFull: return "There is not enough disk space for '%1'.";
+        default: return "File '%1' cannot be read or written.";
+        }
+    };
+    throw TableError(fault, QString(words()).arg(path));
+}
+
+}  // namespace talvo

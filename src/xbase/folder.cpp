@@ -1,0 +1,300 @@
+#include "xbase/folder.h"
+
+#include "base/paths.h"
+#include "xbase/bytes.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <thread>
+
+namespace talvo {
+namespace {
+
+constexpr char lockFileName[] = "TALVO.LCK";
+constexpr char stagedSuffix[] = ".talvo-new";
+constexpr char asideSuffix[] = ".talvo-old";
+
+// The locked bytes lie far past the journal, because an SMB server refuses reads and writes of a locked byte.
+constexpr Offset turnByte = Offset{1} << 40;  // Held by the writer that is next.
+constexpr Offset writerByte = turnByte + 1;
+constexpr Offset gateByte = turnByte + 2;  // Keeps new readers out while a commit waits for the present ones.
+constexpr Offset readByte = turnByte + 3;
+constexpr Offset firstUseByte = Offset{1} << 41;
+
+/// Waiting for one of these could never end.
+thread_local std::vector<const Folder*> lockedByThisThread;
+
+Offset useByte(const QString& fileName)
+{
+    return firstUseByte + static_cast<Offset>(checksumOf(viewOf(fileName.toUpper().toUtf8())) % firstUseByte);
+}
+
+[[noreturn]] void busy(const QString& folder)
+{
+    throw TableError(TableFault::InUse,
+                     QString("The files in '%1' are in use by another user. Please try again.").arg(folder));
+}
+
+}  // namespace
+
+/// Shuts out all readers.
+class Folder::CommitLock {
+public:
+    explicit CommitLock(Folder& folder) : folder_(folder)
+    {
+        if (folder.threadHolds(&Folder::holdsReadLock_)) busy(folder.path_);
+        folder.waitFor(gateByte, 1, Lock::Exclusive);
+        try {
+            folder.waitFor(readByte, 1, Lock::Exclusive);
+        } catch (...) {
+            folder.lockFile_->unlock(gateByte, 1);
+            throw;
+        }
+    }
+    ~CommitLock() { folder_.lockFile_->unlock(gateByte, 2); }
+
+private:
+    Folder& folder_;
+};
+
+Folder::Folder(const QString& path) : path_(QDir(path).absolutePath()) {}
+
+/// Also when the lock file was removed or replaced: locks on the old one would shut nobody out.
+void Folder::openLockFile()
+{
+    if (lockFile_ && (holdsReadLock_ || holdsWriterLock_ || lockFile_->versionAtPath().inode == lockFileInode_)) return;
+    lockFile_.reset();
+    ++era_;
+    if (!QFileInfo(path_).isDir()) fail(TableFault::NotFound, path_);
+    const QString path = pathIn(path_, lockFileName);
+    if (QFileInfo::exists(path)) {
+        lockFile_ = File::open(path);
+    } else if (QFileInfo(path_).isWritable()) {
+        lockFile_ = File::create(path);
+        syncFolder(path_);
+    } else {
+        return;
+    }
+    lockFileInode_ = lockFile_->version().inode;
+    for (const auto& [fileName, lock] : uses_) lockFile_->tryLock(useByte(fileName), 1, lock);
+}
+
+bool Folder::hasLockFile() const
+{
+    return existsIn(path_, lockFileName);
+}
+
+void Folder::use(const QString& fileName, Lock lock)
+{
+    openLockFile();
+    if (lockFile_ && !lockFile_->tryLock(useByte(fileName), 1, lock)) fail(TableFault::InUse, pathIn(path_, fileName));
+    uses_[fileName.toUpper()] = lock;
+}
+
+void Folder::stopUsing(const QString& fileName) noexcept
+{
+    if (lockFile_) lockFile_->unlock(useByte(fileName), 1);
+    uses_.erase(fileName.toUpper());
+}
+
+void Folder::waitFor(Offset first, Offset count, Lock lock)
+{
+    using namespace std::chrono;
+    if (lockFile_->tryLock(first, count, lock)) return;
+    const auto deadline = steady_clock::now() + Disk::current().patience();
+    for (microseconds pause(50); !lockFile_->tryLock(first, count, lock); pause = std::min(pause * 2, 10'000us)) {
+        if (steady_clock::now() > deadline) busy(path_);
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+bool Folder::threadHolds(bool Folder::*lock) const
+{
+    return std::ranges::any_of(lockedByThisThread, [&](const Folder* other) {
+        return other->*lock && other->lockFileInode_ == lockFileInode_ && QFileInfo(other->path_) == QFileInfo(path_);
+    });
+}
+
+void Folder::noteLocks() noexcept
+{
+    std::erase(lockedByThisThread, this);
+    if (holdsReadLock_ || holdsWriterLock_) lockedByThisThread.push_back(this);
+}
+
+/// False when a commit was left unfinished.
+bool Folder::catchUp()
+{
+    const Journal::Header header = journal().header();
+    if (std::exchange(stamp_, header.stamp) != header.stamp) ++era_;
+    return header.length == 0;
+}
+
+void Folder::recover()
+{
+    while (!catchUp()) {
+        const CommitLock lock(*this);
+        journal().recover();
+    }
+}
+
+void Folder::beginRead()
+{
+    if (reads_ == 0 && depth_ == 0) {
+        openLockFile();
+        ++visit_;
+    }
+    while (lockFile_ && !holdsReadLock_ && !holdsWriterLock_) {
+        // A commit at the gate is waiting for this thread's other reader, so this one must not wait for it.
+        if (threadHolds(&Folder::holdsReadLock_))
+            waitFor(readByte, 1, Lock::Shared);
+        else
+            waitFor(gateByte, 2, Lock::Shared);
+        lockFile_->unlock(gateByte, 1);
+        try {
+            holdsReadLock_ = catchUp();
+        } catch (...) {
+            lockFile_->unlock(readByte, 1);
+            throw;
+        }
+        if (holdsReadLock_) {
+            noteLocks();
+        } else {
+            lockFile_->unlock(readByte, 1);
+            recover();
+        }
+    }
+    ++reads_;
+}
+
+void Folder::endRead() noexcept
+{
+    if (--reads_ > 0 || !holdsReadLock_) return;
+    lockFile_->unlock(readByte, 1);
+    holdsReadLock_ = false;
+    noteLocks();
+}
+
+void Folder::begin()
+{
+    if (depth_ == 0) {
+        if (reads_ > 0) throw Error(QString("The files in '%1' cannot be changed while they are read.").arg(path_));
+        openLockFile();
+        if (!lockFile_) fail(TableFault::InputOutput, pathIn(path_, lockFileName));
+        if (threadHolds(&Folder::holdsWriterLock_) || threadHolds(&Folder::holdsReadLock_)) busy(path_);
+        try {
+            waitFor(turnByte, 1, Lock::Exclusive);
+            waitFor(writerByte, 1, Lock::Exclusive);
+            lockFile_->unlock(turnByte, 1);
+            recover();
+        } catch (...) {
+            lockFile_->unlock(turnByte, 2);
+            throw;
+        }
+        holdsWriterLock_ = true;
+        noteLocks();
+        ++visit_;
+    }
+    ++depth_;
+}
+
+void Folder::join(const std::shared_ptr<PagedFile>& file, const std::shared_ptr<OpenTable>& table)
+{
+    if (std::ranges::find(joined_, file) == joined_.end()) {
+        joined_.push_back(file);
+        joinedTables_.push_back(table);
+    }
+    file->enter(depth_);
+}
+
+void Folder::commit()
+{
+    if (depth_ > 1) {
+        for (const auto& file : joined_) file->keep(depth_);
+        --depth_;
+        return;
+    }
+    std::vector<PagedFile*> changed;
+    for (const auto& file : joined_) {
+        if (file->isChanged()) changed.push_back(file.get());
+    }
+    if (!changed.empty()) apply(changed, {});
+    endTransaction();
+}
+
+void Folder::apply(const std::vector<PagedFile*>& files, const std::vector<Rename>& renames)
+{
+    recover();
+    // Writing pages into a file that a program without our locks has changed meanwhile would ruin it.
+    for (const PagedFile* file : files) {
+        if (!file->isIntact()) fail(TableFault::Changed, file->path());
+    }
+    const CommitLock lock(*this);
+    stamp_ = journal().commit(files, renames);
+    for (PagedFile* file : files) file->settle();
+}
+
+void Folder::rollBack() noexcept
+{
+    for (const auto& file : joined_) file->undo(depth_);
+    if (depth_ > 1)
+        --depth_;
+    else
+        endTransaction();
+}
+
+void Folder::endTransaction() noexcept
+{
+    depth_ = 0;
+    joined_.clear();
+    joinedTables_.clear();
+    try {
+        // A read that outlives the transaction keeps its moment.
+        holdsReadLock_ = reads_ > 0 && lockFile_->tryLock(readByte, 1, Lock::Shared);
+    } catch (const TableError&) {
+        // Its next read asks again, and reports the failure.
+    }
+    lockFile_->unlock(writerByte, 1);
+    holdsWriterLock_ = false;
+    noteLocks();
+}
+
+File Folder::stage(const QString& fileName)
+{
+    recover();
+    File file = File::create(path_ + '/' + fileName + stagedSuffix);
+    file.truncate(0);
+    return file;
+}
+
+void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
+{
+    recover();
+    for (const Rename& rename : renames) removed.push_back(rename.to);
+    std::vector<Rename> steps;
+    for (const QString& name : removed) {
+        const QString spelled = QFileInfo(pathIn(path_, name)).fileName();
+        if (!existsIn(path_, spelled) || std::ranges::count(steps, spelled, &Rename::from) > 0) continue;
+        steps.push_back({spelled, spelled + asideSuffix});
+        removeFile(path_ + '/' + steps.back().to);
+    }
+    // A file keeps the spelling of the one whose place it takes.
+    for (const Rename& rename : renames) steps.push_back({rename.from, QFileInfo(pathIn(path_, rename.to)).fileName()});
+    if (steps.empty()) return;
+    syncFolder(path_);
+    ++visit_;
+    apply({}, steps);
+}
+
+void Folder::removeLeftovers() noexcept
+{
+    try {
+        recover();
+        const QStringList patterns{QString('*') + stagedSuffix, QString('*') + asideSuffix};
+        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files)) removeFile(path_ + '/' + name);
+    } catch (const TableError&) {
+        // They wait for the next replacement.
+    }
+}
+
+}  // namespace talvo

@@ -1,0 +1,41 @@
+// What makes a commit all or nothing: before any file is touched, the way back is written to the folder's lock file.
+// Whoever finds it there afterwards takes that way. The caller holds the commit lock. See docs/file-formats.md.
+#pragma once
+
+#include "xbase/paged_file.h"
+
+namespace talvo {
+
+/// Of a file in the folder to a name that no file has.
+struct Rename {
+    QString from;
+    QString to;
+};
+
+class Journal {
+public:
+    struct Header {
+        quint64 stamp = 0;  ///< Another with every commit.
+        Offset length = 0;  ///< Of the way back; zero unless a commit is unfinished.
+        quint64 checksum = 0;
+    };
+
+    Journal(File& lockFile, QString folder) : file_(lockFile), folder_(std::move(folder)) {}
+
+    Header header() const;
+
+    /// Writes the files' pages and makes the renames, in order. Answers the new stamp.
+    quint64 commit(const std::vector<PagedFile*>& files, const std::vector<Rename>& renames);
+    /// Undoes an unfinished commit, if there is one.
+    void recover();
+
+private:
+    void writeHeader(const Header& header);
+    void undo(std::string_view wayBack);
+    void trim() noexcept;
+
+    File& file_;
+    QString folder_;
+};
+
+}  // namespace talvo

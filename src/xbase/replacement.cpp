@@ -1,0 +1,105 @@
+#include "xbase/replacement.h"
+
+#include "base/paths.h"
+
+#include <QFileInfo>
+
+namespace talvo {
+namespace {
+
+constexpr Offset mostBytesWaiting = 1 << 20;
+
+void flushWhenDue(PagedFile& file)
+{
+    if (file.size() - file.sizeOnDisk() > mostBytesWaiting) file.flush();
+}
+
+void flushAndSync(PagedFile& file)
+{
+    file.flush();
+    file.sync();
+}
+
+}  // namespace
+
+Replacement::Replacement(const std::shared_ptr<Folder>& folder) : folder_(folder), transaction_(folder) {}
+
+Replacement::~Replacement()
+{
+    folder_->removeLeftovers();
+    for (const auto& table : claimed_) table->dropExclusiveHandle();
+}
+
+OpenTable& Replacement::claim(const QString& table)
+{
+    const std::shared_ptr<OpenTable> open = OpenTable::of(folder_, table);
+    open->checkUnwritten();
+    open->addExclusiveHandle();
+    return *claimed_.emplace_back(open);
+}
+
+File Replacement::stage(const QString& fileName)
+{
+    File file = folder_->stage(fileName);
+    renames_.push_back({file.name(), fileName});
+    return file;
+}
+
+void Replacement::writeTable(const QString& table, const Contents& contents)
+{
+    remove(table);
+    const TableNames names(table);
+    IndexBuilder index(contents.tags, contents.schema, 0, pathIn(folder_->path(), names.rows));
+    RowsFile rows = RowsFile::create(stage(names.rows), contents.schema);
+    rows.setIndexed(!contents.tags.empty() || contents.indexIsMissing);
+    std::optional<MemoFile> memos;
+    if (rows.hasMemos()) memos = MemoFile::create(stage(names.memos));
+
+    if (contents.rows) {
+        contents.rows([&](const Record& row) {
+            const Record stored = storedForm(row, contents.schema, memos, rows.count() + 1);
+            rows.append(stored.bytes());
+            index.add(stored);
+            flushWhenDue(rows.pages());
+            if (memos) flushWhenDue(memos->pages());
+        });
+    }
+    flushAndSync(rows.pages());
+    if (memos) flushAndSync(memos->pages());
+    if (!contents.tags.empty()) index.write(stage(names.index));
+}
+
+void Replacement::writeIndex(const QString& table, const std::vector<Tag>& tags)
+{
+    OpenTable& open = claim(table);
+    const std::shared_ptr<TableFiles> files = open.files();
+    IndexBuilder index(tags, files->rows.schema(), files->rows.count(), files->rows.pages().path());
+    files->scan([&index](const Record& row) { index.add(row); });
+    index.write(stage(open.names().index));
+}
+
+void Replacement::rename(const QString& table, const QString& newName)
+{
+    const TableNames from = claim(table).names();
+    const TableNames to(newName);
+    if (!existsIn(folder_->path(), from.rows)) fail(TableFault::NotFound, pathIn(folder_->path(), from.rows));
+    if (from.rows.compare(to.rows, Qt::CaseInsensitive) == 0) return;
+    remove(newName);
+    for (const auto file : {&TableNames::rows, &TableNames::memos, &TableNames::index}) {
+        const QFileInfo found(pathIn(folder_->path(), from.*file));
+        if (found.exists()) renames_.push_back({found.fileName(), to.*file});
+    }
+}
+
+void Replacement::remove(const QString& table)
+{
+    const TableNames& names = claim(table).names();
+    removed_ << names.rows << names.memos << names.index;
+}
+
+void Replacement::finish()
+{
+    folder_->replace(renames_, removed_);
+}
+
+}  // namespace talvo

@@ -1,0 +1,44 @@
+// Whole files that take the place of a folder's present ones, all of them or none. They are written under names of
+// their own, so nothing changes before `finish`. Other writers are shut out meanwhile.
+#pragma once
+
+#include "xbase/directory.h"
+#include "xbase/open_table.h"
+
+namespace talvo {
+
+class Replacement {
+public:
+    explicit Replacement(const std::shared_ptr<Folder>& folder);
+    Replacement(const Replacement&) = delete;
+    ~Replacement();
+
+    /// What a new table holds.
+    struct Contents {
+        Schema schema;
+        std::vector<Tag> tags;
+        /// Hands each row to its argument, which takes the values by column name. None for an empty table.
+        std::function<void(const Table::Visitor&)> rows;
+        bool indexIsMissing = false;  ///< The table should have an index, but its tags are not known.
+    };
+
+    void writeTable(const QString& table, const Contents& contents);
+    /// A new index for the rows that `table` has.
+    void writeIndex(const QString& table, const std::vector<Tag>& tags);
+    void rename(const QString& table, const QString& newName);
+    void remove(const QString& table);
+
+    void finish();
+
+private:
+    OpenTable& claim(const QString& table);
+    File stage(const QString& fileName);
+
+    std::shared_ptr<Folder> folder_;
+    Transaction transaction_;
+    std::vector<std::shared_ptr<OpenTable>> claimed_;
+    std::vector<Rename> renames_;
+    QStringList removed_;
+};
+
+}  // namespace talvo

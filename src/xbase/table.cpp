@@ -1,0 +1,209 @@
+// Reading a table. Writing it is in table_writing.cpp.
+#include "xbase/table.h"
+
+#include "base/paths.h"
+#include "xbase/directory.h"
+#include "xbase/open_table.h"
+
+namespace talvo {
+namespace {
+
+/// A table's files, unchanged by others for as long as this lives.
+class Reading {
+public:
+    explicit Reading(OpenTable& table) : lock_(table.folder()), files_(table.files()) {}
+
+    TableFiles* operator->() const { return files_.get(); }
+
+    std::optional<Record> row(int recno) const
+    {
+        Record found(files_->rows.schema());
+        if (!files_->read(recno, found)) return std::nullopt;
+        return found;
+    }
+
+    /// An index that has come apart from its table must not hand out some other row.
+    std::optional<Record> rowOf(const IndexTag& tag, const std::optional<IndexEntry>& entry) const
+    {
+        if (!entry) return std::nullopt;
+        std::optional<Record> found = row(static_cast<int>(entry->recno));
+        if (!found || tag.keys.keyOf(*found) != entry->key) indexDamaged();
+        return found;
+    }
+
+    /// The first row from `place` on, if its key begins with `prefix`.
+    std::optional<Record> firstFrom(const IndexTag& tag, const IndexPlace& place, std::string_view prefix = {}) const
+    {
+        std::optional<IndexEntry> first;
+        tag.tree.walk(place, [&](std::string_view key, quint32 recno) {
+            if (key.starts_with(prefix)) first = {std::string(key), recno};
+            return false;
+        });
+        return rowOf(tag, first);
+    }
+
+    std::string keyOf(const IndexTag& tag, const Record& row) const
+    {
+        const Schema& schema = files_->rows.schema();
+        if (row.schema() == schema) return tag.keys.keyOf(row);
+        return tag.keys.keyOf(Record(schema).assign(row).setDeleted(row.isDeleted()));
+    }
+
+    [[noreturn]] void indexDamaged() const { fail(TableFault::IndexDamaged, files_->index()->pages().path()); }
+
+private:
+    ReadLock lock_;
+    std::shared_ptr<TableFiles> files_;
+};
+
+IndexPlace startOf(const KeyPrefix& prefix)
+{
+    return {prefix.bytes, prefix.liesAfter ? IndexPlace::afterAll : 0};
+}
+
+}  // namespace
+
+QString Table::name() const
+{
+    const QString fileName = state_->table->names().rows.toUpper();
+    return fileName.endsWith(".DBF") ? fileName.chopped(4) : fileName;
+}
+
+QString Table::path() const
+{
+    return pathIn(state_->table->folder()->path(), state_->table->names().rows);
+}
+
+Directory Table::directory() const
+{
+    return Directory(state_->table->folder());
+}
+
+Schema Table::schema() const
+{
+    return Reading(*state_->table)->rows.schema();
+}
+
+std::vector<Tag> Table::tags() const
+{
+    const Reading files(*state_->table);
+    std::vector<Tag> tags;
+    if (const IndexFile* index = files->hasSoundIndex() ? files->index() : nullptr) {
+        for (const IndexTag& tag : index->tags()) tags.push_back(tag.tag);
+    }
+    return tags;
+}
+
+void Table::checkIndex() const
+{
+    Reading(*state_->table)->index();
+}
+
+int Table::count() const
+{
+    return Reading(*state_->table)->rows.count();
+}
+
+Record Table::read(int recno) const
+{
+    std::optional<Record> row = Reading(*state_->table).row(recno);
+    if (!row) throw TableError(TableFault::NotFound, QString("'%1' has no record %2.").arg(path()).arg(recno));
+    return std::move(*row);
+}
+
+int Table::readRows(int first, std::span<char> into) const
+{
+    return Reading(*state_->table)->rows.read(first, into);
+}
+
+void Table::scan(const Visitor& visit) const
+{
+    Reading(*state_->table)->scan(visit);
+}
+
+void Table::scan(const QString& tag, const Key& from, const Key& to, const Visitor& visit) const
+{
+    const Reading files(*state_->table);
+    Record row(files->rows.schema());
+    // The order is fixed beforehand, so a visitor that changes keys meets each row once.
+    for (const int recno : recnos(tag, from, to)) {
+        if (files->read(recno, row)) visit(row);
+    }
+}
+
+std::vector<int> Table::recnos(const QString& tag, const Key& from, const Key& to, int limit) const
+{
+    const Reading files(*state_->table);
+    const IndexTag& order = files->tag(tag);
+    const std::string last = order.keys.prefixOf(to).bytes;
+    const quint32 count = files->rows.count();
+    std::vector<int> recnos;
+    order.tree.walk(startOf(order.keys.prefixOf(from)), [&](std::string_view key, quint32 recno) {
+        if (std::ssize(recnos) >= limit || key.substr(0, last.size()) > last) return false;
+        if (recno < 1 || recno > count) files.indexDamaged();
+        recnos.push_back(static_cast<int>(recno));
+        return true;
+    });
+    if (from.empty() && to.empty() && recnos.size() != std::min<size_t>(count, limit)) files.indexDamaged();
+    return recnos;
+}
+
+std::optional<Record> Table::find(const QString& tag, const Key& key) const
+{
+    const Reading files(*state_->table);
+    const IndexTag& order = files->tag(tag);
+    const KeyPrefix prefix = order.keys.prefixOf(key);
+    return files.firstFrom(order, startOf(prefix), prefix.bytes);
+}
+
+std::vector<Record> Table::findAll(const QString& tag, const Key& key) const
+{
+    std::vector<Record> rows;
+    scan(tag, key, key, [&rows](const Record& row) { rows.push_back(row); });
+    return rows;
+}
+
+std::optional<Record> Table::findNearest(const QString& tag, const Key& key) const
+{
+    const Reading files(*state_->table);
+    const IndexTag& order = files->tag(tag);
+    return files.firstFrom(order, startOf(order.keys.prefixOf(key)));
+}
+
+std::optional<Record> Table::first(const QString& tag) const
+{
+    return tag.isEmpty() ? Reading(*state_->table).row(1) : findNearest(tag, {});
+}
+
+std::optional<Record> Table::last(const QString& tag) const
+{
+    const Reading files(*state_->table);
+    if (tag.isEmpty()) return files.row(files->rows.count());
+    const IndexTag& order = files->tag(tag);
+    return files.rowOf(order, order.tree.lastBefore({{}, IndexPlace::afterAll}));
+}
+
+std::optional<Record> Table::next(const QString& tag, const Record& row) const
+{
+    const Reading files(*state_->table);
+    if (tag.isEmpty()) return files.row(row.recno() + 1);
+    const IndexTag& order = files->tag(tag);
+    return files.firstFrom(order, {files.keyOf(order, row.original()), static_cast<quint32>(row.recno()) + 1});
+}
+
+std::optional<Record> Table::previous(const QString& tag, const Record& row) const
+{
+    const Reading files(*state_->table);
+    if (tag.isEmpty()) return files.row(row.recno() - 1);
+    const IndexTag& order = files->tag(tag);
+    return files.rowOf(order,
+                       order.tree.lastBefore({files.keyOf(order, row.original()), static_cast<quint32>(row.recno())}));
+}
+
+QByteArray Table::keyOf(const QString& tag, const Record& row) const
+{
+    const Reading files(*state_->table);
+    return QByteArray::fromStdString(files.keyOf(files->tag(tag), row));
+}
+
+}  // namespace talvo

@@ -1,0 +1,195 @@
+// Changing a table's rows, and rewriting its files.
+#include "xbase/table.h"
+
+#include "xbase/replacement.h"
+
+#include <QRegularExpression>
+
+namespace talvo {
+namespace {
+
+using Renamed = std::vector<std::pair<QString, QString>>;
+
+bool differs(const Record& a, const Field& inA, const Record& b, const Field& inB)
+{
+    if (inA.slot >= 0 || inB.slot >= 0) return a.text(inA) != b.text(inB);
+    return a.bytes(inA) != b.bytes(inB) && a.value(inA) != b.value(inB);
+}
+
+/// `stored` with what was changed in `row`; nothing when that conflicts with what others have changed.
+std::optional<Record> merged(const Record& stored, const Record& row, Conflict conflict)
+{
+    const Record original = row.original();
+    if (conflict == Conflict::SameRow && stored.isDeleted() != original.isDeleted()) return std::nullopt;
+    Record result = stored;
+    if (row.isDeleted() != original.isDeleted()) result.setDeleted(row.isDeleted());
+
+    const bool sameColumns = row.schema() == stored.schema();
+    for (const Field& field : row.schema().fields()) {
+        const bool changed = row.isChanged(field);
+        if (!changed && conflict != Conflict::SameRow) continue;
+        const Field* column = sameColumns ? &field : stored.schema().find(field.qname());
+        if (!column) continue;
+        if (conflict != Conflict::Never && differs(original, field, stored, *column)) return std::nullopt;
+        if (changed) result.setValue(*column, row.value(field));
+    }
+    return result;
+}
+
+void storeChangedMemos(Record& row, MemoFile& memos)
+{
+    std::string bytes(row.bytes());
+    for (const Field& field : row.schema().fields()) {
+        if (field.type == FieldType::Memo && row.isChanged(field)) memos.store(bytes, field, row.text(field));
+    }
+    row.load(row.recno(), bytes);
+}
+
+void checkExclusive(const OpenTable& table)
+{
+    if (!table.isExclusive()) throw Error(QString("File '%1' must be opened exclusively.").arg(table.names().rows));
+}
+
+QString newNameOf(const QString& name, const Renamed& renamed)
+{
+    for (const auto& [from, to] : renamed) {
+        if (from.compare(name, Qt::CaseInsensitive) == 0) return to;
+    }
+    return name;
+}
+
+/// The tags that can still be made for `schema`, under the columns' new names.
+std::vector<Tag> survivingTags(const std::vector<Tag>& tags, const Schema& schema, const Renamed& renamed)
+{
+    static const QRegularExpression wordBoundary("\\b");
+    std::vector<Tag> surviving;
+    for (Tag tag : tags) {
+        QStringList words = tag.expression.split(wordBoundary);
+        for (QString& word : words) word = newNameOf(word, renamed);
+        tag.expression = words.join(QString());
+        const auto isThere = [&schema](const QString& name) { return name == "_deleted" || schema.find(name); };
+        if (std::ranges::all_of(Expression(tag.expression).names(), isThere)) surviving.push_back(tag);
+    }
+    return surviving;
+}
+
+/// The same bytes under the columns' new names. An old column whose name another one takes gets none.
+Schema withNewNames(const Schema& schema, const Renamed& renamed)
+{
+    std::vector<Field> fields = schema.fields();
+    for (Field& field : fields) {
+        const QString name = newNameOf(field.qname(), renamed).toLower();
+        const auto takesName = [&](const auto& names) {
+            return names.second.toLower() == name && names.first.toLower() != name && schema.find(names.first);
+        };
+        field.name = name == field.qname() && std::ranges::any_of(renamed, takesName) ? "" : name.toStdString();
+    }
+    return fields;
+}
+
+}  // namespace
+
+Record Table::append(const Record& row)
+{
+    Transaction transaction(state_->table->folder());
+    const std::shared_ptr<TableFiles> files = state_->table->join();
+    IndexFile* index = files->index();
+    Record stored = storedForm(row, files->rows.schema(), files->memos, files->rows.count() + 1);
+    if (index) index->add(stored);
+    files->rows.append(stored.bytes());
+    transaction.commit();
+    return stored;
+}
+
+void Table::appendFrom(const Table& source, const Filter& keep)
+{
+    Transaction transaction(state_->table->folder());
+    source.scan([&](const Record& row) {
+        if (!keep || keep(row)) append(row);
+    });
+    transaction.commit();
+}
+
+void Table::update(Record& row, Conflict conflict)
+{
+    if (row.recno() == 0) throw Error(QString("The record is not in '%1' yet.").arg(path()));
+    if (!row.isChanged()) return;
+    Transaction transaction(state_->table->folder());
+    const std::shared_ptr<TableFiles> files = state_->table->join();
+    IndexFile* index = files->index();
+
+    Record before(files->rows.schema());
+    std::optional<Record> after = files->read(row.recno(), before) ? merged(before, row, conflict) : std::nullopt;
+    if (!after) fail(TableFault::Changed, path());
+    if (files->memos) storeChangedMemos(*after, *files->memos);
+    if (index) index->change(before, *after);
+    files->rows.write(row.recno(), after->bytes());
+    transaction.commit();
+
+    if (row.schema() == after->schema())
+        row = std::move(*after);
+    else
+        row.assign(*after).setDeleted(after->isDeleted());
+    row.markStored(row.recno());
+}
+
+void Table::zap()
+{
+    Transaction transaction(state_->table->folder());
+    const std::shared_ptr<TableFiles> files = state_->table->join();
+    if (IndexFile* index = files->index()) index->clear();
+    if (files->memos) files->memos->clear();
+    files->rows.clear();
+    transaction.commit();
+}
+
+void Table::pack()
+{
+    OpenTable& table = *state_->table;
+    checkExclusive(table);
+    Replacement replacement(table.folder());
+    const auto unmarkedRows = [this](const Visitor& add) {
+        scan([&add](const Record& row) {
+            if (!row.isDeleted()) add(row);
+        });
+    };
+    replacement.writeTable(table.names().rows, {schema(), tags(), unmarkedRows, !table.files()->hasSoundIndex()});
+    replacement.finish();
+}
+
+void Table::reindex(const std::vector<Tag>& tags)
+{
+    OpenTable& table = *state_->table;
+    checkExclusive(table);
+    // An index file counts only once the table's header says so, which makes it safe to bring the file first.
+    Transaction transaction(table.folder());
+    if (!tags.empty()) {
+        Replacement replacement(table.folder());
+        replacement.writeIndex(table.names().rows, tags);
+        replacement.finish();
+    }
+    table.join()->rows.setIndexed(!tags.empty());
+    transaction.commit();
+}
+
+void Table::restructure(const Schema& schema, const Renamed& renamed)
+{
+    OpenTable& table = *state_->table;
+    checkExclusive(table);
+    Replacement replacement(table.folder());
+    Record relabelled(withNewNames(this->schema(), renamed));
+    const auto rows = [&](const Visitor& add) {
+        scan([&](const Record& row) {
+            relabelled.load(row.recno(), row.bytes());
+            for (const Field& field : row.schema().fields()) {
+                if (field.type == FieldType::Memo) relabelled.loadMemo(field, row.text(field));
+            }
+            add(relabelled);
+        });
+    };
+    replacement.writeTable(table.names().rows,
+                           {schema, survivingTags(tags(), schema, renamed), rows, !table.files()->hasSoundIndex()});
+    replacement.finish();
+}
+
+}  // namespace talvo
