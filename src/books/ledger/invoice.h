@@ -27,6 +27,8 @@ inline constexpr Column<QString> itype{"itype", 15};
 }  // namespace item
 
 namespace view {
+/// Ticks a recurrent document for appending.
+inline constexpr Column<bool> appendit{"appendit"};
 /// A document's balance in a summary view.
 inline constexpr Column<Decimal> totamt{"totamt", 15, 2};
 }  // namespace view
@@ -206,6 +208,15 @@ public:
     virtual Cursor getViewDetailX(const Condition& where);
     /// One row for each document of `detail`, with `view::totamt`. Signs the amounts of `detail`.
     virtual Cursor getViewSummary(Cursor& detail, bool includeZero);
+    /// The summary of the detail view for `where`. Payables and receivables make it without holding every row.
+    virtual Cursor getViewDocuments(const Condition& where, bool includeZero);
+
+    // ---- Listings; see also "books/ledger/listings.h"
+
+    /// `rows` with their company's name, in `order`.
+    Cursor getReport_TranListing(Cursor rows, const std::vector<SortKey>& order = {tran::tran_id});
+    /// What this object has posted, unsigned.
+    Cursor getReport_TranRegister() { return getReport_TranListing(curRegister()); }
 
     Child<Bank> oBank{session()};
 
@@ -237,6 +248,10 @@ protected:
     Record invSaveHeading(DocType type = DocType::Invoice) const;
     /// Starts a document with the items as its lines, spread as `nUnitType` says. Answers their total.
     Decimal postLines();
+    /// Starts a new document in `document` with the items of the loaded recurrent one, each marked with its key.
+    void copyItemsTo(b_Invoice& document) const;
+    /// Whether the recurrent document has a live copy among `copies` in the month of `date`.
+    bool wasAppended(const Condition& copies, int invId, QDate date) const;
     /// The key of the document being written.
     int documentKey() const { return nSaveTran_id_; }
     /// With the name of each row's type, less the rows whose type has none.

@@ -1,6 +1,7 @@
 // The document in memory: its heading and its items.
 #include "books/ledger/invoice.h"
 
+#include "base/dates.h"
 #include "base/text.h"
 #include "books/ledger/log_tran.h"
 #include "books/ledger/posting.h"
@@ -184,6 +185,19 @@ Decimal b_Invoice::getInvoiceItemsBalance() const
 Decimal b_Invoice::getInvoiceItemsAmount() const
 {
     return sumOfItems(tran::doctype == DocType::Invoice);
+}
+
+void b_Invoice::copyItemsTo(b_Invoice& document) const
+{
+    document.newInvoice();
+    for (const Record& pattern : getViewInvoiceItems())
+        document.addInvoiceItem(document.newInvoiceItem().assign(pattern).set(tran::misc, oHeading.inv_id));
+}
+
+bool b_Invoice::wasAppended(const Condition& copies, int invId, QDate date) const
+{
+    const Condition month = within(tran::trandt, getBegMonth(date), getEndMonth(date));
+    return session().locate(tran::table, copies && month && tran::misc == invId).has_value();
 }
 
 int b_Invoice::getUnitsToAdd(const QString& comp, const QString& masterUnit)

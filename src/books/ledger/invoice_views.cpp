@@ -71,6 +71,19 @@ Cursor b_Invoice::getViewSummary(Cursor& detail, bool includeZero)
     return summary;
 }
 
+Cursor b_Invoice::getViewDocuments(const Condition& where, bool includeZero)
+{
+    Cursor detail = getViewDetail(where);
+    return getViewSummary(detail, includeZero);
+}
+
+Cursor b_Invoice::getReport_TranListing(Cursor rows, const std::vector<SortKey>& order)
+{
+    rows.sortBy(order);
+    return session().query(
+        {"select t.*, h.compname from ? t join glmhed h on h.compnum = t.comp order by t._recno", rows});
+}
+
 void groupByInvoice(Cursor& rows)
 {
     int document = 0;

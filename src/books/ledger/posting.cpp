@@ -28,6 +28,13 @@ void withdraw(Record& posting)
     posting.set(tran::tran_code, static_cast<TranCode>(-static_cast<int>(posting[tran::tran_code])));
 }
 
+void clearProduction(Record& posting)
+{
+    posting.set(tran::proddt, {}).set(tran::prod, "");
+    for (const Column<Decimal>& figure : {tran::produnits, tran::uprice, tran::btu_factor, tran::btu_volume})
+        posting.set(figure, 0);
+}
+
 QString checkDescription(const QString& checkNumber, const QString& sourceCode, const QString& reference)
 {
     return "CK#" + padCheckNum(checkNumber) + ' ' + sourceCode + ' ' + reference;

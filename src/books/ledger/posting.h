@@ -20,6 +20,9 @@ Condition isInGeneralLedger(DataSession& session);
 /// Takes the row out of every document, count and balance. It stays in the table.
 void withdraw(Record& posting);
 
+/// Empties the production date, product, volumes and price, which only revenue entries have.
+void clearProduction(Record& posting);
+
 /// "CK#0000001234 AP 10001". Listings read the source code by its position.
 QString checkDescription(const QString& checkNumber, const QString& sourceCode, const QString& reference);
 
