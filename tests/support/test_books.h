@@ -6,12 +6,13 @@
 //         addOwner("10001", {{cust::minckamt, 25}});
 //         addInterest("10001", "WELL1", ownerType::working, 0.875_d, 1);
 //
-// The helpers write straight into the tables, in company "01" unless their `Values` name another.
+// The helpers are those of `MasterFiles`: they write straight into the tables, in company "01" unless told another.
 #pragma once
 
 #include "data/session.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
+#include "tools/books/master_files.h"
 
 #include <QTemporaryDir>
 
@@ -19,9 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace talvo {
-
-/// What a row holds beyond the helper's defaults.
-using Values = std::vector<std::pair<AnyColumn, Value>>;
 
 /// One computer with its user, at ten in the morning of `BooksTest::today`.
 struct Workstation {
@@ -52,7 +50,7 @@ private:
     QTemporaryDir root_;
 };
 
-class BooksTest : public testing::Test, public TemporaryBooks, public Workstation {
+class BooksTest : public testing::Test, public TemporaryBooks, public Workstation, public MasterFiles {
 public:
     static constexpr QDate today{QDate::fromJulianDay(2459411)};  ///< July 15, 2021.
 
@@ -61,25 +59,10 @@ public:
     /// Another computer on the same books.
     std::unique_ptr<Workstation> otherWorkstation();
 
-    Record addRow(const TableDef& table, const Values& values);
     /// Changes every row that meets `condition`: `change(install::table, {{install::twhdrate, 5}})`.
-    void change(const TableDef& table, const Values& values, const Condition& condition = {});
+    void change(const TableDef& definition, const Values& values, const Condition& condition = {});
     /// All of its rows, in record order.
-    std::vector<Record> rows(const TableDef& table);
-
-    /// With the Starter's chart of accounts.
-    Record addCompany(const QString& number, const Values& values = {});
-    /// A posting account.
-    Record addAccount(const QString& glnum, const Values& values = {});
-    /// Named "Unit " + number, with every unit-level account of its company in its chart.
-    Record addUnit(const QString& number, const Values& values = {});
-    /// Named "Owner " + number; nets all units combined, and has no minimum check or withholding.
-    Record addOwner(const QString& number, const Values& values = {});
-    /// Named "Vendor " + number, on terms of 30 days.
-    Record addVendor(const QString& number, const Values& values = {});
-    /// In deck 1, with tax shared as revenue is. It is the company's own when the owner's number begins "9999".
-    Record addInterest(const QString& owner, const QString& unit, const QString& type, const Decimal& revenue,
-                       const Decimal& expense = 0, const Values& values = {});
+    std::vector<Record> rows(const TableDef& definition);
 
 private:
     int workstations_ = 1;

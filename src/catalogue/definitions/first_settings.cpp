@@ -33,7 +33,7 @@ void setStatements(Record& row)
 
 void setInvoices(Record& row)
 {
-    row.set(optinvpos, 0).set(invrecord, 1).set(pastduepos, 1);
+    row.set(optinvpos, 1).set(invrecord, 1).set(pastduepos, 1);
     setTexts(
         row,
         {

@@ -1,0 +1,50 @@
+// makebooks starter|sample|large DIR [--today YYYY-MM-DD]
+#include "base/error.h"
+#include "tools/books/make_books.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace talvo;
+
+namespace {
+
+void make(const QString& kind, const QString& path, QDate today)
+{
+    if (!today.isValid()) throw Error("Give --today as YYYY-MM-DD.");
+
+    if (kind == "starter")
+        makeStarterBooks(path);
+    else if (kind == "sample")
+        makeSampleMasters(path, today);
+    else if (kind == "large")
+        makeLargeBooks(path, today);
+    else
+        throw Error("There are no books of the kind \"" + kind + "\".");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication application{argc, argv};
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Makes a set of books in a folder that has none.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("kind", "starter, sample or large");
+    parser.addPositionalArgument("folder", "Made if it is missing.");
+    parser.addOption({"today", "The day that the books lead up to.", "YYYY-MM-DD",
+                      QDate::currentDate().toString(Qt::ISODate)});
+    parser.process(application);
+
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 2) parser.showHelp(2);
+    try {
+        make(arguments[0], arguments[1], QDate::fromString(parser.value("today"), Qt::ISODate));
+    } catch (const Error& error) {
+        std::fprintf(stderr, "makebooks: %s\n", error.what());
+        return 1;
+    }
+}
