@@ -8,8 +8,14 @@
 namespace talvo {
 
 Workstation::Workstation(const QString& dataDirectory, const QString& programDirectory, int number)
-    : clock({BooksTest::today, {10, 0}}),
-      workplace{dialogs, progress, clock, dataDirectory, programDirectory, BooksTest::today, QString("DESK%1").arg(number), number},
+    : clock({BooksTest::today, {10, 0}}), workplace{dialogs,
+                                                    progress,
+                                                    clock,
+                                                    dataDirectory,
+                                                    programDirectory,
+                                                    BooksTest::today,
+                                                    QString("DESK%1").arg(number),
+                                                    number},
       session(workplace)
 {
 }

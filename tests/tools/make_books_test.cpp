@@ -37,7 +37,8 @@ protected:
         for (const Record& well : rows(unit::table)) {
             SCOPED_TRACE(qPrintable(well[unit::number]));
             Decimal revenue, tax, expense;
-            for (const Record& interest : table(doi::table).findAll(doi::tag::doia, {well[unit::comp], well[unit::number]})) {
+            for (const Record& interest :
+                 table(doi::table).findAll(doi::tag::doia, {well[unit::comp], well[unit::number]})) {
                 const Key key{interest[doi::comp], interest[doi::owner], interest[doi::lnumber]};
                 EXPECT_EQ(table(doi::table).findAll(doi::tag::doi, key).size(), 1U);
                 EXPECT_TRUE(table(cust::table).find(cust::tag::cust, {key[0], key[1]}));
@@ -55,9 +56,9 @@ TEST_F(MadeBooks, TheStarterHasEveryAccountThatTheProgramOrItsSettingsName)
     makeStarterBooks(dataPath());
 
     using namespace account;
-    for (const QString& glnum : {receivable, payable, suspense, minimumCheck, federalWithholding, stateWithholding,
-                                 salesTax, freight, retainedEarnings, currentIncome, discountIncome, prepayment,
-                                 expenseOffset, revenueOffset})
+    for (const QString& glnum :
+         {receivable, payable, suspense, minimumCheck, federalWithholding, stateWithholding, salesTax, freight,
+          retainedEarnings, currentIncome, discountIncome, prepayment, expenseOffset, revenueOffset})
         expectPostingAccount(glnum);
     const Record settings = rows(install::table).at(0);
     for (const Field& field : settings.schema().fields())

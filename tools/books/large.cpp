@@ -42,7 +42,8 @@ public:
           lastMonth_(getBegMonth(today).addMonths(-1)), ledger_(directory, lastMonth_.addMonths(-1))
     {
         for (const ChartLine& line : standardChart())
-            if (line.type == accountType::posting && account::isBillableExpense(line.glnum)) expenseAccounts_.push_back(line);
+            if (line.type == accountType::posting && account::isBillableExpense(line.glnum))
+                expenseAccounts_.push_back(line);
     }
 
     void keepBooks()
@@ -74,7 +75,8 @@ private:
     Decimal drawAmount(int from, int to) { return Decimal::fromUnits(draw(from * 100, to * 100), 2); }
     QDate drawDay() { return month_.addDays(draw(0, 27)); }
 
-    Record wellLine(const Record& heading, size_t index, const QString& glnum, const Decimal& amount, const QString& text);
+    Record wellLine(const Record& heading, size_t index, const QString& glnum, const Decimal& amount,
+                    const QString& text);
     void enterSales(size_t well);
     void enterInvoices();
     void settleBills();
@@ -124,7 +126,8 @@ Record Bookkeeper::wellLine(const Record& heading, size_t index, const QString& 
 
 void Bookkeeper::enterSales(size_t well)
 {
-    const Record heading = ledger_.newDocument(TranCode::GL, drawDay(), {}, {}, "RUN" + QString::number(++lastDocument_));
+    const Record heading =
+        ledger_.newDocument(TranCode::GL, drawDay(), {}, {}, "RUN" + QString::number(++lastDocument_));
     const auto sell = [&](const QString& product, const Decimal& volume, const Decimal& price, const Decimal& taxRate) {
         const bool oil = product == product::oil;
         const Decimal gross = (volume * price).round(2);
@@ -132,8 +135,9 @@ void Bookkeeper::enterSales(size_t well)
                          .set(tran::prod, product)
                          .set(tran::produnits, volume)
                          .set(tran::uprice, price));
-        ledger_.post(wellLine(heading, well, oil ? "50100" : "50200", percentOf(gross, taxRate).round(2), "Production Tax")
-                         .set(tran::prod, product));
+        ledger_.post(
+            wellLine(heading, well, oil ? "50100" : "50200", percentOf(gross, taxRate).round(2), "Production Tax")
+                .set(tran::prod, product));
     };
     const Decimal barrels = drawAmount(250, 700);
     sell(product::oil, barrels, drawAmount(48, 72), 4.6_d);
@@ -157,7 +161,8 @@ void Bookkeeper::enterInvoices()
         const ChartLine& expense = expenseAccounts_[draw(0, static_cast<int>(expenseAccounts_.size()) - 1)];
         std::vector<Record> lines;
         for (int i = first; i < std::min(first + linesOfInvoice, lineCount); ++i)
-            lines.push_back(wellLine(heading, i % sizes_.units, expense.glnum, drawAmount(60, 1'200), expense.description));
+            lines.push_back(
+                wellLine(heading, i % sizes_.units, expense.glnum, drawAmount(60, 1'200), expense.description));
         billsDue_.push_back(ledger_.postWithOffset(std::move(lines), account::payable, "A/P Inv Tot " + docnum));
         owedToVendors_[supplier] += billsDue_.back()[tran::gltranamt];
     }
@@ -179,7 +184,7 @@ void Bookkeeper::settle(const Record& bill)
 {
     const bool payable = bill[tran::tran_code] == TranCode::AP;
     const QString party = bill[tran::reference];
-    const QString check = padCheckNum(QString::number(payable ? ++lastPayablesCheck_ : draw(1'000, 9'999)));
+    const QString check = padCheckNum(payable ? ++lastPayablesCheck_ : draw(1'000, 9'999));
     const QString text = "CK#" + check + (payable ? " AP " : " AR ") + party;
 
     Record payment = LedgerWriter::line(bill, operatingCash, bill[tran::cd], bill[tran::gltranamt], text);
@@ -203,9 +208,11 @@ Record Bookkeeper::billOwner(const Owner& owner, const Interest& interest, const
     lastOwnerInvoice_ = lastOwnerInvoice_ % 99'999 + 1;
     const QString docnum = "JIB" + month_.toString("yyMM").right(3) + QString::number(lastOwnerInvoice_);
     Record heading = statementDocument(TranCode::AR, owner, docnum);
-    heading.set(tran::lease, masters_.wells[interest.well].number).set(tran::due_date, heading[tran::trandt].addDays(daysToPay));
-    return ledger_.postWithOffset({LedgerWriter::line(heading, account::expenseOffset, side::credit, amount, "Total Expenses")},
-                                  account::receivable, "Total Expenses");
+    heading.set(tran::lease, masters_.wells[interest.well].number)
+        .set(tran::due_date, heading[tran::trandt].addDays(daysToPay));
+    return ledger_.postWithOffset(
+        {LedgerWriter::line(heading, account::expenseOffset, side::credit, amount, "Total Expenses")},
+        account::receivable, "Total Expenses");
 }
 
 void Bookkeeper::postStatement(const Owner& owner)
@@ -234,7 +241,9 @@ void Bookkeeper::postStatement(const Owner& owner)
     }
 
     Record heading = statementDocument(TranCode::JIB, owner, {});
-    heading.set(tran::doctype, DocType::FedTaxWithheld).set(tran::tran_code1, SubCode::RevenueCheck).set(tran::chknum, check);
+    heading.set(tran::doctype, DocType::FedTaxWithheld)
+        .set(tran::tran_code1, SubCode::RevenueCheck)
+        .set(tran::chknum, check);
     const QString text = "CK#" + padCheckNum(check) + " RV " + owner.number;
     ledger_.post(LedgerWriter::line(heading, revenueCash, side::credit, payable, text));
     ledger_.post(LedgerWriter::line(heading, account::revenueOffset, side::debit, payable, text));
@@ -265,10 +274,12 @@ Share Bookkeeper::addHistory(const Owner& owner, const Interest& interest)
 void Bookkeeper::enterOfficeCosts(int untilCount)
 {
     while (untilCount - ledger_.count() >= 2) {
-        const Record heading = ledger_.newDocument(TranCode::GL, drawDay(), {}, {}, "JE" + QString::number(++lastDocument_));
+        const Record heading =
+            ledger_.newDocument(TranCode::GL, drawDay(), {}, {}, "JE" + QString::number(++lastDocument_));
         const int debits = untilCount - ledger_.count() == 3 ? 2 : 1;
         const Decimal amount = drawAmount(20, 400);
-        for (int i = 0; i < debits; ++i) ledger_.post(LedgerWriter::line(heading, "76200", side::debit, amount, "Depreciation"));
+        for (int i = 0; i < debits; ++i)
+            ledger_.post(LedgerWriter::line(heading, "76200", side::debit, amount, "Depreciation"));
         ledger_.post(LedgerWriter::line(heading, "15900", side::credit, amount * debits, "Depreciation"));
     }
 }

@@ -7,11 +7,12 @@
 namespace talvo::large {
 namespace {
 
-const QStringList surnames{"Abbott",  "Barlow",  "Cantrell", "Dunaway", "Eastep",  "Farris",  "Galvan",  "Hollis",
-                           "Ingram",  "Jessup",  "Kittrell", "Landry",  "Mabry",   "Nesbitt", "Oakes",   "Purcell",
-                           "Quarles", "Renfro",  "Stovall",  "Tatum",   "Upshaw",  "Varner",  "Whitley", "Yarbrough",
-                           "Zamora",  "Ashcraft", "Boyett",  "Culver",  "Driskill", "Etheredge", "Fulcher"};
-const QStringList firstNames{"Ada", "Boyd", "Clara", "Dale", "Edna", "Floyd", "Greta", "Homer", "Ida",  "Jasper",
+const QStringList surnames{"Abbott",   "Barlow",    "Cantrell",  "Dunaway",  "Eastep",   "Farris", "Galvan",
+                           "Hollis",   "Ingram",    "Jessup",    "Kittrell", "Landry",   "Mabry",  "Nesbitt",
+                           "Oakes",    "Purcell",   "Quarles",   "Renfro",   "Stovall",  "Tatum",  "Upshaw",
+                           "Varner",   "Whitley",   "Yarbrough", "Zamora",   "Ashcraft", "Boyett", "Culver",
+                           "Driskill", "Etheredge", "Fulcher"};
+const QStringList firstNames{"Ada", "Boyd", "Clara", "Dale", "Edna", "Floyd", "Greta", "Homer", "Ida", "Jasper",
                              "Kay", "Lyle", "Mona",  "Ned",  "Opal", "Perry", "Reba",  "Silas", "Tess"};
 const QStringList trades{"Well Service", "Supply", "Trucking", "Electric", "Pumping", "Chemical", "Rentals"};
 const QStringList towns{"Abilene", "Midland", "Odessa", "Lubbock", "Snyder", "Graham", "Tyler", "Victoria", "Pampa"};
@@ -72,9 +73,10 @@ void addWell(MasterFiles& files, const LargeSizes& sizes, Masters& masters)
     const int index = static_cast<int>(masters.wells.size());
     const auto numberOf = [](int i) { return QString("W%1").arg(i + 1, 5, 10, QChar('0')); };
     const QString number = numberOf(index);
-    files.addUnit(number, {{unit::name, QString("%1 No. %2").arg(pick(surnames, index)).arg(index / surnames.size() + 1)},
-                           {unit::masunit, numberOf(index - index % 5)},
-                           {unit::county, pick(surnames, index / 50)}});
+    files.addUnit(number,
+                  {{unit::name, QString("%1 No. %2").arg(pick(surnames, index)).arg(index / surnames.size() + 1)},
+                   {unit::masunit, numberOf(index - index % 5)},
+                   {unit::county, pick(surnames, index / 50)}});
 
     Decimal revenueLeft = 1;
     Decimal expenseLeft = 1;
@@ -99,7 +101,8 @@ void addWell(MasterFiles& files, const LargeSizes& sizes, Masters& masters)
     const int inUnit = partnersOfUnit(sizes);
     const Decimal stake = divide(0.4_d + 0.05_d * (index % 6), inUnit, 6);
     for (int i = 0; i < inUnit; ++i)
-        add(masters.owners[(index * inUnit + i) % partners], ownerType::working, (workingRevenue * stake).round(10), stake);
+        add(masters.owners[(index * inUnit + i) % partners], ownerType::working, (workingRevenue * stake).round(10),
+            stake);
 
     masters.wells.push_back({number, revenueLeft, expenseLeft, workingRevenue});
     add(masters.owners.back(), ownerType::working, revenueLeft, expenseLeft);

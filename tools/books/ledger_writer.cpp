@@ -60,8 +60,12 @@ Record LedgerWriter::postWithOffset(std::vector<Record> lines, const QString& gl
     Record offset = line(lines[0], glnum, side::opposite(lines[0][tran::cd]), total, description);
     offset.set(tran::is_offset, true).set(tran::offset_id, 0);
     if (glnum == account::payable)  // What a vendor is owed belongs to no unit.
-        setValues(offset, {{tran::lease, ""}, {tran::status, 0}, {tran::proddt, QDate{}}, {tran::opupd, 0},
-                           {tran::co_amt, 0}, {tran::wi_amt, 0}});
+        setValues(offset, {{tran::lease, ""},
+                           {tran::status, 0},
+                           {tran::proddt, QDate{}},
+                           {tran::opupd, 0},
+                           {tran::co_amt, 0},
+                           {tran::wi_amt, 0}});
     post(offset);
     return offset;
 }
@@ -73,7 +77,8 @@ void LedgerWriter::addBankRow(const Record& posting)
     Record row = bank_.blank();
     row.assign(posting).set(bank::b_id, nextBankRow_++).set(bank::b_fk_tran, posting[tran::tran_id]);
     row.set(bank::chktype, posting[tran::trandt] < reconciledUntil_ ? checkState::cleared : uncleared);
-    row.set(bank::tran_code, TranCode::None).set(bank::tran_code1, revenueCheck ? SubCode::StatementUpdate : SubCode::None);
+    row.set(bank::tran_code, TranCode::None)
+        .set(bank::tran_code1, revenueCheck ? SubCode::StatementUpdate : SubCode::None);
     bank_.append(row);
 }
 

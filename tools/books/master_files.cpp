@@ -61,9 +61,16 @@ Record MasterFiles::addCompany(const QString& number, const Values& values)
     using namespace glmhed;
     const QDate never{1, 1, 1};
     Record company = newRow(glmhed::table,
-                            {{compnum, number}, {compname, "Company " + number}, {fiscalyear, QDate{2021, 12, 31}},
-                             {lstyrclose, never}, {convytd, never}, {frm941bx15, 1}, {efilacctyp, 1},
-                             {san_upd07, true}, {san_misrev, true}, {fixed6510b, true}},
+                            {{compnum, number},
+                             {compname, "Company " + number},
+                             {fiscalyear, QDate{2021, 12, 31}},
+                             {lstyrclose, never},
+                             {convytd, never},
+                             {frm941bx15, 1},
+                             {efilacctyp, 1},
+                             {san_upd07, true},
+                             {san_misrev, true},
+                             {fixed6510b, true}},
                             values);
     company.set(compidtype, typeOfTaxId(company[compid]));
 
@@ -72,8 +79,11 @@ Record MasterFiles::addCompany(const QString& number, const Values& values)
         // Totals stand further right on the balance sheet, the higher their level.
         const int column = std::clamp(line.type - accountType::posting + 1, 1, 3);
         const bool cash = line.type == accountType::posting && account::isCash(line.glnum);
-        addAccount(line.glnum, {{gl::comp, number}, {gl::gldesc, line.description}, {gl::gltype, line.type},
-                                {gl::glcol, column}, {gl::cashcode, cash ? "4" : ""}});
+        addAccount(line.glnum, {{gl::comp, number},
+                                {gl::gldesc, line.description},
+                                {gl::gltype, line.type},
+                                {gl::glcol, column},
+                                {gl::cashcode, cash ? "4" : ""}});
     }
     company = table(glmhed::table).append(company);
     adding.commit();
@@ -82,16 +92,23 @@ Record MasterFiles::addCompany(const QString& number, const Values& values)
 
 Record MasterFiles::addAccount(const QString& glnum, const Values& values)
 {
-    const Values defaults{{gl::comp, firstCompany}, {gl::glnum, glnum}, {gl::gldesc, "Account " + glnum},
-                          {gl::gltype, accountType::posting}, {gl::glcol, 1}};
+    const Values defaults{{gl::comp, firstCompany},
+                          {gl::glnum, glnum},
+                          {gl::gldesc, "Account " + glnum},
+                          {gl::gltype, accountType::posting},
+                          {gl::glcol, 1}};
     return table(gl::table).append(newRow(gl::table, defaults, values));
 }
 
 Record MasterFiles::addUnit(const QString& number, const Values& values)
 {
     Record well = newRow(unit::table,
-                         {{unit::comp, firstCompany}, {unit::number, number}, {unit::masunit, number},
-                          {unit::name, "Unit " + number}, {unit::st, "TX"}, {unit::status, 1}},
+                         {{unit::comp, firstCompany},
+                          {unit::number, number},
+                          {unit::masunit, number},
+                          {unit::name, "Unit " + number},
+                          {unit::st, "TX"},
+                          {unit::status, 1}},
                          values);
     const QString company = well[unit::comp];
     well.set(unit::notes, notesFile("UNIT", company, number));
@@ -99,7 +116,9 @@ Record MasterFiles::addUnit(const QString& number, const Values& values)
     Transaction adding{directory_};
     for (const Record& line : table(gl::table).findAll(gl::tag::gl, {company}))
         if (account::isUnitLevel(line[gl::glnum]))
-            addRow(afe::table, {{afe::comp, company}, {afe::afenumber, number}, {afe::afenum, line[gl::glnum]},
+            addRow(afe::table, {{afe::comp, company},
+                                {afe::afenumber, number},
+                                {afe::afenum, line[gl::glnum]},
                                 {afe::afedesc, line[gl::gldesc]}});
     well = table(unit::table).append(well);
     adding.commit();
@@ -108,8 +127,9 @@ Record MasterFiles::addUnit(const QString& number, const Values& values)
 
 Record MasterFiles::addOwner(const QString& number, const Values& values)
 {
-    Values defaults{{cust::comp, firstCompany}, {cust::number, number}, {cust::name, "Owner " + number},
-                    {cust::code, source::owner}, {cust::netout, netting::combined}, {cust::terms, 30}};
+    Values defaults{{cust::comp, firstCompany},        {cust::number, number},
+                    {cust::name, "Owner " + number},   {cust::code, source::owner},
+                    {cust::netout, netting::combined}, {cust::terms, 30}};
     for (const auto& off : {cust::emailop, cust::prt1099, cust::prt1099nec, cust::taxwhd, cust::nonrsttaxg,
                             cust::nonrsttaxn, cust::pasthsttax})
         defaults.emplace_back(off, flag::no);
@@ -122,8 +142,10 @@ Record MasterFiles::addOwner(const QString& number, const Values& values)
 
 Record MasterFiles::addVendor(const QString& number, const Values& values)
 {
-    Values defaults{
-        {vendor::comp, firstCompany}, {vendor::number, number}, {vendor::name, "Vendor " + number}, {vendor::terms, 30}};
+    Values defaults{{vendor::comp, firstCompany},
+                    {vendor::number, number},
+                    {vendor::name, "Vendor " + number},
+                    {vendor::terms, 30}};
     for (const auto& off : {vendor::exp1099, vendor::certify, vendor::prt1099, vendor::prt1099nec, vendor::taxwhd})
         defaults.emplace_back(off, flag::no);
 
@@ -136,10 +158,17 @@ Record MasterFiles::addVendor(const QString& number, const Values& values)
 Record MasterFiles::addInterest(const QString& owner, const QString& unit, const QString& type, const Decimal& revenue,
                                 const Decimal& expense, const Values& values)
 {
-    const Values defaults{{doi::comp, firstCompany}, {doi::owner, owner}, {doi::lnumber, unit}, {doi::owntype, type},
-                          {doi::cowner, flag::of(isOperatorAccount(owner))}, {doi::suspense, flag::no},
-                          {doi::netoutdoi, flag::yes}, {doi::dorecchk, flag::yes}, {doi::rev[1], revenue},
-                          {doi::tax[1], revenue}, {doi::exp[1], expense}};
+    const Values defaults{{doi::comp, firstCompany},
+                          {doi::owner, owner},
+                          {doi::lnumber, unit},
+                          {doi::owntype, type},
+                          {doi::cowner, flag::of(isOperatorAccount(owner))},
+                          {doi::suspense, flag::no},
+                          {doi::netoutdoi, flag::yes},
+                          {doi::dorecchk, flag::yes},
+                          {doi::rev[1], revenue},
+                          {doi::tax[1], revenue},
+                          {doi::exp[1], expense}};
     return table(doi::table).append(newRow(doi::table, defaults, values));
 }
 

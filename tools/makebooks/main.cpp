@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addPositionalArgument("kind", "starter, sample or large");
     parser.addPositionalArgument("folder", "Made if it is missing.");
-    parser.addOption({"today", "The day that the books lead up to.", "YYYY-MM-DD",
-                      QDate::currentDate().toString(Qt::ISODate)});
+    parser.addOption(
+        {"today", "The day that the books lead up to.", "YYYY-MM-DD", QDate::currentDate().toString(Qt::ISODate)});
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
