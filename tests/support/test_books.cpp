@@ -22,6 +22,7 @@ Workstation::Workstation(const QString& dataDirectory, const QString& programDir
 
 TemporaryBooks::TemporaryBooks(Kind kind)
 {
+    skipDiskSyncs();
     QDir{}.mkpath(dataPath());
     if (kind == Kind::None) return;
 

@@ -1,6 +1,7 @@
 // makebooks starter|sample|large DIR [--today YYYY-MM-DD]
 #include "base/error.h"
 #include "tools/books/make_books.h"
+#include "xbase/directory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 2) parser.showHelp(2);
+    skipDiskSyncs();
     try {
         make(arguments[0], arguments[1], QDate::fromString(parser.value("today"), Qt::ISODate));
     } catch (const Error& error) {
