@@ -82,6 +82,14 @@ bool Directory::inTransaction() const
     return folder_->inTransaction();
 }
 
+void Directory::afterCommit(std::function<void()> action) const
+{
+    if (inTransaction())
+        folder_->afterCommit(std::move(action));
+    else
+        action();
+}
+
 ReadLock::ReadLock(std::shared_ptr<Folder> folder) : folder_(std::move(folder))
 {
     folder_->beginRead();
@@ -106,12 +114,14 @@ void Transaction::commit()
 {
     const std::shared_ptr<Folder> folder = std::move(folder_);
     if (!folder) throw Error("The transaction has already ended.");
+    std::vector<Folder::Action> waiting;
     try {
-        folder->commit();
+        waiting = folder->commit();
     } catch (...) {
         folder->rollBack();
         throw;
     }
+    for (const Folder::Action& action : waiting) action();
 }
 
 }  // namespace talvo

@@ -140,7 +140,7 @@ void Folder::recover()
 
 void Folder::beginRead()
 {
-    if (reads_ == 0 && depth_ == 0) {
+    if (reads_ == 0 && !inTransaction()) {
         openLockFile();
         ++visit_;
     }
@@ -177,7 +177,7 @@ void Folder::endRead() noexcept
 
 void Folder::begin()
 {
-    if (depth_ == 0) {
+    if (!inTransaction()) {
         if (reads_ > 0) throw Error(QString("The files in '%1' cannot be changed while they are read.").arg(path_));
         openLockFile();
         if (!lockFile_) fail(TableFault::InputOutput, pathIn(path_, lockFileName));
@@ -195,7 +195,7 @@ void Folder::begin()
         noteLocks();
         ++visit_;
     }
-    ++depth_;
+    actionsBefore_.push_back(actions_.size());
 }
 
 void Folder::join(const std::shared_ptr<PagedFile>& file, const std::shared_ptr<OpenTable>& table)
@@ -204,22 +204,24 @@ void Folder::join(const std::shared_ptr<PagedFile>& file, const std::shared_ptr<
         joined_.push_back(file);
         joinedTables_.push_back(table);
     }
-    file->enter(depth_);
+    file->enter(depth());
 }
 
-void Folder::commit()
+std::vector<Folder::Action> Folder::commit()
 {
-    if (depth_ > 1) {
-        for (const auto& file : joined_) file->keep(depth_);
-        --depth_;
-        return;
+    if (depth() > 1) {
+        for (const auto& file : joined_) file->keep(depth());
+        actionsBefore_.pop_back();
+        return {};
     }
     std::vector<PagedFile*> changed;
     for (const auto& file : joined_) {
         if (file->isChanged()) changed.push_back(file.get());
     }
     if (!changed.empty()) apply(changed, {});
+    actionsBefore_.pop_back();
     endTransaction();
+    return std::exchange(actions_, {});
 }
 
 void Folder::apply(const std::vector<PagedFile*>& files, const std::vector<Rename>& renames)
@@ -236,16 +238,14 @@ void Folder::apply(const std::vector<PagedFile*>& files, const std::vector<Renam
 
 void Folder::rollBack() noexcept
 {
-    for (const auto& file : joined_) file->undo(depth_);
-    if (depth_ > 1)
-        --depth_;
-    else
-        endTransaction();
+    for (const auto& file : joined_) file->undo(depth());
+    actions_.resize(actionsBefore_.back());
+    actionsBefore_.pop_back();
+    if (!inTransaction()) endTransaction();
 }
 
 void Folder::endTransaction() noexcept
 {
-    depth_ = 0;
     joined_.clear();
     joinedTables_.clear();
     try {

@@ -4,6 +4,7 @@
 
 #include "xbase/journal.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -13,6 +14,8 @@ class OpenTable;
 
 class Folder {
 public:
+    using Action = std::function<void()>;
+
     explicit Folder(const QString& path);
 
     const QString& path() const { return path_; }
@@ -33,9 +36,11 @@ public:
     quint64 era() const { return era_; }
 
     void begin();
-    void commit();
+    /// Answers the actions that were waiting for it, when it was the outermost.
+    std::vector<Action> commit();
     void rollBack() noexcept;
-    bool inTransaction() const { return depth_ > 0; }
+    bool inTransaction() const { return depth() > 0; }
+    void afterCommit(Action action) { actions_.push_back(std::move(action)); }
     /// Makes the next writes to `file` part of the open transaction, which keeps it and its table open.
     void join(const std::shared_ptr<PagedFile>& file, const std::shared_ptr<OpenTable>& table);
 
@@ -58,6 +63,7 @@ private:
     void endTransaction() noexcept;
     bool threadHolds(bool Folder::*lock) const;
     void noteLocks() noexcept;
+    int depth() const { return static_cast<int>(actionsBefore_.size()); }
     Journal journal() { return {*lockFile_, path_}; }
 
     QString path_;
@@ -67,11 +73,12 @@ private:
     std::map<QString, Lock> uses_;
     std::vector<std::shared_ptr<PagedFile>> joined_;
     std::vector<std::shared_ptr<OpenTable>> joinedTables_;
+    std::vector<Action> actions_;
+    std::vector<size_t> actionsBefore_;  // For each open transaction, how many there were when it began.
     quint64 stamp_ = 0;
     quint64 visit_ = 0;
     quint64 era_ = 0;
     int reads_ = 0;
-    int depth_ = 0;
     bool holdsReadLock_ = false;
     bool holdsWriterLock_ = false;
 };
