@@ -82,7 +82,7 @@ void Launchers::prod_Open()
 
 void Launchers::runHelp()
 {
-    desktop().openFile(pathIn(installation_.programDirectory(), "TalvoHelp.chm"));
+    desktop().openFile(pathIn(installation_.programDirectory(), "guide/index.html"));
 }
 
 void Launchers::reportBug()

@@ -25,18 +25,8 @@ public:
     void handleCurrentException();
 
     bool iQuit = false;  ///< The program is on its way out and asks no more.
-    /// Told the message of every failure that is logged.
-    std::function<void(const QString&)> onLogged;
 
 private:
-    enum class Choice { Cancel, Continue, Retry, Quit };
-    enum class Offer { OkOnly, NoRetry, All };
-
-    Choice handleCurrent(const QString& method, Offer offer);
-    Choice handleErr(int number, const QString& message, QString method, Offer offer);
-    void log(int number, const QString& message, const QString& method);
-    static Choice showErrorForm(int number, const QString& text, Offer offer);
-
     Workplace& workplace_;
 };
 

@@ -5,6 +5,9 @@
 
 namespace talvo {
 
+/// `folder`, ending in exactly one "/".
+QString withSlash(const QString& folder);
+
 /// The desktop's folder chooser. The folder ends with "/"; empty when the user cancelled.
 QString apiGetDir(const QString& startAt = {});
 

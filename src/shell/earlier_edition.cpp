@@ -1,0 +1,64 @@
+#include "shell/earlier_edition.h"
+
+#include "base/paths.h"
+#include "catalogue/kvop.h"
+#include "catalogue/users.h"
+#include "data/cursor_file.h"
+#include "outside/installation.h"
+#include "ui/app/application.h"
+#include "ui/app/program_tables.h"
+
+namespace talvo {
+namespace {
+
+constexpr char marker[] = "oecheck.txt";
+constexpr char letters[] = "reports/divord";
+
+/// Puts the earlier edition's rows in place of ours, if it has the table.
+void importTable(const Directory& earlier, const TableDef& definition)
+{
+    if (!earlier.exists(definition.fileName())) return;
+    const Cursor rows = loadCursor(earlier.open(definition.fileName()));
+    Table table = openProgramTable(oApp().workplace(), definition);
+    Transaction importing{table.directory()};
+    table.zap();
+    for (const Record& row : rows) {
+        Record copy = table.blank().assign(row);
+        if (copy.has(users::u_id)) copy.set(users::u_id, table.count() + 1);
+        table.append(copy);
+    }
+    importing.commit();
+}
+
+void importLetterLayouts(const QString& folder)
+{
+    const QString from = pathIn(folder, letters);
+    if (!existsIn(from, "divord.rbu")) return;
+    const QString to = pathIn(oApp().cProgramDirectory(), letters);
+    QDir().mkpath(to);
+    for (const QFileInfo& layout : QDir(from).entryInfoList({"*.frx", "*.frt"}, QDir::Files)) {
+        const QString copy = pathIn(to, layout.fileName());
+        QFile::remove(copy);
+        if (!QFile::copy(layout.filePath(), copy)) throw Error(layout.filePath() + " cannot be copied.");
+    }
+}
+
+}  // namespace
+
+void convertOESettings()
+{
+    const QString& programDirectory = oApp().cProgramDirectory();
+    if (existsIn(programDirectory, marker)) return;
+    const QString folder = Installation(programDirectory).value("earlier_edition_folder");
+    const bool found = !folder.isEmpty() && QDir(folder).exists() && QDir(folder) != QDir(programDirectory);
+    if (found && oApp().dialogs().ask("An installation of the Veldmarsh Orvantis Edition was found.  "
+                                      "Would you like to import settings from this installation?")) {
+        importTable(Directory(folder), users::table);
+        importTable(Directory(folder), kvop::table);
+        importLetterLayouts(folder);
+    }
+    QFile offered(pathIn(programDirectory, marker));
+    if (offered.open(QIODevice::WriteOnly)) offered.write("Y");
+}
+
+}  // namespace talvo

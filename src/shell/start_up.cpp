@@ -1,0 +1,126 @@
+#include "shell/start_up.h"
+
+#include "catalogue/install.h"
+#include "data/session.h"
+#include "screens/pads.h"
+#include "shell/earlier_edition.h"
+#include "shell/splash.h"
+#include "shell/start_checks.h"
+#include "ui/app/application.h"
+#include "ui/app/error_manager.h"
+#include "ui/app/main_window.h"
+#include "ui/app/secure_manager.h"
+#include "ui/app/user_manager.h"
+
+#include <QLockFile>
+#include <QMenuBar>
+
+namespace talvo {
+namespace {
+
+bool isFirstInstance(QLockFile& lock)
+{
+    lock.setStaleLockTime(0);  // Stale only once its process is gone.
+    return lock.tryLock() || lock.error() != QLockFile::LockFailedError;
+}
+
+bool signIn(const Computer& computer)
+{
+    guarded(convertOESettings, "Start-up");
+    if (computer.bShowSplashScreen) showSplash();
+    oApp().mainWindow().showMaximized();
+    try {
+        oUserManager().login(computer.name);
+    } catch (const Error& error) {
+        oApp().dialogs().stop("error loading bo\n" + error.message());
+        return false;
+    }
+    return oSecureManager().checkPasswordFor(Area::Login) && oApp().ddInit();
+}
+
+void addPad(const MenuEntry& pad)
+{
+    fillMenu(*oApp().mainWindow().menuBar()->addMenu(pad.prompt), pad.entries);
+}
+
+void runIfRegistered(const QString& command)
+{
+    if (isCommandRegistered(command)) runCommand(command);
+}
+
+/// Such a form declines to open when it has nothing to say.
+void promptIfRegistered(const QString& form)
+{
+    if (isFormRegistered(form)) oTaskManager().loadForm(form, FormType::Modal);
+}
+
+void installMenus()
+{
+    for (const auto pad : {mnuFile, mnuEdit, mnuTrans, mnuAP, mnuAR, mnuJIB, mnuFileMaint, mnuFinancials, mnuBank,
+                           mnuPayroll, mnuAddons, mnuEOY, mnuScan, mnuUtils})
+        addPad(pad());
+    runIfRegistered("m_menus");  // A customer's build adds its own pads.
+    addPad(mnuHelp());
+}
+
+void autoBackupCheck(BackupTime time)
+{
+    if (isAutoBackupDue(oApp().session(), time)) promptIfRegistered("autobackup_backup");
+}
+
+void readInstallFlags()
+{
+    const std::optional<Record> row = oApp().session().table(install::table).first();
+    if (!row) return;
+    const auto flag = [&](const Column<bool>& column) { return row->has(column) && (*row)[column]; };
+    oApp().wageFilerLogging = row->has(install::wflog) && (*row)[install::wflog] == "Y";
+    oApp().flagYear = flag(install::flagyear);
+    oApp().flagMonth = flag(install::flagmonth);
+}
+
+/// A step that fails is reported and the others still run, so that the tools that cure it can be reached.
+void loaderUp(const Computer& computer)
+{
+    const std::function<void()> steps[] = {
+        installMenus,
+        [] { runCommand("QuickMenu"); },
+        [] { checkOnStartUp(oApp().session()); },
+        [] { primaryKeySanityCheck(oApp().session()); },
+        [] { autoBackupCheck(BackupTime::StartUp); },
+        [&] {
+            if (computer.bDailyBackup) runIfRegistered("MakeSysBackup");
+        },
+        [] { warnOfBlanksInPath(oApp().workplace()); },
+        [] { promptIfRegistered("critical_action"); },
+        [] { promptIfRegistered("property_check"); },
+        readInstallFlags,
+        [] { warnOfLowDiskSpace(oApp().workplace()); },
+    };
+    for (const auto& step : steps) {
+        if (oApp().isEnding()) return;
+        guarded(step, "Start-up");
+        oApp().session().closeTables();
+    }
+}
+
+}  // namespace
+
+bool appStart(const QString& programDirectory, const Computer& computer)
+{
+    QLockFile lock(computer.lockFile);
+    Application application(programDirectory, computer.clock);
+    if (!isFirstInstance(lock)) {
+        application.dialogs().inform("Talvo 2021 is already running.");
+        return false;
+    }
+    bool canLogin = false;
+    guarded([&] { canLogin = signIn(computer); }, "Start-up");
+    if (!canLogin) return false;
+
+    application.onShutDown = [] { autoBackupCheck(BackupTime::ShutDown); };
+    loaderUp(computer);
+    application.run();
+    return true;
+}
+
+}  // namespace talvo

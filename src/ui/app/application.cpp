@@ -1,0 +1,175 @@
+#include "ui/app/application.h"
+
+#include "base/paths.h"
+#include "data/session.h"
+#include "ui/app/error_manager.h"
+#include "ui/app/folders.h"
+#include "ui/app/main_window.h"
+#include "ui/app/message_boxes.h"
+#include "ui/app/progress_windows.h"
+#include "ui/app/secure_manager.h"
+#include "ui/app/task_manager.h"
+#include "ui/app/user_manager.h"
+
+#include <QtWidgets>
+
+namespace talvo {
+namespace {
+
+constexpr int statusBarSayInterval = 25;
+constexpr char notBooks[] = "\nThis directory does not contain the required file(s) to run Talvo 2021.  ";
+
+Application* running = nullptr;
+
+}  // namespace
+
+Application::Application(const QString& cProgramDirectory, Clock& clock)
+    : dialogs_(std::make_unique<MessageBoxes>()),
+      progress_(std::make_unique<ProgressWindows>()), workplace_{.dialogs = *dialogs_,
+                                                                 .progress = *progress_,
+                                                                 .clock = clock,
+                                                                 .cDataDirectory =
+                                                                     withSlash(pathIn(cProgramDirectory, "TvData")),
+                                                                 .cProgramDirectory = withSlash(cProgramDirectory),
+                                                                 .today = clock.date()},
+      errorManager_(std::make_unique<ErrorManager>(workplace_)), taskManager_(std::make_unique<TaskManager>()),
+      userManager_(std::make_unique<UserManager>(workplace_)),
+      secureManager_(std::make_unique<SecureManager>(workplace_)), mainWindow_(std::make_unique<MainWindow>())
+{
+    running = this;
+}
+
+Application::~Application()
+{
+    ending_ = true;
+    // Forms may still call on the program while they are deleted.
+    delete mainWindow_.get();
+    std::ignore = mainWindow_.release();
+    running = nullptr;
+}
+
+DataSession& Application::session()
+{
+    if (!session_) session_ = std::make_unique<DataSession>(workplace_);
+    return *session_;
+}
+
+void Application::setToday(QDate date)
+{
+    workplace_.today = date;
+    mainWindow_->showWorkplace(workplace_);
+}
+
+bool Application::ddInit()
+{
+    QString directory = userManager_->getDataDirectory();
+    if (directory.isEmpty()) directory = cDataDirectory();
+    if (!ddIsGood(directory)) {
+        dialogs().stop(directory + notBooks + "You will need to try another directory?");
+        directory = ddBrowse();
+    }
+    if (directory.isEmpty()) {
+        dialogs().inform("Unable to execute Talvo 2021 without a valid data directory.");
+        return false;
+    }
+    ddSet(directory);
+    return true;
+}
+
+bool Application::ddIsGood(const QString& directory)
+{
+    return !directory.isEmpty() && existsIn(directory, "jibhist.dbf");
+}
+
+QString Application::ddBrowse()
+{
+    for (;;) {
+        const QString directory = apiGetDir();
+        if (directory.isEmpty() || ddIsGood(directory)) return directory;
+        const QString question = directory + notBooks + "Do you want to try another directory?";
+        if (dialogs().show({question, Icon::Stop, Buttons::YesNo}) != Answer::Yes) return {};
+    }
+}
+
+void Application::ddSet(QString directory)
+{
+    directory = withSlash(directory);
+    userManager_->saveDataDirectory(directory);
+    workplace_.cDataDirectory = directory;
+    session_.reset();
+    mainWindow_->showWorkplace(workplace_);
+}
+
+void Application::statusBarSay(const QString& text)
+{
+    if (statusBarSayCount_++ < statusBarSayInterval) return;
+    statusBarSayCount_ = 1;
+    mainWindow_->statusBar()->showMessage(text);
+    mainWindow_->statusBar()->repaint();
+}
+
+void Application::statusBarHide()
+{
+    statusBarSayCount_ = 0;
+    mainWindow_->statusBar()->clearMessage();
+}
+
+void Application::run()
+{
+    QEventLoop loop;
+    eventLoop_ = &loop;
+    if (!ending_) loop.exec();
+    eventLoop_ = nullptr;
+}
+
+void Application::startShutDown()
+{
+    if (shuttingDown_) return;
+    const QScopedValueRollback once(shuttingDown_, true);
+    const bool hasWindows = taskManager_->activeForm() || mainWindow_->quickMenu();
+    if (!errorManager_->iQuit && hasWindows && !dialogs().ask("Close all windows and exit?")) return;
+    taskManager_->closeAll();
+    if (onShutDown) guarded(onShutDown, "Shut-down");
+    endEventLoop();
+}
+
+void Application::endEventLoop()
+{
+    ending_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
+    }
+    if (eventLoop_) eventLoop_->quit();
+}
+
+Application& oApp()
+{
+    return *running;
+}
+
+bool isAppRunning()
+{
+    return running != nullptr;
+}
+
+ErrorManager& oErrorManager()
+{
+    return *oApp().errorManager_;
+}
+
+TaskManager& oTaskManager()
+{
+    return *oApp().taskManager_;
+}
+
+UserManager& oUserManager()
+{
+    return *oApp().userManager_;
+}
+
+SecureManager& oSecureManager()
+{
+    return *oApp().secureManager_;
+}
+
+}  // namespace talvo

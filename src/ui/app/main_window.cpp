@@ -1,0 +1,204 @@
+#include "ui/app/main_window.h"
+
+#include "base/dates.h"
+#include "ui/app/application.h"
+#include "ui/app/error_manager.h"
+#include "ui/app/form_window.h"
+#include "ui/app/task_manager.h"
+
+#include <QtWidgets>
+
+namespace talvo {
+namespace {
+
+constexpr int cascadeStep = 24;
+constexpr int cascadeLength = 6;
+
+FormWindow* formIn(const QMdiSubWindow* frame)
+{
+    return frame ? static_cast<FormWindow*>(frame->widget()) : nullptr;
+}
+
+/// `box`, shrunk and moved as little as will put it inside `room`. Its top left corner always is.
+QRect fitted(QRect box, const QRect& room, QSize least)
+{
+    box.setSize(box.size().boundedTo(room.size()).expandedTo(least));
+    box.moveLeft(std::max(room.left(), std::min(box.left(), room.right() + 1 - box.width())));
+    box.moveTop(std::max(room.top(), std::min(box.top(), room.bottom() + 1 - box.height())));
+    return box;
+}
+
+QLabel* addStatusLabel(QStatusBar& bar)
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(10, 0, 10, 0);
+    bar.addPermanentWidget(label);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow()
+    : desk_(new QMdiArea), workstation_(addStatusLabel(*statusBar())), dataDirectory_(addStatusLabel(*statusBar())),
+      workingDate_(addStatusLabel(*statusBar()))
+{
+    setWindowTitle(programTitle);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    dataDirectory_->setMinimumWidth(1);  // A long path must not widen the window.
+    desk_->setBackground(QColor(0xD3, 0xDA, 0xE1));
+    desk_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    desk_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    desk_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    desk_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    setCentralWidget(desk_);
+    setGeometry(screen()->availableGeometry());
+    connect(desk_, &QMdiArea::subWindowActivated, this,
+            [](QMdiSubWindow* frame) { oTaskManager().activated(formIn(frame)); });
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    desk_->disconnect(this);
+    qDeleteAll(findChildren<QMdiSubWindow*>());
+}
+
+void MainWindow::showWorkplace(const Workplace& workplace)
+{
+    setWindowTitle(programTitle + QString(10, ' ') + "Data Directory - " + workplace.cDataDirectory);
+    workstation_->setText("Workstation: " + workplace.cUser);
+    dataDirectory_->setText("Data: " + workplace.cDataDirectory);
+    workingDate_->setText("Working date: " + dateText(workplace.today));
+}
+
+std::unique_ptr<QMdiSubWindow> MainWindow::frameForm(std::unique_ptr<FormWindow> form)
+{
+    auto frame = std::make_unique<QMdiSubWindow>();
+    frame->setWidget(form.release());
+    frame->setAttribute(Qt::WA_Resized, false);
+    frame->setAttribute(Qt::WA_Moved, false);
+    return frame;
+}
+
+void MainWindow::showForm(QMdiSubWindow& frame)
+{
+    const bool sized = frame.testAttribute(Qt::WA_Resized);
+    const bool placed = frame.testAttribute(Qt::WA_Moved);
+    QRect box = frame.geometry();
+    const int offset = cascadeStep * (1 + static_cast<int>(desk_->subWindowList().size()) % cascadeLength);
+    desk_->addSubWindow(&frame);
+    frame.setWindowTitle(frame.widget()->windowTitle());
+    frame.ensurePolished();
+    if (!sized) box.setSize(frame.sizeHint());
+    if (!placed) box.moveTo(offset, offset);
+    frame.setGeometry(box);
+    keepOnDesk(frame);
+    bringToFront(*formIn(&frame));
+}
+
+void MainWindow::bringToFront(FormWindow& form)
+{
+    auto* frame = static_cast<QMdiSubWindow*>(form.frame());
+    frame->showNormal();
+    if (!form.isOpen()) return;
+    desk_->setActiveSubWindow(frame);
+    if (form.isAncestorOf(focusWidget())) return;
+    if (form.focusWidget())
+        form.focusWidget()->setFocus();
+    else
+        frame->setFocus();
+}
+
+void MainWindow::removeForm(QMdiSubWindow& frame)
+{
+    frame.hide();
+    frame.deleteLater();
+    if (FormWindow* next = frontForm()) {
+        if (!next->frame()->isMinimized()) desk_->setActiveSubWindow(static_cast<QMdiSubWindow*>(next->frame()));
+        oTaskManager().activated(next);
+    } else if (QDockWidget* dock = quickMenu()) {
+        dock->setFocus();
+    }
+}
+
+FormWindow* MainWindow::frontForm() const
+{
+    const QList<QMdiSubWindow*> frames = desk_->subWindowList(QMdiArea::StackingOrder);
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        if (FormWindow* form = formIn(*frame); form && form->isOpen()) return form;
+    }
+    return nullptr;
+}
+
+QDockWidget* MainWindow::quickMenu() const
+{
+    auto* dock = findChild<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return dock && !dock->isHidden() ? dock : nullptr;
+}
+
+void MainWindow::keepOnDesk(QMdiSubWindow& frame) const
+{
+    if (frame.isMaximized() || frame.isMinimized()) return;
+    frame.setGeometry(fitted(frame.geometry(), QRect({}, desk_->maximumViewportSize()), frame.minimumSizeHint()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    guarded([] { oApp().startShutDown(); });
+}
+
+QAbstractButton* MainWindow::formButtonFor(const QKeyEvent& key) const
+{
+    const FormWindow* form = key.modifiers() == Qt::AltModifier ? frontForm() : nullptr;
+    if (!form || !form->isAncestorOf(QApplication::focusWidget())) return nullptr;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && button->shortcut() == QKeySequence(key.keyCombination()))
+            return button;
+    }
+    return nullptr;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == desk_ && event->type() == QEvent::Resize) {
+        for (QMdiSubWindow* frame : desk_->subWindowList()) keepOnDesk(*frame);
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        guarded([] { runCommand("RunHelp"); });
+        return true;
+    }
+    // The pads have taken most letters. While the user is in a form, its buttons have first call on theirs.
+    const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    QAbstractButton* button =
+        isKey && watched->isWidgetType() ? formButtonFor(*static_cast<QKeyEvent*>(event)) : nullptr;
+    if (!button) return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->animateClick();
+    }
+    return true;
+}
+
+QWidget* dialogOwner()
+{
+    if (QWidget* dialog = QApplication::activeModalWidget()) return dialog;
+    QWidget& mainWindow = oApp().mainWindow();
+    return mainWindow.isVisible() ? &mainWindow : nullptr;
+}
+
+void placeDialog(QWidget& dialog)
+{
+    dialog.ensurePolished();
+    const QWidget* owner = dialog.parentWidget();
+    const QRect room = (owner ? owner : &dialog)->screen()->availableGeometry();
+    QRect box = dialog.geometry();
+    if (!dialog.testAttribute(Qt::WA_Resized)) box.setSize(dialog.sizeHint().expandedTo(dialog.minimumSize()));
+    if (!dialog.testAttribute(Qt::WA_Moved)) box.moveCenter(owner ? owner->geometry().center() : room.center());
+    dialog.setGeometry(fitted(box, room, dialog.minimumSizeHint()));
+}
+
+}  // namespace talvo

@@ -1,0 +1,55 @@
+// The program's one main window: the menu bar, the desk on which modeless forms lie, and the status bar.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace talvo {
+
+class FormWindow;
+struct Workplace;
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    /// Puts the workstation, the data directory and the working date in the caption and the status bar.
+    void showWorkplace(const Workplace& workplace);
+
+    /// A frame around `form`, not yet shown. Once shown, it is the desk's.
+    std::unique_ptr<QMdiSubWindow> frameForm(std::unique_ptr<FormWindow> form);
+    void showForm(QMdiSubWindow& frame);
+    void bringToFront(FormWindow& form);
+    void removeForm(QMdiSubWindow& frame);
+    /// Null when no modeless form is open.
+    FormWindow* frontForm() const;
+    /// Null while it is closed.
+    QDockWidget* quickMenu() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keepOnDesk(QMdiSubWindow& frame) const;
+    QAbstractButton* formButtonFor(const QKeyEvent& key) const;
+
+    QMdiArea* desk_;
+    QLabel* workstation_;
+    QLabel* dataDirectory_;
+    QLabel* workingDate_;
+};
+
+/// The window that a dialog opened now belongs to; null while nothing is on screen.
+QWidget* dialogOwner();
+/// Sizes a dialog to its content and centres it on its owner, unless it has been given a size or a place.
+void placeDialog(QWidget& dialog);
+
+}  // namespace talvo

@@ -1,0 +1,58 @@
+#include "ui/app/message_boxes.h"
+
+#include "ui/app/main_window.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace talvo {
+namespace {
+
+/// Escape and the close box give the last one, except that they abort rather than ignore.
+std::vector<Answer> answersOf(Buttons buttons)
+{
+    using enum Answer;
+    switch (buttons) {
+    case Buttons::OkCancel: return {Ok, Cancel};
+    case Buttons::YesNo: return {Yes, No};
+    case Buttons::YesNoCancel: return {Yes, No, Cancel};
+    case Buttons::RetryCancel: return {Retry, Cancel};
+    case Buttons::AbortRetryIgnore: return {Abort, Retry, Ignore};
+    default: return {Ok};
+    }
+}
+
+// In the order of `Answer` and of `Icon`.
+constexpr std::array standardButtons{QMessageBox::Ok,    QMessageBox::Cancel, QMessageBox::Yes,   QMessageBox::No,
+                                     QMessageBox::Abort, QMessageBox::Retry,  QMessageBox::Ignore};
+constexpr std::array standardIcons{QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                   QMessageBox::Warning, QMessageBox::Information};
+
+QMessageBox::StandardButton buttonFor(Answer answer)
+{
+    return standardButtons.at(static_cast<size_t>(answer));
+}
+
+}  // namespace
+
+Answer MessageBoxes::show(const Message& message)
+{
+    QMessageBox box(dialogOwner());
+    box.setWindowTitle(message.title);
+    box.setIcon(standardIcons.at(static_cast<size_t>(message.icon)));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(message.text).replace("\r\n", "\n").replace('\r', '\n'));
+
+    const std::vector<Answer> answers = answersOf(message.buttons);
+    const Answer escape = answers.back() == Answer::Ignore ? Answer::Abort : answers.back();
+    for (const Answer answer : answers) box.addButton(buttonFor(answer));
+    box.setDefaultButton(buttonFor(std::ranges::count(answers, message.preferred) ? message.preferred : answers[0]));
+    box.setEscapeButton(buttonFor(escape));
+
+    const int pressed = box.exec();
+    if (box.parentWidget()) box.parentWidget()->activateWindow();
+    const auto answer = std::ranges::find(answers, pressed, buttonFor);
+    return answer == answers.end() ? escape : *answer;
+}
+
+}  // namespace talvo

@@ -1,0 +1,56 @@
+#include "ui/app/toolkit.h"
+
+#include "ui/app/application.h"
+#include "ui/app/error_manager.h"
+
+#include <QtWidgets>
+
+namespace talvo {
+namespace {
+
+/// Fusion, with the same habits on every desktop.
+class Style : public QProxyStyle {
+public:
+    Style() : QProxyStyle("Fusion") {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override
+    {
+        if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_ItemView_ActivateItemOnSingleClick) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+}  // namespace
+
+Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName("Talvo");
+    setApplicationVersion(TALVO_VERSION);
+    setQuitOnLastWindowClosed(false);
+    setStyle(new Style);
+    // Breeze's icons are dark, and rows are tinted for a light ground.
+    QPalette colours(QColor(0xEF, 0xF0, 0xF1));
+    colours.setColor(QPalette::Highlight, QColor(0x2B, 0x6C, 0x9E));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    colours.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF7, 0xF9));
+    colours.setColor(QPalette::Disabled, QPalette::Base, colours.window().color());
+    setPalette(colours);
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
+    QIcon::setThemeName("breeze");
+    setWindowIcon(QIcon(":/assets/talvo.svg"));
+}
+
+bool Toolkit::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception&) {
+        if (!isAppRunning()) throw;
+        oErrorManager().handleCurrentException();
+        return true;
+    }
+}
+
+}  // namespace talvo

@@ -1,0 +1,33 @@
+#include "ui/app/viewers.h"
+
+#include "catalogue/install.h"
+#include "data/session.h"
+#include "outside/launchers.h"
+#include "ui/app/application.h"
+
+namespace talvo {
+namespace {
+
+Record settings()
+{
+    const Table table = DataSession(oApp().workplace()).table(install::table);
+    return table.first().value_or(table.blank());
+}
+
+}  // namespace
+
+void pdf_View(const QString& file)
+{
+    const Record row = settings();
+    if (row[install::pdfass])
+        app_View(oApp().dialogs(), file);
+    else
+        viewWith(oApp().dialogs(), row[install::pdfexe].trimmed(), file);
+}
+
+void xls_View(const QString& file)
+{
+    viewWith(oApp().dialogs(), settings()[install::xlsexe].trimmed(), file);
+}
+
+}  // namespace talvo
