@@ -21,6 +21,7 @@ bool holds(const Value& cell, Comparison comparison, const Value& value)
     case Comparison::GreaterOrEqual: return cell >= value;
     case Comparison::StartsWith: return compareCodes(cell.text().left(value.text().size()), value.text()) == 0;
     case Comparison::EndsWith: return cell.text().endsWith(value.text());
+    case Comparison::StartsWithAnyCase: return cell.text().startsWith(value.text(), Qt::CaseInsensitive);
     case Comparison::Contains: return cell.text().contains(value.text());
     }
     return false;

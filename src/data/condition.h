@@ -9,7 +9,18 @@
 
 namespace talvo {
 
-enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, StartsWith, EndsWith, Contains };
+enum class Comparison {
+    Equal,
+    NotEqual,
+    Less,
+    LessOrEqual,
+    Greater,
+    GreaterOrEqual,
+    StartsWith,
+    StartsWithAnyCase,
+    EndsWith,
+    Contains
+};
 
 class Condition {
 public:

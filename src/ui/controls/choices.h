@@ -62,9 +62,11 @@ public:
     QString shownText() const override;
     /// Of the chosen entry, from 0; -1 when there is none.
     int index() const;
+    void reset() override;
 
 protected:
     void display(const Value& value) override;
+    bool isEmptyEntry() const override { return value().text().isEmpty(); }
     bool takeKey(QKeyEvent& key) override;
 
     QComboBox* box_;
@@ -149,6 +151,7 @@ protected:
 private:
     QListWidget* list_;
     Choices choices_;
+    bool filling_ = false;
 };
 
 }  // namespace talvo

@@ -34,7 +34,6 @@ public:
 
     Value value() const override { return key_; }
     bool formValid() override;
-    void refresh() override;
     /// Has the rows read again when they are next needed.
     void requery();
     /// Looks the key up again if the company is no longer the one whose rows were read.
@@ -46,7 +45,6 @@ public:
     /// When false, any text is accepted.
     bool bNeedToValidate = true;
 
-protected:
     struct Fields {
         AnyColumn number;
         AnyColumn name;
@@ -55,6 +53,7 @@ protected:
         std::vector<std::pair<QString, AnyColumn>> listed = {};
     };
 
+protected:
     combox(frm& form, Fields fields);
 
     /// The rows of `company`, in the order in which they are searched.
@@ -70,6 +69,7 @@ protected:
     /// The column that is typed.
     const AnyColumn& searchField() const { return fields_.byName ? fields_.name : fields_.number; }
     void enableList(bool enabled);
+    void lookUpAgain(QString key);
 
     void display(const Value& value) override;
     bool fieldValid() override;
@@ -82,7 +82,8 @@ private:
     void load();
     int findKey(const QString& key) const;
     int findText(const QString& text, bool whole) const;
-    void choose(int row, const QString& caption = {});
+    void choose(int row);
+    void chooseNone(const QString& text);
     void showRow(int row);
     void updateTextBox();
     void showGrid();

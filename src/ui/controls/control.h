@@ -83,8 +83,16 @@ protected:
     QHBoxLayout& line() const { return *line_; }
     /// Pixels for a box of so many characters.
     int widthOf(int characters) const;
+    /// A button beside the editor that leaves the focus in it.
+    QWidget* addHelper(const QString& icon, const QString& tip, std::function<void()> action);
     /// To be called after each change that the user makes.
     void edited();
+    /// The same for a choice, which is checked and reported at once.
+    void chosen();
+    /// Has the entry checked before the next save.
+    void markPending() { pending_ = true; }
+    /// Writes the bound column.
+    void store();
     /// Warns, and answers false.
     bool refuse(const QString& text) const;
     bool refuseRequired(const QString& text) const;
@@ -100,7 +108,7 @@ private:
 
     void bindTo(Record& record, const AnyColumn& column);
     Record& formRecord() const;
-    void store();
+    const Field* boundField() const;
     void followMode();
     bool moveByKey(const QKeyEvent& key);
 
@@ -113,7 +121,8 @@ private:
     Record* record_ = nullptr;
     QString column_;
     bool enabled_ = true;
-    bool key_ = false;
+    bool fitted_ = false;
+    bool isKey_ = false;
     bool pending_ = false;
     std::vector<std::function<bool()>> checks_;
     std::vector<std::function<void()>> listeners_;
@@ -137,7 +146,7 @@ public:
     /// Must be filled before a save.
     Self& required(bool on = true) { return this->bRequired = on, self(); }
     /// Required, and fixed once the record has been saved.
-    Self& key() { return this->key_ = true, required(); }
+    Self& key() { return this->isKey_ = true, required(); }
     /// May be left empty, without any check.
     Self& optional() { return this->bAcceptEmpty = true, required(false); }
     Self& readOnly() { return this->enableIt(false), self(); }

@@ -25,6 +25,8 @@ public:
     QString get_valueAsChar() const;
     Value value() const override { return get_value(); }
     QString shownText() const override;
+    /// It holds the earliest or the latest date, and so limits nothing.
+    bool isWideOpen() const;
     void refresh() override;
 
     date_calendar& startsAt(DefaultDate defaultDate);
@@ -42,13 +44,13 @@ protected:
 
 private:
     void enter(QDate date);
+    bool takeShortcut(QChar key);
     void finishPart();
     void pick();
 
     QLineEdit* box_;
     QDate default_;
     QDate saveDate_;
-    bool adding_ = false;
     bool flagYear_ = false;
     bool flagMonth_ = false;
 };

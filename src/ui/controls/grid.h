@@ -43,6 +43,10 @@ private:
     std::optional<int> places_;
     Control* editor_ = nullptr;
     int width_ = 0;
+    int declaredWidth_ = 0;
+    int measured_ = 0;  // In pixels.
+    bool declaredNumeric_ = false;
+    bool shown_ = true;
     bool stretches_ = false;
     bool blankZero_ = false;
     bool centered_ = false;
@@ -55,7 +59,7 @@ class Grid : public QTableView {
 public:
     explicit Grid(frm& form);
 
-    GridColumn& column(const QString& title, const AnyColumn& column) { return this->column(title, column.qname()); }
+    GridColumn& column(const QString& title, const AnyColumn& column);
     GridColumn& column(const QString& title, const QString& field);
     GridColumn& column(const QString& title, std::function<Value(const Record&)> compute);
     /// A logical or "Y"/"N" column that a click or the space bar ticks.
@@ -88,7 +92,7 @@ public:
     void sortMe(int column);
     /// Of the last sort; empty before the first.
     const std::vector<SortKey>& cCurrentOrder() const { return order_; }
-    /// Hides the rows behind `text` until `setRows`.
+    /// Shows `text` in place of any rows until `setRows`.
     void cover(const QString& text);
     /// The height that it asks for, in rows.
     void setVisibleRows(int rows);
@@ -132,7 +136,9 @@ private:
 
     GridColumn& addColumn(const QString& title);
     void addEditable(const QString& title, const AnyColumn& column, Control* editor);
+    void showRows(int current);
     void measureColumns();
+    int naturalWidth(int column) const;
     void spreadColumns();
     void findInitial(QChar initial);
     bool mayEdit(const QModelIndex& cell) const;
@@ -146,11 +152,11 @@ private:
     GridModel* model_;
     Cursor rows_;
     std::deque<GridColumn> columns_;
-    std::vector<int> widths_;
     std::vector<MenuItem> menu_;
     std::vector<SortKey> order_;
     QString cover_;
-    QPersistentModelIndex edited_;
+    int editedRow_ = -1;
+    int editedColumn_ = 0;
     int visibleRows_ = 10;
     bool quiet_ = false;
 };

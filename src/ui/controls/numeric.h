@@ -40,7 +40,7 @@ private:
     int whole_ = 0;
     int places_ = 0;
     bool hasPicture_;
-    bool signTakesDigit_ = false;
+    int columnWhole_ = 0;  // The bound column's positions before the point, which the sign shares.
     bool bCanBeNegative_ = true;
     bool bCanBeZero_ = true;
 };

@@ -16,7 +16,7 @@ public:
     /// Proposes a unit's level; what the user chose for the same unit and kind of account stands. -1 turns it off.
     void set_status(int level, const QString& unit);
     void isActive(bool active);
-    void reset() override { set_status(0, {}); }
+    void reset() override;
 
 private:
     void fill();
@@ -41,7 +41,7 @@ public:
     static constexpr char prompt[] = "Class Code";
     explicit employee_classcode(frm& form);
 
-    /// To be called whenever the company changes.
+    /// To be called once the form has its company, and whenever that changes.
     void fill();
 };
 

@@ -31,11 +31,13 @@ protected:
     void entered() override;
 
 private:
-    QString shaped(const QString& typed) const;
+    void resizeBox();
+    void shape(QString& typed, int& caret) const;
 
     QLineEdit* box_;
     QString mask_;
     int length_ = 0;
+    int columnWidth_ = 0;
     bool upper_ = false;
 };
 

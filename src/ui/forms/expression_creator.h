@@ -92,7 +92,7 @@ public:
     void addToFilterExpression(std::function<Condition()> condition) { more_.push_back(std::move(condition)); }
 
     Condition createExpr() const;
-    /// "Company: 01; Beginning Vendor: 10001", for a report's heading.
+    /// "Beginning Vendor: 10001; Unit: WELL1", for a report's heading, which names the company itself.
     QString conditionsText() const;
 
     bool bMatchCase = false;

@@ -10,8 +10,6 @@
 #include "ui/app/form_window.h"
 #include "ui/forms/panel.h"
 
-#include <QPointer>
-
 namespace talvo {
 
 class FormState;
@@ -84,6 +82,8 @@ public:
     bool leaveField();
     // For the controls.
     void enterField(Control* field) { field_ = field; }
+    /// `leaveField`, if the focus has gone elsewhere in the form.
+    bool followFocus();
     /// Moves the focus from `from` to the next or previous field or button.
     void moveFocus(QWidget* from, bool forward);
 
@@ -117,15 +117,16 @@ protected:
 
 private:
     FormState& formState();
-    void followFocus();
-    std::vector<QWidget*> tabStops() const;
+    void focusMoved(QWidget* to);
+    void assignAccessKeys();
+    bool isTabStop(QWidget& widget) const;
 
     mutable std::unique_ptr<DataSession> session_;
     std::unique_ptr<FormState> formState_;
     Panel* body_;
     Panel* leftButtons_;
     Panel* buttons_;
-    QPointer<QWidget> field_;
+    Control* field_ = nullptr;  // The one that has the focus, or had it last and is yet to be checked.
     bool checking_ = false;
 };
 

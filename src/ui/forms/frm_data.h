@@ -8,13 +8,30 @@
 
 #include "data/bo.h"
 #include "ui/forms/frm.h"
+#include "ui/printing/report_pipeline.h"
 
 namespace talvo {
 
 /// The buttons that run a data form's operations and follow its state.
-enum class DataButton { Add, Edit, Save, Cancel, Delete, Recall, Close, First, Prior, Next, Last, View, Print, File };
+enum class DataButton {
+    Add,
+    Edit,
+    Save,
+    Cancel,
+    Delete,
+    Recall,
+    Close,
+    First,
+    Prior,
+    Next,
+    Last,
+    Margin,
+    View,
+    Print,
+    File
+};
 
-class frm_data : public frm {
+class frm_data : public frm, public ReportPipeline {
 public:
     explicit frm_data(const FormOptions& options = {});
     ~frm_data() override;
@@ -87,11 +104,15 @@ protected:
     void enterEditMode(bool adding);
     void leaveEditMode();
 
+    /// What View, Print and File do: the report, after which the choices are stored.
+    virtual void request(ReportMode mode);
+    QString reportCompany() override;
     bool load() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void go(Step step);
+    void askMargin(txtnumeric& margin);
 
     std::vector<std::shared_ptr<void>> bizObjs_;
 };

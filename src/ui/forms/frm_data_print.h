@@ -21,6 +21,8 @@ public:
     explicit frm_data_print(const FormOptions& options = {});
 
     expression_creator& filter() { return filter_; }
+    bool canDoReport() const override { return true; }
+    void doReport() override { cmdPrint.click(); }
     /// Shows the Email button.
     void offerEmail(std::function<void()> send);
 
@@ -31,8 +33,12 @@ public:
     cmd& cmdPrintToEmail;
     cmd& cmdClose;
 
+protected:
+    void request(ReportMode mode) override;
+    QString reportConditions() override { return filter_.conditionsText(); }
+
 private:
-    void askMargin();
+    bool acceptEntries();
 
     expression_creator filter_;
 };

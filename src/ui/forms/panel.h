@@ -108,8 +108,8 @@ public:
     void clear();
 
     frm& form() const { return form_; }
-    /// Gives it and the sections stacked in it one label column.
-    void alignLabels();
+    /// Once all is declared: the sections stacked in it get one label column, and long fields the spare width.
+    void finish();
 
 private:
     friend class pgf;
@@ -117,8 +117,8 @@ private:
     void addControl(const QString& label, Control& control);
     void openUp(Control& from, Control& to);
     Panel* newPanel(Flow flow);
-    void newLine(QLabel* label);
-    void append(QWidget* widget, bool widens = false);
+    void startLine(QLabel* label, bool wholeWidth = false);
+    void append(QWidget* widget);
     void grow(QWidget* child);
 
     frm& form_;
@@ -141,6 +141,8 @@ public:
     explicit pgf(Panel& owner);
 
     Panel& page(const QString& title);
+    /// Asks nothing.
+    void setCurrentIndex(int page);
 
     /// Asked with the page that the user wants to leave; false keeps it.
     std::function<bool(int page)> beforePageChange;
@@ -152,6 +154,7 @@ private:
 
     Panel& owner_;
     int shown_ = 0;
+    bool turning_ = false;
 };
 
 }  // namespace talvo

@@ -1,0 +1,36 @@
+// What one workstation remembers of one form, in the table FRMSTATE: its place and size, and its last choices.
+#pragma once
+
+#include "base/value.h"
+
+#include <map>
+
+class QWidget;
+
+namespace talvo {
+
+class Control;
+class DataSession;
+
+class FormState {
+public:
+    FormState(DataSession& session, QString form);
+
+    void storeGeometry(const QWidget& frame);
+    /// Leaves the window alone when the form has been laid out anew since.
+    void restoreGeometry(QWidget& frame) const;
+    void storeControls(const std::vector<Control*>& controls);
+    void restoreControls(const std::vector<Control*>& controls) const;
+
+private:
+    using Items = std::map<QString, Value>;
+
+    std::vector<std::pair<QString, Control*>> named(const std::vector<Control*>& controls) const;
+    Items read() const;
+    void write(const Items& items);
+
+    DataSession& session_;
+    QString form_;
+};
+
+}  // namespace talvo

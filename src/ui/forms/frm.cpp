@@ -1,0 +1,313 @@
+#include "ui/forms/frm.h"
+
+#include "ui/app/application.h"
+#include "ui/app/error_manager.h"
+#include "ui/app/secure_manager.h"
+#include "ui/app/task_manager.h"
+#include "ui/controls/captions.h"
+#include "ui/controls/combox.h"
+#include "ui/forms/form_state.h"
+
+#include <cxxabi.h>
+
+namespace talvo {
+namespace {
+
+constexpr int margin = 10;
+
+/// In the order of the layout.
+template <class T>
+std::vector<T*> allIn(const QWidget& parent)
+{
+    std::vector<T*> found;
+    for (QObject* child : parent.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow()) continue;
+        if (auto* wanted = dynamic_cast<T*>(widget)) found.push_back(wanted);
+        std::ranges::copy(allIn<T>(*widget), std::back_inserter(found));
+    }
+    return found;
+}
+
+Control* controlOf(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* control = dynamic_cast<Control*>(widget)) return control;
+    }
+    return nullptr;
+}
+
+bool isUsable(const QWidget& widget, const QWidget& form)
+{
+    return widget.isEnabled() && widget.isVisibleTo(&form);
+}
+
+/// A record that is only being viewed must be as easy to read as one being edited.
+QPalette legible(QPalette palette)
+{
+    QColor ink = palette.color(QPalette::Active, QPalette::Text);
+    ink.setAlpha(200);
+    palette.setColor(QPalette::Disabled, QPalette::Text, ink);
+    ink.setAlpha(160);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, ink);
+    return palette;
+}
+
+}  // namespace
+
+frm::frm(const FormOptions& options)
+    : options_(options), body_(new Panel(*this)), leftButtons_(new Panel(*this, Panel::Flow::Across)),
+      buttons_(new Panel(*this, Panel::Flow::Across))
+{
+    setWindowTitle(options.caption);
+    setPalette(legible(palette()));
+    bModal = options.modal;
+    bCanMultiOpen = options.multiOpen;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(margin);
+    layout->addWidget(body_, 1);
+    auto* bar = new QHBoxLayout;
+    layout->addLayout(bar);
+    bar->addWidget(leftButtons_, 1);
+    bar->addWidget(buttons_);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* to) { focusMoved(to); });
+}
+
+frm::~frm()
+{
+    // The controls go first, and unheard: they refer to the form.
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    for (Panel* panel : {buttons_, leftButtons_, body_}) delete panel;
+}
+
+bool frm::init()
+{
+    if (!load()) return false;
+    if (options_.mustCloseDataForms && oTaskManager().areDataFormsOpen(this)) return false;
+    if (options_.area != Area::None && !oSecureManager().checkPasswordFor(options_.area)) return false;
+    if (!onInit()) return false;
+
+    for (Panel* panel : allIn<Panel>(*this)) panel->finish();
+    assignAccessKeys();
+    set_controlsState();
+    refreshForm();
+    if (options_.saveState) formState().restoreGeometry(*frame());
+    return true;
+}
+
+void frm::activate()
+{
+    const bool requery = std::exchange(bNeedToRequery, false);
+    if (!std::exchange(bIsLoadingForm, false)) {
+        if (requery) requeryCombox();
+        return;
+    }
+    for (cmd* button : allIn<cmd>(*this)) button->refresh();
+    moveFocus(nullptr, true);
+    onAfterFormCreated();
+}
+
+void frm::close()
+{
+    if (!onBeforeClose()) return;
+    onClose();
+    release();
+}
+
+void frm::unload()
+{
+    field_ = nullptr;
+    if (options_.saveState) guarded([this] { formState().storeGeometry(*frame()); });
+}
+
+QString frm::name() const
+{
+    const std::unique_ptr<char, decltype(&std::free)> full(
+        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, nullptr), std::free);
+    return QString(full.get()).remove("talvo::").remove("(anonymous namespace)::");
+}
+
+DataSession& frm::session() const
+{
+    if (!session_) session_ = std::make_unique<DataSession>(oApp().workplace());
+    return *session_;
+}
+
+Dialogs& frm::dialogs() const
+{
+    return oApp().dialogs();
+}
+
+QDate frm::today() const
+{
+    return oApp().today();
+}
+
+cmd& frm::addButton(const QString& caption, std::function<void()> action)
+{
+    return buttons_->button(caption, std::move(action));
+}
+
+cmd& frm::addCloseButton(const QString& caption)
+{
+    return addButton(caption, [this] { close(); }).cancels();
+}
+
+std::vector<Control*> frm::controls() const
+{
+    return allIn<Control>(*this);
+}
+
+bool frm::validateInput()
+{
+    for (Control* control : controls()) {
+        if (!isUsable(*control, *this) || control->formValid()) continue;
+        control->mySetFocus();
+        return false;
+    }
+    return onFormValid();
+}
+
+void frm::refreshForm()
+{
+    for (Control* control : controls()) control->refresh();
+    for (cmd* button : allIn<cmd>(*this)) button->refresh();
+}
+
+void frm::setFirst()
+{
+    std::vector<Control*> usable = controls();
+    std::erase_if(usable, [this](const Control* control) { return !isUsable(*control, *this); });
+    auto first = bAddMode ? usable.end() : std::ranges::find(usable, true, &Control::bEditModeSetFirst);
+    if (first == usable.end()) first = usable.begin();
+    if (first != usable.end()) (*first)->mySetFocus();
+}
+
+void frm::requeryCombox()
+{
+    for (combox* lookup : allIn<combox>(*this)) lookup->requery();
+}
+
+void frm::get_controlsState()
+{
+    const std::vector<Control*> all = controls();
+    if (std::ranges::any_of(all, &Control::bSaveState)) formState().storeControls(all);
+}
+
+void frm::set_controlsState()
+{
+    const std::vector<Control*> all = controls();
+    if (std::ranges::any_of(all, &Control::bSaveState)) formState().restoreControls(all);
+}
+
+bool frm::leaveField()
+{
+    Control* field = field_;
+    if (checking_ || !field || !field->isPending() || !isUsable(*field, *this)) return true;
+    const QScopedValueRollback checking(checking_, true);
+    if (field->accept()) return true;
+    field->mySetFocus();
+    return false;
+}
+
+bool frm::followFocus()
+{
+    qApp->removeEventFilter(this);
+    const auto* button = dynamic_cast<cmd*>(focusWidget());
+    if (checking_ || controlOf(focusWidget()) == field_ || (button && button->skipsValidation())) return true;
+    if (!leaveField()) return false;
+    field_ = controlOf(focusWidget());
+    return true;
+}
+
+void frm::focusMoved(QWidget* to)
+{
+    if (!to || !isAncestorOf(to) || controlOf(to) == field_) return;
+    if (!field_ || !field_->isPending()) {
+        field_ = controlOf(to);
+        return;
+    }
+    // No message may open inside a change of focus. The check follows, ahead of the click that caused the change.
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { guarded([this] { followFocus(); }); });
+}
+
+bool frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+    bool accepted = false;
+    guarded([&] { accepted = followFocus(); });
+    return !accepted;
+}
+
+void frm::moveFocus(QWidget* from, bool forward)
+{
+    std::vector<QWidget*> order = allIn<QWidget>(*this);
+    if (!forward) std::ranges::reverse(order);
+    const auto here = std::ranges::find(order, from);
+    if (here != order.end()) std::ranges::rotate(order, here + 1);
+
+    const auto next = std::ranges::find_if(order, [&](QWidget* widget) { return isTabStop(*widget); });
+    if (next == order.end()) return;
+    field_ = controlOf(*next);
+    (*next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+/// A control is one stop, whatever it is made of.
+bool frm::isTabStop(QWidget& widget) const
+{
+    if (!isUsable(widget, *this)) return false;
+    if (const Control* control = controlOf(&widget)) return control == &widget;
+    return widget.focusPolicy() & Qt::TabFocus && !widget.focusProxy();
+}
+
+bool frm::focusNextPrevChild(bool next)
+{
+    Control* control = controlOf(focusWidget());
+    moveFocus(control ? control : focusWidget(), next);
+    return true;
+}
+
+void frm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) return FormWindow::keyPressEvent(event);
+    for (cmd* button : allIn<cmd>(*this)) {
+        if (button->isCancel() && isUsable(*button, *this)) return button->click();
+    }
+}
+
+FormState& frm::formState()
+{
+    if (!formState_) formState_ = std::make_unique<FormState>(session(), name());
+    return *formState_;
+}
+
+void frm::assignAccessKeys()
+{
+    AccessKeys keys;
+    if (const auto* menus = window()->findChild<QMenuBar*>()) {
+        for (const QAction* pad : menus->actions()) keys.reserve(pad->text());
+    }
+    // The bar's buttons choose first, being the same from form to form.
+    std::vector<cmd*> all = allIn<cmd>(*this);
+    std::ranges::stable_partition(all, [this](const cmd* button) { return buttons_->isAncestorOf(button); });
+    for (cmd* button : all) button->setText(keys.assign(button->text()));
+    for (pgf* pages : allIn<pgf>(*this)) {
+        if (pages->count() == 1) pages->tabBar()->setFocusPolicy(Qt::NoFocus);
+        for (int page = 0; page < pages->count() && pages->count() > 1; ++page) {
+            pages->setTabText(page, keys.assign(pages->tabText(page)));
+        }
+    }
+    for (QLabel* label : allIn<QLabel>(*this)) {
+        if (label->buddy() && AccessKeys::hasKey(label->text())) label->setText(keys.assign(label->text()));
+    }
+    for (QAbstractButton* box : allIn<QAbstractButton>(*this)) {
+        if (box->isCheckable() && AccessKeys::hasKey(box->text())) box->setText(keys.assign(box->text()));
+    }
+}
+
+}  // namespace talvo
