@@ -17,7 +17,7 @@ QString usualIcon(const QString& caption)
         {"Close", "dialog-close"},   {"Exit", "dialog-close"},     {"First", "go-first"},
         {"Prior", "go-previous"},    {"Previous", "go-previous"},  {"Back", "go-previous"},
         {"Next", "go-next"},         {"Last", "go-last"},          {"View", "document-preview"},
-        {"Print", "document-print"}, {"File", "document-save-as"}, {"Margin", "document-page-setup"},
+        {"Print", "document-print"}, {"File", "document-save-as"}, {"Margin", "format-indent-more"},
         {"Email", "mail-send"},      {"Get", "edit-find"},         {"Find", "edit-find"},
         {"Clear", "edit-clear"},     {"Browse", "document-open"},  {"Help", "help-contents"},
         {"Update", "dialog-ok"},     {"Post", "dialog-ok"},
@@ -87,6 +87,14 @@ bool cmd::skipsValidation() const
 void cmd::refresh()
 {
     if (rule_) setEnabled(allowed_ && rule_());
+}
+
+bool cmd::event(QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut) return QPushButton::event(event);
+    // At once: Qt would click a moment later, when the next keys have gone into the entry that is being saved.
+    click();
+    return true;
 }
 
 void cmd::keyPressEvent(QKeyEvent* event)

@@ -48,6 +48,7 @@ bool Control::accept()
 {
     const bool excused = bAcceptEmpty && isEmptyEntry();
     if (!excused && !(fieldValid() && std::ranges::all_of(checks_, [](const auto& check) { return check(); }))) {
+        entered();  // So that it can be typed over.
         return false;
     }
     pending_ = false;

@@ -29,7 +29,7 @@ date_calendar::date_calendar(frm& form, DefaultDate defaultDate) : Chained(form)
 {
     setEditor(box_);
     box_->setInputMask("00/00/0000");
-    box_->setFixedWidth(widthOf(textLength - 1));
+    box_->setFixedWidth(widthOf(8));
     box_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(box_, &QLineEdit::textEdited, this, [this] { edited(); });
     addHelper("view-calendar", "Calendar", [this] { pick(); });

@@ -51,25 +51,22 @@ void FormState::storeGeometry(const QWidget& frame)
            {"LEFT", frame.x()},
            {"HEIGHT", frame.height()},
            {"WIDTH", frame.width()},
-           {"MINHEIGHT", frame.minimumSizeHint().height()},
-           {"MINWIDTH", frame.minimumSizeHint().width()},
+           {"MINHEIGHT", designed_.height()},
+           {"MINWIDTH", designed_.width()},
            {"WINDOWSTATE", frame.isMinimized()   ? Minimized
                            : frame.isMaximized() ? Maximized
                                                  : Normal}});
 }
 
-void FormState::restoreGeometry(QWidget& frame) const
+void FormState::restoreGeometry(QWidget& frame)
 {
+    designed_ = frame.minimumSizeHint();
     Items items = read();
     const auto at = [&](const char* item) { return items[item].integer(); };
     if (at("WINDOWSTATE") == Maximized) frame.setWindowState(Qt::WindowMaximized);
-    if (at("WINDOWSTATE") != Normal || QSize(at("MINWIDTH"), at("MINHEIGHT")) != frame.minimumSizeHint()) return;
-
-    // The screen or the main window may have been larger then.
-    const QRect room = frame.isWindow() ? frame.screen()->availableGeometry() : frame.parentWidget()->rect();
-    frame.resize(QSize(at("WIDTH"), at("HEIGHT")).boundedTo(room.size()));
-    frame.move(std::max(room.left(), std::min(at("LEFT"), room.right() + 1 - frame.width())),
-               std::max(room.top(), std::min(at("TOP"), room.bottom() + 1 - frame.height())));
+    if (at("WINDOWSTATE") != Normal || QSize(at("MINWIDTH"), at("MINHEIGHT")) != designed_) return;
+    frame.resize(at("WIDTH"), at("HEIGHT"));
+    frame.move(at("LEFT"), at("TOP"));
 }
 
 void FormState::storeControls(const std::vector<Control*>& controls)

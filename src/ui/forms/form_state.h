@@ -3,6 +3,8 @@
 
 #include "base/value.h"
 
+#include <QSize>
+
 #include <map>
 
 class QWidget;
@@ -18,7 +20,7 @@ public:
 
     void storeGeometry(const QWidget& frame);
     /// Leaves the window alone when the form has been laid out anew since.
-    void restoreGeometry(QWidget& frame) const;
+    void restoreGeometry(QWidget& frame);
     void storeControls(const std::vector<Control*>& controls);
     void restoreControls(const std::vector<Control*>& controls) const;
 
@@ -31,6 +33,7 @@ private:
 
     DataSession& session_;
     QString form_;
+    QSize designed_;  // The least size of the form as it opened.
 };
 
 }  // namespace talvo

@@ -2,6 +2,7 @@
 
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
+#include "ui/app/main_window.h"
 #include "ui/app/secure_manager.h"
 #include "ui/app/task_manager.h"
 #include "ui/controls/captions.h"
@@ -289,8 +290,8 @@ FormState& frm::formState()
 void frm::assignAccessKeys()
 {
     AccessKeys keys;
-    if (const auto* menus = window()->findChild<QMenuBar*>()) {
-        for (const QAction* pad : menus->actions()) keys.reserve(pad->text());
+    if (!isWindow()) {
+        for (const QAction* pad : oApp().mainWindow().menuBar()->actions()) keys.reserve(pad->text());
     }
     // The bar's buttons choose first, being the same from form to form.
     std::vector<cmd*> all = allIn<cmd>(*this);

@@ -1,0 +1,153 @@
+#include "base/error.h"
+#include "catalogue/tran.h"
+#include "catalogue/vendor.h"
+#include "screen_support/screen_test.h"
+#include "ui/screen.h"
+
+namespace talvo {
+namespace {
+
+struct VendorFile : bo {
+    explicit VendorFile(DataSession& session)
+        : bo(session, {"Vendors", vendor::table, {vendor::comp, vendor::number}, vendor::tag::vendor})
+    {
+    }
+    void onSave() override
+    {
+        if (diskIsFull) throw Error("The disk is full.");
+    }
+    bool diskIsFull = false;
+};
+
+struct vendor_card : frm_data {
+    vendor_card() : frm_data({.caption = "Vendor Card"})
+    {
+        body().editWatch();
+        body().add<lookup::company>().bind(file.oData(), vendor::comp).key();
+        body().add<txt>("Number").bind(file.oData(), vendor::number).picture("!!!!!").key();
+        body().add<txt>("Name").bind(file.oData(), vendor::name);
+        using enum DataButton;
+        for (const DataButton kind : {First, Next, Add, Edit, Save, Cancel}) addDataButton(kind);
+    }
+    void onAfterSave() override { ++saves; }
+
+    VendorFile& file = addBizObj<VendorFile>();
+    int saves = 0;
+};
+const FormClass<vendor_card> vendorCard{"vendor_card"};
+
+struct register_request : app_frm_data_print {
+    register_request() : app_frm_data_print({.caption = "Print - Register"})
+    {
+        filter().exact<lookup::company>(tran::comp);
+        filter().range<lookup::vendor>("Vendor", tran::reference);
+        filter().matching<invoice_number>("Invoice", tran::docnum);
+        filter().anyCase<txt>("Description", tran::desc);
+        filter().range<date_calendar>("Transaction Date", tran::trandt);
+        filter().exact<invoice_type>(tran::doctype);
+        page().add<chk>("Include Notes on the Report");
+    }
+};
+const FormClass<register_request> registerRequest{"register_request"};
+
+class DataFormTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        addVendor("10001");
+        addVendor("10002");
+    }
+
+    template <class Form>
+    Form& open(const QString& name)
+    {
+        run([name] { oTaskManager().loadForm(name, FormType::Modeless); });
+        return static_cast<Form&>(*oTaskManager().activeForm());
+    }
+};
+
+TEST_F(DataFormTest, AFailedSaveKeepsTheModeAndTheEntry)
+{
+    auto& form = open<vendor_card>("vendor_card");
+    press("Add");
+    type("Company", "01");
+    type("Number", "ab1");
+    press("Save");
+    expectMessage("Number must be 5 characters long.");
+    expectMessage("Form cannot be saved with Invalid Data.");
+    type("Number", "ab123");
+    typeText("Acme");
+
+    form.file.diskIsFull = true;
+    press("Save");
+    expectError("The disk is full.");
+    EXPECT_EQ(text("Name"), "Acme");
+    EXPECT_EQ(form.saves, 0);
+    EXPECT_EQ(rows(vendor::table).size(), 2);
+
+    form.file.diskIsFull = false;
+    key("Alt+V");  // The menu bar has the S and the A of "Save".
+    EXPECT_EQ(rows(vendor::table).back()[vendor::number], "AB123");
+    EXPECT_EQ(rows(vendor::table).back()[vendor::name], "Acme");
+    EXPECT_FALSE(isEnabled("Name"));
+}
+
+TEST_F(DataFormTest, AnEditFixesTheKeyAndHoldsTheFormOpen)
+{
+    open<vendor_card>("vendor_card");
+    press("First");
+    EXPECT_FALSE(isEnabled("First"));
+    press("Next");
+    shot("viewing");
+    press("Edit");
+    EXPECT_FALSE(isEnabled("Number"));
+    EXPECT_FALSE(isEnabled("Next"));
+    typeText("Changed");
+    closeWindow();
+    expectMessage("Form cannot be closed until");
+    key("Esc");
+    EXPECT_EQ(text("Name"), "Vendor 10002");
+    closeWindow();
+    EXPECT_FALSE(isOpen("Vendor Card"));
+}
+
+TEST_F(DataFormTest, TheFilterNarrowsByEachFilledField)
+{
+    Cursor postings(tran::table.schema());
+    const auto post = [&](const char* vendor, const char* invoice, const char* text, DocType type, int month) {
+        Record& row = postings.append().set(tran::comp, "01").set(tran::reference, vendor).set(tran::docnum, invoice);
+        row.set(tran::desc, text).set(tran::doctype, type).set(tran::trandt, QDate(2021, month, 1));
+    };
+    post("10001", "A1", "Pumping", DocType::Invoice, 5);
+    post("10002", "A10", "Pumping", DocType::Invoice, 5);
+    post("10002", "A1", "Rods", DocType::Invoice, 5);
+    post("10002", "A1", "Pumping", DocType::Payment, 5);
+    post("10002", "A1", "Pumping", DocType::Invoice, 7);
+    post("10002", "A1", "PUMP", DocType::Invoice, 6);
+
+    auto& form = open<register_request>("register_request");
+    const auto found = [&] { return postings.where(form.filter().createExpr()).size(); };
+    type("Company", "01");
+    type("Invoice", "a1");
+    EXPECT_EQ(found(), 6);
+    type("Beginning Vendor", "10002");
+    EXPECT_EQ(found(), 5);
+    tick("Exact Match");
+    EXPECT_EQ(found(), 4);
+    type("Description", "pump");
+    EXPECT_EQ(found(), 3);
+    choose("Application Type", "Invoice");
+    EXPECT_EQ(found(), 2);
+    type("Ending Transaction Date", "06012021");
+    EXPECT_EQ(found(), 1);
+    EXPECT_EQ(form.filter().conditionsText(), "Beginning Vendor: 10002; Invoice: A1; Description: pump; "
+                                              "Ending Transaction Date: 06/01/2021; Application Type: Invoice");
+    shot("report-request");
+
+    run([&] { form.page().clear(); });
+    EXPECT_TRUE(form.filter().createExpr().isEmpty());
+    press("Close");
+}
+
+}  // namespace
+}  // namespace talvo
