@@ -17,6 +17,7 @@ void typeIntoOwnerLookup(benchmark::State& state)
     form.cCompany = "01";
     auto& owner = form.body().add<lookup::owner>();
     form.show();
+    owner.mySetFocus();
     for (auto _ : state) {
         // The first key also reads the owners, and no number begins with this one: the slowest key there is.
         QKeyEvent key(QEvent::KeyPress, Qt::Key_AsciiTilde, Qt::NoModifier, "~");

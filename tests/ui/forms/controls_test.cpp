@@ -1,6 +1,7 @@
 #include "catalogue/frmstate.h"
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
+#include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "ui/app/user_manager.h"
@@ -303,6 +304,54 @@ TEST_F(ControlsTest, ChoicesAndSizeComeBackForThisWorkstationOnly)
     change(frmstate::table, {{frmstate::computer, "DESK2"}});
     open();
     EXPECT_EQ(text("Company"), "");
+}
+
+struct two_pages : frm {
+    two_pages() : frm({.caption = "Two Pages"})
+    {
+        cCompany = "01";
+        first.add<lookup::masterunit>("Master Unit");
+        first.add<cbocountry>("Country");
+        first.add<spn>("Copies", 1, 9);
+        pages.page("Second").note("Nothing here.");
+        pages.beforePageChange = [this](int) { return dialogs().ask("Leave?"); };
+    }
+
+    pgf& pages = body().pages();
+    Panel& first = pages.page("First");
+    lookup::mastersource& payee = first.add<lookup::mastersource>();
+    opt& order = first.add<opt>("Order").options({"Number", "Name"});
+};
+const FormClass<two_pages> twoPages{"two_pages"};
+
+TEST_F(ControlsTest, TheSourceLookupFollowsItsTypeAndAPageCanRefuseToBeLeft)
+{
+    addOwner("30001");
+    addUnit("WELL1", {{unit::masunit, "FIELD"}});
+    run([] { oTaskManager().loadForm("two_pages", FormType::Modeless); });
+    auto& form = static_cast<two_pages&>(*oTaskManager().activeForm());
+    type("Source Number", "ANY");
+    key("Down, Tab");
+    EXPECT_EQ(form.order.get_value(), 2);
+    typeText("f\nca\n");
+    EXPECT_EQ(text("Master Unit"), "FIELD");
+    EXPECT_EQ(text("Country"), "CA");
+    EXPECT_EQ(focused(), "Copies");
+
+    run([&] { form.payee.isNewSource("V"); });
+    type("Source Number", "10001");
+    EXPECT_EQ(form.payee.party().gl, "74100");
+    run([&] { form.payee.isNewSource("O"); });
+    EXPECT_EQ(form.payee.get_validvalue(), "");
+    type("Source Number", "3");
+    EXPECT_EQ(form.payee.party().name, "Owner 30001");
+
+    page("Second");
+    expectMessage("Leave?", No);
+    EXPECT_TRUE(isShown("Copies"));
+    page("Second");
+    expectMessage("Leave?", Yes);
+    EXPECT_FALSE(isShown("Copies"));
 }
 
 TEST_F(ControlsTest, TheCheckNumberHasAtMostTenDigits)
