@@ -50,7 +50,8 @@ public:
     Move goNext();
     Move goPrevious();
 
-    // Each of these makes the row current when it is found, and otherwise leaves `oData` as it was.
+    // Each of these makes the row current when it is found. Otherwise `oData` stays as it was and there is no current
+    // row, so that writing one throws.
     bool go(const Key& key, const QString& tag);
     bool goPrimaryKey(const Key& key);
     bool locateOnField(const AnyColumn& column, const Value& value);
@@ -80,7 +81,8 @@ public:
     void writeRecordObject(const Record& record);
     bool saveRecordObjectID(const Key& key, const Record& record);
     /// Commits the buffer, and those of the children that are saved with it, together or not at all. On a failure
-    /// it throws and keeps the buffers and `oData`, so that the caller can try again or `cancel`.
+    /// it throws and keeps the buffers and `oData`, so that the caller can try again; going to another row or adding
+    /// one gives them up, as `cancel` does.
     bool save();
     /// `writeRecordObject`, then `save`.
     bool saveRecord();
@@ -117,6 +119,12 @@ protected:
     Dialogs& dialogs() const { return session_.dialogs(); }
 
 private:
+    bool refreshIf(bool found);
+    Move move(Move (datamanager::*step)());
+    bool mark(bool deleted);
+    std::vector<bo*> savedTogether();
+    void commit(const std::vector<bo*>& objects, const std::function<void()>& lastStep);
+
     DataSession& session_;
     Properties properties_;
     std::unique_ptr<datamanager> oDataManager_;

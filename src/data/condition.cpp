@@ -1,6 +1,6 @@
 #include "data/condition.h"
 
-#include "base/text.h"
+#include "data/row_filter.h"
 
 #include <algorithm>
 
@@ -9,28 +9,6 @@ namespace {
 
 using Node = Condition::Node;
 using Kind = Node::Kind;
-
-bool holds(const Value& cell, Comparison comparison, const Value& value)
-{
-    switch (comparison) {
-    case Comparison::Equal: return cell == value;
-    case Comparison::NotEqual: return cell != value;
-    case Comparison::Less: return cell < value;
-    case Comparison::LessOrEqual: return cell <= value;
-    case Comparison::Greater: return cell > value;
-    case Comparison::GreaterOrEqual: return cell >= value;
-    case Comparison::StartsWith: return compareCodes(cell.text().left(value.text().size()), value.text()) == 0;
-    case Comparison::EndsWith: return cell.text().endsWith(value.text());
-    case Comparison::StartsWithAnyCase: return cell.text().startsWith(value.text(), Qt::CaseInsensitive);
-    case Comparison::Contains: return cell.text().contains(value.text());
-    }
-    return false;
-}
-
-Value cellOf(const Record& row, const Node& node)
-{
-    return row.value(AnyColumn{node.column, FieldType::Character, 0, 0});
-}
 
 }  // namespace
 
@@ -62,17 +40,7 @@ Condition Condition::oneOf(const QString& column, std::vector<Value> values)
 
 bool Condition::matches(const Record& row) const
 {
-    if (!node_) return true;
-    switch (node_->kind) {
-    case Kind::Compare: return holds(cellOf(row, *node_), node_->comparison, node_->values[0]);
-    case Kind::OneOf: return std::ranges::binary_search(node_->values, cellOf(row, *node_));
-    case Kind::Deleted: return row.isDeleted();
-    case Kind::And: return node_->operands[0].matches(row) && node_->operands[1].matches(row);
-    case Kind::Or: return node_->operands[0].matches(row) || node_->operands[1].matches(row);
-    case Kind::Not: return !node_->operands[0].matches(row);
-    case Kind::Never: return false;
-    }
-    return false;
+    return !node_ || RowFilter(*this, row.schema()).matches(row);
 }
 
 Condition Condition::on(const char* alias) const

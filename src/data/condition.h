@@ -36,6 +36,7 @@ public:
 
     /// True for the condition that lets every row through.
     bool isEmpty() const { return !node_; }
+    /// For one row; `RowFilter` is for many.
     bool matches(const Record& row) const;
     /// With its columns taken from the table that a query calls `alias`.
     Condition on(const char* alias) const;

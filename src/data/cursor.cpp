@@ -1,9 +1,9 @@
 #include "data/cursor.h"
 
-#include "data/condition.h"
+#include "data/cursor_index.h"
+#include "data/row_filter.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace talvo {
 
@@ -42,19 +42,11 @@ Cursor& Cursor::widen(const std::vector<Field>& columns)
 
 Cursor& Cursor::sortBy(const std::vector<SortKey>& keys)
 {
-    std::vector<size_t> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    // One stable pass for each key, the last first, holds only one column's values in memory at a time.
-    std::vector<Value> values(rows_.size());
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        const Field& field = schema_.at(key->name);
-        std::ranges::transform(rows_, values.begin(), [&](const Record& row) { return row.value(field); });
-        std::ranges::stable_sort(
-            order, [&](size_t a, size_t b) { return key->descending ? values[b] < values[a] : values[a] < values[b]; });
-    }
+    if (keys.empty()) return *this;
+    const CursorIndex index(*this, keys);
     std::vector<Record> sorted;
     sorted.reserve(rows_.size());
-    for (const size_t row : order) sorted.push_back(std::move(rows_[row]));
+    for (const int row : index.order()) sorted.push_back(std::move(rows_[row]));
     rows_ = std::move(sorted);
     return *this;
 }
@@ -66,15 +58,19 @@ Record* Cursor::find(const Condition& condition)
 
 const Record* Cursor::find(const Condition& condition) const
 {
-    const auto found = std::ranges::find_if(rows_, [&](const Record& row) { return condition.matches(row); });
+    if (empty()) return nullptr;
+    const RowFilter filter(condition, schema_);
+    const auto found = std::ranges::find_if(rows_, [&](const Record& row) { return filter.matches(row); });
     return found == rows_.end() ? nullptr : &*found;
 }
 
 Cursor Cursor::where(const Condition& condition) const
 {
     Cursor chosen(schema_);
+    if (empty()) return chosen;
+    const RowFilter filter(condition, schema_);
     for (const Record& row : rows_) {
-        if (condition.matches(row)) chosen.rows_.push_back(row);
+        if (filter.matches(row)) chosen.rows_.push_back(row);
     }
     return chosen;
 }

@@ -29,12 +29,13 @@ public:
 
     const Directory& dataDirectory() const;
     const Directory& programDirectory() const;
+    const Directory& directoryOf(const TableDef& definition) const;
     /// Lets `Transaction posting{session};` cover the data directory.
     operator const Directory&() const { return dataDirectory(); }
 
     /// Opens the table shared on first use and keeps it open, so asking again costs no file access.
     Table table(const TableDef& definition);
-    /// A table of the data directory by its file name.
+    /// A table by its name or file name. One that the catalogue lacks lies in the data directory and is not kept open.
     Table table(const QString& name);
     /// Lets go of the tables that only the session itself still holds, so that others can have them exclusively.
     void closeTables();
@@ -50,6 +51,7 @@ public:
     /// the condition.
     int update(const TableDef& definition, const Condition& condition, const std::function<void(Record&)>& change);
 
+    /// Sees all its tables as of one moment.
     Cursor query(const Sql& sql);
     /// The first column of the first row; none when there is no row.
     Value queryValue(const Sql& sql);

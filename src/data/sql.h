@@ -9,8 +9,11 @@
 // empty date is ''; logicals are 0 and 1. Amounts may be compared, negated and summed, and `sum` is exact; multiply
 // and round in C++. Rows come in record order where ORDER BY leaves it open.
 //
+// A JOIN takes its tables in the order written, so begin with the one that narrows most. Equal columns are found by
+// a tag or else by hashing; a join whose only link is an OR or a range of untagged columns compares every pair.
+//
 // A result column that is a table's column keeps its type and width. A computed one is free (see `Column`), and is
-// text or a number unless `typed` says otherwise.
+// text or a number unless `typed` says otherwise. The texts and numbers of a UNION are free too.
 #pragma once
 
 #include "data/condition.h"

@@ -10,6 +10,9 @@ namespace talvo {
 
 using TableList = std::vector<std::reference_wrapper<const TableDef>>;
 
+/// The session's own data directory if `path` names it, so that the session is not in its own way.
+Directory directoryAt(DataSession& session, const QString& path);
+
 /// False, after a message, at the first table that cannot be opened.
 bool openTables(DataSession& session, const TableList& tables);
 /// Shuts all other forms and workstations out of the tables for as long as the answer is kept. None, after a message,

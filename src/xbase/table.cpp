@@ -200,6 +200,11 @@ std::optional<Record> Table::previous(const QString& tag, const Record& row) con
                        order.tree.lastBefore({files.keyOf(order, row.original()), static_cast<quint32>(row.recno())}));
 }
 
+QByteArray Table::prefixOf(const QString& tag, const Key& key) const
+{
+    return QByteArray::fromStdString(Reading(*state_->table)->tag(tag).keys.prefixOf(key).bytes);
+}
+
 QByteArray Table::keyOf(const QString& tag, const Record& row) const
 {
     const Reading files(*state_->table);

@@ -77,6 +77,8 @@ public:
 
     /// The key that `row`, stored or not, has in `tag`. Keys compare byte by byte.
     QByteArray keyOf(const QString& tag, const Record& row) const;
+    /// What the keys that a seek for `key` finds begin with.
+    QByteArray prefixOf(const QString& tag, const Key& key) const;
     /// The first `limit` rows that `scan` would visit, from the index alone.
     std::vector<int> recnos(const QString& tag, const Key& from, const Key& to,
                             int limit = std::numeric_limits<int>::max()) const;

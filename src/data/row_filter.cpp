@@ -1,0 +1,176 @@
+#include "data/row_filter.h"
+
+#include "base/text.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace talvo {
+namespace {
+
+using Kind = Condition::Node::Kind;
+
+bool isOrdering(Comparison comparison)
+{
+    return comparison != Comparison::StartsWith && comparison != Comparison::EndsWith &&
+           comparison != Comparison::Contains;
+}
+
+template <class Cell, class T>
+bool holds(const Cell& cell, Kind kind, Comparison comparison, const std::vector<T>& values)
+{
+    if (kind == Kind::OneOf) return std::binary_search(values.begin(), values.end(), cell);
+    switch (comparison) {
+    case Comparison::NotEqual: return cell != values[0];
+    case Comparison::Less: return cell < values[0];
+    case Comparison::LessOrEqual: return cell <= values[0];
+    case Comparison::Greater: return cell > values[0];
+    case Comparison::GreaterOrEqual: return cell >= values[0];
+    default: return cell == values[0];
+    }
+}
+
+/// Whether the value, filled with blanks, is what a text column of this width could hold.
+bool fitsText(const Field& field, const Value& value)
+{
+    const QString text = trimRight(value.text());
+    return text.size() <= field.width && std::ranges::all_of(text, inCodePage);
+}
+
+bool isWhole(const Value& value)
+{
+    return value.number() == value.number().truncate(0) && value.number().abs() < std::numeric_limits<qint64>::max();
+}
+
+}  // namespace
+
+qint64 dateNumber(const char* bytes)
+{
+    constexpr int digits = 8;
+    qint64 number = 0;
+    for (int at = 0; at < digits; ++at) {
+        if (bytes[at] < '0' || bytes[at] > '9') return 0;
+        number = number * 10 + (bytes[at] - '0');
+    }
+    return number;
+}
+
+qint64 dateNumber(QDate date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    return year * qint64{10000} + month * 100 + day;
+}
+
+RowFilter::RowFilter(const Condition& condition, Schema schema) : schema_(std::move(schema))
+{
+    if (!condition.isEmpty()) root_ = compile(*condition.node());
+}
+
+RowFilter::Test RowFilter::compile(const Condition::Node& node)
+{
+    Test test{.kind = node.kind, .comparison = node.comparison};
+    for (const Condition& operand : node.operands) {
+        Test part = compile(*operand.node());
+        if (part.kind == node.kind && node.kind != Kind::Not)
+            std::ranges::move(part.operands, std::back_inserter(test.operands));
+        else
+            test.operands.push_back(std::move(part));
+    }
+    if (node.kind != Kind::Compare && node.kind != Kind::OneOf) return test;
+
+    test.field = &schema_.at(AnyColumn{node.column, FieldType::Character, 0, 0});
+    test.form = formFor(*test.field, node);
+    needsRecord_ |= test.form == Form::Value;
+    for (const Value& value : node.values) encode(test, value);
+    std::ranges::sort(test.texts);
+    std::ranges::sort(test.wholes);
+    std::ranges::sort(test.numbers);
+    return test;
+}
+
+RowFilter::Form RowFilter::formFor(const Field& field, const Condition::Node& node)
+{
+    if (field.slot >= 0) return Form::Value;
+    if (field.type == FieldType::Character) {
+        const bool fit = std::ranges::all_of(node.values, [&](const Value& value) { return fitsText(field, value); });
+        return fit ? Form::Bytes : Form::Value;
+    }
+    if (!isOrdering(node.comparison)) return Form::Value;
+    switch (field.type) {
+    case FieldType::Date: return Form::Date;
+    case FieldType::Logical: return Form::Integer;
+    case FieldType::Integer: return std::ranges::all_of(node.values, isWhole) ? Form::Integer : Form::Value;
+    case FieldType::Numeric: return Form::Digits;
+    default: return Form::Value;
+    }
+}
+
+void RowFilter::encode(Test& test, const Value& value)
+{
+    switch (test.form) {
+    case Form::Bytes: {
+        const QString text = isOrdering(test.comparison) ? padRight(value.text(), test.field->width) : value.text();
+        const bool prefix = test.comparison == Comparison::StartsWith;
+        test.texts.push_back(toCodePage(prefix ? text.left(test.field->width) : text).toStdString());
+        break;
+    }
+    case Form::Date: test.wholes.push_back(dateNumber(value.date())); break;
+    case Form::Integer:
+        test.wholes.push_back(test.field->type == FieldType::Logical ? value.logical() : value.number().toInt());
+        break;
+    case Form::Digits: test.numbers.push_back(value.number()); break;
+    case Form::Value: test.values.push_back(value); break;
+    }
+}
+
+bool RowFilter::passes(const Test& test, const char* bytes, const Record* row)
+{
+    switch (test.kind) {
+    case Kind::And:
+    case Kind::Or: {
+        const bool decisive = test.kind == Kind::Or;
+        for (const Test& operand : test.operands) {
+            if (passes(operand, bytes, row) == decisive) return decisive;
+        }
+        return !decisive;
+    }
+    case Kind::Not: return !passes(test.operands[0], bytes, row);
+    case Kind::Deleted: return bytes[0] == '*';
+    case Kind::Never: return false;
+    default: return cellPasses(test, bytes, row);
+    }
+}
+
+bool RowFilter::cellPasses(const Test& test, const char* bytes, const Record* row)
+{
+    const std::string_view cell(bytes + test.field->offset, test.field->width);
+    switch (test.form) {
+    case Form::Bytes: {
+        if (isOrdering(test.comparison)) return holds(cell, test.kind, test.comparison, test.texts);
+        if (test.comparison == Comparison::StartsWith) return cell.starts_with(test.texts[0]);
+        const std::string_view text = cell.substr(0, cell.find_last_not_of(' ') + 1);
+        return test.comparison == Comparison::EndsWith ? text.ends_with(test.texts[0])
+                                                       : text.find(test.texts[0]) != std::string_view::npos;
+    }
+    case Form::Date: return holds(dateNumber(cell.data()), test.kind, test.comparison, test.wholes);
+    case Form::Integer: {
+        const qint64 whole = test.field->type == FieldType::Logical ? isTrue(cell[0])
+                                                                    : qFromLittleEndian<qint32>(cell.data());
+        return holds(whole, test.kind, test.comparison, test.wholes);
+    }
+    case Form::Digits: return holds(Decimal::parse(cell).value_or(0), test.kind, test.comparison, test.numbers);
+    case Form::Value: break;
+    }
+    const Value value = row->value(*test.field);
+    if (isOrdering(test.comparison)) return holds(value, test.kind, test.comparison, test.values);
+    const QString text = value.text();
+    const QString sought = test.values[0].text();
+    if (test.comparison == Comparison::StartsWith) return compareCodes(text.left(sought.size()), sought) == 0;
+    return test.comparison == Comparison::EndsWith ? text.endsWith(sought) : text.contains(sought);
+}
+
+}  // namespace talvo

@@ -1,0 +1,170 @@
+#include "data/session.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/nextkey.h"
+#include "data/query/query.h"
+#include "data/row_reader.h"
+#include "data/tag_search.h"
+
+#include <unordered_map>
+
+namespace talvo {
+namespace {
+
+/// A directory that is not touched until it is needed: start-up has sessions before it has a data directory.
+struct Folder {
+    QString path;
+    std::optional<Directory> opened;
+    std::unordered_map<std::string, Table> tables;
+
+    const Directory& directory() { return opened ? *opened : opened.emplace(path); }
+};
+
+/// Calls `visit` at each row that meets `condition`, for as long as it answers true.
+template <class Visit>
+void forEachMatch(const Table& table, const Condition& condition, const Visit& visit)
+{
+    const ReadLock moment(table.directory());
+    const RowFilter filter(condition, table.schema());
+    RowReader rows(table);
+    rows.start(TagSearch(table).candidates(condition), &filter);
+    while (rows.next() && visit(rows)) {}
+}
+
+}  // namespace
+
+struct DataSession::State {
+    Folder data;
+    Folder program;
+};
+
+DataSession::DataSession(Workplace& workplace)
+    : workplace_(workplace), state_(new State{{workplace.cDataDirectory}, {workplace.cProgramDirectory}})
+{
+}
+
+DataSession::~DataSession() = default;
+
+const Directory& DataSession::dataDirectory() const
+{
+    return state_->data.directory();
+}
+
+const Directory& DataSession::programDirectory() const
+{
+    // Two users of one folder would wait for each other.
+    return state_->program.path == state_->data.path ? dataDirectory() : state_->program.directory();
+}
+
+const Directory& DataSession::directoryOf(const TableDef& definition) const
+{
+    return definition.home == Home::DataDirectory ? dataDirectory() : programDirectory();
+}
+
+Table DataSession::table(const TableDef& definition)
+{
+    auto& tables = (definition.home == Home::DataDirectory ? state_->data : state_->program).tables;
+    const std::string file = std::string(definition.name) + definition.extension;
+    if (const auto open = tables.find(file); open != tables.end()) return open->second;
+    return tables.emplace(file, directoryOf(definition).open(definition.fileName())).first->second;
+}
+
+Table DataSession::table(const QString& name)
+{
+    const TableDef* definition = findTable(name);
+    return definition ? table(*definition) : dataDirectory().open(name);
+}
+
+void DataSession::closeTables()
+{
+    state_->data.tables.clear();
+    state_->program.tables.clear();
+}
+
+Cursor DataSession::select(const TableDef& definition, const Condition& condition, const std::vector<SortKey>& order)
+{
+    const ReadLock moment(table(definition).directory());
+    Cursor rows(table(definition).schema());
+    scan(definition, condition, [&](const Record& row) { rows.append(row); });
+    rows.sortBy(order);
+    return rows;
+}
+
+void DataSession::scan(const TableDef& definition, const Condition& condition, const Table::Visitor& visit)
+{
+    forEachMatch(table(definition), condition, [&](RowReader& rows) {
+        visit(rows.record());
+        return true;
+    });
+}
+
+std::optional<Record> DataSession::locate(const TableDef& definition, const Condition& condition)
+{
+    std::optional<Record> found;
+    forEachMatch(table(definition), condition, [&](RowReader& rows) {
+        found = rows.record();
+        return false;
+    });
+    return found;
+}
+
+int DataSession::count(const TableDef& definition, const Condition& condition)
+{
+    if (condition.isEmpty()) return table(definition).count();
+    int found = 0;
+    forEachMatch(table(definition), condition, [&](RowReader&) { return ++found > 0; });
+    return found;
+}
+
+int DataSession::update(const TableDef& definition, const Condition& condition,
+                        const std::function<void(Record&)>& change)
+{
+    Table target = table(definition);
+    Transaction updating(target.directory());
+    // The rows are chosen first, since a change may alter the very key by which they are found.
+    std::vector<int> chosen;
+    forEachMatch(target, condition, [&](RowReader& rows) {
+        chosen.push_back(rows.recno());
+        return true;
+    });
+    for (const int recno : chosen) {
+        Record row = target.read(recno);
+        change(row);
+        target.update(row);
+    }
+    updating.commit();
+    return static_cast<int>(chosen.size());
+}
+
+Cursor DataSession::query(const Sql& sql)
+{
+    return runQuery(sql, [this](const QString& name) { return table(name); });
+}
+
+Value DataSession::queryValue(const Sql& sql)
+{
+    const Cursor rows = query(sql);
+    return rows.empty() ? Value() : rows[0].value(rows.schema().fields().front());
+}
+
+int getKey(DataSession& session, const QString& table)
+{
+    const QString name = table.trimmed().toUpper();
+    if (name.isEmpty() || name.size() > nextkey::tablename.width)
+        throw Error(QString("Keys cannot be counted for a table named '%1'.").arg(name));
+
+    // One lock covers looking for the counter, adding it and raising it.
+    Transaction taking{session};
+    Table counters = session.table(nextkey::table);
+    std::optional<Record> counter;
+    counters.scan([&](const Record& row) {
+        if (!counter && row[nextkey::tablename].trimmed() == name) counter = row;
+    });
+    if (!counter) counter = counters.append(counters.blank().set(nextkey::tablename, name).set(nextkey::nextkey, 1));
+    const int key = (*counter)[nextkey::nextkey];
+    counters.update(counter->set(nextkey::nextkey, key + 1));
+    taking.commit();
+    return key;
+}
+
+}  // namespace talvo

@@ -1,0 +1,140 @@
+#include "data/table_access.h"
+
+#include "data/cursor_file.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+constexpr char fileTestTitle[] = "Veldmarsh";
+/// Another workstation may be holding the file for just a moment.
+constexpr int silentTries = 1000;
+
+bool reportIfFails(DataSession& session, const TableDef& definition, const std::function<void()>& open)
+{
+    try {
+        open();
+        return true;
+    } catch (const TableError& error) {
+        session.dialogs().show(
+            {error.message(), Icon::Warning, Buttons::Ok, QString("%1 - %2").arg(programTitle, definition.name)});
+        return false;
+    }
+}
+
+std::optional<TableError> refusalOf(const Directory& directory, const QString& file)
+{
+    try {
+        directory.open(file, Access::Exclusive).tags();
+        return std::nullopt;
+    } catch (const TableError& error) {
+        return error;
+    }
+}
+
+bool isInUse(const std::optional<TableError>& refusal)
+{
+    return refusal && refusal->fault() == TableFault::InUse;
+}
+
+bool wantsRetry(Dialogs& dialogs, const QString& file)
+{
+    const QString question = file + " File is in use by another user.  Best choice is to have other user Exit and "
+                                    "retry.\n\nDo you want to retry?";
+    return dialogs.show({question, Icon::Question, Buttons::YesNo, fileTestTitle}) == Answer::Yes;
+}
+
+void reportUnusable(Dialogs& dialogs, const QString& file, const TableError& error)
+{
+    if (error.fault() == TableFault::InUse || error.fault() == TableFault::IndexMissing) return;
+    if (error.fault() == TableFault::NotATable) {
+        dialogs.show({file + " contains an improper header and is unusable. This file will need to be restored from "
+                             "a backup.",
+                      Icon::Stop, Buttons::Ok, "Veldmarsh Error"});
+    } else {
+        dialogs.show({file + '\n' + error.message(), Icon::Stop, Buttons::Ok, QString::number(error.number())});
+    }
+}
+
+}  // namespace
+
+Directory directoryAt(DataSession& session, const QString& path)
+{
+    return QDir(path) == QDir(session.dataDirectory().path()) ? session.dataDirectory() : Directory(path);
+}
+
+bool openTables(DataSession& session, const TableList& tables)
+{
+    return std::ranges::all_of(tables, [&](const TableDef& definition) {
+        return reportIfFails(session, definition, [&] { session.table(definition); });
+    });
+}
+
+std::optional<std::vector<Table>> openTablesX(DataSession& session, const TableList& tables)
+{
+    std::vector<Table> held;
+    for (const TableDef& definition : tables) {
+        const auto open = [&] {
+            held.push_back(session.directoryOf(definition).open(definition.fileName(), Access::Exclusive));
+        };
+        if (!reportIfFails(session, definition, open)) return std::nullopt;
+    }
+    return held;
+}
+
+void deleteMarked(Table table)
+{
+    Transaction removing(table.directory());
+    Cursor kept = loadCursor(table);
+    kept.removeIf(&Record::isDeleted);
+    if (kept.size() < table.count()) {
+        table.zap();
+        appendCursor(table, kept);
+    }
+    removing.commit();
+}
+
+bool filesAllClosed(DataSession& session, const QString& directory, const QStringList& files, bool showMessages)
+{
+    session.closeTables();
+    const Directory folder = directoryAt(session, directory);
+    for (const QString& file : files) {
+        while (isInUse(refusalOf(folder, file.trimmed()))) {
+            if (!showMessages || !wantsRetry(session.dialogs(), QDir(directory).filePath(file.trimmed()))) return false;
+        }
+    }
+    return true;
+}
+
+bool areFilesClosed(DataSession& session, const QString& directory, const QStringList& files, QStringList& failed)
+{
+    session.closeTables();
+    const Directory folder = directoryAt(session, directory);
+    const qsizetype before = failed.size();
+    for (const QString& file : files) {
+        if (refusalOf(folder, file.trimmed())) failed << file.trimmed().toUpper();
+    }
+    return failed.size() == before;
+}
+
+bool testFiles(DataSession& session, const QString& directory, const QStringList& files)
+{
+    session.closeTables();
+    const Directory folder = directoryAt(session, directory);
+    ProgressScope progress(session.progress(), "Sanity Check", files.size());
+    for (const QString& listed : files) {
+        const QString file = listed.trimmed();
+        progress.step(file);
+        std::optional<TableError> refusal = refusalOf(folder, file);
+        for (int tries = 0; isInUse(refusal) && (tries < silentTries || wantsRetry(session.dialogs(), file)); ++tries)
+            refusal = refusalOf(folder, file);
+        if (refusal) {
+            reportUnusable(session.dialogs(), file, *refusal);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace talvo

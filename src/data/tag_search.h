@@ -1,0 +1,30 @@
+// Narrows a condition down to a few rows by the table's tags, where that is quicker than a pass over the table.
+#pragma once
+
+#include "data/condition.h"
+#include "xbase/table.h"
+
+namespace talvo {
+
+class TagSearch {
+public:
+    explicit TagSearch(Table table);
+
+    /// Ascending record numbers that include every row meeting `condition`; none when a pass is the better way.
+    std::optional<std::vector<int>> candidates(const Condition& condition) const;
+
+private:
+    /// A tag with the plain columns that its key begins with.
+    struct UsableTag {
+        QString name;
+        std::vector<const Field*> columns;
+    };
+
+    std::optional<std::vector<int>> search(const Condition::Node& node, size_t limit) const;
+
+    Table table_;
+    Schema schema_;
+    std::vector<UsableTag> tags_;
+};
+
+}  // namespace talvo
