@@ -13,8 +13,7 @@ using Kind = Condition::Node::Kind;
 
 bool isOrdering(Comparison comparison)
 {
-    return comparison != Comparison::StartsWith && comparison != Comparison::EndsWith &&
-           comparison != Comparison::Contains;
+    return comparison <= Comparison::GreaterOrEqual;
 }
 
 template <class Cell, class T>
@@ -94,7 +93,7 @@ RowFilter::Test RowFilter::compile(const Condition::Node& node)
 
 RowFilter::Form RowFilter::formFor(const Field& field, const Condition::Node& node)
 {
-    if (field.slot >= 0) return Form::Value;
+    if (field.slot >= 0 || node.comparison == Comparison::StartsWithAnyCase) return Form::Value;
     if (field.type == FieldType::Character) {
         const bool fit = std::ranges::all_of(node.values, [&](const Value& value) { return fitsText(field, value); });
         return fit ? Form::Bytes : Form::Value;
@@ -169,8 +168,12 @@ bool RowFilter::cellPasses(const Test& test, const char* bytes, const Record* ro
     if (isOrdering(test.comparison)) return holds(value, test.kind, test.comparison, test.values);
     const QString text = value.text();
     const QString sought = test.values[0].text();
-    if (test.comparison == Comparison::StartsWith) return compareCodes(text.left(sought.size()), sought) == 0;
-    return test.comparison == Comparison::EndsWith ? text.endsWith(sought) : text.contains(sought);
+    switch (test.comparison) {
+    case Comparison::StartsWith: return compareCodes(text.left(sought.size()), sought) == 0;
+    case Comparison::StartsWithAnyCase: return compareCodes(text.left(sought.size()).toUpper(), sought.toUpper()) == 0;
+    case Comparison::EndsWith: return text.endsWith(sought);
+    default: return text.contains(sought);
+    }
 }
 
 }  // namespace talvo

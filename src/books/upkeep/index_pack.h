@@ -1,6 +1,8 @@
 // The index rebuild: gives tables exactly the tags that the catalogue declares, and packs them first if asked.
 #pragma once
 
+#include "xbase/errors.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -31,14 +33,14 @@ public:
     void reportOutcome(const QString& work) const;
 
 private:
-    enum class Outcome { Done, Failed, Ended };
-
     bool indexThis(const TableDef& definition);
-    Outcome attempt(const QString& file, const QString& operation, const std::function<void()>& step);
+    /// Runs `step` until it succeeds or the user gives it up.
+    bool attempt(const TableDef& definition, const QString& operation, const std::function<void()>& step);
 
     DataSession& session_;
     QString directory_;
     QStringList notRebuilt_;
+    TableFault lastFault_{};
     bool ended_ = false;
 };
 

@@ -53,6 +53,14 @@ void giveSum(sqlite3_context* call)
     (total.count > 0 ? contextOf(call).carrier.cellOf(total.amount) : Cell()).giveTo(call);
 }
 
+/// SQLite's own knows only A to Z.
+void upper(sqlite3_context* call, int, sqlite3_value** arguments)
+{
+    Carrier& carrier = contextOf(call).carrier;
+    const Value value = carrier.valueOf(Cell::of(arguments[0]));
+    carrier.cellOf(value.isNone() ? value : value.text().toUpper()).giveTo(call);
+}
+
 int collateCodes(void*, int sizeA, const void* a, int sizeB, const void* b)
 {
     return compareUtf8Codes({static_cast<const char*>(a), static_cast<size_t>(sizeA)},
@@ -89,6 +97,7 @@ private:
         sqlite3_create_collation(connection_, "BINARY", SQLITE_UTF8, nullptr, collateCodes);
         sqlite3_create_window_function(connection_, "sum", 1, SQLITE_UTF8, &context_, addToSum<1>, giveSum, giveSum,
                                        addToSum<-1>, nullptr);
+        sqlite3_create_function(connection_, "upper", 1, SQLITE_UTF8, &context_, upper, nullptr, nullptr);
         for (size_t at = 0; at < statement_.cursors.size(); ++at)
             add(Statement::cursorName(at), *statement_.cursors[at]);
     }
