@@ -87,9 +87,9 @@ bool datamanager::go(const Key& key, const QString& tag)
 {
     giveUpFailedSave();
     if (buffer_.empty()) return standOn(table_.find(tag, key));
-    const std::string sought = table_.keyOf(tag, key);
+    const QByteArray sought = table_.prefixOf(tag, key);
     return standOn(firstOf(table_.findAll(tag, key), tag,
-                           [&](const Record& row) { return table_.keyOf(tag, row).starts_with(sought); }));
+                           [&](const Record& row) { return table_.keyOf(tag, row).startsWith(sought); }));
 }
 
 bool datamanager::locate(const Condition& condition)
@@ -167,7 +167,7 @@ datamanager::Row datamanager::storedNeighbour(const Row& from, bool forward) con
 
 std::pair<std::string, int> datamanager::placeOf(const Record& row, const QString& tag) const
 {
-    return {tag.isEmpty() ? std::string() : table_.keyOf(tag, row), row.recno()};
+    return {tag.isEmpty() ? std::string() : table_.keyOf(tag, row).toStdString(), row.recno()};
 }
 
 /// The first in `tag` of the `stored` rows that the buffer does not replace and the buffered rows that are `wanted`.

@@ -83,19 +83,31 @@ void DataSession::closeTables()
 
 Cursor DataSession::select(const TableDef& definition, const Condition& condition, const std::vector<SortKey>& order)
 {
-    const ReadLock moment(table(definition).directory());
-    Cursor rows(table(definition).schema());
-    scan(definition, condition, [&](const Record& row) { rows.append(row); });
-    rows.sortBy(order);
-    return rows;
+    Cursor found;
+    {
+        const ReadLock moment(directoryOf(definition));
+        found = Cursor(table(definition).schema());
+        forEachMatch(table(definition), condition, [&](RowReader& rows) {
+            found.append(rows.record());
+            return true;
+        });
+    }
+    found.sortBy(order);
+    return found;
 }
 
 void DataSession::scan(const TableDef& definition, const Condition& condition, const Table::Visitor& visit)
 {
-    forEachMatch(table(definition), condition, [&](RowReader& rows) {
-        visit(rows.record());
-        return true;
-    });
+    // Nothing is read ahead here, since the visitor may write rows that are still to come.
+    const Table source = table(definition);
+    const ReadLock moment(source.directory());
+    const RowFilter filter(condition, source.schema());
+    const auto visitMatch = [&](const Record& row) {
+        if (filter.matches(row)) visit(row);
+    };
+    const std::optional<std::vector<int>> candidates = TagSearch(source).candidates(condition);
+    if (!candidates) return source.scan(visitMatch);
+    for (const int recno : *candidates) visitMatch(source.read(recno));
 }
 
 std::optional<Record> DataSession::locate(const TableDef& definition, const Condition& condition)

@@ -26,7 +26,7 @@ bool reportIfFails(DataSession& session, const TableDef& definition, const std::
 std::optional<TableError> refusalOf(const Directory& directory, const QString& file)
 {
     try {
-        directory.open(file, Access::Exclusive).tags();
+        directory.open(file, Access::Exclusive).checkIndex();
         return std::nullopt;
     } catch (const TableError& error) {
         return error;
