@@ -97,7 +97,8 @@ bool datamanager::locate(const Condition& condition)
     giveUpFailedSave();
     if (buffer_.empty()) return standOn(session_->locate(*definition_, condition));
     const Cursor stored = session_->select(*definition_, condition);
-    return standOn(firstOf({stored.begin(), stored.end()}, {}, [&](const Record& row) { return condition.matches(row); }));
+    return standOn(
+        firstOf({stored.begin(), stored.end()}, {}, [&](const Record& row) { return condition.matches(row); }));
 }
 
 void datamanager::save()

@@ -157,8 +157,8 @@ bool RowFilter::cellPasses(const Test& test, const char* bytes, const Record* ro
     }
     case Form::Date: return holds(dateNumber(cell.data()), test.kind, test.comparison, test.wholes);
     case Form::Integer: {
-        const qint64 whole = test.field->type == FieldType::Logical ? isTrue(cell[0])
-                                                                    : qFromLittleEndian<qint32>(cell.data());
+        const qint64 whole =
+            test.field->type == FieldType::Logical ? isTrue(cell[0]) : qFromLittleEndian<qint32>(cell.data());
         return holds(whole, test.kind, test.comparison, test.wholes);
     }
     case Form::Digits: return holds(Decimal::parse(cell).value_or(0), test.kind, test.comparison, test.numbers);

@@ -11,8 +11,8 @@
 namespace talvo {
 namespace {
 
-/// A directory that is not touched until it is needed: start-up has sessions before it has a data directory.
-struct Folder {
+/// The directory is not touched until it is needed: start-up reads tables before it has a data directory.
+struct OpenTables {
     QString path;
     std::optional<Directory> opened;
     std::unordered_map<std::string, Table> tables;
@@ -28,14 +28,15 @@ void forEachMatch(const Table& table, const Condition& condition, const Visit& v
     const RowFilter filter(condition, table.schema());
     RowReader rows(table);
     rows.start(TagSearch(table).candidates(condition), &filter);
-    while (rows.next() && visit(rows)) {}
+    while (rows.next() && visit(rows)) {
+    }
 }
 
 }  // namespace
 
 struct DataSession::State {
-    Folder data;
-    Folder program;
+    OpenTables data;
+    OpenTables program;
 };
 
 DataSession::DataSession(Workplace& workplace)

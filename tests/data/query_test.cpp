@@ -94,7 +94,10 @@ TEST_F(QueryTest, JoinsOnUntaggedColumnsAreNotQuadratic)
     constexpr int count = 20'000;
     Cursor rows({serial, code, amount});
     for (int number = 0; number < count; ++number)
-        rows.append().set(serial, number).set(code, QString::number(number / 2)).set(amount, Decimal::fromUnits(number, 2));
+        rows.append()
+            .set(serial, number)
+            .set(code, QString::number(number / 2))
+            .set(amount, Decimal::fromUnits(number, 2));
     saveCursor(rows, session, "WORK");
 
     const auto countOf = [&](const Sql& from) { return session.queryValue(Sql{"select count(*) from"} + from); };
@@ -137,7 +140,8 @@ TEST_F(QueryTest, ACursorIsIndexedSavedAndLoaded)
     EXPECT_FALSE(index.find({"A"}));
 
     const Cursor loaded = loadCursor(saveCursor(rows, session, "KEPT"));
-    EXPECT_THAT(textsOf(loaded), ElementsAre("B|-1234.5000000000|0|A note", "A long code|0.0000000001|7|", "B|3.0000000000|0|"));
+    EXPECT_THAT(textsOf(loaded),
+                ElementsAre("B|-1234.5000000000|0|A note", "A long code|0.0000000001|7|", "B|3.0000000000|0|"));
     EXPECT_TRUE(loaded[0].isDeleted());
     EXPECT_THAT(ask({"select _recno from kept where balance_b2 = 'A note' and _deleted"}), ElementsAre("1"));
 }

@@ -32,9 +32,7 @@ bool plainlyMatches(const Condition& condition, const Record& row)
     const int order = cell.compare(node.values[0]);
     const bool answers[] = {order == 0,
                             order != 0,
-                            order < 0,
-                            order <= 0,
-                            order > 0,
+                            order<0, order <= 0, order> 0,
                             order >= 0,
                             padRight(cell.text(), text.size()) == text,
                             padRight(cell.text(), text.size()).toUpper() == text.toUpper(),
@@ -75,7 +73,8 @@ protected:
         case 6: return oneOf(tran::inv_id, {pick(60), pick(60), pick(60)});
         case 7: return within(tran::trandt, march.addDays(pick(30)), march.addDays(pick(30)));
         default:
-            return {"reference", static_cast<Comparison>(pick(10)), references[pick(references.size())] + (pick(4) ? "" : " ")};
+            return {"reference", static_cast<Comparison>(pick(10)),
+                    references[pick(references.size())] + (pick(4) ? "" : " ")};
         }
     }
 
@@ -164,14 +163,18 @@ TEST_F(SelectionTest, ReportParametersFilterTheColumnsOfTheirKind)
     const Condition byHand = tran::comp == "01" && tran::reference == "O'Neil]";
     EXPECT_EQ(idsOf(session.query({"select * from tran where ?", params.buildWhere()})),
               idsOf(session.select(tran::table, byHand && tran::trandt <= params.endDate)));
-    EXPECT_EQ(session.count(tran::table, params.as(ParamKind::TranProd).buildWhere()), session.count(tran::table, byHand));
+    EXPECT_EQ(session.count(tran::table, params.as(ParamKind::TranProd).buildWhere()),
+              session.count(tran::table, byHand));
 
     params.begGL = params.begUnit = "1";
-    const std::pair<ParamKind, const char*> kinds[] = {
-        {ParamKind::JibHist, "jibhist"}, {ParamKind::WhdInfo, "whdinfo"}, {ParamKind::Cust, "cust"}, {ParamKind::Emp, "emp"}};
+    const std::pair<ParamKind, const char*> kinds[] = {{ParamKind::JibHist, "jibhist"},
+                                                       {ParamKind::WhdInfo, "whdinfo"},
+                                                       {ParamKind::Cust, "cust"},
+                                                       {ParamKind::Emp, "emp"}};
     for (const auto& [kind, table] : kinds)
         EXPECT_NO_THROW(session.query({"select 1 from ? where ?", Sql::name(table), params.as(kind).buildWhere()}));
-    EXPECT_NO_THROW(session.query({"select 1 from unit where ?", UnitParamObject{"1", "1", "1", "1", "1", "1"}.buildWhere()}));
+    EXPECT_NO_THROW(
+        session.query({"select 1 from unit where ?", UnitParamObject{"1", "1", "1", "1", "1", "1"}.buildWhere()}));
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ struct Member {
 
 /// In the order of a run over all of them.
 constexpr Member members[] = {
-    {"REPFMT", nullptr},      {"EMP", "EMP"},       {"QTRYTD", "QTRYTD"},   {"PAQTRYTD", "QTRYTD"},
-    {"GLMHED", "GLMHED"},     {"VENDOR", "VENDOR"}, {"CUST", "CUST"},       {"WHDINFO", "CUST"},
-    {"TRAN", "TRAN"},         {"LOGTRAN", "TRAN"},  {"UNIT", "UNIT"},       {"DOI", "DOI"},
-    {"GL", "GL"},             {"AFE", "AFE"},       {"ACTION", "ACTION"},   {"BANK", "BANK"},
-    {"APCHECK", "APCHECK"},   {"PAYREGAP", "APCHECK"}, {"PAYREG", "PAYREG"}, {"CHKSETUP", "CHKSETUP"},
-    {"RTRAN", "RTRAN"},       {"LAND", "LAND"},     {"JIBHIST", "JIBHIST"}, {"DOIHIST", "DOIHIST"},
-    {"LDESC", "LDESC"},       {"SCANNED", "SCANNED"},
+    {"REPFMT", nullptr},    {"EMP", "EMP"},          {"QTRYTD", "QTRYTD"},   {"PAQTRYTD", "QTRYTD"},
+    {"GLMHED", "GLMHED"},   {"VENDOR", "VENDOR"},    {"CUST", "CUST"},       {"WHDINFO", "CUST"},
+    {"TRAN", "TRAN"},       {"LOGTRAN", "TRAN"},     {"UNIT", "UNIT"},       {"DOI", "DOI"},
+    {"GL", "GL"},           {"AFE", "AFE"},          {"ACTION", "ACTION"},   {"BANK", "BANK"},
+    {"APCHECK", "APCHECK"}, {"PAYREGAP", "APCHECK"}, {"PAYREG", "PAYREG"},   {"CHKSETUP", "CHKSETUP"},
+    {"RTRAN", "RTRAN"},     {"LAND", "LAND"},        {"JIBHIST", "JIBHIST"}, {"DOIHIST", "DOIHIST"},
+    {"LDESC", "LDESC"},     {"SCANNED", "SCANNED"},
 };
 
 bool selects(const QString& name, const Member& member)

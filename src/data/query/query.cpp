@@ -129,7 +129,8 @@ private:
         if (cell.type == Cell::Type::Whole) sqlite3_bind_int64(running_, position, cell.whole);
         if (cell.type == Cell::Type::Real) sqlite3_bind_double(running_, position, cell.real);
         if (cell.type == Cell::Type::Text)
-            sqlite3_bind_text(running_, position, cell.text.data(), static_cast<int>(cell.text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(running_, position, cell.text.data(), static_cast<int>(cell.text.size()),
+                              SQLITE_TRANSIENT);
     }
 
     bool step()

@@ -42,7 +42,7 @@ public:
 private:
     struct Plan {
         std::vector<Constraint> constraints;
-        qint64 spent = 0;                                          ///< In rows of a pass.
+        qint64 spent = 0;                                           ///< In rows of a pass.
         std::optional<std::vector<std::pair<size_t, int>>> hashed;  ///< Each row's hash and number, sorted.
     };
 
