@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/progress.h"
 #include "base/text.h"
+#include "output/whole_file.h"
 
 #include <QFont>
 #include <QPainter>
@@ -47,11 +48,12 @@ void paintPages(Pages& pages, QPagedPaintDevice& device, PageRange range, Progre
     std::optional<ProgressScope> bar;
     if (progress) bar.emplace(*progress, pages.title(), end - range.first);
 
+    const bool toFile = dynamic_cast<QPdfWriter*>(&device) != nullptr;
     QPainter painter;
     if (!painter.begin(&device)) throw failure;
     painter.scale(device.logicalDpiX() / pointsPerInch, device.logicalDpiY() / pointsPerInch);
     for (int index = range.first; index < end; ++index) {
-        if (bar) bar->step(QString("Page %1").arg(index + 1));
+        if (bar) bar->step(toFile ? generatingPage(index, index, end) : QString("Page %1").arg(index + 1));
         if (index > range.first && !device.newPage()) throw failure;
         painter.save();
         pages.paint(index, painter);

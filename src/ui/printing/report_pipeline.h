@@ -28,7 +28,7 @@ public:
 
     QString cReportName;  ///< The layout, such as "ArInvoice.frx".
     Cursor curReport;
-    ReportManager oReportMgr;  ///< Lasts for one `reportIt`.
+    ReportManager oReportMgr;  ///< Made anew by every `reportIt`.
     QString cNothingToPrintMessage = "Nothing to print for specified conditions.";
     bool bCloseReportCursorAfterReport = true;
     bool bPdfOnly = false;  ///< File saves a PDF and nothing else.
@@ -59,10 +59,9 @@ protected:
 private:
     Report request(const QString& layout);
     void gatherAndPutOut(ReportMode mode);
-    void preview();
     void offerEmail();
     void saveToFile();
-    void saveTextOrSpreadsheet(const QString& name, bool spreadsheet);
+    void saveCopyAndArchive(const QString& name, bool spreadsheet);
 
     QWidget* window_;
 };

@@ -1,0 +1,21 @@
+#include "output/whole_file.h"
+
+#include "base/error.h"
+
+#include <QSaveFile>
+
+namespace talvo {
+
+void writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QString("%1 could not be written: %2.").arg(path, file.errorString()));
+}
+
+QString generatingPage(int index, qint64 done, qint64 total)
+{
+    return QString("Generating file - Page: %1 (%2%) complete.").arg(index + 1).arg(100 * done / total);
+}
+
+}  // namespace talvo
