@@ -143,7 +143,7 @@ private:
 
         const bool hasTotals =
             std::ranges::any_of(layout_.columns, [](auto& column) { return column.total.isGiven(); });
-        if (hasTotals && keys.take("total") != QJsonValue(false)) {
+        if (keys.take("total") != QJsonValue(false) && hasTotals) {
             layout_.after = {totalRow(keys.text("total", "Report total"), look::doubleUnderline)};
             layout_.after[0].space = groupSpace;
         }
