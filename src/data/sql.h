@@ -9,6 +9,8 @@
 // empty date is ''; logicals are 0 and 1. Amounts may be compared, negated and summed, and `sum` is exact; multiply
 // and round in C++. Rows come in record order where ORDER BY leaves it open.
 //
+// Between two computed texts, or one and a value, trailing blanks count unless "collate codes" follows.
+//
 // A JOIN takes its tables in the order written, so begin with the one that narrows most. Equal columns are found by
 // a tag or else by hashing; a join whose only link is an OR or a range of untagged columns compares every pair.
 //

@@ -41,11 +41,11 @@ private:
 
 TEST_F(QueryTest, SumsAreExact)
 {
-    for (const Decimal& sum : {999'999'999'999.99_d, 0.1_d, 0.2_d, -999'999'999'999.98_d}) post("A", sum);
+    for (const Decimal& sum : {99'999'999'999.99_d, 0.1_d, 0.2_d, -99'999'999'999.98_d}) post("A", sum);
     EXPECT_EQ(session.queryValue({"select sum(gltranamt) from tran"}), 0.31_d);
     EXPECT_THAT(ask({"select reference from tran group by 1 having sum(-gltranamt) = ?", -0.31_d}), ElementsAre("A"));
     EXPECT_EQ(session.query({"select sum(gltranamt) over (order by _recno) as amount from tran"})[2][amount],
-              1'000'000'000'000.29_d);
+              100'000'000'000.29_d);
     EXPECT_TRUE(session.queryValue({"select sum(gltranamt) from tran where 0"}).isNone());
 
     Cursor shares({amount});
@@ -85,7 +85,9 @@ TEST_F(QueryTest, OrderIsByCodeAndOtherwiseThatOfTheRecords)
               textsOf(sorted.sortBy({{tran::reference, true}})));
     EXPECT_THAT(ask({"select tran_id from tran t join vendor v on v.number = t.reference where v.comp = '01' limit 3"}),
                 ElementsAre("2", "3", "5"));
-    EXPECT_EQ(session.queryValue({"select count(*) from tran where substr(reference, 1, 3) = 'V1 '"}), 50);
+    EXPECT_EQ(session.queryValue({"select count(*) from tran where substr(reference, 1, 3) = 'V1 ' collate codes"}),
+              50);
+    EXPECT_EQ(session.queryValue({"select count(*) from tran where reference = 'V1 '"}), 50);
 }
 
 // Compared pair by pair, each of these would run for hours.

@@ -94,7 +94,9 @@ private:
         if (sqlite3_open_v2(":memory:", &connection_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)) fail();
         // Or else a misspelt column in double quotes would pass for a text.
         sqlite3_db_config(connection_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_create_collation(connection_, "BINARY", SQLITE_UTF8, nullptr, collateCodes);
+        // Columns have the first, which SQLite sorts by much faster than by one of another name.
+        for (const char* name : {"binary", "codes"})
+            sqlite3_create_collation(connection_, name, SQLITE_UTF8, nullptr, collateCodes);
         sqlite3_create_window_function(connection_, "sum", 1, SQLITE_UTF8, &context_, addToSum<1>, giveSum, giveSum,
                                        addToSum<-1>, nullptr);
         sqlite3_create_function(connection_, "upper", 1, SQLITE_UTF8, &context_, upper, nullptr, nullptr);

@@ -134,8 +134,10 @@ void Statement::writeComparison(const std::string& column, const Condition::Node
     case Comparison::LessOrEqual: text += column + " <= ?"; break;
     case Comparison::Greater: text += column + " > ?"; break;
     case Comparison::GreaterOrEqual: text += column + " >= ?"; break;
-    case Comparison::StartsWith: text += "substr(" + column + ", 1, " + length + ") = ?"; break;
-    case Comparison::StartsWithAnyCase: text += "upper(substr(" + column + ", 1, " + length + ")) = upper(?)"; break;
+    case Comparison::StartsWith: text += "substr(" + column + ", 1, " + length + ") = ? collate codes"; break;
+    case Comparison::StartsWithAnyCase:
+        text += "upper(substr(" + column + ", 1, " + length + ")) = upper(?) collate codes";
+        break;
     case Comparison::EndsWith: text += "instr(substr(" + column + ", -" + length + "), ?) > 0"; break;
     case Comparison::Contains: text += "instr(" + column + ", ?) > 0"; break;
     }
