@@ -1,0 +1,63 @@
+#include "outside/zippy.h"
+
+#include "base/error.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/programs.h"
+
+#include <QTemporaryDir>
+
+namespace talvo {
+namespace {
+
+struct ZippyTest : testing::Test {
+    QTemporaryDir root;
+    SilentProgress progress;
+    Zippy zippy{progress};
+    QString archive = root.filePath("backup.zip");
+};
+
+TEST_F(ZippyTest, PacksAFolderWithABlankInItsNameAndUnpacksChosenMembers)
+{
+    for (const char* name : {"TRAN.DBF", "tran.fpt", "Cust.dbf", "skip.txt"})
+        putFile(root.filePath("My Books/") + name, name);
+    putFile(archive, "the earlier backup");
+    zippy.zip({root.filePath("My Books/*.dbf"), root.filePath("My Books/TRAN.FPT")}, archive);
+    EXPECT_EQ(outputOf("unzip", {"-Z1", archive}), "Cust.dbf\nTRAN.DBF\ntran.fpt\n");
+    EXPECT_EQ(outputOf("unzip", {"-p", archive, "Cust.dbf"}), "Cust.dbf");
+
+    const QString stale = putFile(root.filePath("out/tran.dbf"), "stale");
+    EXPECT_EQ(zippy.unzipx(archive, root.filePath("out"), "TRAN.* ").size(), 2);
+    EXPECT_EQ(fileContent(stale), "TRAN.DBF");
+    EXPECT_EQ(QDir(root.filePath("out")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ZippyTest, AFailureKeepsTheEarlierArchive)
+{
+    putFile(archive, "the earlier backup");
+    const QString one = putFile(root.filePath("a/X.DBF"), "1");
+    const QString namesake = putFile(root.filePath("b/X.DBF"), "2");
+    EXPECT_THROW(zippy.zip({one, root.filePath("gone.dbf")}, archive), Error);
+    EXPECT_THROW(zippy.zip({root.filePath("*.none")}, archive), Error);
+    EXPECT_THROW(zippy.zip({one, namesake}, archive), Error);
+    EXPECT_EQ(fileContent(archive), "the earlier backup");
+}
+
+TEST_F(ZippyTest, NeitherEscapesTheFolderNorRestoresHalfOfADamagedArchive)
+{
+    outputOf("/usr/bin/python3", {"-c",
+                                  "import sys, zipfile\n"
+                                  "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                  "  z.writestr('../a.dbf', 'first'); z.writestr('..\\\\b.dbf', 'second')",
+                                  archive});
+    const QString first = root.filePath("out/a.dbf");
+    EXPECT_EQ(zippy.unzip(archive, root.filePath("out")), (QStringList{first, root.filePath("out/b.dbf")}));
+
+    putFile(first, "today's");
+    putFile(archive, fileContent(archive).replace("second", "SECOND"));
+    EXPECT_THROW(zippy.unzip(archive, root.filePath("out")), Error);
+    EXPECT_EQ(fileContent(first), "today's");
+}
+
+}  // namespace
+}  // namespace talvo
