@@ -1,0 +1,47 @@
+// How a benchmark is declared. Any file in this folder can hold some; scripts/bench runs them.
+//
+//     const Benchmark trialBalance{{.name = "trial-balance", .limit = 0.5}, [](benchmark::State& state) {
+//         const Directory books(largeBooks());  // Not timed.
+//         for (auto _ : state) makeTrialBalance(books);
+//     }};
+//
+// The function is called several times, for one pass of its loop each, and the median counts. Every benchmark has a
+// process of its own, with a QApplication that needs no display. Commits wait for the disk, as they do for users.
+#pragma once
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+namespace talvo {
+
+inline constexpr char yardstick[] = "yardstick";
+
+struct Goal {
+    QString name;
+    double limit = 0;          ///< Of its time divided by that of `unit`. None for one that is only a unit.
+    QString unit = yardstick;  ///< The benchmark that it is measured against.
+    int repetitions = 5;
+};
+
+class Benchmark {
+public:
+    using Body = std::function<void(benchmark::State&)>;
+
+    Benchmark(Goal goal, Body body);
+
+    static std::vector<const Benchmark*>& all();
+
+    const Goal& goal() const { return goal_; }
+    /// Runs it in this process. Throws `Error` when it fails.
+    double medianSeconds() const;
+
+private:
+    Goal goal_;
+    Body body_;
+};
+
+}  // namespace talvo
