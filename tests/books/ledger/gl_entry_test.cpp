@@ -1,47 +1,28 @@
-#include "books/ledger/posting.h"
+#include "documents.h"
+
 #include "books/mods/m_bank.h"
-#include "books/mods/m_invoice.h"
+#include "books/mods/m_invoice_rec.h"
+#include "books/mods/m_quick_check.h"
 #include "catalogue/unit.h"
-#include "support/test_books.h"
 
 namespace talvo {
 namespace {
 
 using testing::ElementsAre;
 
-const QString cash = "10100";
-const QString pumping = "74100";
-
-class GlEntry : public BooksTest {
+class GlEntry : public Documents {
 protected:
-    GlEntry() { entry.oHeading = {.comp = "01", .docnum = "JE1", .trandt = today}; }
-
-    static void addLine(Invoice& document, const QString& glnum, const QString& cd, const Decimal& amount,
-                        const Decimal& volume = 0)
-    {
-        document.addInvoiceItem(document.newInvoiceItem()
-                                    .set(tran::glnum, glnum)
-                                    .set(tran::cd, cd)
-                                    .set(tran::gltranamt, amount)
-                                    .set(tran::produnits, volume));
-    }
+    GlEntry() { begin(entry, "JE1"); }
 
     int postPumping(const Decimal& amount)
     {
-        addLine(entry, pumping, side::debit, amount);
-        addLine(entry, cash, side::credit, amount);
+        addLine(entry, pumping, amount, side::debit);
+        addLine(entry, cash, amount, side::credit);
         return entry.addInvoice();
     }
 
-    template <class T>
-    std::vector<T> column(const TableDef& table, const Column<T>& column, const Condition& where = {})
-    {
-        std::vector<T> values;
-        session.scan(table, where, [&](const Record& row) { values.push_back(row[column]); });
-        return values;
-    }
-
-    std::vector<Decimal> liveBankAmounts() { return column(bank::table, bank::gltranamt, bank::b_id > 0); }
+    Cursor ledger() { return session.select(tran::table); }
+    std::vector<Decimal> liveBankAmounts() { return column(liveBankRows(), bank::gltranamt); }
 
     Invoice entry{session};
 };
@@ -59,22 +40,23 @@ TEST_F(GlEntry, ASpreadEntrySplitsAmountAndVolumeOverOpenUnitsAndBanksItsCashOnc
 {
     for (const char* number : {"A", "B", "C"}) addUnit(number);
     addUnit("D", {{unit::closed, 1}});
-    addLine(entry, "30100", side::credit, 100, 300);
-    addLine(entry, cash, side::debit, 100);
+    addLine(entry, sales, 100, side::credit);
+    entry.saveInvoiceItem(entry.getInvoiceItem(1).set(tran::produnits, 300));
+    addLine(entry, cash, 100, side::debit);
     entry.nUnitType = UnitType::AllUnits;
     ASSERT_EQ(entry.getUnitsToAdd("01", ""), 3);
-    const int key = entry.addInvoice();
+    entry.addInvoice();
 
-    EXPECT_THAT(column(tran::table, tran::gltranamt, tran::inv_id == key), ElementsAre(33.33_d, 33.33_d, 33.34_d, 100));
-    EXPECT_THAT(column(tran::table, tran::produnits), ElementsAre(100, 100, 100, 0));
-    EXPECT_THAT(column(tran::table, tran::lease), ElementsAre("A", "B", "C", ""));
-    EXPECT_THAT(column(bank::table, bank::chktype), ElementsAre(checkState::deposit));
+    EXPECT_THAT(column(ledger(), tran::gltranamt), ElementsAre(33.33_d, 33.33_d, 33.34_d, 100));
+    EXPECT_THAT(column(ledger(), tran::produnits), ElementsAre(100, 100, 100, 0));
+    EXPECT_THAT(column(ledger(), tran::lease), ElementsAre("A", "B", "C", ""));
+    EXPECT_THAT(column(liveBankRows(), bank::chktype), ElementsAre(checkState::deposit));
 }
 
 TEST_F(GlEntry, AFailureLeavesNothingInTheBooksOrTheRegister)
 {
-    addLine(entry, cash, side::credit, 100);
-    addLine(entry, pumping, side::debit, 100);
+    addLine(entry, cash, 100, side::credit);
+    addLine(entry, pumping, 100, side::debit);
     entry.nUnitType = UnitType::AllUnits;
 
     EXPECT_THROW(entry.addInvoice(), Error);
@@ -88,7 +70,7 @@ TEST_F(GlEntry, TheBankRegisterFollowsEditsAndDeletion)
     const int key = postPumping(100);
     entry.getInvoice(key);
     entry.saveInvoiceItem(entry.getInvoiceItem(2).set(tran::gltranamt, 80));
-    addLine(entry, cash, side::credit, 20);
+    addLine(entry, cash, 20, side::credit);
     ASSERT_TRUE(entry.saveInvoice());
     EXPECT_THAT(liveBankAmounts(), ElementsAre(80, 20));
     EXPECT_EQ(entry.getInvoiceBal(key), 0);
@@ -115,7 +97,7 @@ TEST_F(GlEntry, TheSecondWorkstationToSaveIsRefused)
 
     EXPECT_TRUE(theirs.saveInvoice());
     EXPECT_FALSE(entry.saveInvoice());
-    EXPECT_THAT(column(tran::table, tran::docnum), ElementsAre("THEIRS", "THEIRS"));
+    EXPECT_THAT(column(ledger(), tran::docnum), ElementsAre("THEIRS", "THEIRS"));
 
     entry.getInvoice(key);
     theirs.deleteInvoice(key);
@@ -149,6 +131,45 @@ TEST_F(GlEntry, ADroppedBankRowStaysDroppedWhenItsLineIsRemoved)
 
     entry.deleteItem(entry.getInvoiceItem(2));
     EXPECT_TRUE(liveBankAmounts().empty());
+}
+
+TEST_F(GlEntry, AQuickChecksCashAndBankRowsFollowItsLines)
+{
+    QuickCheck check(session);
+    begin(check, "");
+    check.oHeading.chknum = "1234";
+    check.quickCheckCashGl = cash;
+    for (const int amount : {60, 40, 5}) addLine(check, pumping, amount);
+    const int key = check.addInvoice();
+    EXPECT_THAT(column(liveBankRows(), bank::desc), ElementsAre("CK#0000001234 QC V1"));
+
+    // Replacing a line by an equal one leaves the check as it is; just removing one lowers it.
+    entry.getInvoice(key);
+    entry.deleteInvoiceItem(entry.getInvoiceItem(3));
+    addLine(entry, pumping, 5, side::debit);
+    ASSERT_TRUE(entry.saveInvoice());
+    EXPECT_THAT(liveBankAmounts(), ElementsAre(105));
+    entry.deleteInvoiceItem(entry.getInvoiceItem(2));
+    ASSERT_TRUE(entry.saveInvoice());
+    EXPECT_THAT(liveBankAmounts(), ElementsAre(65));
+    EXPECT_EQ(balanceOf(cash), 65);
+    EXPECT_EQ(balanceOf(""), 0);
+}
+
+TEST_F(GlEntry, ARecurrentEntryReachesLedgerAndBankOnlyWhenAppended)
+{
+    InvoiceREC rent(session);
+    begin(rent, "RENT");
+    addLine(rent, pumping, 500, side::debit);
+    addLine(rent, cash, 500, side::credit);
+    const int key = rent.addInvoice();
+    EXPECT_TRUE(liveBankAmounts().empty());
+
+    rent.appendIt(key, today);
+    EXPECT_THAT(liveBankAmounts(), ElementsAre(500));
+    EXPECT_TRUE(rent.isDoubleAppend(key, {2021, 7, 31}));
+    EXPECT_FALSE(rent.isDoubleAppend(key, {2021, 8, 1}));
+    EXPECT_THAT(column(rent.getViewDocuments({}, false), tran::trandt), ElementsAre(today));
 }
 
 }  // namespace
