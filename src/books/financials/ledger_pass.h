@@ -1,0 +1,74 @@
+// What the calculations that pass over the whole ledger have in common.
+#pragma once
+
+#include "catalogue/tran.h"
+#include "data/param_object.h"
+#include "data/session.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace talvo {
+
+/// The live rows, less those that conversion and repair have marked.
+Condition countsInBalances();
+
+/// From `params.begDate` to its `endDate`, or else the calendar month of its `date`.
+std::pair<QDate, QDate> periodOf(const ParamObject& params);
+
+/// A revenue, tax or billable expense posting to a unit that names no deck of interests, and so can be shared by none.
+bool lacksDeck(const Record& posting);
+
+/// Finds the row of a chart that a posting belongs to by the stored bytes of its codes, which a pass over a million
+/// postings needs.
+class ChartIndex {
+public:
+    /// `columns` of the chart are matched with `postingColumns`. Of equal rows the first is found.
+    ChartIndex(const Cursor& chart, const std::vector<Column<QString>>& columns,
+               std::vector<Column<QString>> postingColumns);
+
+    /// The position in the chart, or -1.
+    int find(const Record& posting) const;
+
+private:
+    static std::string keyOf(const Record& row, const std::vector<Column<QString>>& columns);
+
+    std::vector<Column<QString>> postingColumns_;
+    std::unordered_map<std::string, int> rows_;
+};
+
+/// The first day of each company's fiscal year that holds one date.
+class FiscalYearStarts {
+public:
+    FiscalYearStarts(DataSession& session, QDate date) : session_(session), date_(date) {}
+
+    QDate of(const QString& comp);
+
+private:
+    DataSession& session_;
+    QDate date_;
+    std::map<QString, QDate> starts_;
+};
+
+/// Stores the `columns` of `chart`, which holds all rows of `table` as they were read, where they have changed.
+/// Balances are only caches: of two workstations the later one's stay, and each reports from its own.
+void storeBalances(DataSession& session, const TableDef& table, const Cursor& chart,
+                   const std::vector<Column<Decimal>>& columns);
+
+namespace view {
+inline constexpr Column<QString> reason{"reason", 75};
+}  // namespace view
+
+/// The postings that a calculation could not place, one row for each fault, with `view::reason`.
+class PostingFaults {
+public:
+    PostingFaults() : rows_(tran::table.schema().with({view::reason})) {}
+
+    void add(const Record& posting, const QString& reason) { rows_.append(posting).set(view::reason, reason); }
+    Cursor sortedBy(const std::vector<SortKey>& order) { return std::move(rows_.sortBy(order)); }
+
+private:
+    Cursor rows_;
+};
+
+}  // namespace talvo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "books/masters/companys.h"
+
+namespace talvo {
+
+class Companys : public b_Companys {
+public:
+    using b_Companys::b_Companys;
+};
+
+}  // namespace talvo
