@@ -44,8 +44,10 @@ OpenIncome calcLifeToDate(DataSession& session, Cursor& chart, const QString& co
             account.balance += signedAmount(posting);
         } else if (!lacksDeck(posting)) {
             const QDate date = posting[tran::trandt];
-            if (date >= account.yearStart) income.current += signedAmount(posting);
-            else if (date >= firstOpen) income.retained += signedAmount(posting);
+            if (date >= account.yearStart)
+                income.current += signedAmount(posting);
+            else if (date >= firstOpen)
+                income.retained += signedAmount(posting);
         }
     });
 
@@ -59,7 +61,8 @@ OpenIncome calcLifeToDate(DataSession& session, Cursor& chart, const QString& co
 
 void addOpenIncome(Cursor& sheet, const QString& comp, const OpenIncome& income)
 {
-    if (Record* retained = sheet.find(gl::glnum == account::retainedEarnings)) retained->add(gl::glbal, income.retained);
+    if (Record* retained = sheet.find(gl::glnum == account::retainedEarnings))
+        retained->add(gl::glbal, income.retained);
 
     Record* current = sheet.find(gl::glnum == account::currentIncome);
     if (!current) {

@@ -95,9 +95,11 @@ CheckedReport getReport_Income(DataSession& session, const ParamObject& params)
     if (isConsolidated) chart = consolidated(std::move(chart));
     std::vector<Field> added{glmhed::compname, statement::n_group, statement::header, statement::footer,
                              statement::glzeroamt};
-    for (const Figures& figures : allFigures) added.insert(added.end(), {figures.percent, figures.net, figures.netPercent});
+    for (const Figures& figures : allFigures)
+        added.insert(added.end(), {figures.percent, figures.net, figures.netPercent});
     for (Record& row : chart.widen(added)) {
-        if (row[gl::glnum] >= params.begGL && row[gl::glnum] <= params.endGL) row.set(gl::compmtd, 0).set(gl::compytd, 0);
+        if (row[gl::glnum] >= params.begGL && row[gl::glnum] <= params.endGL)
+            row.set(gl::compmtd, 0).set(gl::compytd, 0);
     }
     calcGLTypes(chart);
     groupGLs(chart);
@@ -109,7 +111,8 @@ CheckedReport getReport_Income(DataSession& session, const ParamObject& params)
     setPercentages(chart, accounts, firstGroup);
 
     report.rows = chart.where(gl::glbal != 0 || gl::ytdbal != 0 || gl::compmtd != 0 || gl::compytd != 0);
-    if (const std::optional<CompanyHeading> company = findCompanyHeading(session, params.comp); company && !isConsolidated) {
+    if (const std::optional<CompanyHeading> company = findCompanyHeading(session, params.comp);
+        company && !isConsolidated) {
         for (Record& row : report.rows) row.set(glmhed::compname, company->name);
     }
     return report;
@@ -118,8 +121,8 @@ CheckedReport getReport_Income(DataSession& session, const ParamObject& params)
 Cursor getReport_Income_Recap(DataSession& session, const ParamObject& params)
 {
     const UnitShares units(session);
-    const Condition accounts = startsWith(tran::glnum, "3") || startsWith(tran::glnum, "5") ||
-                               (tran::glnum >= "7" && tran::glnum < "76");
+    const Condition accounts =
+        startsWith(tran::glnum, "3") || startsWith(tran::glnum, "5") || (tran::glnum >= "7" && tran::glnum < "76");
     const Condition read = countsInBalances() && within(tran::trandt, params.begDate, params.endDate) && accounts &&
                            ofCompany(tran::comp, params.comp) && tran::fromytd != flag::yes && tran::co_amt != -1 &&
                            tran::wi_amt != -1;
@@ -134,7 +137,9 @@ Cursor getReport_Income_Recap(DataSession& session, const ParamObject& params)
             row.set(statement::crev, 0).set(statement::ctax, 0).set(statement::cexp, 0);
             if (const Record* unit = units.unitOf(posting)) row.set(view::uname, (*unit)[unit::name]);
             if (row[tran::lease].isEmpty())
-                row.set(tran::lease, "No Unit").set(statement::n_group, 1).set(view::uname, "Transaction with no unit no.");
+                row.set(tran::lease, "No Unit")
+                    .set(statement::n_group, 1)
+                    .set(view::uname, "Transaction with no unit no.");
         }
         const QString glnum = posting[tran::glnum];
         const Column<Decimal>& column = account::isRevenue(glnum)         ? statement::crev

@@ -22,7 +22,9 @@ namespace {
 class AccountLines {
 public:
     explicit AccountLines(DataSession& session)
-        : lines_(session.table(tran::table).schema().with({gl::gldesc, view::glnumber, view::name, gl::inactive, view::begbal}))
+        : lines_(session.table(tran::table)
+                     .schema()
+                     .with({gl::gldesc, view::glnumber, view::name, gl::inactive, view::begbal}))
     {
         session.scan(vendor::table, {}, [&](const Record& row) {
             names_.insert(source::vendor + row[vendor::comp] + row[vendor::number], row[vendor::name]);
@@ -78,7 +80,8 @@ public:
     {
         for (const Record& row : chart_) {
             const QString glnum = row[gl::glnum];
-            accountOfRow_.push_back(&accounts_.try_emplace(glnum, Account{&row, !account::isBalanceSheet(glnum)}).first->second);
+            accountOfRow_.push_back(
+                &accounts_.try_emplace(glnum, Account{&row, !account::isBalanceSheet(glnum)}).first->second);
         }
     }
 
@@ -174,7 +177,8 @@ Cursor getReport_GLDetail(DataSession& session, const Condition& where)
         const int row = index.find(posting);
         if (row < 0) return;
         Record& line = lines.add(chart[row], posting);
-        if (posting[tran::typ] == source::balanceForward) line.set(tran::lease, "").set(tran::reference, "").set(tran::prod, "");
+        if (posting[tran::typ] == source::balanceForward)
+            line.set(tran::lease, "").set(tran::reference, "").set(tran::prod, "");
     });
     return std::move(lines.rows().sortBy({view::glnumber, tran::trandt}));
 }

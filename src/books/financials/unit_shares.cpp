@@ -1,7 +1,6 @@
 #include "books/financials/unit_shares.h"
 
 #include "books/ledger/posting.h"
-#include "books/mods/m_units.h"
 #include "catalogue/accounts.h"
 #include "catalogue/unit.h"
 
@@ -24,8 +23,9 @@ Decimal fractionOf(const Record& unit, const QString& glnum, int deck, bool ofCo
 
 UnitShares::UnitShares(DataSession& session)
 {
-    Units(session).calcInterest();
-    session.scan(unit::table, {}, [this](const Record& row) { units_.insert({row[unit::comp], row[unit::number]}, row); });
+    session.scan(unit::table, {}, [this](const Record& row) {
+        units_.insert({row[unit::comp], row[unit::number]}, row);
+    });
 }
 
 const Record* UnitShares::unitOf(const Record& posting) const

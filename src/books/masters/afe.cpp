@@ -24,7 +24,8 @@ bool b_AFE::addAccount(const QString& comp, const QString& unit, const QString& 
     if (isDuplicate({comp, unit, glnum})) return false;
     Record row = table().blank().set(afe::afelim, 0);
     for (const Column<Decimal>& balance : afeBalances) row.set(balance, 0);
-    table().append(row.set(afe::comp, comp).set(afe::afenumber, unit).set(afe::afenum, glnum).set(afe::afedesc, description));
+    table().append(
+        row.set(afe::comp, comp).set(afe::afenumber, unit).set(afe::afenum, glnum).set(afe::afedesc, description));
     return true;
 }
 
@@ -58,7 +59,8 @@ int b_AFE::copySetOfAFEFromComp(const QString& fromComp, const QString& toUnit, 
     Transaction copying{session()};
     int copied = 0;
     for (const Record& row : session().select(gl::table, gl::comp == fromComp, {gl::glnum})) {
-        if (account::isUnitLevel(row[gl::glnum])) copied += addAccount(toComp, toUnit, row[gl::glnum], row[gl::gldesc]) ? 1 : 0;
+        if (account::isUnitLevel(row[gl::glnum]))
+            copied += addAccount(toComp, toUnit, row[gl::glnum], row[gl::gldesc]) ? 1 : 0;
     }
     copying.commit();
     return copied;

@@ -86,7 +86,8 @@ CheckedReport b_AFE::calcBalances(const ParamObject& params, const UnitBalanceOp
         accounts.push_back({!options.isFileMaint || params.where.matches(row), yearStarts.of(row[afe::comp])});
         if (!options.useLtdFromOE) continue;
         const bool carriesYear = row[afe::oe_compytd] != 0 || row[afe::oe_workytd] != 0;
-        takeOutCarriedOver(accounts.back(), row, carriesYear && getYearConverted(session(), row[afe::comp]) == first.year());
+        takeOutCarriedOver(accounts.back(), row,
+                           carriesYear && getYearConverted(session(), row[afe::comp]) == first.year());
     }
 
     PostingFaults faults;

@@ -30,7 +30,8 @@ Cursor b_Companys::getReport_PropertyCheck()
                                         flag::yes});
     // The first day of the suspense counts as one of its days.
     const QDate today = session().clock().date();
-    suspended.removeIf([&](const Record& row) { return row[doi::begsusp] > today.addDays(1 - row[glmhed::unclaimday]); });
+    suspended.removeIf(
+        [&](const Record& row) { return row[doi::begsusp] > today.addDays(1 - row[glmhed::unclaimday]); });
     return suspended;
 }
 

@@ -128,7 +128,9 @@ void b_GL::changeSetupPayrollGL(const QString& kind, bool forCompany, const QStr
         if (!row[tran::desc].toUpper().contains(text)) return;
         row.set(tran::glnum, newNo);
         if (const std::optional<Record> old = getRecordObjectByKey({row[tran::comp], oldNo}))
-            account.set(gl::gltype, (*old)[gl::gltype]).set(gl::glcol, (*old)[gl::glcol]).set(gl::glms, (*old)[gl::glms]);
+            account.set(gl::gltype, (*old)[gl::gltype])
+                .set(gl::glcol, (*old)[gl::glcol])
+                .set(gl::glms, (*old)[gl::glms]);
     });
     for (const Record& company : session().select(glmhed::table, glmhed::compnum != allCompanies)) {
         if (!isDuplicate({company[glmhed::compnum], newNo}))

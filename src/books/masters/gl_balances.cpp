@@ -53,7 +53,8 @@ CheckedReport b_GL::calcBalances(const ParamObject& params, const BalanceOptions
         accounts.push_back({.isChosen = !options.isFileMaint || params.where.matches(row),
                             .yearStart = options.useLtd ? QDate() : yearStarts.of(row[gl::comp]),
                             .compytd = -carriedOver(session(), row, first)});
-        if (params.comp.isEmpty() || row[gl::comp] == params.comp) earliest = std::min(earliest, accounts.back().yearStart);
+        if (params.comp.isEmpty() || row[gl::comp] == params.comp)
+            earliest = std::min(earliest, accounts.back().yearStart);
     }
 
     ParamObject read = params;

@@ -53,7 +53,7 @@ private:
     QStringList extensions() const
     {
         if (pdfOnly_) return {".pdf"};
-        if (chosen().vPdf) return {".rpz", ".pdf"};
+        if (chosen().vPdf) return {".rpz", ".txt", ".pdf"};
         return {".rpz", chosen().spreadsheet ? ".xlsx" : ".txt"};
     }
 

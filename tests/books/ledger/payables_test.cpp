@@ -70,8 +70,8 @@ TEST_F(Payables, DeletingOneInvoiceOfACheckTakesOnlyItsPaymentOutOfTheBankRow)
     const int first = enter(payables, "1", {100});
     const int credit = enter(payables, "2CS", {30});
     const int last = enter(payables, "3", {50});
-    payables.payAll({paymentOf(payables, first, 100, 7), paymentOf(payables, credit, 30, 7),
-                     paymentOf(payables, last, 50, 7)});
+    payables.payAll(
+        {paymentOf(payables, first, 100, 7), paymentOf(payables, credit, 30, 7), paymentOf(payables, last, 50, 7)});
     EXPECT_THAT(column(liveBankRows(), bank::gltranamt), ElementsAre(120));
 
     payables.deleteInvoice(last);

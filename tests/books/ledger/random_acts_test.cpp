@@ -85,14 +85,16 @@ private:
     void beginWithLines(b_Invoice& document, const QString& docnum, const QString& glnum)
     {
         begin(document, docnum, today.addDays(-below(60)));
-        document.nUnitType = document.nInvType() != TranCode::AR && below(3) == 0 ? UnitType::AllUnits : UnitType::Single;
+        document.nUnitType =
+            document.nInvType() != TranCode::AR && below(3) == 0 ? UnitType::AllUnits : UnitType::Single;
         document.getUnitsToAdd("01", "");
         for (int lines = 1 + below(3); lines > 0; --lines) addLine(document, glnum, anAmount(), side::debit);
     }
 
     void enterInvoice(TradeInvoice& trade)
     {
-        beginWithLines(trade, QStringList{"1", "2S", "3C", "4CR", "5"}[below(5)], &trade == &payables ? pumping : sales);
+        beginWithLines(trade, QStringList{"1", "2S", "3C", "4CR", "5"}[below(5)],
+                       &trade == &payables ? pumping : sales);
         receivables.nSTax = below(2) ? anAmount() : 0;
         receivables.nFTax = below(2) ? anAmount() : 0;
         trade.addInvoice();
