@@ -1,0 +1,85 @@
+#include "books/masters/master_rows.h"
+
+#include "books/masters/on_file.h"
+#include "catalogue/cust.h"
+
+namespace talvo {
+
+// The three files name these alike.
+using cust::comp, cust::notes, cust::number;
+
+Record& zeroAmounts(Record& row, const Amounts& columns)
+{
+    for (const Column<Decimal>& column : columns) {
+        if (!row[column].isZero()) row.set(column, 0);
+    }
+    return row;
+}
+
+void zeroStoredAmounts(DataSession& session, const TableDef& table, const Condition& where, const Amounts& columns)
+{
+    session.update(table, where, [&](Record& row) { zeroAmounts(row, columns); });
+}
+
+QString notesFileName(const TableDef& master, const QString& company, const QString& code)
+{
+    return QString("%1_%2_%3_NOTE.txt").arg(QString(master.name).toUpper(), company, code);
+}
+
+bool copyToCompany(DataSession& session, const TableDef& master, const QString& fromComp, const QString& toComp,
+                   const Amounts& zeroed)
+{
+    Transaction copying{session};
+    Table table = session.table(master);
+    Cursor rows = session.select(master, comp == fromComp);
+    for (Record& row : rows) {
+        if (table.find(master.name, {toComp, row[number]})) continue;
+        table.append(zeroAmounts(row, zeroed).set(comp, toComp).set(notes, notesFileName(master, toComp, row[number])));
+    }
+    copying.commit();
+    return !rows.empty();
+}
+
+void renumber(DataSession& session, const TableDef& master, const std::vector<NumberUse>& uses, const QString& company,
+              const QString& oldNo, const QString& newNo, const QString& working)
+{
+    const auto change = [&](const NumberUse& use) {
+        session.update(use.table, use.comp == company && use.number == oldNo && use.where,
+                       [&](Record& row) { row.set(use.number, newNo); });
+    };
+    {
+        const StatusScope status(session.progress(), {}, working);
+        Transaction renumbering{session};
+        if (session.table(master).find(master.name, {company, newNo}))
+            throw Error("Number " + newNo + " is already in use.");
+        for (const NumberUse& use : uses) change(use);
+        change({master, comp, number});
+        renumbering.commit();
+    }
+    session.tell({"Key Code Change complete.", Icon::Information});
+}
+
+Cursor withFreshFigures(DataSession& session, const Cursor& rows, const Cursor& fresh,
+                        const std::vector<ListedFigure>& figures, const std::vector<SortKey>& order)
+{
+    Sql columns{"t.*, h.compname"};
+    for (const auto& [column, name] : figures)
+        columns = columns + Sql{", b.? as ?", Sql::name(column), Sql::name(name)};
+    Cursor listing = session.query({R"(select ? from ? t
+                                       join ? b on b.comp = t.comp and b.number = t.number
+                                       join glmhed h on h.compnum = t.comp)",
+                                    columns, rows, fresh});
+    listing.sortBy(order);
+    return listing;
+}
+
+Cursor withCountries(DataSession& session, Cursor parties)
+{
+    for (Record& party : parties.widen({view::country1, view::country2})) {
+        if (party[cust::foreign1]) party.set(view::country1, getCountry(session, party[cust::coucode1]).toUpper());
+        if (party[cust::foreign2]) party.set(view::country2, getCountry(session, party[cust::coucode2]).toUpper());
+    }
+    return parties;
+}
+
+}  // namespace talvo

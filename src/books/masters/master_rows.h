@@ -1,0 +1,50 @@
+// What the master files of units, owners and vendors have in common: each row is a company's, has a number that other
+// tables refer to, and caches figures that are worked out elsewhere.
+#pragma once
+
+#include "data/session.h"
+
+namespace talvo {
+
+using Amounts = std::vector<Column<Decimal>>;
+
+Record& zeroAmounts(Record& row, const Amounts& columns);
+void zeroStoredAmounts(DataSession& session, const TableDef& table, const Condition& where, const Amounts& columns);
+
+/// "CUST_01_10001_NOTE.txt"
+QString notesFileName(const TableDef& master, const QString& comp, const QString& number);
+
+/// Copies one company's rows, with `zeroed` at zero and notes files of their own, less the numbers that the other
+/// company has already. False when the first has no rows.
+bool copyToCompany(DataSession& session, const TableDef& master, const QString& fromComp, const QString& toComp,
+                   const Amounts& zeroed);
+
+/// A column that holds a master's number, and the rows in which it does.
+struct NumberUse {
+    const TableDef& table;
+    Column<QString> comp;
+    Column<QString> number;
+    Condition where;
+};
+
+/// Changes a number in `master` and in all its `uses`, in one transaction, and tells the user. Shows `working`
+/// meanwhile. Throws when the new number is taken.
+void renumber(DataSession& session, const TableDef& master, const std::vector<NumberUse>& uses, const QString& comp,
+              const QString& oldNo, const QString& newNo, const QString& working = "Working...");
+
+/// A column of freshly calculated rows, and the name under which a listing shows it.
+using ListedFigure = std::pair<Column<Decimal>, QString>;
+
+/// A maintenance form's `rows` with `compname` and the `figures` of the same company and number in `fresh`.
+Cursor withFreshFigures(DataSession& session, const Cursor& rows, const Cursor& fresh,
+                        const std::vector<ListedFigure>& figures, const std::vector<SortKey>& order);
+
+namespace view {
+inline constexpr Column<QString> country1{"country1", 50};
+inline constexpr Column<QString> country2{"country2", 50};
+}  // namespace view
+
+/// Owners or vendors with the countries of their addresses abroad.
+Cursor withCountries(DataSession& session, Cursor parties);
+
+}  // namespace talvo

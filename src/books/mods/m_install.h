@@ -1,0 +1,12 @@
+#pragma once
+
+#include "books/masters/install.h"
+
+namespace talvo {
+
+class Install : public b_Install {
+public:
+    using b_Install::b_Install;
+};
+
+}  // namespace talvo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "books/masters/vendors.h"
+
+namespace talvo {
+
+class Vendors : public b_Vendors {
+public:
+    using b_Vendors::b_Vendors;
+};
+
+}  // namespace talvo
