@@ -1,0 +1,264 @@
+#include "fixture.h"
+
+#include "support/printers.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+#include <csignal>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+enum class Mishap {
+    DiskFull,  ///< One call fails.
+    Crash,     ///< That call is torn, and none follows.
+    PowerCut,  ///< Likewise, and files may lose what was not synced.
+};
+
+/// Goes wrong at its `failingCall`th change of a file.
+class FaultyDisk : public Disk {
+public:
+    FaultyDisk(Mishap mishap, int failingCall) : mishap_(mishap), callsLeft_(failingCall) { Disk::use(this); }
+    ~FaultyDisk() override { Disk::use(nullptr); }
+
+    bool hasFailed() const { return callsLeft_ < 0; }
+
+    void loseUnsyncedWrites(std::mt19937& random) const
+    {
+        for (const auto& [path, synced] : syncedBytes_) {
+            if (mishap_ == Mishap::PowerCut && random() % 2 == 0 && QFile::exists(path)) writeFile(path, synced);
+        }
+    }
+
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        noteUnsynced(path);
+        const bool isTorn = callsLeft_ == 0 && bytes.size() > sector;
+        if (isTorn) Disk::write(path, descriptor, offset, bytes.substr(0, sector));
+        return fails() ? -1 : Disk::write(path, descriptor, offset, bytes);
+    }
+    int truncate(const QString& path, int descriptor, Offset size) override
+    {
+        noteUnsynced(path);
+        return fails() ? -1 : Disk::truncate(path, descriptor, size);
+    }
+    int sync(const QString& path, int /*descriptor*/) override
+    {
+        if (fails()) return -1;
+        syncedBytes_.erase(path);
+        return 0;
+    }
+    int rename(const QString& from, const QString& to) override { return fails() ? -1 : Disk::rename(from, to); }
+    int remove(const QString& path) override { return fails() ? -1 : Disk::remove(path); }
+
+private:
+    static constexpr size_t sector = 512;
+
+    bool fails()
+    {
+        --callsLeft_;
+        errno = ENOSPC;
+        return mishap_ == Mishap::DiskFull ? callsLeft_ == -1 : callsLeft_ < 0;
+    }
+    void noteUnsynced(const QString& path)
+    {
+        if (!syncedBytes_.contains(path)) syncedBytes_[path] = bytesOf(path);
+    }
+
+    Mishap mishap_;
+    int callsLeft_;
+    std::map<QString, QByteArray> syncedBytes_;
+};
+
+void copyFolder(const QString& from, const QString& to)
+{
+    for (const QString& name : QDir(from).entryList(QDir::Files)) QFile::copy(from + '/' + name, to + '/' + name);
+}
+
+QString contentsOfBoth(const QString& path)
+{
+    const Directory books(path);
+    return contentsOf(books.open("ITEM")) + contentsOf(books.open("OTHER"));
+}
+
+void changeBothTables(const Directory& books)
+{
+    std::mt19937 random(5);
+    Transaction change(books);
+    for (Table table : {books.open("ITEM"), books.open("OTHER")}) {
+        for (int id = 1; id <= 40; id += 7) {
+            Record row = table.read(id);
+            table.update(scramble(row, random));
+        }
+        for (int id = 1001; id <= 1040; ++id) {
+            Record row = item::row(id);
+            table.append(scramble(row, random));
+        }
+    }
+    change.commit();
+}
+
+void packATable(const Directory& books)
+{
+    books.open("ITEM", Access::Exclusive).pack();
+}
+
+class Safety : public TableTest {
+protected:
+    /// Does `act` on a fresh copy of the books for each call at which `mishap` can strike.
+    void expectOldOrNew(const std::function<void(const Directory&)>& act, Mishap mishap)
+    {
+        const QString before = contentsOfBoth(folder.path());
+        const QTemporaryDir unharmed;
+        copyFolder(folder.path(), unharmed.path());
+        act(Directory(unharmed.path()));
+        const QString after = contentsOfBoth(unharmed.path());
+        ASSERT_NE(before, after);
+
+        for (int call = 0; !HasFailure(); ++call) {
+            SCOPED_TRACE(testing::Message() << "mishap " << static_cast<int>(mishap) << " at call " << call);
+            const QTemporaryDir books;
+            copyFolder(folder.path(), books.path());
+            std::optional<TableFault> fault;
+            {
+                const FaultyDisk disk(mishap, call);
+                fault = faultOf([&] { act(Directory(books.path())); });
+                if (!disk.hasFailed()) {
+                    EXPECT_GT(call, 5);
+                    return;
+                }
+                disk.loseUnsyncedWrites(random);
+            }
+            const QString found = contentsOfBoth(books.path());
+            if (!fault)
+                EXPECT_TRUE(found == after) << "reported as done, but it is not";
+            else if (mishap == Mishap::DiskFull)
+                EXPECT_TRUE(found == before && fault == TableFault::DiskFull) << "reported as failed, but not undone";
+            else
+                EXPECT_TRUE(found == before || found == after) << "half done";
+        }
+    }
+};
+
+TEST_F(Safety, AMishapAtAnyWriteLeavesTheOldStateOrTheNew)
+{
+    Record marked = items(60).read(9).setDeleted(true);
+    directory.open("ITEM").update(marked);
+    items(60, "OTHER");
+    skipDiskSyncs(false);
+    for (const Mishap mishap : {Mishap::DiskFull, Mishap::Crash, Mishap::PowerCut, Mishap::PowerCut}) {
+        expectOldOrNew(changeBothTables, mishap);
+        expectOldOrNew(packATable, mishap);
+    }
+}
+
+/// Adds the next row to both tables, `times` times, in a process of its own.
+pid_t startWriter(const QString& path, int times)
+{
+    const pid_t child = fork();
+    if (child != 0) return child;
+    try {
+        const Directory books(path);
+        for (int done = 0; done < times; ++done) {
+            Transaction adding(books);
+            const Record row = item::row(books.open("ITEM").count() + 1).set(item::note, QString(700, 'x'));
+            books.open("ITEM").append(row);
+            books.open("OTHER").append(row);
+            adding.commit();
+        }
+    } catch (...) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+TEST_F(Safety, AKilledProcessLeavesWholeTransactions)
+{
+    items();
+    items(0, "OTHER");
+    for (int round = 0; round < 40; ++round) {
+        const pid_t writer = startWriter(folder.path(), 1'000'000);
+        std::this_thread::sleep_for(std::chrono::microseconds(3000 + random() % 10'000));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        ASSERT_TRUE(contentsOf(directory.open("ITEM")) == contentsOf(directory.open("OTHER")));
+    }
+    EXPECT_GT(directory.open("ITEM").count(), 0);
+}
+
+TEST_F(Safety, FourWritersLoseNoRowAndAReaderNeverSeesHalfATransaction)
+{
+    const Table first = items();
+    const Table second = items(0, "OTHER");
+    std::vector<pid_t> writers;
+    for (int count = 0; count < 4; ++count) writers.push_back(startWriter(folder.path(), 150));
+
+    for (const pid_t writer : writers) {
+        int status = 0;
+        while (waitpid(writer, &status, WNOHANG) == 0) {
+            const ReadLock moment(directory);
+            EXPECT_EQ(first.count(), second.count());
+        }
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(first.count(), 600);
+    expectTagsInOrder(first);
+}
+
+TEST_F(Safety, AWaitForALockEndsInAnError)
+{
+    struct Impatient : Disk {
+        std::chrono::milliseconds patience() const override { return std::chrono::milliseconds(50); }
+    } impatient;
+    items();
+    const Transaction holding(directory);
+    Disk::use(&impatient);
+    std::thread([&] {
+        EXPECT_EQ(faultOf([&] { otherUser.open("ITEM").append(item::row(1)); }), TableFault::InUse);
+    }).join();
+    Disk::use(nullptr);
+}
+
+TEST_F(Safety, DamagedFilesGiveErrorsAndNoCrash)
+{
+    items(300);
+    const QStringList names = QDir(folder.path()).entryList({"ITEM.*"});
+    int errors = 0;
+    for (int round = 0; round < 600; ++round) {
+        const QTemporaryDir books;
+        copyFolder(folder.path(), books.path());
+        const QString path = books.filePath(names[round % names.size()]);
+        QByteArray bytes = bytesOf(path);
+        // Headers are small, and where damage tells most.
+        const qsizetype reach = random() % 2 == 0 ? std::min<qsizetype>(bytes.size(), 1600) : bytes.size();
+        for (unsigned hits = 1 + random() % 12; hits > 0; --hits) bytes[random() % reach] = static_cast<char>(random());
+        if (random() % 6 == 0) bytes.truncate(random() % bytes.size());
+        writeFile(path, bytes);
+
+        const std::function<void(Table)> acts[]{[](const Table& table) { contentsOf(table); },
+                                                [](const Table& table) { table.findAll("name", {"01"}); },
+                                                [](const Table& table) { table.last("day"); },
+                                                [&](Table table) {
+                                                    for (int id = 301; id < 330; ++id)
+                                                        table.append(item::row(id).set(item::note, "note"));
+                                                    Record row = table.read(1 + random() % 300);
+                                                    table.update(scramble(row, random));
+                                                }};
+        for (const auto& act : acts) {
+            try {
+                act(Directory(books.path()).open("ITEM"));
+            } catch (const Error&) {
+                ++errors;
+            }
+        }
+    }
+    EXPECT_GT(errors, 100);
+}
+
+}  // namespace
+}  // namespace talvo

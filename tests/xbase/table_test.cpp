@@ -1,0 +1,109 @@
+#include "fixture.h"
+
+#include "base/paths.h"
+#include "base/text.h"
+#include "support/printers.h"
+
+#include <QDir>
+
+#include <numeric>
+
+namespace talvo {
+namespace {
+
+TEST(Record, ANumberShedsDecimalsButNeverCents)
+{
+    constexpr Column<Decimal> price{"price", 8, 5};
+    Record row(Schema{price});
+    EXPECT_TRUE(row.value(price).isNone());
+    EXPECT_EQ(row.set(price, 1.234565_d)[price], 1.23457_d);
+    EXPECT_EQ(row.set(price, 12345.6789_d)[price], 12345.68_d);
+    EXPECT_EQ(faultOf([&] { row.set(price, 123456.78_d); }), TableFault::NumberTooWide);
+    EXPECT_EQ(row[price], 12345.68_d);
+}
+
+TEST_F(TableTest, EveryByteSurvivesARoundTrip)
+{
+    std::string bytes(256, 0);
+    std::iota(bytes.begin(), bytes.end(), 0);
+    items().append(item::row(1).set(item::note, fromCodePage(bytes)));
+    EXPECT_EQ(toCodePage(otherUser.open("item.dbf").read(1)[item::note]).toStdString(), bytes);
+}
+
+TEST_F(TableTest, ChangesToOtherColumnsMergeAndToTheSameOneConflict)
+{
+    Table mine = items(1);
+    Record row = mine.read(1);
+    Record theirs = otherUser.open("ITEM").read(1);
+    otherUser.open("ITEM").update(theirs.set(item::name, "Theirs"));
+
+    Record stale = row;
+    EXPECT_EQ(faultOf([&] { mine.update(stale.set(item::amount, 77), Conflict::SameRow); }), TableFault::Changed);
+    EXPECT_EQ(faultOf([&] { mine.update(stale.set(item::name, "Mine")); }), TableFault::Changed);
+    mine.update(row.set(item::amount, 77));
+    EXPECT_EQ(row[item::name], "Theirs");
+}
+
+TEST_F(TableTest, OthersSeeATransactionOnlyWhenItCommitsAndWithoutItsUndoneParts)
+{
+    Table table = items();
+    int told = 0;
+    Transaction outer(directory);
+    table.append(item::row(1));
+    directory.afterCommit([&] { told += 1; });
+    {
+        const Transaction abandoned(directory);
+        table.append(item::row(2));
+        directory.afterCommit([&] { told += 10; });
+    }
+    table.append(item::row(3));
+    EXPECT_EQ(otherUser.open("ITEM").count(), 0);
+    EXPECT_EQ(told, 0);
+
+    outer.commit();
+    EXPECT_EQ(idsOf(otherUser.open("ITEM"), "id"), (std::vector{1, 3}));
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(TableTest, ExclusiveUseShutsOthersOutBothWays)
+{
+    {
+        const Table shared = items();
+        EXPECT_EQ(faultOf([&] { otherUser.open("ITEM", Access::Exclusive); }), TableFault::InUse);
+    }
+    const Table exclusive = otherUser.open("ITEM", Access::Exclusive);
+    EXPECT_EQ(faultOf([&] { directory.open("ITEM"); }), TableFault::InUse);
+    EXPECT_EQ(faultOf([&] { directory.open("NONE"); }), TableFault::NotFound);
+}
+
+TEST_F(TableTest, RestructuringKeepsValuesMarksAndTags)
+{
+    Record row = items().append(item::row(7, "Smith").set(item::note, "Memo").setDeleted(true));
+    Table table = directory.open("ITEM", Access::Exclusive);
+    constexpr Column<QString> remark{"remark", memo};
+    table.restructure({item::id, item::comp, Column<QString>("name", 50), item::amount, item::day, remark},
+                      {{"note", "remark"}});
+
+    row = table.find("name", {"01", "Smith"}).value();
+    EXPECT_EQ(row[remark], "Memo");
+    EXPECT_TRUE(row.isDeleted());
+    table.pack();
+    EXPECT_EQ(table.count(), 0);
+}
+
+TEST_F(TableTest, AFileReplacedWhileOpenIsNoticedAndNamesIgnoreCase)
+{
+    const Table table = items(3);
+    items(5, "spare");
+    for (const QString extension : {".DBF", ".CDX", ".FPT"}) {
+        QFile::remove(file("ITEM" + extension));
+        writeFile(file("ITEM" + extension), bytesOf(pathIn(folder.path(), "spare" + extension)));
+    }
+    EXPECT_EQ(idsOf(table, "id").size(), 5);
+
+    directory.create("SPARE", item::schema());
+    EXPECT_EQ(QDir(folder.path()).entryList({"spare.dbf"}).size(), 1);
+}
+
+}  // namespace
+}  // namespace talvo
