@@ -58,6 +58,7 @@ public:
     bool bEditWatch = false;
     bool bSaveState = false;
     bool bEditModeSetFirst = false;
+    bool bTabStop = true;
 
 protected:
     explicit Control(frm& form);

@@ -125,6 +125,12 @@ void Grid::setCurrentRow(int row)
     setCurrentIndex(model_->index(std::min(row, rows_.size() - 1), std::max(currentIndex().column(), 0)));
 }
 
+void Grid::goTo(const Condition& wanted)
+{
+    if (rows_.empty()) return;
+    if (const Record* found = rows_.find(wanted)) setCurrentRow(static_cast<int>(found - &rows_[0]));
+}
+
 Record* Grid::current()
 {
     return currentRow() >= 0 && currentRow() < rows_.size() ? &rows_[currentRow()] : nullptr;

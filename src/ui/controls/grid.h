@@ -86,6 +86,8 @@ public:
     /// From 0; -1 when there are no rows.
     int currentRow() const { return currentIndex().row(); }
     void setCurrentRow(int row);
+    /// Makes the first row that meets `wanted` the current one; stays put when there is none.
+    void goTo(const Condition& wanted);
     /// Null when there are no rows.
     Record* current();
 

@@ -262,7 +262,7 @@ void frm::moveFocus(QWidget* from, bool forward)
 bool frm::isTabStop(QWidget& widget) const
 {
     if (!isUsable(widget, *this)) return false;
-    if (const Control* control = controlOf(&widget)) return control == &widget;
+    if (const Control* control = controlOf(&widget)) return control == &widget && control->bTabStop;
     return widget.focusPolicy() & Qt::TabFocus && !widget.focusProxy();
 }
 
