@@ -144,6 +144,7 @@ void Grid::sortMe(int column)
     if (order.empty()) return form_.dialogs().inform("No sorting is done on this column.");
 
     order_ = order;
+    std::ranges::copy(columns_[column].ties_, std::back_inserter(order_));
     rows_.sortBy(order_);
     for (SortKey& key : order) key.descending = !key.descending;
     horizontalHeader()->setSortIndicatorShown(true);

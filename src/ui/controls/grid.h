@@ -30,6 +30,8 @@ public:
     GridColumn& centered() { return centered_ = true, *this; }
     /// The order of the first click on its title, in place of the column's own.
     GridColumn& sortBy(std::vector<SortKey> order) { return order_ = std::move(order), *this; }
+    /// Sorts by the column and then by `ties`, which a second click does not reverse.
+    GridColumn& thenBy(const std::vector<SortKey>& ties) { return ties_ = ties, *this; }
     GridColumn& unsorted() { return sortBy({}); }
 
 private:
@@ -40,6 +42,7 @@ private:
     QString field_;
     std::function<Value(const Record&)> compute_;
     std::vector<SortKey> order_;
+    std::vector<SortKey> ties_;
     std::optional<int> places_;
     Control* editor_ = nullptr;
     int width_ = 0;

@@ -1,0 +1,41 @@
+#include "books/masters/note_file.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "output/whole_file.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace talvo {
+
+QString NoteFile::nameFor(const QString& kind, const QString& comp, const QString& code)
+{
+    return QStringList{kind, comp.trimmed(), code.trimmed(), "NOTE.txt"}.join('_');
+}
+
+NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
+{
+    // The name is made of typed codes, and a code may be "1/2".
+    const QString plain = name.trimmed().replace('/', "%2F").replace('\\', "%5C").replace(':', "%3A");
+    if (!isPlainFileName(plain)) throw Error(QString(R"("%1" cannot be the name of a notes file.)").arg(name));
+    const QString folder = pathIn(dataDirectory, "NOTES");
+    if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    path_ = pathIn(folder, plain);
+    if (!QFile::exists(path_)) write("--Add Notes Here---");
+}
+
+QString NoteFile::read() const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) throw Error(QString("%1 cannot be read: %2").arg(path_, file.errorString()));
+    return fromCodePage(file.readAll().toStdString()).replace("\r\n", "\n");
+}
+
+void NoteFile::write(const QString& text) const
+{
+    writeWholeFile(path_, toCodePage(text).replace("\n", "\r\n"));
+}
+
+}  // namespace talvo

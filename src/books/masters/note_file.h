@@ -1,0 +1,24 @@
+// The free text kept about an owner, vendor, unit or employee: a plain file in the folder NOTES of the books.
+#pragma once
+
+#include <QString>
+
+namespace talvo {
+
+class NoteFile {
+public:
+    /// "VENDOR_01_10001_NOTE.txt".
+    static QString nameFor(const QString& kind, const QString& comp, const QString& code);
+
+    /// Creates the folder and the file when they are missing. Whatever `name` holds, the file lies in that folder.
+    NoteFile(const QString& dataDirectory, const QString& name);
+
+    QString read() const;
+    /// All of it, or it throws and the former text stays.
+    void write(const QString& text) const;
+
+private:
+    QString path_;
+};
+
+}  // namespace talvo
