@@ -2,6 +2,7 @@
 // benchmarks --one NAME runs one in this process, which suits a profiler, and prints its seconds and peak megabytes.
 #include "base/error.h"
 #include "bench/measure.h"
+#include "tools/driver/driver.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -85,10 +86,9 @@ bool reportAll(const QStringList& names)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
+    startOffScreen();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QStringList arguments(argv + 1, argv + argc);
     try {
         if (arguments.value(0) != "--one") return reportAll(arguments) ? 0 : 1;
         runHere(arguments.value(1));

@@ -1,0 +1,76 @@
+#include "screen_support/screen_test.h"
+#include "support/files.h"
+
+namespace talvo {
+namespace {
+
+/// With a web server on this machine that serves the folder "site".
+class UpdateCheck : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        serve("~veldmarsh/downloads/connect.tst", "yes");
+        server_.start("/usr/bin/python3", {"-u", "-m", "http.server", "0", "-b", "127.0.0.1", "-d", programPath() + "/site"});
+        while (!server_.canReadLine()) ASSERT_TRUE(server_.waitForReadyRead());
+        address = "http://127.0.0.1:" + QString(server_.readLine()).section(' ', 5, 5).toUtf8();
+        putFile(programPath() + "/talvo.conf", "update_version_file = v.txt\nupdate_server = " + address);
+        menu("File > WWW Update");
+    }
+    ~UpdateCheck() override
+    {
+        server_.kill();
+        server_.waitForFinished();
+    }
+
+    QString serve(const QString& path, const QByteArray& content) { return putFile(programPath() + "/site/" + path, content); }
+    void offer(const QByteArray& name, const QByteArray& versionAndSize)
+    {
+        serve(name, "patch");
+        serve("~veldmarsh/downloads/patches/v.txt", address + "/" + name + "," + versionAndSize + "\r\n");
+        press("Check Now");
+    }
+
+    QByteArray address;
+
+private:
+    QProcess server_;
+};
+
+TEST_F(UpdateCheck, FetchesOnlyAWholePatchUnderAHarmlessName)
+{
+    press("Check Now");
+    expectMessage("ERROR: Remote file not found - ");
+    offer("fix.run", "20211,5");
+    expectMessage("You are currently running the latest version");
+
+    offer("fix.run", "99999,5");
+    expectMessage("Would you like to download", Yes);
+    expectMessage("successfully downloaded and saved as " + programPath() + "/fix.run");
+    EXPECT_EQ(fileContent(programPath() + "/fix.run"), "patch");
+
+    offer("fix.run", "99999,6");
+    expectMessage("Would you like to download", Yes);
+    expectMessage("did not arrive in full");
+
+    for (const char* name : {"kvop.dbf", "talvo", "talvo.conf", "Books", "..\\up.run"}) {
+        offer(name, "99999,5");
+        expectMessage("Would you like to download", Yes);
+        expectMessage("a name that cannot be used");
+    }
+}
+
+TEST_F(UpdateCheck, UsesTheSavedSettings)
+{
+    tick("Automatically check each time the program starts");
+    EXPECT_EQ(fileContent(programPath() + "/AutoCheck.txt"), "Y");
+    press("Settings");
+    shot("wwwsettings");
+    type("Connect", address + "/none.tst");
+    press("OK");
+    expectMessage("Are you sure, you want to save these changes?", Yes);
+    press("Check Now");
+    expectMessage("ERROR: Cannot connect to Server.");
+}
+
+}  // namespace
+}  // namespace talvo

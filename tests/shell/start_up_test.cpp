@@ -1,0 +1,146 @@
+#include "base/crypt.h"
+#include "catalogue/bakdat.h"
+#include "catalogue/bank.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/kvop.h"
+#include "catalogue/nextkey.h"
+#include "catalogue/tran.h"
+#include "catalogue/users.h"
+#include "screen_support/screen_test.h"
+#include "shell/start_checks.h"
+#include "support/files.h"
+#include "ui/app/application.h"
+#include "ui/app/user_manager.h"
+
+namespace talvo {
+namespace {
+
+using StartUp = ScreenTest;
+
+TEST_F(StartUp, LeadsToTheQuickMenuAndTheCloseBoxAlwaysShutsDown)
+{
+    EXPECT_EQ(caption(), "Talvo 2021          Data Directory - " + dataPath() + "/");
+    EXPECT_EQ(focused(), "Quick Menu");
+    EXPECT_TRUE(screenText().contains("Working date: 07/15/2021"));
+    EXPECT_FALSE(isMenuEnabled("File > Quick Menu"));
+    EXPECT_FALSE(isMenuEnabled("Edit > Refresh"));
+    key("F1");
+    EXPECT_EQ(desktop.opened, QStringList{programPath() + "/guide/index.html"});
+
+    int shutDowns = 0;
+    oApp().onShutDown = [&] { ++shutDowns; };
+    closeWindow();
+    expectMessage("Close all windows and exit?", No);
+    closeWindow();
+    expectMessage("Close all windows and exit?", Yes);
+    EXPECT_FALSE(isRunning());
+    EXPECT_EQ(shutDowns, 1);
+}
+
+TEST_F(StartUp, ASecondCopyStaysOutUntilTheFirstHasEnded)
+{
+    QLockFile firstCopy(programPath() + "/DESK1.lock");
+    ASSERT_TRUE(firstCopy.lock());
+    setup.dataDirectory.clear();
+    expectMessage("Talvo 2021 is already running.");
+    EXPECT_FALSE(isRunning());
+    EXPECT_TRUE(rows(users::table).empty());
+
+    firstCopy.unlock();
+    setup.dataDirectory = dataPath();
+    start();
+    EXPECT_EQ(focused(), "Quick Menu");
+}
+
+TEST_F(StartUp, AMissingDirectoryIsBrowsedForOrEndsTheProgram)
+{
+    setup.dataDirectory = programPath() + "/Gone";
+    expectMessage("/Gone/\nThis directory does not contain the required file(s)");
+    chooseFile(programPath());
+    expectMessage("Do you want to try another directory?", No);
+    expectMessage("Unable to execute Talvo 2021 without a valid data directory.");
+    EXPECT_FALSE(isRunning());
+
+    start();
+    expectMessage("You will need to try another directory?");
+    chooseFile(dataPath());
+    EXPECT_EQ(oUserManager().recentDataDirectories(), (QStringList{dataPath() + "/", programPath() + "/Gone/"}));
+}
+
+TEST_F(StartUp, WorkstationsKeepTheirNumbersSettingsAndLastSixDirectories)
+{
+    start();
+    oUserManager().setKeyFieldInputBy(KeyField::Vendor, {.byName = true});
+    for (const char* directory : {"a", "b", "c", "d", "e", "f", "C"}) oUserManager().saveDataDirectory(directory);
+    EXPECT_EQ(oUserManager().recentDataDirectories(), (QStringList{"C", "f", "e", "d", "b", "a"}));
+
+    for (const auto& [computer, number] : {std::pair{"DESK2", 2}, {"DESK1", 1}}) {
+        stop();
+        setup.computer = computer;
+        start();
+        EXPECT_EQ(oApp().workplace().u_id, number);
+        EXPECT_EQ(oUserManager().keyFieldInput(KeyField::Vendor).byName, number == 1);
+    }
+}
+
+TEST_F(StartUp, RebuildsMissingIndexesAndWarnsOfCountersThatLagAndOfBlanks)
+{
+    addRow(tran::table, {{tran::tran_id, 7}});
+    addRow(bank::table, {{bank::b_id, 3}});
+    change(nextkey::table, {{nextkey::tablename, "UNUSED"}});
+    addRow(nextkey::table, {{nextkey::tablename, "TRAN"}, {nextkey::nextkey, 7}});
+    addRow(nextkey::table, {{nextkey::tablename, "BANK"}, {nextkey::nextkey, 4}});
+    session.closeTables();
+    setup.dataDirectory = programPath() + "/My Books";
+    ASSERT_TRUE(QDir().rename(dataPath(), setup.dataDirectory));
+    ASSERT_TRUE(QFile::remove(setup.dataDirectory + "/TRAN.CDX"));
+
+    expectMessage("Primary key problem in Tran file.  You need to contact Kvo.");
+    expectMessage("Your data directory name has spaces in it.");
+    EXPECT_TRUE(Directory(setup.dataDirectory).open("TRAN").find(tran::tag::tran, {7}));
+}
+
+TEST_F(StartUp, TheEarlierEditionsWorkstationsAndPasswordsAreOfferedOnce)
+{
+    const QString folder = programPath() + "/Earlier";
+    putFile(folder + "/reports/divord/LETTER.FRX", "letter");
+    putFile(folder + "/reports/divord/divord.rbu", "");
+    putFile(programPath() + "/talvo.conf", "earlier_edition_folder = " + folder.toUtf8());
+    {
+        Table computers = createTable(Directory(folder), users::table);
+        for (const auto& [name, number] : {std::pair{"OTHER", 7}, {"DESK1", 12}}) {
+            computers.append(
+                computers.blank().set(users::computer, name).set(users::u_id, number).set(users::lstdatadir, dataPath()));
+        }
+        Table passwords = createTable(Directory(folder), kvop::table);
+        Record login = passwords.read(1);
+        passwords.update(login.set(kvop::password, scramble("oil")));
+    }
+    expectMessage("Would you like to import settings from this installation?", Yes);
+    type("Password", "OIL");
+    press("OK");
+    EXPECT_EQ(oApp().workplace().u_id, 2);
+    EXPECT_EQ(fileContent(programPath() + "/reports/divord/LETTER.FRX"), "letter");
+
+    stop();
+    start();
+    EXPECT_EQ(caption(), "Password - Login");
+}
+
+TEST_F(BooksTest, TheAutomaticBackupIsDueOncePerDueDay)
+{
+    const struct {
+        int next, last, when;
+        bool due;
+    } cases[] = {{0, 0, 1, false}, {0, -1, 1, true}, {-1, 0, 1, true}, {1, -9, 1, false}, {-1, -9, 2, false}};
+    for (const auto& plan : cases) {
+        change(bakdat::table, {{bakdat::use, true},
+                               {bakdat::when, plan.when},
+                               {bakdat::next, today.addDays(plan.next)},
+                               {bakdat::last, today.addDays(plan.last)}});
+        EXPECT_EQ(isAutoBackupDue(session, BackupTime::StartUp), plan.due) << plan.next << " " << plan.last;
+    }
+}
+
+}  // namespace
+}  // namespace talvo
