@@ -3,6 +3,7 @@
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "ui/app/main_window.h"
+#include "ui/app/msg_manager.h"
 #include "ui/screen.h"
 
 namespace talvo {
@@ -46,7 +47,7 @@ TEST_F(Running, AnOpenFormComesToTheFrontUnlessItAllowsSeveral)
     menu("A/P > Add Invoice");
     EXPECT_EQ(oTaskManager().forms().size(), 3);
     EXPECT_EQ(text("Note"), "kept");
-    key("Alt+S");  // The form's, not the Scan pad's.
+    key("Alt+V");  // The Scan pad has S, and Add-Ons A.
     expectMessage("Saved.");
     shot("desk");
 
@@ -138,6 +139,19 @@ TEST_F(Running, EscapeHaltsLongWorkAndUndoesIt)
     expectMessage("Execution has been halted in a Safe Manner.");
     EXPECT_TRUE(rows(vendor::table).empty());
     EXPECT_TRUE(rows(errors::table).empty());
+}
+
+TEST_F(Running, AMessageReachesItsWorkstationOnceAndNoneFollowsTheOrderToShutDown)
+{
+    QStringList received;
+    run([&] {
+        MsgManager messages([&](const QString& text, const QString& sender) { received << sender + ": " + text; });
+        messages.send("DESK2", "DESK1", "Not mine");
+        for (const char* text : {"Lunch?", MsgManager::shutDownCommand, "Too late"}) messages.send("DESK1", "DESK2", text);
+        messages.check();
+        messages.check();
+    });
+    EXPECT_EQ(received, QStringList{"DESK2: Lunch?"});
 }
 
 TEST_F(Running, TheDriverRefusesWhatAPersonCouldNotDoAndSaysWhatItSaw)

@@ -33,10 +33,10 @@ void rememberDataDirectory(const Driver::Setup& setup)
     users.saveDataDirectory(withSlash(setup.dataDirectory));
 }
 
-/// The off-screen platform remarks on each thing that a window manager would have done.
+/// Qt remarks on each thing that a desktop would have provided.
 void dropPlatformRemarks(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (!text.startsWith("This plugin does not support"))
+    if (!text.startsWith("This plugin does not support") && !text.contains("XDG_RUNTIME_DIR"))
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 

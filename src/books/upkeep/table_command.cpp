@@ -1,6 +1,7 @@
 #include "books/upkeep/table_command.h"
 
 #include "base/expression.h"
+#include "base/text.h"
 #include "catalogue/catalogue.h"
 
 #include <QRegularExpression>

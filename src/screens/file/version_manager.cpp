@@ -6,6 +6,7 @@
 #include "outside/http.h"
 #include "outside/installation.h"
 #include "ui/app/program_tables.h"
+#include "xbase/directory.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

@@ -83,6 +83,7 @@ public:
         tables_.optional().onChange([this] { attempt("Select Table", [this] { use(tables_.get_value()); }); });
         answer_.editor()->setProperty("readOnly", true);
         answer_.editor()->setFont(QFont("Liberation Mono"));
+        for (txt* field : {&command_, &last_}) field->editor()->setMinimumWidth(fontMetrics().averageCharWidth() * 75);
         addButton("Run", [this] { run(); });
         addCloseButton("Cancel");
     }

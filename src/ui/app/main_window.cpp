@@ -150,37 +150,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
     guarded([] { oApp().startShutDown(); });
 }
 
-QAbstractButton* MainWindow::formButtonFor(const QKeyEvent& key) const
-{
-    const FormWindow* form = key.modifiers() == Qt::AltModifier ? frontForm() : nullptr;
-    if (!form || !form->isAncestorOf(QApplication::focusWidget())) return nullptr;
-    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && button->shortcut() == QKeySequence(key.keyCombination()))
-            return button;
-    }
-    return nullptr;
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == desk_ && event->type() == QEvent::Resize) {
         for (QMdiSubWindow* frame : desk_->subWindowList()) keepOnDesk(*frame);
     }
+    // Not a shortcut, which a dialog would shut out.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         guarded([] { runCommand("RunHelp"); });
         return true;
     }
-    // The pads have taken most letters. While the user is in a form, its buttons have first call on theirs.
-    const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    QAbstractButton* button =
-        isKey && watched->isWidgetType() ? formButtonFor(*static_cast<QKeyEvent*>(event)) : nullptr;
-    if (!button) return false;
-    event->accept();
-    if (event->type() == QEvent::KeyPress) {
-        button->setFocus(Qt::ShortcutFocusReason);
-        button->animateClick();
-    }
-    return true;
+    return false;
 }
 
 QWidget* dialogOwner()

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class QAbstractButton;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -39,7 +38,6 @@ protected:
 
 private:
     void keepOnDesk(QMdiSubWindow& frame) const;
-    QAbstractButton* formButtonFor(const QKeyEvent& key) const;
 
     QMdiArea* desk_;
     QLabel* workstation_;

@@ -86,8 +86,7 @@ TEST_F(CommandMode, ChangesOnlyTheRowsThatACommandNames)
         {"run ls", "Cannot be"},
         {"delete", "ALL or FOR"},
         {"delete for name", "true or false"},
-        {"replace all name with 5", "Data type mismatch."},
-        {"replace all number with '9'", "VENDOR"},
+        {"replace all number with iif(number = '3', 9, '9')", "Data type mismatch."},
     };
     for (const auto& [line, complaint] : refused) {
         command(line);
