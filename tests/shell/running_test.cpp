@@ -147,7 +147,8 @@ TEST_F(Running, AMessageReachesItsWorkstationOnceAndNoneFollowsTheOrderToShutDow
     run([&] {
         MsgManager messages([&](const QString& text, const QString& sender) { received << sender + ": " + text; });
         messages.send("DESK2", "DESK1", "Not mine");
-        for (const char* text : {"Lunch?", MsgManager::shutDownCommand, "Too late"}) messages.send("DESK1", "DESK2", text);
+        for (const char* text : {"Lunch?", MsgManager::shutDownCommand, "Too late"})
+            messages.send("DESK1", "DESK2", text);
         messages.check();
         messages.check();
     });

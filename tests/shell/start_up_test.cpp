@@ -109,8 +109,10 @@ TEST_F(StartUp, TheEarlierEditionsWorkstationsAndPasswordsAreOfferedOnce)
     {
         Table computers = createTable(Directory(folder), users::table);
         for (const auto& [name, number] : {std::pair{"OTHER", 7}, {"DESK1", 12}}) {
-            computers.append(
-                computers.blank().set(users::computer, name).set(users::u_id, number).set(users::lstdatadir, dataPath()));
+            computers.append(computers.blank()
+                                 .set(users::computer, name)
+                                 .set(users::u_id, number)
+                                 .set(users::lstdatadir, dataPath()));
         }
         Table passwords = createTable(Directory(folder), kvop::table);
         Record login = passwords.read(1);

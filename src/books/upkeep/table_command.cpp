@@ -15,7 +15,10 @@ struct Command {
     bool all = false;
     std::optional<Expression> condition;
 
-    bool is(const QString& word) const { return verb.size() >= std::min<qsizetype>(4, word.size()) && word.startsWith(verb); }
+    bool is(const QString& word) const
+    {
+        return verb.size() >= std::min<qsizetype>(4, word.size()) && word.startsWith(verb);
+    }
 };
 
 Command parse(const QString& text)
@@ -85,7 +88,8 @@ QString sum(const Table& table, const Command& command)
 {
     const Expression expression(command.operand);
     Decimal total;
-    const int count = forEachRow(table, command, [&](const Record& row) { total += valueIn(row, expression).number(); });
+    const int count =
+        forEachRow(table, command, [&](const Record& row) { total += valueIn(row, expression).number(); });
     return QString("%1 records summed: %2").arg(count).arg(total.toString());
 }
 
@@ -124,7 +128,8 @@ QString runTableCommand(Table table, const QString& text)
             return QString(deletes ? "%1 records deleted." : "%1 records recalled.").arg(count);
         }
         if (command.is("COUNT")) return QString("%1 records.").arg(forEachRow(table, command, [](const Record&) {}));
-        if (!command.condition && (command.is("PACK") || command.is("REINDEX"))) return rebuild(table, command.is("PACK"));
+        if (!command.condition && (command.is("PACK") || command.is("REINDEX")))
+            return rebuild(table, command.is("PACK"));
     }
     throw Error("Unrecognized command.  Use USE, BROWSE, COUNT, SUM, LIST STRUCTURE, REPLACE, DELETE, RECALL, PACK "
                 "or REINDEX.");

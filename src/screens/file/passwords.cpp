@@ -44,8 +44,8 @@ public:
         old_.onValid([this] { return checkOld(); });
         new_.onValid([this] { return checkLength(); });
         retyped_.onValid([this] { return checkRetyped(); }).onChange([this] { cmdOk.enableIt(true); });
-        body().note(QString("Up to %1 characters. Leave both empty for no password.")
-                        .arg(SecureManager::longestPassword));
+        body().note(
+            QString("Up to %1 characters. Leave both empty for no password.").arg(SecureManager::longestPassword));
         cmdCancel.onClick([this] {
             dialogs().warn("Password is unchanged.");
             close();

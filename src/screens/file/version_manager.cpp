@@ -103,7 +103,8 @@ VersionManager::WwwData VersionManager::getWwwData() const
     // Nothing is stored until the installation names its server.
     if (server.isEmpty()) return {};
     const QString downloads = server + (server.endsWith('/') ? "" : "/") + "~veldmarsh/downloads/";
-    const WwwData defaults{downloads + "patches/", installation.value("update_version_file"), downloads + "connect.tst"};
+    const WwwData defaults{downloads + "patches/", installation.value("update_version_file"),
+                           downloads + "connect.tst"};
     store(table, defaults);
     return defaults;
 }
@@ -121,7 +122,8 @@ bool VersionManager::get_AutoCheck() const
 void VersionManager::set_AutoCheck(bool check) const
 {
     QFile marker(pathIn(workplace_.cProgramDirectory, autoCheckFile));
-    const bool done = check ? marker.open(QIODevice::Append) && marker.write("Y") == 1 : !marker.exists() || marker.remove();
+    const bool done =
+        check ? marker.open(QIODevice::Append) && marker.write("Y") == 1 : !marker.exists() || marker.remove();
     if (!done) throw Error(marker.fileName() + " cannot be changed.  " + marker.errorString());
 }
 

@@ -11,7 +11,8 @@ class wwwsettings : public frm_dialog {
 public:
     wwwsettings() : frm_dialog({.caption = "WWW Update Setup"})
     {
-        for (txt* field : {&path_, &file_, &connect_}) field->editor()->setMinimumWidth(fontMetrics().averageCharWidth() * 75);
+        for (txt* field : {&path_, &file_, &connect_})
+            field->editor()->setMinimumWidth(fontMetrics().averageCharWidth() * 75);
     }
 
 private:

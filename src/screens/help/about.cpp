@@ -12,7 +12,8 @@ public:
     {
         bClosable = false;
         const Installation installation(oApp().cProgramDirectory());
-        body().place(new Banner((installation.value("web_site") + "    " + installation.value("support_email")).trimmed()));
+        body().place(
+            new Banner((installation.value("web_site") + "    " + installation.value("support_email")).trimmed()));
         body().heading("Talvo (Build " + QCoreApplication::applicationVersion() + ")");
         body().note("Program Directory: " + oApp().cProgramDirectory());
         body().note("Data Directory: " + oApp().cDataDirectory());

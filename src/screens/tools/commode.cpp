@@ -93,7 +93,8 @@ private:
     {
         const QString command = command_.get_value().trimmed();
         const QString capitals = command.toUpper();
-        const bool opensEditor = capitals.startsWith("MODI") && (capitals.contains("FILE") || capitals.contains("COMM"));
+        const bool opensEditor =
+            capitals.startsWith("MODI") && (capitals.contains("FILE") || capitals.contains("COMM"));
         if (!capitals.startsWith("USE") && !table_)
             return tell("Please USE a data file before trying to Run \nany commands.");
         if (opensEditor || capitals.startsWith("RUN"))

@@ -19,7 +19,10 @@ constexpr Column<bool> hasread{"hasread"};
 constexpr Column<bool> sysmsg{"sysmsg"};
 // Not in the catalogue, since an installation that sends no messages has no such table.
 const TableDef table{.name = "UMSG",
-                     .schema = [] { return Schema{computer, cfrom, umessage, hasread, sysmsg}; },
+                     .schema =
+                         [] {
+                             return Schema{computer, cfrom, umessage, hasread, sysmsg};
+                         },
                      .home = Home::ProgramDirectory};
 }  // namespace umsg
 

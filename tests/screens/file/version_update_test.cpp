@@ -10,7 +10,8 @@ protected:
     void SetUp() override
     {
         serve("~veldmarsh/downloads/connect.tst", "yes");
-        server_.start("/usr/bin/python3", {"-u", "-m", "http.server", "0", "-b", "127.0.0.1", "-d", programPath() + "/site"});
+        server_.start("/usr/bin/python3",
+                      {"-u", "-m", "http.server", "0", "-b", "127.0.0.1", "-d", programPath() + "/site"});
         while (!server_.canReadLine()) ASSERT_TRUE(server_.waitForReadyRead());
         address = "http://127.0.0.1:" + QString(server_.readLine()).section(' ', 5, 5).toUtf8();
         putFile(programPath() + "/talvo.conf", "update_version_file = v.txt\nupdate_server = " + address);
@@ -22,7 +23,10 @@ protected:
         server_.waitForFinished();
     }
 
-    QString serve(const QString& path, const QByteArray& content) { return putFile(programPath() + "/site/" + path, content); }
+    QString serve(const QString& path, const QByteArray& content)
+    {
+        return putFile(programPath() + "/site/" + path, content);
+    }
     void offer(const QByteArray& name, const QByteArray& versionAndSize)
     {
         serve(name, "patch");
