@@ -82,6 +82,7 @@ namespace accountType {
 inline constexpr int heading = 1;
 inline constexpr int posting = 2;     ///< The only type that entries may use.
 inline constexpr int firstTotal = 3;  ///< This and higher types are totals of rising level.
+inline constexpr int groupTotal = 4;  ///< Closes what a heading opens.
 }  // namespace accountType
 
 }  // namespace talvo

@@ -182,13 +182,14 @@ TEST_F(Safety, AKilledProcessLeavesWholeTransactions)
     items();
     items(0, "OTHER");
     for (int round = 0; round < 40; ++round) {
+        const int before = directory.open("ITEM").count();
         const pid_t writer = startWriter(folder.path(), 1'000'000);
-        std::this_thread::sleep_for(std::chrono::microseconds(3000 + random() % 10'000));
+        while (directory.open("ITEM").count() == before) ASSERT_EQ(waitpid(writer, nullptr, WNOHANG), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
         ASSERT_TRUE(contentsOf(directory.open("ITEM")) == contentsOf(directory.open("OTHER")));
     }
-    EXPECT_GT(directory.open("ITEM").count(), 0);
 }
 
 TEST_F(Safety, FourWritersLoseNoRowAndAReaderNeverSeesHalfATransaction)

@@ -5,7 +5,7 @@ namespace {
 
 // A total covers the accounts above it, back to the last total of its level or a higher one.
 using accountType::heading;
-constexpr int total = accountType::firstTotal;
+constexpr int total = accountType::groupTotal;
 constexpr int sectionTotal = total + 1;
 constexpr int grandTotal = total + 2;
 

@@ -1,6 +1,7 @@
 #include "books/financials/unit_shares.h"
 
 #include "books/ledger/posting.h"
+#include "books/mods/m_units.h"
 #include "catalogue/accounts.h"
 #include "catalogue/unit.h"
 
@@ -23,9 +24,7 @@ Decimal fractionOf(const Record& unit, const QString& glnum, int deck, bool ofCo
 
 UnitShares::UnitShares(DataSession& session)
 {
-    session.scan(unit::table, {}, [this](const Record& row) {
-        units_.insert({row[unit::comp], row[unit::number]}, row);
-    });
+    for (const Record& row : Units(session).calcInterest()) units_.insert({row[unit::comp], row[unit::number]}, row);
 }
 
 const Record* UnitShares::unitOf(const Record& posting) const
