@@ -62,7 +62,7 @@ public:
         connect(this, &QTreeWidget::itemClicked, this, &Tree::open);
     }
 
-    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 40, 0}; }
+    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 47, 0}; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
