@@ -1,0 +1,44 @@
+// The backups that lie as zip archives inside the data directory, and the schedule of the automatic one.
+// An archive holds the tables as they were at one moment, without their indexes.
+#pragma once
+
+#include "data/bo.h"
+
+#include <QFileInfo>
+
+namespace talvo {
+
+class AutoBackup : public bo {
+public:
+    explicit AutoBackup(DataSession& session);
+
+    // These are false, after a message, when their folder cannot be made. Any other failure is thrown.
+    /// Of every table, in place of an earlier one of today.
+    bool makeBackup();
+    /// Of the accounting tables, unless today's has been made.
+    bool makeSysBackup();
+    /// The same into `folder` of the data directory, beside any of today's.
+    bool makeSysBackup(const QString& folder);
+    /// Of the work tables of the statement run that was just posted.
+    bool makeRevTotStubBackup(const QString& comp, const QString& type, const QString& stamp, QDate date);
+
+    void make1099Backup(const QString& archive);
+    void makeW2Backup(const QString& archive);
+
+    /// Notes that the automatic backup was made today.
+    void advanceSchedule();
+
+    /// The archives of `makeBackup`, the oldest first.
+    QFileInfoList backups() const;
+    /// Puts all of the archive's tables back, or none. False, after a message, when it must not be done now.
+    bool restoreBackup(const QString& name);
+
+private:
+    QString inBooks(const QString& name) const;
+    QString todaysName() const;
+    bool makeFolder(const QString& folder);
+    void zipTables(const QStringList& names, const QString& archive, const QString& title = {});
+    void zipSystemTables(const QString& archive);
+};
+
+}  // namespace talvo
