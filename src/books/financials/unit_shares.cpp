@@ -43,6 +43,16 @@ Decimal UnitShares::working(const Record& posting) const
     return share(posting, false);
 }
 
+void UnitShares::fixShares(Record& posting) const
+{
+    const Record* unit = unitOf(posting);
+    if (!unit) return;
+    for (const bool ofCompany : {true, false}) {
+        const Decimal fraction = fractionOf(*unit, posting[tran::glnum], posting[tran::status], ofCompany);
+        posting.set(ofCompany ? tran::co_amt : tran::wi_amt, (posting[tran::gltranamt] * fraction).round(2));
+    }
+}
+
 bool UnitShares::wasDistributed(const Record& posting)
 {
     // Conversion counts as a converted row's first use.

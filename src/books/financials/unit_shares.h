@@ -20,6 +20,9 @@ public:
     Decimal company(const Record& posting) const;
     Decimal working(const Record& posting) const;
 
+    /// Gives the posting its shares by the unit's present fractions, unless the unit is not on file.
+    void fixShares(Record& posting) const;
+
     /// Whether a statement update of this program has used the posting.
     static bool wasDistributed(const Record& posting);
 

@@ -176,6 +176,9 @@ public:
     Record addTransferedSuspense(Record row);
     /// Ends the update's register; with `save` it is kept, so that the update can be undone. Not in a transaction.
     void closeJIBRegister(bool save);
+    /// Counts the postings that the run used as used once more, and fixes the company's and the working interests'
+    /// shares of them.
+    void updateRecordsUsedForThisJIB();
 
     // ---- Reading documents
 

@@ -1,7 +1,9 @@
 // The postings of a statement update.
 #include "books/ledger/invoice.h"
 
+#include "books/financials/unit_shares.h"
 #include "books/ledger/update_register.h"
+#include "catalogue/jibrec.h"
 
 namespace talvo {
 
@@ -37,6 +39,20 @@ void b_Invoice::closeJIBRegister(bool save)
         keepUpdateRegister(session(), tran::table, curJIBRegister_);
     }
     curJIBRegister_.clear();
+}
+
+void b_Invoice::updateRecordsUsedForThisJIB()
+{
+    Transaction marking{session()};
+    const UnitShares units(session());
+    Table ledger = table();
+    session().scan(jibrec::table, {}, [&](const Record& used) {
+        std::optional<Record> posting = findRow(used[tran::tran_id]);
+        if (!posting) return;
+        units.fixShares(*posting);
+        ledger.update(posting->set(tran::opupd, (*posting)[tran::opupd] + 1));
+    });
+    marking.commit();
 }
 
 }  // namespace talvo

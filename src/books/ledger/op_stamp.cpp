@@ -5,6 +5,12 @@
 
 namespace talvo {
 
+QString stampAt(const QDateTime& moment)
+{
+    const int seconds = (moment.time().msecsSinceStartOfDay() + 500) / 1000;
+    return QString("%1-%2").arg(moment.date().toJulianDay()).arg(seconds);
+}
+
 QString getCurrentOpStamp(DataSession& session)
 {
     // The postings of the last update, which all carry its stamp.

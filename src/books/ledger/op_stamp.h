@@ -1,11 +1,15 @@
 // The stamp that tells the rows of the last operating-statement update from older ones.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace talvo {
 
 class DataSession;
+
+/// "2459580-43200": the Julian day and the seconds since midnight. Snapshots of interests are stamped alike.
+QString stampAt(const QDateTime& moment);
 
 /// Empty when there is no update that could still be restored.
 QString getCurrentOpStamp(DataSession& session);

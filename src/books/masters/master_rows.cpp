@@ -2,11 +2,20 @@
 
 #include "books/masters/on_file.h"
 #include "catalogue/cust.h"
+#include "data/row_filter.h"
 
 namespace talvo {
 
 // The three files name these alike.
 using cust::comp, cust::notes, cust::number;
+
+std::vector<bool> whichMeet(const Cursor& rows, const Condition& where)
+{
+    const RowFilter filter(where, rows.schema());
+    std::vector<bool> answers;
+    for (const Record& row : rows) answers.push_back(filter.matches(row));
+    return answers;
+}
 
 Record& zeroAmounts(Record& row, const Amounts& columns)
 {

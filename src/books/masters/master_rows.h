@@ -8,6 +8,12 @@ namespace talvo {
 
 using Amounts = std::vector<Column<Decimal>>;
 
+/// As much of a posting's `reference` as an owner's or vendor's number takes.
+inline constexpr Column<QString> partyNumber{"reference", 5};
+
+/// One answer for each row.
+std::vector<bool> whichMeet(const Cursor& rows, const Condition& where);
+
 Record& zeroAmounts(Record& row, const Amounts& columns);
 void zeroStoredAmounts(DataSession& session, const TableDef& table, const Condition& where, const Amounts& columns);
 
