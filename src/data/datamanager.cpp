@@ -10,6 +10,13 @@ bool isAdded(const Record& row)
     return row.recno() >= firstAdded;
 }
 
+/// A master's save counter tells of other people's edits. Postings and recalculated balances change its row without
+/// counting, and must neither stop an edit nor be undone by it.
+Conflict conflictFor(const Record& row)
+{
+    return row.has(Column<int>("save_id")) ? Conflict::SameColumn : Conflict::SameRow;
+}
+
 }  // namespace
 
 datamanager::datamanager(DataSession& session, const Kursor& kursor)
@@ -109,7 +116,7 @@ void datamanager::save()
         if (isAdded(row))
             row = table_.append(row);
         else
-            table_.update(row, Conflict::SameRow);
+            table_.update(row, conflictFor(row));
         if (recno == standing) current_ = row;
     }
     buffer_.clear();

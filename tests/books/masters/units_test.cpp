@@ -1,0 +1,114 @@
+#include "books/mods/m_invoice.h"
+#include "books/mods/m_units.h"
+#include "catalogue/afe.h"
+#include "catalogue/doihist.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/jibrec.h"
+#include "postings_test.h"
+
+namespace talvo {
+namespace {
+
+using testing::ElementsAre;
+
+class UnitsTest : public PostingsTest {
+protected:
+    void sellOil(QDate produced, QDate posted, int barrels, const QString& cd = side::credit)
+    {
+        post({{tran::glnum, "30100"},
+              {tran::lease, "WELL1"},
+              {tran::prod, product::oil},
+              {tran::proddt, produced},
+              {tran::trandt, posted},
+              {tran::produnits, barrels},
+              {tran::cd, cd}});
+    }
+
+    Units units{session};
+};
+
+TEST_F(UnitsTest, SharesFollowTheInterests)
+{
+    for (const char* number : {"NOBODY", "ROYAL", "WELL1"}) addUnit(number);
+    addInterest("10001", "ROYAL", ownerType::royalty, 1);
+    addInterest("99999", "WELL1", ownerType::working, 0.25_d, 0.3_d);
+    addInterest("10001", "WELL1", ownerType::working, 0.5_d, 0.7_d);
+    addInterest("10002", "WELL1", ownerType::royalty, 0.25_d);
+
+    const QStringList shares{"crev1", "wrev1", "cexp1", "wexp1", "wtax8"};
+    EXPECT_THAT(showAll(units.calcInterest(), shares), ElementsAre("1|1|1|1|1", "0|0|0|0|0", "0.25|0.75|0.3|1|0"));
+    EXPECT_EQ(show(rows(unit::table)[2], shares), "0.25|0.75|0.3|1|0");
+}
+
+TEST_F(UnitsTest, AStatementUpdateFixesTheSharesOfThePostingsThatItUsed)
+{
+    addUnit("WELL1");
+    addInterest("99999", "WELL1", ownerType::working, 0, 0, {{doi::rev[2], 0.25_d}});
+    addInterest("10001", "WELL1", ownerType::working, 0, 0, {{doi::rev[2], 0.5_d}});
+    for (const auto& [glnum, lease] : {std::pair("30100", "WELL1"), {"10100", "WELL1"}, {"30100", "GONE"}}) {
+        table(jibrec::table)
+            .append(
+                post({{tran::glnum, glnum}, {tran::lease, lease}, {tran::status, 2}, {tran::gltranamt, 1000.02_d}}));
+    }
+    post({{tran::glnum, "30100"}, {tran::lease, "WELL1"}, {tran::status, 2}, {tran::gltranamt, 5}});
+
+    Invoice(session).updateRecordsUsedForThisJIB();
+    EXPECT_THAT(showAll(rows(tran::table), {"opupd", "co_amt", "wi_amt"}),
+                ElementsAre("1|250.01|750.02", "1|1000.02|1000.02", "1|0|0", "0|0|0"));
+}
+
+TEST_F(UnitsTest, ProductionOfTheYearBeginsWithTheFiscalYearThatHoldsThePeriod)
+{
+    change(glmhed::table, {{glmhed::fiscalyear, QDate(2021, 6, 30)}});
+    addUnit("WELL1", {{unit::oe_oilltd, 500}});
+    sellOil({2021, 5, 1}, {2021, 6, 30}, 1);
+    sellOil({2021, 6, 1}, {2021, 7, 1}, 20);
+    sellOil({2021, 8, 1}, {2021, 9, 5}, 400);
+    sellOil({2021, 8, 1}, {2021, 9, 6}, 100, side::debit);
+    sellOil({2021, 9, 1}, {2021, 10, 1}, 7000);
+
+    const Cursor wells = units.calcProduction({.comp = "01", .date = {2021, 9, 15}}, {.calcProductionTotals = true});
+    EXPECT_EQ(show(wells[0], {"oilmon", "oilytd", "oilltd", "gasltd", "omonth11"}), "300|320|821|0|0");
+}
+
+TEST_F(UnitsTest, TheListingShowsThirteenWholeMonths)
+{
+    addUnit("WELL1");
+    addUnit("WELL2");
+    sellOil({2020, 6, 30}, {2020, 8, 1}, 1);
+    sellOil({2020, 7, 1}, {2020, 8, 1}, 20);
+    sellOil({2021, 1, 31}, {2021, 2, 1}, 300);
+    sellOil({2021, 7, 31}, {2021, 8, 1}, 4000);
+
+    const Cursor listing = units.getReport_FileMaint(units.getViewDetail(unit::number == "WELL1"));
+    EXPECT_THAT(showAll(listing, {"number", "omonth0a", "omonth6a", "omonth12a", "oilytda", "oilltda"}),
+                ElementsAre("WELL1|20|300|4000|300|4321"));
+}
+
+TEST_F(UnitsTest, RenumberingReachesEveryTableOfOneCompany)
+{
+    addCompany("02");
+    addUnit("WELL1");
+    units.copyUnitsToCompany("01", "02");
+    EXPECT_FALSE(units.copyUnitsToCompanyCheck("02"));
+    table(doihist::table).append(addInterest("10001", "WELL1", ownerType::working, 1));
+    addHistory(today, Suspense::None, {});
+    post({{tran::lease, "WELL1"}});
+    post({{tran::lease, "WELL1"}, {tran::comp, "02"}});
+    post({{tran::lease, "WELL10"}});
+
+    units.keyCodeChange("01", "WELL1", "NEWWELL1");
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre("Key Code Change complete."));
+    EXPECT_THAT(showAll(rows(tran::table), {"lease"}), ElementsAre("NEWWELL1", "WELL1", "WELL10"));
+    EXPECT_THAT(showAll(rows(unit::table), {"number", "notes"}),
+                ElementsAre("NEWWELL1|UNIT_01_WELL1_NOTE.txt", "WELL1|UNIT_02_WELL1_NOTE.txt"));
+    for (const TableDef* file : {&doi::table, &doihist::table, &jibhist::table})
+        EXPECT_THAT(showAll(rows(*file), {"lnumber"}), ElementsAre("NEWWELL1"));
+    EXPECT_EQ(session.count(afe::table, afe::afenumber == "WELL1"), 0);
+
+    addUnit("WELL2");
+    EXPECT_THROW(units.keyCodeChange("01", "WELL2", "NEWWELL1"), Error);
+}
+
+}  // namespace
+}  // namespace talvo
