@@ -10,11 +10,6 @@
 
 namespace talvo {
 
-QString NoteFile::nameFor(const QString& kind, const QString& comp, const QString& code)
-{
-    return QStringList{kind, comp.trimmed(), code.trimmed(), "NOTE.txt"}.join('_');
-}
-
 NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
 {
     // The name is made of typed codes, and a code may be "1/2".

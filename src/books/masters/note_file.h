@@ -7,9 +7,6 @@ namespace talvo {
 
 class NoteFile {
 public:
-    /// "VENDOR_01_10001_NOTE.txt".
-    static QString nameFor(const QString& kind, const QString& comp, const QString& code);
-
     /// Creates the folder and the file when they are missing. Whatever `name` holds, the file lies in that folder.
     NoteFile(const QString& dataDirectory, const QString& name);
 

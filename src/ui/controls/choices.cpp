@@ -244,9 +244,15 @@ void opt::enableOption(int option, bool enabled)
 void opt::display(const Value& value)
 {
     QAbstractButton* button = group_->button(value.integer());
+    const bool unset = !button && bAcceptEmpty;
     if (!button) button = group_->button(1);
     if (!button) return;
     button->setChecked(true);
+    if (unset) {
+        group_->setExclusive(false);
+        button->setChecked(false);
+        group_->setExclusive(true);
+    }
     setFocusProxy(button);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/templates/file_maint.h"
 
 #include "books/masters/master_edit.h"
-#include "books/masters/note_file.h"
+#include "books/masters/master_rows.h"
 #include "ui/templates/file_notes.h"
 
 namespace talvo {
@@ -88,9 +88,9 @@ cmd& file_maint::addAction(const QString& caption, std::function<void()> action)
     return actions_.button(caption, std::move(action));
 }
 
-cmd& file_maint::addNotesButton(const QString& kind)
+cmd& file_maint::addNotesButton()
 {
-    return addAction("Notes", [this, kind] { showNotes(kind); })
+    return addAction("Notes", [this] { showNotes(); })
         .icon("view-pim-notes")
         .tip("Add or Edit Notes for the Scanned Document")
         .enabledWhen([this] { return !bAddMode && !bIsTableEmpty; });
@@ -104,12 +104,12 @@ cmd& file_maint::addHelp(Panel& panel, const QString& explanation)
     return help;
 }
 
-void file_maint::showNotes(const QString& kind)
+void file_maint::showNotes()
 {
     QString name = oRecord[notes].trimmed();
     if (name.isEmpty()) {
         const Key key = oBizObj->keyOf(oRecord);
-        name = NoteFile::nameFor(kind, key.front().text(), key.back().text());
+        name = notesFileName(oBizObj->properties().table, key.front().text(), key.back().text());
     }
     file_notes(name).showModal();
 }

@@ -72,8 +72,8 @@ protected:
     Panel& page() const { return page_; }
     /// A button of the screen's own, under the pages.
     cmd& addAction(const QString& caption, std::function<void()> action);
-    /// Opens the record's notes file. `kind`, such as "VENDOR", begins the name of one that it does not have yet.
-    cmd& addNotesButton(const QString& kind);
+    /// Opens the record's notes file, which goes by the usual name when the record names none.
+    cmd& addNotesButton();
     /// A "?" beside the last field of `panel`.
     cmd& addHelp(Panel& panel, const QString& explanation);
 
@@ -126,7 +126,7 @@ private:
     bool areFieldsValid(const Panel& panel);
     bool isKeyFree();
     void mark(bool deleted);
-    void showNotes(const QString& kind);
+    void showNotes();
 
     MasterFileOptions master_;
     pgf& pages_ = body().pages();
