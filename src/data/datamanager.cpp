@@ -12,9 +12,12 @@ bool isAdded(const Record& row)
 
 /// A master's save counter tells of other people's edits. Postings and recalculated balances change its row without
 /// counting, and must neither stop an edit nor be undone by it.
-Conflict conflictFor(const Record& row)
+Conflict conflictFor(const Table& table, const Record& row)
 {
-    return row.has(Column<int>("save_id")) ? Conflict::SameColumn : Conflict::SameRow;
+    constexpr Column<int> save_id{"save_id"};
+    const bool nobodyElseSaved =
+        row.has(save_id) && row.recno() <= table.count() && table.read(row.recno())[save_id] == row.original()[save_id];
+    return nobodyElseSaved ? Conflict::SameColumn : Conflict::SameRow;
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ void datamanager::save()
         if (isAdded(row))
             row = table_.append(row);
         else
-            table_.update(row, conflictFor(row));
+            table_.update(row, conflictFor(table_, row));
         if (recno == standing) current_ = row;
     }
     buffer_.clear();
