@@ -119,12 +119,9 @@ void b_Invoice::copyHeadingInto(Record& item) const
 bool b_Invoice::saveInvoice()
 {
     Transaction saving{session()};
-    int saveCount = oHeading.save_id;
-    if (!kind_.isRecurrentInvoice) {
-        LogTran counters(session());
-        if (counters.getLog(oHeading.inv_id).value_or(saveCount) != saveCount) return false;
-        saveCount = counters.log(oHeading.inv_id);
-    }
+    LogTran counters(session());
+    if (counters.getLog(oHeading.inv_id).value_or(oHeading.save_id) != oHeading.save_id) return false;
+    const int saveCount = counters.log(oHeading.inv_id);
 
     const bool headingChanged = hasHeadingChanged();
     Cursor items = curItems_;

@@ -28,6 +28,26 @@ QDate TradeInvoice::getDueDate(const QString& comp, const QString& party, QDate 
     return onFile ? date.addDays((*onFile)[party::terms]) : QDate();
 }
 
+Decimal TradeInvoice::signedItemAmount(const Record& item) const
+{
+    Record row = item;
+    if (row[tran::tran_id] == 0) {
+        row.set(tran::docnum, oHeading.docnum).set(tran::tran_code1, oHeading.tran_code1);
+        setSides(row, RowRole::Plain, {}, true);
+    }
+    return balanceAmount(row.set(tran::gltranamt, item[tran::gltranamt].abs()));
+}
+
+bool TradeInvoice::canDeleteInvoiceItem(const Record& item) const
+{
+    return item[tran::doctype] != DocType::Invoice || getInvoiceItemsAmount() > item[tran::gltranamt];
+}
+
+bool TradeInvoice::canRenumber(const QString& from, const QString& to) const
+{
+    return isCreditInv(from) == isCreditInv(to);
+}
+
 void TradeInvoice::setSides(Record& row, RowRole role, const QString& control, bool raisesBalance) const
 {
     const bool isOffset = role == RowRole::Offset;

@@ -24,6 +24,14 @@ public:
     /// `date` plus the party's terms; empty when the date is, or the party is not on file.
     QDate getDueDate(const QString& comp, const QString& party, QDate date) const;
 
+    // For editing a loaded invoice.
+    /// The item's amount, however it was entered, with the sign that it has in the invoice's balance.
+    Decimal signedItemAmount(const Record& item) const;
+    /// A line may go only while the other lines still come to something.
+    virtual bool canDeleteInvoiceItem(const Record& item) const;
+    /// The stored rows keep their sides, so a credit invoice must stay one, and a debt too.
+    virtual bool canRenumber(const QString& from, const QString& to) const;
+
     /// The rows other than offsets, by document, with the party's and the type's name.
     Cursor getViewDetail(const Condition& where) override;
     Cursor getViewDetailX(const Condition& where) override { return getViewDetail(where); }

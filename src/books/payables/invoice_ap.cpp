@@ -3,6 +3,7 @@
 #include "books/ledger/posting.h"
 #include "books/masters/vendor_withholding.h"
 #include "books/mods/m_ap_check.h"
+#include "books/mods/m_vendors.h"
 #include "catalogue/accounts.h"
 #include "catalogue/vendor.h"
 
@@ -33,6 +34,25 @@ bool b_InvoiceAP::isDuplicateInvoice(const QString& comp, const QString& vendorN
         .locate(tran::table, tran::reference == vendorNumber && tran::comp == comp && tran::typ == source::vendor &&
                                  tran::docnum == docnum && tran::tran_id > 0)
         .has_value();
+}
+
+bool b_InvoiceAP::canDeleteInvoiceItem(const Record& item) const
+{
+    return item[tran::doctype] != DocType::Invoice || getInvoiceItemsAmount().abs() > item[tran::gltranamt].abs();
+}
+
+bool b_InvoiceAP::canRenumber(const QString& from, const QString& to) const
+{
+    return TradeInvoice::canRenumber(from, to) && (!isCreditInv(from) || from.right(1) == to.right(1));
+}
+
+int b_InvoiceAP::addInvoiceToBalance()
+{
+    Transaction posting{session()};
+    const int invId = addInvoice();
+    Vendors(session()).updateBalance(oHeading.comp, oHeading.reference, getInvoiceBal(invId));
+    posting.commit();
+    return invId;
 }
 
 void b_InvoiceAP::onAutoAssignValues(Record& row, RowRole role)

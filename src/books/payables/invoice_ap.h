@@ -10,6 +10,9 @@ namespace talvo {
 /// The discount date of an invoice without a discount.
 inline const QDate noDiscountDate{1901, 1, 1};
 
+/// What may be typed as an invoice's number, so that its letter still fits.
+inline constexpr int longestInvoiceNumber = 19;
+
 namespace view {
 inline constexpr Column<Decimal> refbal{"refbal", 15, 2};  ///< All that is owed to the row's vendor.
 }  // namespace view
@@ -42,7 +45,13 @@ public:
     /// Whether a 1099 vendor's invoice lacks its letter.
     bool flagRentalService(const QString& comp, const QString& vendorNumber, const QString& letter) const;
     bool isDuplicateInvoice(const QString& comp, const QString& vendorNumber, const QString& docnum) const;
+    /// The lines of a credit invoice count by their size.
+    bool canDeleteInvoiceItem(const Record& item) const override;
+    /// A credit invoice also keeps its 1099 letter.
+    bool canRenumber(const QString& from, const QString& to) const override;
 
+    /// `addInvoice`, and the vendor's balance with it.
+    int addInvoiceToBalance();
     /// Posts one row of a computer check with its offset, and answers the row's key.
     int addApCheck(Record row);
     /// Also withdraws the payment that was prepared for it.

@@ -1,6 +1,7 @@
 #include "books/payables/invoice_apr.h"
 
 #include "catalogue/rtran.h"
+#include "catalogue/vendor.h"
 
 namespace talvo {
 namespace {
@@ -20,6 +21,20 @@ QString letterOf(SubCode type)
 b_InvoiceAPR::b_InvoiceAPR(DataSession& session)
     : InvoiceAP(session, {.name = "InvoiceAPR", .nInvType = TranCode::AP, .isRecurrentInvoice = true})
 {
+}
+
+SubCode b_InvoiceAPR::typeOf(const QString& letter)
+{
+    for (const SubCode type : {SubCode::Rental, SubCode::Service, SubCode::RecurrentCredit}) {
+        if (letterOf(type) == letter) return type;
+    }
+    return SubCode::RecurrentAP;
+}
+
+QString b_InvoiceAPR::autoNumber(const Record& pattern, QDate date)
+{
+    return pattern[tran::reference].leftJustified(vendor::number.width) + QString::number(pattern[tran::inv_id]) + '-' +
+           date.toString("Mdyy");
 }
 
 Decimal b_InvoiceAPR::balanceAmount(const Record& row) const

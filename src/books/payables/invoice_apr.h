@@ -10,6 +10,11 @@ class b_InvoiceAPR : public InvoiceAP {
 public:
     explicit b_InvoiceAPR(DataSession& session);
 
+    /// The sub-code of a pattern whose copies get that letter: "R", "S", "C" or none.
+    static SubCode typeOf(const QString& letter);
+    /// A number for the copy of `date`, made of the vendor, the pattern's key and the date.
+    static QString autoNumber(const Record& pattern, QDate date);
+
     Decimal balanceAmount(const Record& row) const override;
 
     /// Every pattern, with `view::appendit`.
