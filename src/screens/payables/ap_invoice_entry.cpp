@@ -50,8 +50,8 @@ ap_invoice_entry::ap_invoice_entry(const FormOptions& options)
     : invoice_add(options), vendor_(left_.add<vendor_or_new>("Vendor", [this] { offerNewVendor(); }))
 {
     vendor_.required().remembered().onChange([this] { vendorChosen(); });
-    newVendor_ = &left_.beside().button("New Vendor",
-                                        [] { oTaskManager().loadForm("vendor", FormType::Modeless, {true}); });
+    newVendor_ =
+        &left_.beside().button("New Vendor", [] { oTaskManager().loadForm("vendor", FormType::Modeless, {true}); });
     newVendor_->setFocusPolicy(Qt::ClickFocus);
     newVendor_->installEventFilter(new BackToField(vendor_));
 

@@ -15,7 +15,8 @@ void addPartyBox(Panel& panel, const TradeLedger& ledger, const Record& row)
     // Vendors and customers name these columns alike.
     box.heading(row[tran::reference] + "  " + party[cust::name]);
     const QString town = party[cust::city].isEmpty() ? QString() : party[cust::city] + ", ";
-    for (const QString& line : {party[cust::add1], party[cust::add2], town + party[cust::st] + ' ' + party[cust::zip]}) {
+    for (const QString& line :
+         {party[cust::add1], party[cust::add2], town + party[cust::st] + ' ' + party[cust::zip]}) {
         if (!isBlank(line)) box.note(line);
     }
 }

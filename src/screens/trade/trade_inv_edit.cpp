@@ -25,14 +25,29 @@ trade_inv_edit::trade_inv_edit(const FormOptions& options, const TradeLedger& le
     filter().beside().atMost<date_calendar>("to", tran::trandt).startsAt(DefaultDate::Latest);
 
     for (Grid* grid : {&grdSummary, grdJE, grdDetail}) addPartyColumns(*grid);
-    addColumns(*grdJE, {{"Type", itypes::i_type}, {"Check #", tran::chknum}, {"G/L", tran::glnum}, {"CD", tran::cd},
-                        {"Amount", tran::gltranamt}, {"Tran Date", tran::trandt}, {"Description", tran::desc},
-                        {"Lease", tran::lease}, {"Status", tran::status}, {"App Date", tran::inv_date}});
-    addColumns(*grdDetail, {{"Type", itypes::i_type}, {"G/L", tran::glnum}, {"C/D", tran::cd},
-                            {"Amount", tran::gltranamt}, {"Description", tran::desc}, {"Lease", tran::lease},
-                            {"Status", tran::status}, {"Tran Date", tran::trandt}, {"Invoice Date", tran::inv_date},
-                            {"Due Date", tran::due_date}, {"Dis. Date", tran::dis_date},
-                            {"Dis. Amount", tran::dis_amt}, {"Check", tran::chknum}});
+    addColumns(*grdJE, {{"Type", itypes::i_type},
+                        {"Check #", tran::chknum},
+                        {"G/L", tran::glnum},
+                        {"CD", tran::cd},
+                        {"Amount", tran::gltranamt},
+                        {"Tran Date", tran::trandt},
+                        {"Description", tran::desc},
+                        {"Lease", tran::lease},
+                        {"Status", tran::status},
+                        {"App Date", tran::inv_date}});
+    addColumns(*grdDetail, {{"Type", itypes::i_type},
+                            {"G/L", tran::glnum},
+                            {"C/D", tran::cd},
+                            {"Amount", tran::gltranamt},
+                            {"Description", tran::desc},
+                            {"Lease", tran::lease},
+                            {"Status", tran::status},
+                            {"Tran Date", tran::trandt},
+                            {"Invoice Date", tran::inv_date},
+                            {"Due Date", tran::due_date},
+                            {"Dis. Date", tran::dis_date},
+                            {"Dis. Amount", tran::dis_amt},
+                            {"Check", tran::chknum}});
 }
 
 void trade_inv_edit::addPartyColumns(Grid& grid) const

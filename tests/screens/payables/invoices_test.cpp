@@ -19,8 +19,12 @@ class ApInvoices : public ScreenTest {
 protected:
     ApInvoices()
     {
-        addVendor("00042", {{vendor::name, "Prairie Pump & Supply"}, {vendor::gl, "74100"}, {vendor::add1, "12 Main St"},
-                            {vendor::city, "Enid"}, {vendor::st, "OK"}, {vendor::zip, "73701"}});
+        addVendor("00042", {{vendor::name, "Prairie Pump & Supply"},
+                            {vendor::gl, "74100"},
+                            {vendor::add1, "12 Main St"},
+                            {vendor::city, "Enid"},
+                            {vendor::st, "OK"},
+                            {vendor::zip, "73701"}});
         addUnit("WELL1", {{unit::status, 2}});
         change(install::table, {{install::apkeep, "N"}, {install::glyn, "Y"}});
     }
@@ -45,8 +49,14 @@ protected:
     int post(const QString& docnum, const std::vector<Decimal>& amounts)
     {
         books.newInvoice();
-        books.oHeading = {.comp = "01", .typ = source::vendor, .reference = "00042", .docnum = docnum, .trandt = today,
-                          .inv_date = today, .due_date = today, .dis_date = noDiscountDate};
+        books.oHeading = {.comp = "01",
+                          .typ = source::vendor,
+                          .reference = "00042",
+                          .docnum = docnum,
+                          .trandt = today,
+                          .inv_date = today,
+                          .due_date = today,
+                          .dis_date = noDiscountDate};
         for (const Decimal& amount : amounts) {
             books.addInvoiceItem(
                 books.newInvoiceItem().set(tran::glnum, "76110").set(tran::desc, "Paper").set(tran::gltranamt, amount));
@@ -72,7 +82,9 @@ protected:
         QStringList lines;
         for (const Record& row : session.select(tran::table, tran::tran_id > 0)) {
             lines << QStringList{row[tran::docnum], row[tran::glnum], row[tran::cd], row[tran::gltranamt].toString(2),
-                                 row[tran::lease]}.join(' ').trimmed();
+                                 row[tran::lease]}
+                         .join(' ')
+                         .trimmed();
         }
         return lines;
     }
@@ -166,7 +178,7 @@ TEST_F(ApInvoices, AnInvoiceIsSpreadOverTheOpenUnitsOnceThatIsConfirmed)
 TEST_F(ApInvoices, DoubtfulEntriesAreQuestioned)
 {
     addVendor("00043", {{vendor::inactive, true}});
-    addAccount("72999");
+    addAccount("72987");
     change(gl::table, {{gl::inactive, true}}, gl::glnum == "76110");
     beginInvoice("");
     type("Vendor", "9");
@@ -185,11 +197,11 @@ TEST_F(ApInvoices, DoubtfulEntriesAreQuestioned)
     expectMessage("GL is marked Inactive", No);
     press("Add Line");
     expectMessage("You did not enter a G/L Account");
-    type("G/L Account", "72999");
+    type("G/L Account", "72987");
     type("Unit Number", "");
     EXPECT_TRUE(screenText().contains("billable Well Expense"));
     shot("notice");
-    addLine("72999", "5", "WELL1");
+    addLine("72987", "5", "WELL1");
     expectMessage("not found in the Unit Chart of Accounts", Yes);
     press("Save & Close");
     expectMessage("Vendor");
@@ -240,8 +252,12 @@ TEST_F(ApInvoices, TheListKeepsItsPagesTogetherAndDeletesPaymentsAndInvoices)
 TEST_F(ApInvoices, AnEditMovesTheOffsetAndTheScanFollowsTheNumber)
 {
     post("123S", {100, 7});
-    addRow(scanned::table, {{scanned::reference, "00042"}, {scanned::comp, "01"}, {scanned::typ, "V"},
-                            {scanned::trandt, today}, {scanned::docnum, "123"}, {scanned::docname, "bill.pdf"}});
+    addRow(scanned::table, {{scanned::reference, "00042"},
+                            {scanned::comp, "01"},
+                            {scanned::typ, "V"},
+                            {scanned::trandt, today},
+                            {scanned::docnum, "123"},
+                            {scanned::docname, "bill.pdf"}});
     listInvoices();
     press("Edit");
     press("Edit Line");
