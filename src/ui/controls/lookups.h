@@ -95,6 +95,8 @@ public:
     explicit masterunit(frm& form);
 
 protected:
+    /// Where any text is accepted, a new one begins a new group.
+    bool standsAlone(const QString& /*key*/) const override { return !bNeedToValidate; }
     Cursor genCursor(const QString& company) override;
 };
 

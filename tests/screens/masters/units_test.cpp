@@ -1,0 +1,168 @@
+#include "catalogue/afe.h"
+#include "catalogue/codes.h"
+#include "catalogue/doi.h"
+#include "catalogue/ldesc.h"
+#include "catalogue/unit.h"
+#include "masters_test.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class UnitScreen : public MastersTest {
+protected:
+    void openOn(const QString& number)
+    {
+        menu("File Maintenance > Unit/Well");
+        selectRow(findRow(number));
+    }
+    int live(const TableDef& definition, const Condition& condition)
+    {
+        return session.count(definition, condition && !Condition::deleted());
+    }
+
+    const QString brandt = "BRANDT-1";
+};
+
+TEST_F(UnitScreen, ANewUnitGetsAChartOwnersAndItsShares)
+{
+    openOn(brandt);
+    shot("unit-list");
+    press("New");
+    EXPECT_FALSE(isEnabled("Notes"));
+    type("*Company", "01");
+    type("*Unit Number", "short");
+    press("Save");
+    expectRefusal("Unit Number must be 8 characters long");
+    type("*Unit Number", "newwell1");
+    EXPECT_EQ(text("Master Unit Number"), "SHORT");
+    type("Master Unit Number", "zgroup");
+    EXPECT_FALSE(isEnabled("County Code"));
+    type("State", "OK");
+    type("County Code", "017");
+    type("Legal Description", "NE/4 of Section 12");
+    shot("unit-new");
+    press("Save");
+
+    press("OK");
+    expectMessage("Copy Unit Chart of accounts was selected");
+    expectMessage("Copy a set of DOI owners was selected");
+    type("Company", "01");
+    type("Unit", brandt);
+    type("Unit#2", brandt);
+    tick("Copy ALL OVERRIDE Owners", false);
+    shot("unit-auto-add");
+    press("OK");
+    expectMessage("Copying the chart of accounts complete");
+    expectMessage("Copy of DOI Owners complete");
+
+    const Record added = stored(unit::table, unit::number == "NEWWELL1");
+    EXPECT_EQ(added[unit::masunit], "ZGROUP");
+    EXPECT_EQ(added[unit::status], 1);
+    EXPECT_EQ(added[unit::wrev[1]], stored(unit::table, unit::number == brandt)[unit::wrev[1]]);
+    EXPECT_EQ(live(afe::table, afe::afenumber == "NEWWELL1"), live(afe::table, afe::afenumber == brandt));
+    EXPECT_EQ(live(doi::table, doi::lnumber == "NEWWELL1"),
+              live(doi::table, doi::lnumber == brandt && doi::owntype != ownerType::overriding));
+    EXPECT_EQ(stored(ldesc::table, ldesc::unit == "NEWWELL1")[ldesc::ldesc], "NE/4 of Section 12");
+}
+
+TEST_F(UnitScreen, ARefusedSaveLeavesTheOtherWorkstationsLegalDescription)
+{
+    table(ldesc::table).zap();
+    openOn(brandt);
+    press("Edit");
+    type("Legal Description", "Mine");
+    change(unit::table, {{unit::save_id, 7}}, unit::number == brandt);
+    addRow(ldesc::table, {{ldesc::comp, "01"}, {ldesc::unit, brandt}, {ldesc::ldesc, "Theirs"}});
+    press("Save");
+    expectMessage("Record has been modified");
+    press("Cancel");
+    EXPECT_EQ(text("Legal Description"), "Theirs");
+}
+
+TEST_F(UnitScreen, DeletedAndRecalledWithItsOwnersItReturnsWhole)
+{
+    const auto bytes = [this] {
+        std::string all;
+        for (const TableDef* definition : {&unit::table, &afe::table, &doi::table}) {
+            for (const Record& row : rows(*definition)) all += row.bytes();
+        }
+        return all;
+    };
+    const std::string before = bytes();
+    openOn(brandt);
+    press("Delete");
+    expectMessage("Are you sure", No);
+    EXPECT_TRUE(bytes() == before);
+
+    press("Delete");
+    expectMessage("Are you sure", Yes);
+    expectMessage("Delete Unit Chart of Accounts?", Yes);
+    expectMessage("Delete DOI Owners for this Unit?", Yes);
+    expectMessage("Unit Chart of Accounts Deleted for Unit BRANDT-1");
+    expectMessage("DOI Owners Deleted for Unit BRANDT-1");
+    EXPECT_EQ(live(unit::table, unit::number == brandt), 0);
+    EXPECT_EQ(live(afe::table, afe::afenumber == brandt), 0);
+    EXPECT_EQ(live(doi::table, doi::lnumber == brandt), 0);
+
+    press("Recall");
+    expectMessage("Recall Unit Chart of Accounts?", Yes);
+    expectMessage("Recall DOI Owners for this Unit?", Yes);
+    expectMessage("Unit Chart of Accounts recalled");
+    expectMessage("DOI Owners recalled");
+    EXPECT_TRUE(bytes() == before);
+}
+
+TEST_F(UnitScreen, NotesAreEditedPrintedAndKeptInsideTheirFolder)
+{
+    change(unit::table, {{unit::notes, "../OUT.txt"}}, unit::number == brandt);
+    openOn(brandt);
+    press("Notes");
+    EXPECT_EQ(text("Notes"), "--Add Notes Here---");
+    press("Edit");
+    EXPECT_FALSE(isEnabled("Save"));
+    key("Ctrl+A");
+    typeText("Gate code changed\n\nCall the pumper");
+    shot("notes");
+    press("Print");
+    EXPECT_THAT(printed("Notes"), HasSubstr("Call the pumper"));
+    press("Close");
+    expectMessage("You haven't saved your Notes.", No);
+    press("Save");
+    press("Close");
+
+    press("Notes");
+    EXPECT_EQ(text("Notes"), "Gate code changed\n\nCall the pumper");
+    EXPECT_FALSE(QFile::exists(dataPath() + "/OUT.txt"));
+    EXPECT_EQ(QDir(dataPath() + "/NOTES").entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(UnitScreen, ListsInFullOrByNameWithoutInactiveUnits)
+{
+    change(unit::table, {{unit::inactive, true}}, unit::number == brandt);
+    openOn(brandt);
+    press("Print");
+    tick("List Production for Each Month");
+    shot("unit-conditions");
+    press("OK");
+    const std::string full = printed("Uni_Rept");
+    EXPECT_THAT(full, testing::ContainsRegex("7/2020.*12/2020.*7/2021"));
+    EXPECT_THAT(full, Not(HasSubstr("01 BRANDT-1")));
+
+    press("Print");
+    EXPECT_TRUE(isTicked("List Production for Each Month"));
+    choose("Print Only Unit Name and Number");
+    EXPECT_FALSE(isEnabled("List Production for Each Month"));
+    tick("Print Inactive Units");
+    press("OK");
+    const std::string names = printed("Uni_Rept-short");
+    EXPECT_THAT(names, HasSubstr("01 BRANDT-1"));
+    EXPECT_THAT(names, Not(HasSubstr("7/2020")));
+}
+
+}  // namespace
+}  // namespace talvo
