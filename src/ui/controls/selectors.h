@@ -18,6 +18,10 @@ public:
     void isActive(bool active);
     void reset() override;
 
+protected:
+    /// A blank level is zero.
+    void display(const Value& level) override { cbo::display(level.isEmpty() ? 0 : level); }
+
 private:
     void fill();
 

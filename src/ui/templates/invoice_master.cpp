@@ -7,7 +7,9 @@ namespace talvo {
 invoice_master::invoice_master(const FormOptions& options) : frm_data(options)
 {
     constexpr int linesInView = 5;
+    constexpr int charactersAcross = 115;  // Two columns of lookups, with room for the names beside them.
     options_.saveState = true;
+    body().setMinimumWidth(charactersAcross * fontMetrics().horizontalAdvance('0'));
     addLineButtons();
     itemsN.bCanSort = false;
     itemsN.setVisibleRows(linesInView);

@@ -93,7 +93,7 @@ ExpenseLine::ExpenseLine(invoice_master& form, const QString& amountPicture)
       level(form.carry(left_.add<status>(), tran::status)),
       amount(form.carry(right_.add<cntcalculator>("Amount", amountPicture), tran::gltranamt)),
       description(form.carry(right_.add<txt>("Description").like(tran::desc), tran::desc)),
-      lblNoUnit(form.posting().note("The GL number denotes a billable Well Expense to Investors, but lack of Unit "
+      lblNoUnit(right_.note("The GL number denotes a billable Well Expense to Investors, but lack of Unit "
                                     "number will prevent this from being billed to Investors when JIB's are printed."))
 {
     lblNoUnit.hide();
