@@ -76,7 +76,7 @@ private:
     }
 
     Cursor onGetReportCursor(ReportManager&) override { return invoices().getReport_InvoiceRegister(); }
-    /// The register may hold several companies' invoices, and names them itself.
+    /// The register is headed by the company of its rows, which need not be the last one chosen.
     QString reportCompany() override { return {}; }
 
     QString docnum() const { return invoice_.get_value().trimmed() + type_.get_value(); }

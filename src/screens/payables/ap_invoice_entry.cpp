@@ -49,6 +49,7 @@ private:
 ap_invoice_entry::ap_invoice_entry(const FormOptions& options)
     : invoice_add(options), vendor_(left_.add<vendor_or_new>("Vendor", [this] { offerNewVendor(); }))
 {
+    right_.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // The spare room is for the vendor's name.
     vendor_.required().remembered().onChange([this] { vendorChosen(); });
     newVendor_ =
         &left_.beside().button("New Vendor", [] { oTaskManager().loadForm("vendor", FormType::Modeless, {true}); });

@@ -107,6 +107,8 @@ public:
     bool bCanSort = true;
     /// An invalid colour is the usual one.
     std::function<QColor(const Record&)> rowColor;
+    /// The same for the background.
+    std::function<QColor(const Record&)> rowShade;
     /// Enter or a double click on a row.
     std::function<void()> onActivate;
     /// Another row has become the current one.

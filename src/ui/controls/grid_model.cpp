@@ -26,6 +26,8 @@ QVariant GridModel::data(const QModelIndex& cell, int role) const
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case Qt::BackgroundRole:
+        if (const QColor shade = grid_.rowShade ? grid_.rowShade(grid_.rows_[row]) : QColor(); shade.isValid())
+            return shade;
         // The cells that can be typed into are tinted.
         return declared.editor_ && grid_.mayEdit(cell) ? QVariant(QColor(255, 220, 80, 45)) : QVariant();
     default: return {};

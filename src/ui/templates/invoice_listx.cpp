@@ -24,7 +24,7 @@ invoice_listx::invoice_listx(const FormOptions& options, bool withPayments) : in
     if (withPayments) addPaymentsPage();
     grdDetail = &pgf1.page("Browse All").grid("All Postings");
     grdDetail->setAlternatingRowColors(false);
-    grdDetail->rowColor = [](const Record& row) { return row[tran::n_group] == 0 ? QColor(225, 225, 230) : QColor(); };
+    grdDetail->rowShade = [](const Record& row) { return row[tran::n_group] == 0 ? QColor(225, 225, 230) : QColor(); };
     grdDetail->onAfterSort = [this] { groupByInvoice(grdDetail->rows()); };
     grdDetail->onMove = [this] { syncViews(*grdDetail); };
     addActions(grdSummary);

@@ -93,9 +93,10 @@ ExpenseLine::ExpenseLine(invoice_master& form, const QString& amountPicture)
       level(form.carry(left_.add<status>(), tran::status)),
       amount(form.carry(right_.add<cntcalculator>("Amount", amountPicture), tran::gltranamt)),
       description(form.carry(right_.add<txt>("Description").like(tran::desc), tran::desc)),
-      lblNoUnit(right_.note("The GL number denotes a billable Well Expense to Investors, but lack of Unit "
+      lblNoUnit(form.posting().note("The GL number denotes a billable Well Expense to Investors, but lack of Unit "
                                     "number will prevent this from being billed to Investors when JIB's are printed."))
 {
+    lblNoUnit.setMinimumWidth(2 * lblNoUnit.minimumWidth());
     lblNoUnit.hide();
     form.itemsN.column("G/L Account", item::gldesc);
     form.itemsN.column("Description", tran::desc).stretch();
@@ -133,6 +134,7 @@ void ExpenseLine::prepareFor(const Record& line)
 void ExpenseLine::clear()
 {
     for (Control* field : std::initializer_list<Control*>{&account, &unit, &amount, &description}) field->clear();
+    proposeStatus(level, unit);
     lblNoUnit.hide();
 }
 

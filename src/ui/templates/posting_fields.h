@@ -54,7 +54,7 @@ public:
     void follow(const PostTo& postTo);
     /// For `onItemEdit`, ahead of the template's.
     void prepareFor(const Record& line);
-    /// Empties all but the status.
+    /// Without a unit, the status is zero.
     void clear();
 
 private:

@@ -121,6 +121,7 @@ TEST_F(ApInvoices, AnInvoiceIsEnteredFromTheKeyboardAndItsRegisterPrinted)
     EXPECT_EQ(line[tran::dis_amt], 20);
     EXPECT_EQ(line[tran::notes], "RUSH");
     EXPECT_EQ(line[tran::status], 2);
+    EXPECT_EQ(rows(tran::table)[1][tran::status], 0);
     EXPECT_EQ(vendorBalance(), 1055.5_d);
 
     type("Invoice Number", "1234");
