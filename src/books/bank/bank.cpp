@@ -4,6 +4,7 @@
 #include "base/picture.h"
 #include "books/ledger/posting.h"
 #include "books/ledger/update_register.h"
+#include "books/mods/m_gl.h"
 #include "books/mods/m_invoice.h"
 #include "catalogue/accounts.h"
 
@@ -194,12 +195,12 @@ void b_Bank::voidPay(const Record& payment)
 
 void b_Bank::addCharge(const BankItem& charge)
 {
-    addClearedItem(charge, side::credit, "ACTIVITY OR BANK CHARGES");
+    addClearedItem(charge, side::credit, bankChargeText);
 }
 
 void b_Bank::addInterest(const BankItem& interest)
 {
-    addClearedItem(interest, side::debit, "ANY INTEREST EARNED");
+    addClearedItem(interest, side::debit, bankInterestText);
 }
 
 void b_Bank::addClearedItem(const BankItem& item, const QString& cashSide, const QString& cashDescription)
@@ -245,6 +246,15 @@ bool b_Bank::recallCleared(int bankId)
 Decimal b_Bank::getClearedAmount(const QString& cd, const StatementPeriod& period)
 {
     return session().select(bank::table, clearedIn(period) && bank::cd == cd).sum(bank::gltranamt);
+}
+
+std::optional<Decimal> b_Bank::getBookBalance(const StatementPeriod& period)
+{
+    const ParamObject life{
+        .comp = period.comp, .begGL = period.gl, .endGL = period.gl, .begDate = {1, 1, 1}, .endDate = period.endDate};
+    const Cursor chart = GL(session()).calcBalances(life).rows;
+    const Record* account = chart.find(gl::comp == period.comp && gl::glnum == period.gl);
+    return account ? std::optional(-(*account)[gl::glbal]) : std::nullopt;
 }
 
 Cursor b_Bank::getViewCleared(const Cursor& rows)

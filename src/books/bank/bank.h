@@ -27,6 +27,10 @@ struct BankItem {
     QString desc;  ///< Of the row on that account.
 };
 
+// The reconciliation report finds such rows by these descriptions.
+inline constexpr char bankChargeText[] = "ACTIVITY OR BANK CHARGES";
+inline constexpr char bankInterestText[] = "ANY INTEREST EARNED";
+
 enum class DropKind { Checks, Deposits, Both };
 
 namespace view {
@@ -57,6 +61,8 @@ public:
     /// False unless the row was cleared.
     bool recallCleared(int bankId);
     Decimal getClearedAmount(const QString& cd, const StatementPeriod& period);
+    /// What the ledger says the account holds at the end of the period; none when it is not in the chart.
+    std::optional<Decimal> getBookBalance(const StatementPeriod& period);
     /// The cleared ones among `rows`, each with `view::recallit`.
     static Cursor getViewCleared(const Cursor& rows);
 

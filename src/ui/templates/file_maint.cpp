@@ -57,8 +57,10 @@ void file_maint::addButtons()
     addDataButton(leftButtons(), Print).tip("Print File Maintenance Report").enabledWhen(listed);
     addDataButton(leftButtons(), File).enabledWhen(listed);
 
-    addDataButton(Add).caption("New");
-    for (const DataButton operation : {Edit, Save, Cancel, Delete, Recall}) addDataButton(operation);
+    changers_ = {&addDataButton(Add).caption("New"), &addDataButton(Edit)};
+    addDataButton(Save);
+    addDataButton(Cancel);
+    for (const DataButton operation : {Delete, Recall}) changers_.push_back(&addDataButton(operation));
     cmdClose = &addButton("Close", [this] { close(); }).tip("Close Form");
 }
 
@@ -160,6 +162,12 @@ void file_maint::keyPressEvent(QKeyEvent* event)
 
 // The list
 
+void file_maint::allowChanges(bool allowed)
+{
+    allowsChanges_ = allowed;
+    for (cmd* button : changers_) button->enableIt(allowed);
+}
+
 void file_maint::getData()
 {
     if (!areFieldsValid(filterPage_)) return;
@@ -221,7 +229,7 @@ void file_maint::showRecordPage()
 
 void file_maint::add()
 {
-    if (bEditMode || !onBeforeAdd()) return;
+    if (bEditMode || !allowsChanges_ || !onBeforeAdd()) return;
     showRecordPage();
     for (QTabWidget* inner : page_.findChildren<QTabWidget*>()) static_cast<pgf*>(inner)->setCurrentIndex(0);
     oRecord = oBlankRecord_;
@@ -234,7 +242,7 @@ void file_maint::add()
 
 void file_maint::edit()
 {
-    if (bEditMode || bIsTableEmpty) return;
+    if (bEditMode || !allowsChanges_ || bIsTableEmpty) return;
     if (const auto stored = oBizObj->getRecordObjectByKey(oBizObj->keyOf(oRecord))) takeStored(*stored);
     myGo();
     showRecordPage();
@@ -323,6 +331,7 @@ void file_maint::save()
 
 void file_maint::deleteRecord()
 {
+    if (!allowsChanges_) return;
     const Message question{"Are you sure you want to delete this record?", Icon::Stop, Buttons::YesNo};
     if (pages_.currentIndex() == FilterPage && dialogs().show(question) != Answer::Yes) return;
     mark(true);

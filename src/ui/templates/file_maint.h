@@ -70,6 +70,8 @@ protected:
     Grid& list() const { return list_; }
     /// View/Edit. Its fields are enabled only while the form adds or edits.
     Panel& page() const { return page_; }
+    /// False leaves the records only to be looked at and printed.
+    void allowChanges(bool allowed);
     /// A button of the screen's own, under the pages.
     cmd& addAction(const QString& caption, std::function<void()> action);
     /// Opens the record's notes file, which goes by the usual name when the record names none.
@@ -128,6 +130,8 @@ private:
     void mark(bool deleted);
     void showNotes();
 
+    std::vector<cmd*> changers_;
+    bool allowsChanges_ = true;
     MasterFileOptions master_;
     pgf& pages_ = body().pages();
     Panel& filterPage_ = pages_.page("Filter");

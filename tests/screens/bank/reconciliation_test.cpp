@@ -1,0 +1,159 @@
+#include "books/mods/m_bank.h"
+#include "books/mods/m_invoice.h"
+#include "screen_support/screen_test.h"
+#include "support/pdf.h"
+
+namespace talvo {
+namespace {
+
+using testing::ElementsAre;
+
+/// Deposits of 5,000 and 700, and checks of 1,200 and 300, in June.
+class Reconciliation : public ScreenTest {
+protected:
+    Reconciliation()
+    {
+        int check = 1000;
+        for (const int amount : {5000, 700, -1200, -300}) {
+            Invoice entry(session);
+            entry.oHeading = {.comp = "01", .chknum = amount < 0 ? QString::number(++check) : "", .trandt = {2021, 6, 10}};
+            Record line = entry.newInvoiceItem().set(tran::gltranamt, std::abs(amount)).set(tran::desc, "June business");
+            entry.addInvoiceItem(line.set(tran::glnum, "10100").set(tran::cd, amount > 0 ? side::debit : side::credit));
+            entry.addInvoiceItem(line.set(tran::glnum, "40900").set(tran::cd, side::opposite(line[tran::cd])));
+            entry.addInvoice();
+        }
+    }
+
+    void begin()
+    {
+        menu("Bank > Reconcile");
+        type("Company", "01");
+        type("Cash Account", "10100");
+        type("Ending Transaction Date", "07/15/2021");
+        type("Bank Statement Ending Balance", "3790");
+    }
+
+    void runStep(int number)
+    {
+        const QStringList steps{"Print Checks & Deposit Listing", "Add Activity Charges or Earned Interest",
+                                "Reconcile Withdrawals", "Reconcile Deposits", "Print Reconciliation Report",
+                                "Drop Cleared Checks or Deposits"};
+        choose(QString("Step %1 - %2").arg(number).arg(steps[number - 1]));
+        press("OK");
+    }
+
+    void clearAmount(const QString& amount)
+    {
+        press("Get Data");
+        selectRow(findRow(amount));
+        press("Clear Current");
+    }
+
+    QString printedFromPreview()
+    {
+        shot("preview");
+        press("Print");
+        const QString text = pdfText(printToPdf()).simplified();
+        if (isOpen("Print Preview")) press("Close");
+        return text;
+    }
+
+    int liveRows() { return session.count(bank::table, bank::b_id > 0); }
+};
+
+TEST_F(Reconciliation, SixStepsLeaveNoDifferenceAndBothProofsAgree)
+{
+    begin();
+    EXPECT_EQ(text("Check Book Balance at Statement Date"), "4,200.00");
+    shot("steps");
+    runStep(1);
+    EXPECT_TRUE(printedFromPreview().contains("TOTAL ---> 4,200.00"));
+
+    runStep(2);
+    press("Add Charge");
+    expectMessage("Invalid Charge amount.");
+    type("GL Number to Debit for Bank Charges", "76160");
+    type("Amount", "15");
+    press("Add Charge");
+    type("GL Number to Credit for Earned Interest", "40200");
+    type("Amount#2", "5");
+    shot("charges");
+    press("Add Interest");
+    press("Close");
+    type("Ending Transaction Date", "07/15/2021");
+    EXPECT_EQ(text("Check Book Balance at Statement Date"), "4,200.00");
+
+    runStep(3);
+    clearAmount("1,200.00");
+    shot("withdrawals");
+    press("Close");
+    runStep(4);
+    clearAmount("5,000.00");
+    EXPECT_EQ(text("Difference Amount"), "0.00");
+    press("Close");
+
+    runStep(5);
+    EXPECT_EQ(printedFromPreview().count("BALANCE 4,190.00"), 2);
+
+    runStep(6);
+    expectMessage("4 records have been dropped.");
+    EXPECT_EQ(liveRows(), 2);
+    menu("Bank > Recall Last Dropped");
+    expectMessage("RECALL Last Dropped", Yes);
+    expectMessage("Successfully Recalled");
+    EXPECT_EQ(liveRows(), 6);
+}
+
+TEST_F(Reconciliation, ARowThatAColleagueClearedStaysClearedAndADeletedOneIsNotListed)
+{
+    session.update(bank::table, bank::gltranamt == 300, [](Record& row) { row.setDeleted(true); });
+    begin();
+    runStep(3);
+    press("Get Data");
+    EXPECT_THAT(column("Amount"), ElementsAre("1,200.00"));
+    Bank(session).clear(3, true);
+    press("Clear Current");
+    EXPECT_EQ(rows(bank::table)[2][bank::chktype], checkState::cleared);
+}
+
+TEST_F(Reconciliation, ClearedRowsCanBeRecalled)
+{
+    change(bank::table, {{bank::chktype, checkState::cleared}});
+    menu("Bank > Bank Recall");
+    type("Company", "01");
+    type("Credit/Debit", "C");
+    press("Get Data");
+    tick("Select All");
+    shot("recall");
+    press("Recall");
+    expectMessage("Data has been recalled.");
+    EXPECT_EQ(session.count(bank::table, bank::chktype == checkState::outstanding), 2);
+}
+
+TEST_F(Reconciliation, TheRegisterIsEditedByHandButItsDroppedRowsAreNot)
+{
+    Bank(session).clear(1, true);
+    Bank(session).dropCleared(DropKind::Both, {"01", "10100", {}, today});
+    menu("Bank > Edit");
+    EXPECT_EQ(rowCount(), 3);
+    shot("register");
+    press("View");
+    press("OK");
+    EXPECT_TRUE(printedFromPreview().contains("TOTAL ---> -800.00"));
+
+    tick("Show Only Dropped Items");
+    EXPECT_THAT(column("Amount"), ElementsAre("5,000.00"));
+    EXPECT_FALSE(isEnabled("Edit"));
+    tick("Show Only Dropped Items", false);
+
+    press("New");
+    type("*Company", "01");
+    type("G/L Cash Account", "10100");
+    type("Amount", "12.50");
+    shot("row");
+    press("Save");
+    EXPECT_EQ(rows(bank::table).back()[bank::b_id], 5);
+}
+
+}  // namespace
+}  // namespace talvo
