@@ -28,9 +28,12 @@ struct Group {
 /// One half of the summary page.
 class SummaryColumn {
 public:
-    SummaryColumn(const Cursor& rows, QString unclearedLabel) : rows_(rows), unclearedLabel_(std::move(unclearedLabel)) {}
+    SummaryColumn(const Cursor& rows, QString unclearedLabel) : rows_(rows), unclearedLabel_(std::move(unclearedLabel))
+    {
+    }
 
-    QStringList lines(const QString& allLabel, const QString& voidLabel, const std::vector<Group>& groups, const QString& totalLabel)
+    QStringList lines(const QString& allLabel, const QString& voidLabel, const std::vector<Group>& groups,
+                      const QString& totalLabel)
     {
         constexpr int countLines = 9;
         constexpr int groupLines = 7;
@@ -43,7 +46,9 @@ public:
             const Cursor members = live.where(group.typ.isEmpty() ? others : bank::typ == group.typ);
             others &= bank::typ != group.typ;
             lines << count(group.countLabel, members.size());
-            totals << total(group.totalLabel, members) << "" << "" << "";
+            totals << total(group.totalLabel, members) << ""
+                   << ""
+                   << "";
         }
         lines.resize(countLines);
         totals.resize(mostGroups * groupLines);
@@ -84,7 +89,9 @@ public:
         glnum_ = rows[0][bank::glnum];
         const std::optional<CompanyHeading> company = findCompanyHeading(oprint_.session(), rows[0][bank::comp]);
         company_ = company ? company->name : "Company Name Not Found!";
-        account_ = GL(oprint_.session()).getField({rows[0][bank::comp], glnum_}, gl::gldesc).value_or("G/L Description Not Found!");
+        account_ = GL(oprint_.session())
+                       .getField({rows[0][bank::comp], glnum_}, gl::gldesc)
+                       .value_or("G/L Description Not Found!");
         inSummary_ = false;
         oprint_.linecnt = OldPrint::newPage;
         for (const Record& row : rows) printRow(row);
@@ -194,14 +201,16 @@ void chk_Rept(OldPrint& oprint, const Cursor& rows, const ListingConditions& con
     ChecksListing listing(oprint, conditions);
     Cursor account(rows.schema());
     for (const Record& row : rows.where(bank::trandt >= conditions.begDate && bank::trandt <= conditions.endDate)) {
-        if (!account.empty() && (row[bank::comp] != account[0][bank::comp] || row[bank::glnum] != account[0][bank::glnum])) {
+        if (!account.empty() &&
+            (row[bank::comp] != account[0][bank::comp] || row[bank::glnum] != account[0][bank::glnum])) {
             listing.printAccount(account);
             account.clear();
         }
         account.append(row);
     }
     if (!account.empty()) return listing.printAccount(account);
-    oprint.session().dialogs().show({"Nothing to print for specified conditions", Icon::Information, Buttons::Ok, "Veldmarsh"});
+    oprint.session().dialogs().show(
+        {"Nothing to print for specified conditions", Icon::Information, Buttons::Ok, "Veldmarsh"});
 }
 
 }  // namespace talvo

@@ -29,7 +29,8 @@ public:
         say(22, "----------   ----------    ------------");
         for (const Record& check : checks) {
             const bool isDeposited = check[bank::desc].contains("CK#DIRDEP");
-            say(22, padRight(isDeposited ? "DIRDEP" : padCheckNum(check[bank::chknum]), 13) + dateText(check[bank::trandt]),
+            say(22,
+                padRight(isDeposited ? "DIRDEP" : padCheckNum(check[bank::chknum]), 13) + dateText(check[bank::trandt]),
                 check[bank::gltranamt]);
         }
         rule('-');
@@ -126,8 +127,8 @@ private:
 
 Cursor registerOf(DataSession& session, const StatementPeriod& period)
 {
-    const Condition inPeriod = bank::b_id > 0 && !Condition::deleted() && bank::trandt >= period.begDate &&
-                               bank::trandt <= period.endDate;
+    const Condition inPeriod =
+        bank::b_id > 0 && !Condition::deleted() && bank::trandt >= period.begDate && bank::trandt <= period.endDate;
     const Table table = session.table(bank::table);
     const Key account{period.comp, period.gl};
     Cursor rows(table.schema());

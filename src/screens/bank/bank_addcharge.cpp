@@ -31,7 +31,8 @@ public:
                 interest_.amount.mySetFocus();
         });
         interest_.panel.beside().button("Add Interest", [this] {
-            if (post(interest_, &Bank::addInterest, "Invalid Interest amount.", "An Earned Interest G/L was not entered."))
+            if (post(interest_, &Bank::addInterest, "Invalid Interest amount.",
+                     "An Earned Interest G/L was not entered."))
                 close_.setFocus();
         });
         body().note("This routine updates both Bank file and the GL Transaction file.  Cash Account is Credited for "

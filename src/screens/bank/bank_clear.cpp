@@ -27,8 +27,9 @@ protected:
 
     Cursor getRows(const Condition& where) override
     {
-        return bank_.getViewDetail(where && bank::comp == period_.comp && bank::glnum == period_.gl && bank::cd == cd_ &&
-                                   bank::chktype != checkState::voided && bank::b_id > 0 && !Condition::deleted());
+        return bank_.getViewDetail(where && bank::comp == period_.comp && bank::glnum == period_.gl &&
+                                   bank::cd == cd_ && bank::chktype != checkState::voided && bank::b_id > 0 &&
+                                   !Condition::deleted());
     }
 
     const StatementPeriod period_;
@@ -61,7 +62,9 @@ private:
         const bool areChecks = cd_ == side::credit;
         txtnumeric& total = areChecks ? withdrawals_ : deposits_;
         for (Record* row : found) {
-            row->set(bank::chktype, cleared ? checkState::cleared : areChecks ? checkState::outstanding : checkState::deposit);
+            row->set(bank::chktype, cleared     ? checkState::cleared
+                                    : areChecks ? checkState::outstanding
+                                                : checkState::deposit);
             total.set_value(total.get_value() + (*row)[bank::gltranamt] * (cleared ? 1 : -1));
         }
         grdSummary.rowsChanged();
@@ -112,7 +115,8 @@ private:
         // Check numbers are stored with and without their leading zeros.
         rows.removeIf([this](const Record& row) {
             const qint64 number = row[bank::chknum].toLongLong();
-            return number < first_.get_value().toLongLong() || (!last_.get_value().isEmpty() && number > last_.get_value().toLongLong());
+            return number < first_.get_value().toLongLong() ||
+                   (!last_.get_value().isEmpty() && number > last_.get_value().toLongLong());
         });
         return rows;
     }
@@ -131,7 +135,8 @@ public:
 private:
     bool confirmRange() override
     {
-        return dialogs().ask("Clear from " + dates_.from.get_valueAsChar() + " to " + dates_.to.get_valueAsChar() + "?");
+        return dialogs().ask("Clear from " + dates_.from.get_valueAsChar() + " to " + dates_.to.get_valueAsChar() +
+                             "?");
     }
 
     Range<date_calendar> dates_ = filter().in(filterRight()).range<date_calendar>("Date Range", "to", bank::trandt);

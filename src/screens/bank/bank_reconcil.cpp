@@ -55,7 +55,9 @@ private:
         WindowPrinters printers{this};
         OldPrint oprint{session(), printers};
         switch (chosenStep()) {
-        case Stage::Listing: chk_Rept(oprint, registerOf(session(), period()), {period().begDate, period().endDate}); break;
+        case Stage::Listing:
+            chk_Rept(oprint, registerOf(session(), period()), {period().begDate, period().endDate});
+            break;
         case Stage::Charges: addChargesAndInterest(period()); break;
         case Stage::Withdrawals: clearWithdrawals(period(), endBalance_.get_value()); break;
         case Stage::Deposits: clearDeposits(period(), endBalance_.get_value()); break;
@@ -77,9 +79,13 @@ private:
     std::tuple<QString, QString, QDate> balanceOf_;
     Panel& statement_ = body().section("Statement");
     lookup::company& company_ = statement_.add<lookup::company>().remembered().onChange([this] { getBookBalance(); });
-    lookup::gl& gl_ = statement_.add<lookup::gl>("Cash Account").displayName("G/L Account").remembered().onChange([this] { getBookBalance(); });
+    lookup::gl& gl_ =
+        statement_.add<lookup::gl>("Cash Account").displayName("G/L Account").remembered().onChange([this] {
+            getBookBalance();
+        });
     date_calendar& begDate_ = statement_.add<date_calendar>("Beginning Transaction Date", DefaultDate::Earliest);
-    date_calendar& endDate_ = statement_.add<date_calendar>("Ending Transaction Date").onChange([this] { getBookBalance(); });
+    date_calendar& endDate_ =
+        statement_.add<date_calendar>("Ending Transaction Date").onChange([this] { getBookBalance(); });
     txtnumeric& endBalance_ = statement_.add<txtnumeric>("Bank Statement Ending Balance", "9999999999.99");
     txtnumeric& bookBalance_ = statement_.add<txtnumeric>("Check Book Balance at Statement Date", "9999999999.99");
     Panel& work_ = body().section("Steps");

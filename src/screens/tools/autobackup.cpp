@@ -81,7 +81,10 @@ public:
         list_.column("Date", archiveDate);
         Cursor archives(Schema{archiveName, archiveSize, archiveDate});
         for (const QFileInfo& file : backup_.backups())
-            archives.append().set(archiveName, file.fileName()).set(archiveSize, file.size()).set(archiveDate, file.lastModified().date());
+            archives.append()
+                .set(archiveName, file.fileName())
+                .set(archiveSize, file.size())
+                .set(archiveDate, file.lastModified().date());
         list_.setRows(archives);
         if (archives.empty()) list_.cover("No Auto Backup Files Found.");
         addButton("OK", [this] { restore(); });
@@ -94,8 +97,8 @@ private:
         if (list_.rows().empty()) return;
         const Record* archive = list_.current();
         if (!archive) return dialogs().warn("Please select a file to restore.");
-        if (!dialogs().ask("Are you sure you want to restore file " + (*archive)[archiveName] + " that was backed up on " +
-                           dateText((*archive)[archiveDate]) + "?"))
+        if (!dialogs().ask("Are you sure you want to restore file " + (*archive)[archiveName] +
+                           " that was backed up on " + dateText((*archive)[archiveDate]) + "?"))
             return;
         oApp().session().closeTables();
         backup_.restoreBackup((*archive)[archiveName]);

@@ -16,8 +16,10 @@ protected:
         int check = 1000;
         for (const int amount : {5000, 700, -1200, -300}) {
             Invoice entry(session);
-            entry.oHeading = {.comp = "01", .chknum = amount < 0 ? QString::number(++check) : "", .trandt = {2021, 6, 10}};
-            Record line = entry.newInvoiceItem().set(tran::gltranamt, std::abs(amount)).set(tran::desc, "June business");
+            entry.oHeading = {
+                .comp = "01", .chknum = amount < 0 ? QString::number(++check) : "", .trandt = {2021, 6, 10}};
+            Record line =
+                entry.newInvoiceItem().set(tran::gltranamt, std::abs(amount)).set(tran::desc, "June business");
             entry.addInvoiceItem(line.set(tran::glnum, "10100").set(tran::cd, amount > 0 ? side::debit : side::credit));
             entry.addInvoiceItem(line.set(tran::glnum, "40900").set(tran::cd, side::opposite(line[tran::cd])));
             entry.addInvoice();
@@ -36,8 +38,8 @@ protected:
     void runStep(int number)
     {
         const QStringList steps{"Print Checks & Deposit Listing", "Add Activity Charges or Earned Interest",
-                                "Reconcile Withdrawals", "Reconcile Deposits", "Print Reconciliation Report",
-                                "Drop Cleared Checks or Deposits"};
+                                "Reconcile Withdrawals",          "Reconcile Deposits",
+                                "Print Reconciliation Report",    "Drop Cleared Checks or Deposits"};
         choose(QString("Step %1 - %2").arg(number).arg(steps[number - 1]));
         press("OK");
     }
