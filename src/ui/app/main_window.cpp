@@ -173,6 +173,9 @@ QWidget* dialogOwner()
 void placeDialog(QWidget& dialog)
 {
     dialog.ensurePolished();
+    // Until it is shown, a window is not told that its pages have been filled.
+    for (QLayout* layout : dialog.findChildren<QLayout*>()) layout->invalidate();
+    for (QWidget* part : dialog.findChildren<QWidget*>()) part->updateGeometry();
     const QWidget* owner = dialog.parentWidget();
     const QRect room = (owner ? owner : &dialog)->screen()->availableGeometry();
     QRect box = dialog.geometry();
