@@ -19,8 +19,8 @@ protected:
         addRegisterColumns(grdSummary);
         grdSummary.onActivate = [this] { clearCurrent(); };
         statement_.set_value(endBalance);
-        addRowButton("Clear Current", [this] { clearCurrent(); });
-        addRowButton("Clear Range", [this] { clearRange(); });
+        addRowButton("Clear Current", [this] { clearCurrent(); }).icon("dialog-ok");
+        addRowButton("Clear Range", [this] { clearRange(); }).icon("edit-select-all");
     }
 
     virtual bool confirmRange() { return true; }

@@ -49,8 +49,6 @@ public:
     }
 
 private:
-    void onAfterAdd() override { oRecord.set(bank::b_id, getKey(session(), bank::table.name)); }
-
     /// The listing is text of the line printer, and says itself when there is nothing to print.
     bool onBeforeReportIt() override
     {
