@@ -17,6 +17,8 @@ ScreenTest::ScreenTest(Kind kind) : BooksTest(kind), Driver({programPath(), data
     };
     install("reports");
     install("assets/talvo.conf");
+    install("assets/STax.txt");
+    install("assets/Monthly.txt");
 }
 
 void ScreenTest::shot(const QString& name)

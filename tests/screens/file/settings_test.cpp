@@ -1,0 +1,163 @@
+#include "base/crypt.h"
+#include "catalogue/chksetup.h"
+#include "catalogue/esetup.h"
+#include "catalogue/install.h"
+#include "catalogue/repfmt.h"
+#include "screen_support/screen_test.h"
+#include "ui/app/application.h"
+#include "ui/app/task_manager.h"
+#include "ui/app/user_manager.h"
+
+namespace talvo {
+namespace {
+
+class Settings : public ScreenTest {
+protected:
+    void open(const QString& entry)
+    {
+        menu("File > Setup Options > " + entry);
+        shot(QString(entry).remove('/'));
+    }
+    void refused(const QString& reason)
+    {
+        press("OK");
+        expectMessage(reason);
+    }
+    Record settings() { return rows(install::table)[0]; }
+};
+
+TEST_F(Settings, OkStoresOnlyWhatWasChangedAndCancelNothing)
+{
+    open("DOI Status Descriptions");
+    type("Status 2#3", "After PO");
+    change(install::table, {{install::arcom[1], "A colleague's"}}, {});
+    press("OK");
+    open("Other Settings");
+    tick("Fix Revenue Check stub Mis-Alignment Errors");
+    tick("Print laser checks in font size");
+    type("Font Size", "21");
+    refused("from 5 to 20");
+    press("Cancel");
+
+    EXPECT_EQ(settings()[install::expdesc[2]], "After PO");
+    EXPECT_EQ(settings()[install::arcom[1]], "A colleague's");
+    EXPECT_FALSE(settings()[install::chkalnfix]);
+}
+
+TEST_F(Settings, StateTaxNeedsRatesAndAccountsOfItsOwn)
+{
+    open("State Tax Withholding");
+    type("Standard Rate", "0");
+    refused("Value must be greater than zero.");
+    type("Standard Rate", "4.5");
+    type("NM Non-Resident G/L", "21045");
+    refused("NM Non-Resident State Tax GL must be unique.\nCannot use GL's 21040 or 21045.");
+    EXPECT_NE(settings()[install::nm_nr_gl], "21045");
+    press("Help");
+    shot("State Tax Help");
+    EXPECT_TRUE(text("Text").contains("OK Pass Through Entity"));
+    press("Close");
+    type("NM Non-Resident G/L", "21050");
+    press("OK");
+    EXPECT_EQ(settings()[install::nm_nr_gl], "21050");
+}
+
+TEST_F(Settings, StatementOptionsAndLookAreStoredTogether)
+{
+    change(install::table, {{install::opsetup, QString(28, 'N').replace(20, 1, 'Y').replace(26, 1, 'Y')}}, {});
+    const auto format = [this](const char* label) { return *session.locate(repfmt::table, repfmt::label == label); };
+    open("Operating Statement Setup");
+    tick("G/L number");
+    tick("Print Owner Summary as Single Block", false);
+    page("Heading");
+    shot("Statement Heading");
+    choose("Style", "No Address");
+    tick("Print page numbers", false);
+    type("Company Block Row", "5");
+    page("Printing and Email");
+    shot("Statement Printing");
+    page("Colors and Borders");
+    shot("Statement Colors");
+    type("Detail", "3");
+    refused("Title Row must be from 13 to 15.");
+    EXPECT_EQ(format("BorderDetail")[repfmt::bordrwidth], 1);
+    type("Title Row", "13");
+    press("OK");
+
+    EXPECT_EQ(settings()[install::opsetup], "NNNYNNNNNNNYNNNNNNNNNNNNYNNN");
+    EXPECT_EQ(format("BorderDetail")[repfmt::bordrwidth], 3);
+    EXPECT_EQ(format("ReportHeading_Style")[repfmt::value], 6);
+    EXPECT_EQ(format("PrintPageNo")[repfmt::value], 0);
+}
+
+TEST_F(Settings, CheckLayoutsAreEditedSideBySideAndChecked)
+{
+    open("Check Setup");
+    typeCell(findRow("CHEKDATE"), "Line", "40");
+    choose("Check Type", "Revenue");
+    typeCell(findRow("TOPBOTTOM"), "Active", "x");
+    refused("CHEKDATE: the check has lines 1 to 21 only.");
+    typeCell(findRow("CHEKDATE"), "Line", "5");
+    refused("TOPBOTTOM: enter T or B");
+    typeCell(findRow("TOPBOTTOM"), "Active", "t");
+    press("OK");
+
+    const Condition laser = chksetup::prntype == "LASER";
+    EXPECT_EQ(session.count(chksetup::table, chksetup::chkitem == "CHEKDATE" && chksetup::itemrow == 5), 1);
+    EXPECT_EQ(session.count(chksetup::table, laser && chksetup::chktype == "RV" && chksetup::active == "T"), 1);
+}
+
+TEST_F(Settings, MailServiceFillsTheServerAndThePasswordIsScrambled)
+{
+    open("Email Setup");
+    type("Your Email Address", "ann");
+    refused("name@example.com");
+    type("Your Email Address", "ann@example.com");
+    choose("Mail Service", "Outlook");
+    tick("This server requires authentication");
+    type("Password", "Open Sesame");
+    press("OK");
+
+    const Record mail = rows(esetup::table)[0];
+    EXPECT_EQ(mail[esetup::smtpport], 587);
+    EXPECT_EQ(mail[esetup::smtpssl], 2);
+    EXPECT_FALSE(mail[esetup::authpass].contains("Sesame"));
+    EXPECT_EQ(unscramble(mail[esetup::authpass]), "Open Sesame");
+}
+
+TEST_F(Settings, ThePhoneGoesWithTheAddress)
+{
+    change(install::table, {{install::arhead, "YY"}}, {});
+    open("A/R Invoice Setup");
+    tick("Print company name and address at the top", false);
+    press("OK");
+    run([] { oTaskManager().loadForm("set_ar_pastdue", FormType::Modal); });
+    shot("Past Due");
+    tick("Print company name and address at the top");
+    press("OK");
+    EXPECT_EQ(settings()[install::arhead], "NN");
+    EXPECT_EQ(settings()[install::pasthead], "YN");
+}
+
+TEST_F(Settings, WorkstationSettingsTakeEffectAtOnce)
+{
+    open("Key Field Settings");
+    choose("Unit", "Name");
+    press("OK");
+    open("Filetype Associations");
+    EXPECT_FALSE(isEnabled("PDF Reader Program"));
+    press("OK");
+    run([] { oTaskManager().loadForm("set_default_date", FormType::Modal); });
+    shot("Default Date");
+    type("Default Date", "06302021");
+    tick("Warn me of dates outside the default date's month");
+    press("OK");
+
+    EXPECT_TRUE(oUserManager().keyFieldInput(KeyField::Unit).byName);
+    EXPECT_FALSE(oUserManager().keyFieldInput(KeyField::Vendor).byName);
+    EXPECT_EQ(oApp().today(), QDate(2021, 6, 30));
+    EXPECT_TRUE(oApp().flagMonth && settings()[install::flagmonth]);
+}
+
+}  // namespace
+}  // namespace talvo
