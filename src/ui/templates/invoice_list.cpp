@@ -20,7 +20,7 @@ invoice_list::invoice_list(const FormOptions& options, const ListOptions& list)
     auto* stack = new QVBoxLayout(fetching);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(new cmd(*this, "Get Data", [this] { getData(); }));
-    stack->addWidget(new cmd(*this, "Clear Filter", [this] { clearFilter(); }));
+    if (list.clearFilter) stack->addWidget(new cmd(*this, "Clear Filter", [this] { clearFilter(); }));
     stack->addStretch();
     fetching->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     filterRow_.place(fetching);

@@ -26,6 +26,7 @@ struct ListOptions {
     QString invoicePrompt = "Invoice";
     /// Offers "List Zero Balance Invoices".
     bool zeroBalance = true;
+    bool clearFilter = true;
 };
 
 class invoice_list : public frm_data {
