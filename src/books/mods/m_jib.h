@@ -1,0 +1,12 @@
+#pragma once
+
+#include "books/statements/jib.h"
+
+namespace talvo {
+
+class JIB : public b_JIB {
+public:
+    using b_JIB::b_JIB;
+};
+
+}  // namespace talvo

@@ -1,0 +1,101 @@
+#include "books/statements/statement_files.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+const QString markExtension = ".OPC";
+constexpr int keptEmailRuns = 6;
+
+QString emailFile(int age)
+{
+    return age == 0 ? StatementFiles::pendingEmail : QString("file%1.jib").arg(age);
+}
+
+}  // namespace
+
+QString StatementFiles::path(const QString& name) const
+{
+    if (!isPlainFileName(name)) throw Error(name + " is not a valid file name.");
+    return pathIn(directory_, name);
+}
+
+bool StatementFiles::exists(const QString& name) const
+{
+    return existsIn(directory_, name);
+}
+
+void StatementFiles::remove(const QString& name) const
+{
+    removeFile(path(name));
+}
+
+void StatementFiles::append(const QString& name, const QStringList& paths) const
+{
+    QFile joined(path(name));
+    bool written = joined.open(QIODevice::Append);
+    for (const QString& source : paths) {
+        QFile part(source);
+        if (!part.open(QIODevice::ReadOnly)) throw Error(source + " could not be read.");
+        written = written && joined.write(part.readAll()) == part.size();
+    }
+    if (!written || !joined.flush()) throw Error(joined.fileName() + " could not be written.");
+}
+
+QString StatementFiles::proposedName(QDate date)
+{
+    return "OP" + date.toString(Qt::ISODate);
+}
+
+QFileInfoList StatementFiles::storedStatements() const
+{
+    return withExtension(storedExtension);
+}
+
+void StatementFiles::createStoredStatement(const QString& name, bool backedUp) const
+{
+    const QString stored = path(name + storedExtension);
+    renameFile(path(pendingPages), stored);
+    if (!backedUp) return;
+    for (const QFileInfo& older : withExtension(markExtension)) remove(older.fileName());
+    append(name + markExtension, {stored});
+}
+
+void StatementFiles::restoreOPC() const
+{
+    const QFileInfoList marks = withExtension(markExtension);
+    if (marks.empty()) return;
+    remove(pendingPages);
+    const QString stored = marks.first().completeBaseName() + storedExtension;
+    if (!exists(stored)) return;
+    renameIfThere(stored, pendingPages);
+    remove(marks.first().fileName());
+}
+
+void StatementFiles::rotateEmailJIB(Direction direction) const
+{
+    if (direction == Direction::Forward) {
+        remove(emailFile(keptEmailRuns));
+        for (int age = keptEmailRuns; age > 0; --age) renameIfThere(emailFile(age - 1), emailFile(age));
+    } else {
+        remove(emailFile(0));
+        for (int age = 0; age < keptEmailRuns; ++age) renameIfThere(emailFile(age + 1), emailFile(age));
+    }
+}
+
+QFileInfoList StatementFiles::withExtension(const QString& extension) const
+{
+    return QDir(directory_).entryInfoList({"*" + extension}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void StatementFiles::renameIfThere(const QString& from, const QString& to) const
+{
+    if (exists(from)) renameFile(path(from), path(to));
+}
+
+}  // namespace talvo

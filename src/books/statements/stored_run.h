@@ -1,0 +1,47 @@
+// The statement run that waits in the work tables for its checks and its update.
+#pragma once
+
+#include "catalogue/revtotal.h"
+#include "xbase/table.h"
+
+namespace talvo {
+
+class DataSession;
+
+/// The run's filter and the moment it was made, from the last two rows of its totals. All of it is text.
+struct RunTrailer {
+    QString ownerTypes;  ///< Letters: "WRO".
+    QString stmtType;    ///< See `statementType`.
+    QString begOwner;
+    QString endOwner;
+    QString begUnit;
+    QString endUnit;
+    QString begDate;
+    QString endDate;
+    QString runDate;
+    QString runTime;
+
+    /// "W/R/O "
+    QString ownerTypesText() const;
+    /// "Both Exp & Rev"
+    QString stmtTypeText() const;
+    /// The four lines in which a listing repeats the filter, with `typeLabel` before the statement type.
+    QStringList filterLines(const QString& typeLabel) const;
+
+    bool operator==(const RunTrailer&) const = default;
+};
+
+/// Of `REVTOTAL` or a copy of it. None when it does not end in trailer rows.
+std::optional<RunTrailer> readTrailer(const Table& totals);
+
+/// The copy of the totals of the run that was last updated.
+inline const QString lastUpdateTable = "DUWARN";
+
+bool isTrailerRow(const Record& total);
+bool isOwnerTotalRow(const Record& total);
+
+bool hasStoredRun(DataSession& session);
+/// Empties the totals and the stub lines together.
+void clearStoredRun(DataSession& session);
+
+}  // namespace talvo
