@@ -49,6 +49,13 @@ Condition clearedIn(const StatementPeriod& period)
            !Condition::deleted();
 }
 
+/// The void form that carries on a long stub is linked to its last payment, but the money is on the check's own row.
+bool onlyContinuesCheck(const Record& row, const Record& payment)
+{
+    return row[bank::chktype] == checkState::voided && row[bank::gltranamt].isZero() &&
+           padCheckNum(row[bank::chknum]) != padCheckNum(payment[tran::chknum]);
+}
+
 }  // namespace
 
 b_Bank::b_Bank(DataSession& session)
@@ -111,7 +118,8 @@ void b_Bank::addPay(const Record& posting, bool cashSale)
 std::optional<Record> b_Bank::goCheck(const Record& posting) const
 {
     for (const int link : {posting[tran::tran_id], -posting[tran::tran_id]}) {
-        if (std::optional<Record> linked = table().find(bank::tag::tran_id, {link})) return linked;
+        std::optional<Record> linked = table().find(bank::tag::tran_id, {link});
+        if (linked && !onlyContinuesCheck(*linked, posting)) return linked;
     }
     return findByCheck(posting);
 }

@@ -77,6 +77,16 @@ bool b_ApCheck::deletePay(int invId)
     }) > 0;
 }
 
+Condition b_ApCheck::isPrinted()
+{
+    return apcheck::chkno != "" && apcheck::ck_fk_inv > 0 && !Condition::deleted();
+}
+
+void b_ApCheck::clearCheckNumbers()
+{
+    session().update(apcheck::table, isPrinted(), [](Record& row) { row.set(apcheck::chkno, ""); });
+}
+
 Cursor b_ApCheck::getViewSummary(const Cursor& invoices, const std::vector<SortKey>& order)
 {
     Cursor rows = session().query({R"(select t.selectit, t.docnum, t.reference, t.name as vname, t.inv_date, t.due_date,

@@ -37,6 +37,11 @@ public:
     /// Withdraws the invoice's row; false when it has none.
     bool deletePay(int invId);
 
+    /// The rows whose check was printed or displayed.
+    static Condition isPrinted();
+    /// Forgets the check numbers of all companies, so that the checks can be printed anew.
+    void clearCheckNumbers();
+
     /// The open ones among `invoices`, with what is prepared for each.
     Cursor getViewSummary(const Cursor& invoices, const std::vector<SortKey>& order);
     /// The live rows, with their vendor's name.

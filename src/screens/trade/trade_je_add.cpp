@@ -40,8 +40,9 @@ protected:
         grdSummary.column("Invoice", tran::docnum);
         grdSummary.column(ledger_.party + " #", tran::reference);
         grdSummary.column(ledger_.party + " Name", view::name);
-        grdSummary.column("Amount", view::invtot);
+        if (&ledger_ == &receivables) grdSummary.column("Amount", view::invtot);
         grdSummary.column("Balance", view::invbal);
+        if (&ledger_ == &payables) grdSummary.column("Amount", view::invtot);
         grdSummary.column("Tran Date", tran::trandt);
         grdSummary.column("Due Date", tran::due_date);
         grdSummary.onActivate = [this] { dropMenu(); };
@@ -128,10 +129,11 @@ private:
         if (type == DocType::Payment && !confirmPayment(listed)) return;
 
         const int invId = listed[tran::inv_id];
-        const auto entered = askApplication(ledger_, "ADD", existingItem(invId, type), listed[view::invbal]);
+        checkStillThere(invId);
+        const auto entered = askApplication(ledger_, "ADD", books_->newInvoiceJE(invId, type), listed[view::invbal]);
         if (!entered) return;
         Transaction posting{session()};
-        existingItem(invId, type);
+        checkStillThere(invId);
         if (type == DocType::Payment)
             books_->addInvoicePay(paymentOf(*entered));
         else
@@ -140,11 +142,9 @@ private:
         showBalances(grdSummary.rows().where(tran::inv_id == invId));
     }
 
-    /// Throws when someone has deleted the invoice.
-    Record existingItem(int invId, DocType type) const
+    void checkStillThere(int invId) const
     {
         if (!books_->findInvoice(invId)) throw Error("This invoice has been deleted since it was listed.");
-        return books_->newInvoiceJE(invId, type);
     }
 
     void showBalances(const Cursor& changed)
