@@ -13,6 +13,15 @@
 namespace talvo {
 namespace {
 
+/// Where an account of the standard chart stands on the statement of cash flows.
+QString cashCodeOf(const QString& glnum)
+{
+    if (account::isCash(glnum)) return "4";
+    if (glnum >= u"15000" && glnum < u"15800") return "2";
+    if (glnum < u"24000") return "1";
+    return glnum < account::currentIncome ? "3" : "";
+}
+
 TaxIdType typeOfTaxId(const QString& id)
 {
     if (id.indexOf('-') == 2) return TaxIdType::Employer;
@@ -78,12 +87,11 @@ Record MasterFiles::addCompany(const QString& number, const Values& values)
     for (const ChartLine& line : standardChart()) {
         // Totals stand further right on the balance sheet, the higher their level.
         const int column = std::clamp(line.type - accountType::posting + 1, 1, 3);
-        const bool cash = line.type == accountType::posting && account::isCash(line.glnum);
         addAccount(line.glnum, {{gl::comp, number},
                                 {gl::gldesc, line.description},
                                 {gl::gltype, line.type},
                                 {gl::glcol, column},
-                                {gl::cashcode, cash ? "4" : ""}});
+                                {gl::cashcode, line.type == accountType::posting ? cashCodeOf(line.glnum) : ""}});
     }
     company = table(glmhed::table).append(company);
     adding.commit();

@@ -32,7 +32,7 @@ public:
                       &sender.add<txt>("Reply-To Email Address", esetup::replyemail)};
 
         Panel& server = body().section("Server");
-        Choices known{{0, "Other"}};
+        Choices known{{Value(), "Other"}};
         for (const MailService& service : services) known.emplace_back(static_cast<int>(known.size()), service.name);
         cbo& service = server.add<cbo>("Mail Service", esetup::smtpsertyp, known);
         service.onChange([this] { fillInService(); });

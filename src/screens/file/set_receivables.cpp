@@ -52,7 +52,7 @@ public:
         int line = 0;
         for (const Column<QString>& text : install::arpast)
             reminder.add<txt>(QString("Line %1").arg(++line), text)
-                .setMinimumWidth(fontMetrics().averageCharWidth() * 90);
+                .setMinimumWidth(fontMetrics().averageCharWidth() * 105);
     }
 };
 

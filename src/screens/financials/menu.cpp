@@ -18,6 +18,7 @@ MenuEntry mnuFinancials()
         modeless("P&&L (Work && Company Int)", "fin_afesumst"),
         modeless("Master Unit P&&L (Work && Company Int)", "fin_afesumst_master"),
         modal("Well Analysis", "fin_afemonth"),
+        modal("Well Development", "fin_welldevelopment"),
         separator,
         modal("Owner Detail Report", "addon_reports_ownerdetail"),
         modal("Owner P&&L", "addon_reports_ownerpnl"),
