@@ -32,7 +32,8 @@ std::vector<Item> layoutOf(const QString& printer, const QString& kind)
         {"UPDOWN", 0, 0, flag::yes, 0, "A"},
         {"PRTDETAIL", 0, 0, flag::yes, 0, "See your operating statement for details."},
         {"CHEKNUMBER", top + 2, 68, flag::no, 10},
-        {"CHEKIDNUM", top + 4, 55, flag::no, 5},
+        // On a vendor's check this is where a continuation form says that it is void.
+        {"CHEKIDNUM", top + 4, 55, flag::of(kind == checkType::payable), 5},
         {"CHEKDATE", top + 4, 68, flag::yes, 10},
         {"PAYTO", top + 6, 11, flag::yes, 40},
         {"CHEKAMOUNT", top + 6, 65, flag::yes, 13},

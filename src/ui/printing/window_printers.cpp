@@ -85,7 +85,7 @@ void WindowPrinters::showText(const QString& title, const QString& text)
     layout->addWidget(view);
     layout->addWidget(buttons);
 
-    const QSize screen = window.screen()->availableSize() * 0.9;
+    const QSize screen = window.screen()->availableSize() * 0.8;
     window.resize(
         screen.boundedTo({view->fontMetrics().horizontalAdvance(QString(columnsShown, '0')), screen.height()}));
     window.exec();

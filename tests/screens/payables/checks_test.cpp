@@ -117,7 +117,7 @@ TEST_F(ApChecks, MoreInvoicesThanAStubHoldsGiveASecondVoidForm)
     const QStringList forms = pdfPages(printAndUpdate());
     ASSERT_EQ(forms.size(), 2);
     EXPECT_THAT(forms[0].toStdString(), HasSubstr("200.00"));
-    EXPECT_THAT(forms[1].toStdString(), HasSubstr("$********0.00"));
+    EXPECT_THAT(forms[1].toStdString(), HasSubstr("***VOID***"));
     EXPECT_THAT(bankRegister(session), ElementsAre("CK#0000001001 AP 00042 O 200.00", "CK#0000001002 AP 00042 V 0.00"));
 
     menu("A/P > Void Checks");
@@ -157,6 +157,10 @@ TEST_F(ApChecks, APartialPaymentCountsWithItsDeductionsAndCanBeWithdrawn)
     press("OK");
     expectMessage("more than you owe");
     press("Cancel");
+
+    menu("A/P > Computer Checks > Update Printed Checks");
+    expectMessage("");
+    expectMessage("File Apcheck.dbf cannot be opened for Exclusive use.");
 
     menu("A/P > Computer Checks > Previously Prepared Checks");
     type("Company", "01");
