@@ -14,6 +14,8 @@ struct Payee {
     QString address1;
     QString address2;
     QString cityLine;
+
+    bool operator==(const Payee&) const = default;
 };
 
 /// From an owner's or a vendor's row: its first or its second address, with the country when that lies abroad.

@@ -146,6 +146,17 @@ QuickCheckResult quickchk(OldPrint& oprint, const QuickCheckPrint& check)
     return Writer(oprint, check, Kind::GeneralLedger).write();
 }
 
+bool printQuickChecks(OldPrint& oprint, CheckStock stock, std::vector<QuickCheckPrint>& batch)
+{
+    for (auto check = batch.begin(); check != batch.end();) {
+        check->stock = stock;
+        const QuickCheckResult result = quickchk(oprint, *check);
+        if (result == QuickCheckResult::NoPrinter) break;
+        check = result == QuickCheckResult::Printed ? batch.erase(check) : check + 1;
+    }
+    return batch.empty();
+}
+
 QuickCheckResult apquickchk(OldPrint& oprint, const QuickCheckPrint& check)
 {
     return Writer(oprint, check, Kind::Payable).write();

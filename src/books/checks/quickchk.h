@@ -16,6 +16,8 @@ struct QuickCheckPrint {
         Decimal amount;  ///< Before withholding.
         Decimal backupWithholding;
         Decimal stateWithholding;
+
+        bool operator==(const Line&) const = default;
     };
 
     CheckStock stock = CheckStock::Laser;
@@ -27,6 +29,8 @@ struct QuickCheckPrint {
     QString memo;
     QString number;
     std::vector<Line> lines;
+
+    bool operator==(const QuickCheckPrint&) const = default;
 };
 
 enum class QuickCheckResult { Printed, Declined, NoPrinter };
@@ -34,6 +38,10 @@ enum class QuickCheckResult { Printed, Declined, NoPrinter };
 /// The G/L quick check. For a batch, pass the same line printer each time: once it has a printer, the notice, the
 /// printer dialog and the alignment checks are left out.
 QuickCheckResult quickchk(OldPrint& oprint, const QuickCheckPrint& check);
+
+/// Prints the checks in their order, and takes each out of `batch` once it is printed. One that is declined stays for
+/// the next run; without a printer the run ends. True when none is left.
+bool printQuickChecks(OldPrint& oprint, CheckStock stock, std::vector<QuickCheckPrint>& batch);
 
 /// The A/P quick check: to a vendor, on the stock of the A/P computer checks, with each line's withholding.
 QuickCheckResult apquickchk(OldPrint& oprint, const QuickCheckPrint& check);

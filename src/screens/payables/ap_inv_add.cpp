@@ -1,7 +1,6 @@
 // Entering a vendor's invoice or credit memo.
 #include "screens/payables/ap_invoice_entry.h"
 
-#include "catalogue/install.h"
 #include "screens/trade/application_dialogs.h"
 #include "ui/screen.h"
 
@@ -16,7 +15,7 @@ public:
           scan_(std::move(scan))
     {
         creditFlag_.hide();
-        invoice_.onValid([this] { return confirmNumber(); }).onChange([this] {
+        invoice_.onValid([this] { return isBlank(invoice_.get_value()) || confirmInvoiceNumber(*this, invoices(), vendor_.get_validvalue(), docnum()); }).onChange([this] {
             if (type_.get_value().isEmpty()) creditFlag_.setVisible(invoices().isCreditInv(docnum()));
         });
         invoiceDate_.onChange([this] {
@@ -80,18 +79,6 @@ private:
     QString reportCompany() override { return {}; }
 
     QString docnum() const { return invoice_.get_value().trimmed() + type_.get_value(); }
-
-    bool confirmNumber()
-    {
-        if (isBlank(invoice_.get_value()) || installSettings(*this)[install::apinvchk] ||
-            !invoices().isDuplicateInvoice(cCompany, vendor_.get_validvalue(), docnum()))
-            return true;
-        return dialogs().show({.text = "This Invoice Number has been used for this Vendor before.  "
-                                       "Are you sure, you want to use it again?",
-                               .icon = Icon::Warning,
-                               .buttons = Buttons::YesNo,
-                               .preferred = Answer::No}) == Answer::Yes;
-    }
 
     /// A percentage stands in place of the terms. Passing over an empty one leaves them as they were typed.
     void percentEntered()

@@ -8,6 +8,9 @@
 
 namespace talvo {
 
+/// Asks about a number that the vendor has had before, unless the installation does not want that.
+bool confirmInvoiceNumber(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum);
+
 class ap_invoice_entry : public invoice_add {
 public:
     explicit ap_invoice_entry(const FormOptions& options);

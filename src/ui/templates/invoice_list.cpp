@@ -71,6 +71,18 @@ bool invoice_list::confirmDeletion(const QString& question) const
     return dialogs().show({question, Icon::Stop, Buttons::YesNo}) == Answer::Yes;
 }
 
+void invoice_list::deletePosted(int invId)
+{
+    auto& documents = dynamic_cast<b_Invoice&>(*oBizObj);
+    const int count = documents.getInvoicePostCountPlusOffset(invId, PostCount::All);
+    const QString several = "This entry and all associated transactions will be deleted.  Associated transactions "
+                            "include any Payments or other JEs that were posted to this entry.\n\n"
+                            "This entry contains a total of %1 records.  Are you sure you want to delete?";
+    if (!confirmDeletion(count == 1 ? "Delete this invoice?" : several.arg(count))) return;
+    documents.deleteInvoice(invId);
+    getViews();
+}
+
 bool invoice_list::load()
 {
     addCloseButton();

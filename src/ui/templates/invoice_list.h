@@ -35,7 +35,7 @@ public:
 
     /// Fetches the rows that meet the filter as it stands, and answers whether there are any.
     bool getViews();
-    void clearFilter();
+    virtual void clearFilter();
     /// The Delete key calls this; the template deletes nothing.
     void deleteRecord() override {}
     void refreshForm() override;
@@ -59,6 +59,8 @@ protected:
     virtual void onRowChange() {}
 
     bool confirmDeletion(const QString& question) const;
+    /// Asks, withdraws the posted document with all that was applied to it, and fetches the list again.
+    void deletePosted(int invId);
 
     bool load() override;
     Move moveBy(Step step) override;

@@ -138,15 +138,7 @@ void invoice_listx::deleteRecord()
 void invoice_listx::deleteDocument()
 {
     const Record* row = (currentPage() == Page::BrowseAll ? *grdDetail : grdSummary).current();
-    if (!row) return;
-    const int invId = (*row)[tran::inv_id];
-    const int count = documents().getInvoicePostCountPlusOffset(invId, PostCount::All);
-    const QString several = "This entry and all associated transactions will be deleted.  Associated transactions "
-                            "include any Payments or other JEs that were posted to this entry.\n\n"
-                            "This entry contains a total of %1 records.  Are you sure you want to delete?";
-    if (!confirmDeletion(count == 1 ? "Delete this invoice?" : several.arg(count))) return;
-    documents().deleteInvoice(invId);
-    getViews();
+    if (row) deletePosted((*row)[tran::inv_id]);
 }
 
 void invoice_listx::deleteApplication()

@@ -63,7 +63,7 @@ void invoice_master::itemEdit()
 
 void invoice_master::itemSave()
 {
-    if (!areInputsValid()) return;
+    if (!areInputsValid() || !onBeforeItemSave()) return;
     Record line = oItemInEdit;
     onItemSave(line);
     if (line[tran::glnum].isEmpty() && !invoice_master::onBeforeItemAdd()) return;

@@ -55,6 +55,8 @@ public:
 protected:
     /// Refuses a line without an account.
     virtual bool onBeforeItemAdd();
+    /// Asked before the line being edited is saved.
+    virtual bool onBeforeItemSave() { return true; }
     /// Copies the inputs into the line, and the line into the inputs.
     virtual void onItemSave(Record& line);
     virtual void onItemEdit(const Record& line);

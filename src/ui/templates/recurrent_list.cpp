@@ -1,5 +1,6 @@
 #include "ui/templates/recurrent_list.h"
 
+#include "ui/app/task_manager.h"
 #include "ui/templates/invoice_edit.h"
 
 namespace talvo {
@@ -33,7 +34,7 @@ recurrent_list::recurrent_list(const FormOptions& options, QString editor, Wordi
 void recurrent_list::edit()
 {
     Record* entry = grdSummary.current();
-    if (!entry || !editDocument(editor_, *entry)) return;
+    if (!entry || !oTaskManager().loadFormClassRetVal<SavedDocument>(editor_, editorParams(*entry))) return;
     entries().getInvoice((*entry)[tran::inv_id]);
     showEdited(*entry);
     grdSummary.rowsChanged();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "books/ledger/invoice.h"
+#include "ui/app/form_registry.h"
 #include "ui/controls/date_calendar.h"
 #include "ui/templates/invoice_list.h"
 
@@ -28,6 +29,8 @@ protected:
     virtual bool isDoubleAppend(int invId, QDate date) = 0;
     /// Posts the entry of that row of the list. False when the user passed it over.
     virtual bool appendEntry(const Record& entry, QDate date) = 0;
+    /// What the editor is opened with.
+    virtual FormParams editorParams(const Record& entry) const { return {entry}; }
     /// The entry was saved, and is loaded in the master: bring its row up to date.
     virtual void showEdited(Record& entry) = 0;
     void onAfterGetViews(bool hasData) override;
