@@ -21,9 +21,8 @@ bool isOfKind(const Record& payment, const CheckKind& kind)
     // The three payee files name the switch alike.
     if (kind.directDeposit && !payment[cust::directdep]) return false;
     if (kind.code != other) return isMarked(payment, kind.mark);
-    return std::ranges::none_of(checkKinds(), [&](const CheckKind& known) {
-        return !known.mark.isEmpty() && isMarked(payment, known.mark);
-    });
+    return std::ranges::none_of(
+        checkKinds(), [&](const CheckKind& known) { return !known.mark.isEmpty() && isMarked(payment, known.mark); });
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ QString PrepayRefund::refusal(const QString& unit, const Cursor& lines) const
 {
     if (!lines.empty() && (unit.isEmpty() || lines.find(tran::lease == unit || tran::lease == "")))
         return "This check already refunds the prepay of the selected well(s).";
-    if (balance(unit) < 0) return "The prepay balance of the selected well(s) is negative.  There is nothing to refund.";
+    if (balance(unit) < 0)
+        return "The prepay balance of the selected well(s) is negative.  There is nothing to refund.";
     return {};
 }
 

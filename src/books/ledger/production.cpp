@@ -26,7 +26,9 @@ Extension extendSale(const Sale& sale)
 {
     const bool isGas = sale.prod == product::gas;
     const Decimal quantity = isGas ? sale.mmbtu.value_or(sale.volume) : sale.volume;
-    const QString word = isGas ? (sale.mmbtu ? " MMBTU @ " : " MCF @ ") : sale.prod == product::oil ? " BBL @ " : " VOL @ ";
+    const QString word = isGas                       ? (sale.mmbtu ? " MMBTU @ " : " MCF @ ")
+                         : sale.prod == product::oil ? " BBL @ "
+                                                     : " VOL @ ";
     return {extend(quantity, sale.price),
             describe(sale.proddt.toString("MM/yyyy"), quantity, word, sale.price.toString(pricePlaces))};
 }
@@ -42,11 +44,12 @@ Extension extendTax(const Record& revenue, const QString& base, const Decimal& r
 {
     if (rate.isZero()) return {};
     const auto taxOn = [&](const Column<Decimal>& quantity, const QString& word) -> Extension {
-        return {extend(revenue[quantity], rate),
-                describe(revenue[tran::proddt].toString("MM/yyyy"), revenue[quantity], word, rate.toString(ratePlaces))};
+        return {extend(revenue[quantity], rate), describe(revenue[tran::proddt].toString("MM/yyyy"), revenue[quantity],
+                                                          word, rate.toString(ratePlaces))};
     };
     if (base == taxBase::mmbtu) return taxOn(tran::btu_volume, " MMBTU X ");
-    if (base == taxBase::volume) return taxOn(tran::produnits, revenue[tran::prod] == product::gas ? " MCF X " : " BBL X ");
+    if (base == taxBase::volume)
+        return taxOn(tran::produnits, revenue[tran::prod] == product::gas ? " MCF X " : " BBL X ");
     return taxOn(tran::gltranamt, " Gross X ");
 }
 

@@ -15,9 +15,14 @@ public:
           scan_(std::move(scan))
     {
         creditFlag_.hide();
-        invoice_.onValid([this] { return isBlank(invoice_.get_value()) || confirmInvoiceNumber(*this, invoices(), vendor_.get_validvalue(), docnum()); }).onChange([this] {
-            if (type_.get_value().isEmpty()) creditFlag_.setVisible(invoices().isCreditInv(docnum()));
-        });
+        invoice_
+            .onValid([this] {
+                return isBlank(invoice_.get_value()) ||
+                       confirmInvoiceNumber(*this, invoices(), vendor_.get_validvalue(), docnum());
+            })
+            .onChange([this] {
+                if (type_.get_value().isEmpty()) creditFlag_.setVisible(invoices().isCreditInv(docnum()));
+            });
         invoiceDate_.onChange([this] {
             dueDate_.set_value(invoices().getDueDate(cCompany, vendor_.get_validvalue(), invoiceDate_.get_value()));
         });

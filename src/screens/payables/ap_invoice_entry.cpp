@@ -48,13 +48,14 @@ private:
 
 bool confirmInvoiceNumber(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum)
 {
- if (installSettings(form)[install::apinvchk] || !invoices.isDuplicateInvoice(form.cCompany, vendor, docnum)) return true;
-        return form.dialogs().show({.text = "This Invoice Number has been used for this Vendor before.  "
-                                       "Are you sure, you want to use it again?",
-                               .icon = Icon::Warning,
-                               .buttons = Buttons::YesNo,
-                               .preferred = Answer::No}) == Answer::Yes;
-    }
+    if (installSettings(form)[install::apinvchk] || !invoices.isDuplicateInvoice(form.cCompany, vendor, docnum))
+        return true;
+    return form.dialogs().show({.text = "This Invoice Number has been used for this Vendor before.  "
+                                        "Are you sure, you want to use it again?",
+                                .icon = Icon::Warning,
+                                .buttons = Buttons::YesNo,
+                                .preferred = Answer::No}) == Answer::Yes;
+}
 
 ap_invoice_entry::ap_invoice_entry(const FormOptions& options)
     : invoice_add(options), vendor_(left_.add<vendor_or_new>("Vendor", [this] { offerNewVendor(); }))

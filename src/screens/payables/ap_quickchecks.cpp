@@ -18,7 +18,8 @@ public:
         addCashAccount();
         vendor_.onChange([this] { vendorChosen(); });
         invoice_.onValid([this] {
-            return isBlank(invoice_.get_value()) || (confirmInvoiceNumber(*this, checks_, number(), docnum()) && isNoCredit());
+            return isBlank(invoice_.get_value()) ||
+                   (confirmInvoiceNumber(*this, checks_, number(), docnum()) && isNoCredit());
         });
         type_.onChange([this] {
             if (checks_.flagRentalService(cCompany, number(), type_.get_value()))
@@ -34,7 +35,10 @@ private:
     QString number() const { return vendor_.get_validvalue(); }
     QString docnum() const { return invoice_.get_value().trimmed() + type_.get_value(); }
     QString usualAccount() const override { return vendor_[vendor::gl]; }
-    VendorWithholding withheldFrom(const Decimal& amount) const { return vendorWithholding(session(), cCompany, number(), amount); }
+    VendorWithholding withheldFrom(const Decimal& amount) const
+    {
+        return vendorWithholding(session(), cCompany, number(), amount);
+    }
 
     Decimal checkAmount() const override
     {
@@ -60,7 +64,8 @@ private:
 
     void onNewInvoice() override
     {
-        for (Control* field : std::initializer_list<Control*>{&vendor_, &vendorSource_, &invoice_, &type_}) field->clear();
+        for (Control* field : std::initializer_list<Control*>{&vendor_, &vendorSource_, &invoice_, &type_})
+            field->clear();
         quick_check_entry::onNewInvoice();
     }
 

@@ -30,10 +30,8 @@ quick_check_entry::quick_check_entry(const QString& caption)
 
 QuickCheckPrint quick_check_entry::check() const
 {
-    QuickCheckPrint written{.company = cCompany,
-                            .amount = checkAmount(),
-                            .memo = memo_.get_value(),
-                            .number = checkNumber_.get_value()};
+    QuickCheckPrint written{
+        .company = cCompany, .amount = checkAmount(), .memo = memo_.get_value(), .number = checkNumber_.get_value()};
     for (const Record& line : itemsN.rows())
         written.lines.push_back({line[tran::glnum], line[tran::desc], line[tran::lease], line[tran::gltranamt]});
     return written;

@@ -13,7 +13,8 @@ trans_inv_add::trans_inv_add(const FormOptions& options, JournalLine::Btu btu)
     head_.date.flagged();
     head_.chknum.picture("9999999999");
     line_.onAccount = [this](const QString& glnum) { glChange(glnum); };
-    line_.volume.onChange([this] { line_.amount.set_value(extend(line_.volume.get_value(), line_.price.get_value())); });
+    line_.volume.onChange(
+        [this] { line_.amount.set_value(extend(line_.volume.get_value(), line_.price.get_value())); });
     line_.price.onChange([this] { line_.take(priced()); });
     postTo_.choice.onChange([this] {
         line_.unit.enableIt(postTo_.unitType() == UnitType::Single);
@@ -25,7 +26,8 @@ void trans_inv_add::glChange(const QString& glnum)
 {
     if (account::isRevenue(glnum) || glnum.startsWith('2') || glnum.startsWith('4')) line_.cd.set_value(side::credit);
     if (account::isProductionTax(glnum) || (glnum >= "71000" && glnum <= "76999")) line_.cd.set_value(side::debit);
-    if (!account::isRevenue(glnum) && usesAccountNames(*this)) line_.description.set_value(line_.account.get_description());
+    if (!account::isRevenue(glnum) && usesAccountNames(*this))
+        line_.description.set_value(line_.account.get_description());
 }
 
 Extension trans_inv_add::priced()

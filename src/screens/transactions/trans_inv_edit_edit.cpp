@@ -15,7 +15,8 @@ public:
     {
         line_.onAccount = [this](const QString& glnum) {
             if (account::isRevenue(glnum)) line_.cd.set_value(side::credit);
-            if (account::isProductionTax(glnum) || (glnum >= "71000" && glnum <= "76000")) line_.cd.set_value(side::debit);
+            if (account::isProductionTax(glnum) || (glnum >= "71000" && glnum <= "76000"))
+                line_.cd.set_value(side::debit);
             line_.description.set_value(descriptionFor(line_.account.get_description()));
         };
         line_.price.onChange([this] { line_.take(extendSale(line_.sale())); });
@@ -32,7 +33,8 @@ private:
         const Heading loaded = heading;
         head_.copyTo(heading);
         // A source that has left its file shows as none, and is not to be lost for that.
-        if (heading.typ == loaded.typ && heading.reference.isEmpty() && !bDidEnterSource_) heading.reference = loaded.reference;
+        if (heading.typ == loaded.typ && heading.reference.isEmpty() && !bDidEnterSource_)
+            heading.reference = loaded.reference;
     }
     void onAfterChange(Control& field) override
     {
@@ -56,7 +58,8 @@ private:
         const Record former = line;
         invoice_edit::onItemSave(line);
         if (line[tran::glnum].isEmpty()) line.set(tran::glnum, former[tran::glnum]);
-        if (line[tran::lease].isEmpty()) line.set(tran::lease, former[tran::lease]).set(tran::status, former[tran::status]);
+        if (line[tran::lease].isEmpty())
+            line.set(tran::lease, former[tran::lease]).set(tran::status, former[tran::status]);
     }
 
     void onResetInputItems() override

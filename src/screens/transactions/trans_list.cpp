@@ -67,8 +67,10 @@ public:
         addColumns();
         const auto listed = [this] { return hasData(); };
         grdSummary.onActivate = [this] { edit(); };
-        grdSummary.addMenuItem("Edit Invoice...", [this] { edit(); }, listed);
-        grdSummary.addMenuItem("Edit Record...", [this] { editRecord(); }, listed);
+        grdSummary.addMenuItem(
+            "Edit Invoice...", [this] { edit(); }, listed);
+        grdSummary.addMenuItem(
+            "Edit Record...", [this] { editRecord(); }, listed);
         addRowButton("Edit Invoice", [this] { edit(); }).icon("document-edit");
         addRowButton("Delete Invoice", [this] { deleteRecord(); }).icon("edit-delete");
         for (const DataButton button : {DataButton::Margin, DataButton::View, DataButton::Print, DataButton::File})
@@ -108,10 +110,20 @@ private:
         from_ = &filter().atLeast<date_calendar>("Tran Date Range", tran::trandt).startsAt(DefaultDate::Earliest);
         to_ = &filter().beside().atMost<date_calendar>("to", tran::trandt).startsAt(DefaultDate::Latest);
         to_->displayName("Ending Tran Date");
-        filter().add<txtnumeric>("ID Range", tran::tran_id, Comparison::GreaterOrEqual, "99999999");
-        filter().beside().add<txtnumeric>("to", tran::tran_id, Comparison::LessOrEqual, "99999999").displayName("Ending ID");
+        addIdRange();
         filter().matching<txt>("Description", tran::desc).length(20);
         filterRight().note("***Case Sensitive***");
+    }
+
+    /// Zero sets no bound.
+    void addIdRange()
+    {
+        txtnumeric& first = filterRight().add<txtnumeric>("ID Range", "99999999").remembered();
+        txtnumeric& last = filterRight().beside().add<txtnumeric>("to", "99999999").remembered();
+        filter().addToFilterExpression([&first, &last] {
+            return (first.integer() == 0 ? Condition() : tran::tran_id >= first.integer()) &&
+                   (last.integer() == 0 ? Condition() : tran::tran_id <= last.integer());
+        });
     }
 
     void addAccountLookups() { filter().range<lookup::gl>("Beg G/L Num", "End G/L Num", tran::glnum); }
@@ -157,7 +169,8 @@ private:
     {
         manager.set("BegDate", from_->get_valueAsChar()).set("EndDate", to_->get_valueAsChar());
         const std::vector<SortKey>& order = grdSummary.cCurrentOrder();
-        return ledger_.getReport_TranListing(grdSummary.rows(), order.empty() ? std::vector<SortKey>{tran::tran_id} : order);
+        return ledger_.getReport_TranListing(grdSummary.rows(),
+                                             order.empty() ? std::vector<SortKey>{tran::tran_id} : order);
     }
 
     void editRecord()

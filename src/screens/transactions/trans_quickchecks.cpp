@@ -66,8 +66,9 @@ private:
         QuickCheckPrint written = quick_check_entry::check();
         written.date = date_.get_value();
         written.payeeType = sourceType_.get_value();
-        written.payee = isOnFile() ? Payee{onFile_.get_validvalue()}
-                                   : Payee{{}, notOnFile_.get_value(), add1_.get_value(), add2_.get_value(), add3_.get_value()};
+        written.payee =
+            isOnFile() ? Payee{onFile_.get_validvalue()}
+                       : Payee{{}, notOnFile_.get_value(), add1_.get_value(), add2_.get_value(), add3_.get_value()};
         return written;
     }
 
@@ -155,7 +156,8 @@ private:
         }
         if (!onFile_.row()) return address_.clear();
         const lookup::mastersource::Party payee = onFile_.party();
-        const QString cityLine = type == source::employee ? payee.add3 : payee.city.trimmed() + ',' + payee.st + ' ' + payee.zip;
+        const QString cityLine =
+            type == source::employee ? payee.add3 : payee.city.trimmed() + ',' + payee.st + ' ' + payee.zip;
         address_.set_value(QStringList{payee.name, payee.add1, payee.add2, cityLine}.join('\n'));
         if (type != source::employee) memo_.set_value(payee.acctnum);
     }
@@ -176,7 +178,10 @@ public:
 private:
     bool isOnFile() const override { return true; }
     bool onBeforeItemAdd() override { return quick_check_batch::onBeforeItemAdd() && mayRefund(itemsN.rows()); }
-    bool onBeforeItemSave() override { return mayRefund(itemsN.rows().where(item::item_id != oItemInEdit[item::item_id])); }
+    bool onBeforeItemSave() override
+    {
+        return mayRefund(itemsN.rows().where(item::item_id != oItemInEdit[item::item_id]));
+    }
     int post() override { return refund().post(checks_); }
 
     PrepayRefund refund() const { return {oDoi_, cCompany, onFile_.get_validvalue()}; }
@@ -186,9 +191,11 @@ private:
     {
         line_.amount.set_value(refund().balance(unit()).abs());
         if (unit().isEmpty())
-            dialogs().inform("Since you have not selected any unit,all wells will be selected.Refund Prepay for all wells?");
+            dialogs().inform(
+                "Since you have not selected any unit,all wells will be selected.Refund Prepay for all wells?");
         if (line_.amount.get_value().isZero())
-            dialogs().inform("The Total Prepay Amount for the selected well(s) is ZERO.Please select another well or a different owner");
+            dialogs().inform("The Total Prepay Amount for the selected well(s) is ZERO.Please select another well or a "
+                             "different owner");
     }
 
     bool mayRefund(const Cursor& otherLines)

@@ -49,15 +49,22 @@ TEST_F(Journal, TheTotalsRunOverTheSavedDocumentsAndASpreadSplitsTheVolume)
     press("Close");
     expectMessage("Posting Register not printed.", Yes);
     EXPECT_THAT(pdfText(printToPdf()).toStdString(), HasSubstr("G/L Posting Register"));
-    EXPECT_THAT(ledger(), ElementsAre("30100 C 250.00 WELL1", "30100 C 250.00 WELL2", "30100 C 250.00 WELL3", "10100 D 750.00"));
+    EXPECT_THAT(ledger(),
+                ElementsAre("30100 C 250.00 WELL1", "30100 C 250.00 WELL2", "30100 C 250.00 WELL3", "10100 D 750.00"));
     EXPECT_EQ(rows(tran::table)[0][tran::produnits], 100);
 }
 
 TEST_F(Journal, ARunChecksGasIsPricedByHeatAndEachTaxIsOnTheRevenue)
 {
     menu("Transactions > Run Checks Entry");
-    fill({{"Company", "01"}, {"G/L Account", "30100"}, {"Unit Number", "WELL1"}, {"Production Date", "03/15/2021"},
-          {"Type", "G"}, {"Volume", "1000"}, {"BTU Factor", "1.0345"}, {"Unit Price", "2.80"}});
+    fill({{"Company", "01"},
+          {"G/L Account", "30100"},
+          {"Unit Number", "WELL1"},
+          {"Production Date", "03/15/2021"},
+          {"Type", "G"},
+          {"Volume", "1000"},
+          {"BTU Factor", "1.0345"},
+          {"Unit Price", "2.80"}});
     EXPECT_EQ(text("Amount"), "2,896.60");
     fill({{"Compute Tax", "Y"}, {"Tax G/L Account", "50100"}, {"Tax Rate", "0.07"}, {"Tax Based On", "G"}});
     shot("tax");
@@ -67,7 +74,8 @@ TEST_F(Journal, ARunChecksGasIsPricedByHeatAndEachTaxIsOnTheRevenue)
     press("Save");
     expectMessage("Add another tax?", No);
     EXPECT_EQ(focused(), "G/L Account");
-    EXPECT_THAT(column("Description"), ElementsAre("03/2021 1034.50 MMBTU @ 2.8000", "03/2021 2896.60 Gross X 0.0700", "03/2021 1034.50 MMBTU X 0.0312"));
+    EXPECT_THAT(column("Description"), ElementsAre("03/2021 1034.50 MMBTU @ 2.8000", "03/2021 2896.60 Gross X 0.0700",
+                                                   "03/2021 1034.50 MMBTU X 0.0312"));
     shot("run-checks");
     press("Save & New");
     EXPECT_THAT(ledger(), ElementsAre("30100 C 2896.60 WELL1", "50100 D 202.76 WELL1", "50100 D 32.28 WELL1"));

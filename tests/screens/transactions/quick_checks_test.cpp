@@ -13,7 +13,10 @@ class QuickChecks : public TransactionsTest {
 protected:
     void writeCheck(const QString& number, const QString& payee)
     {
-        fill({{"Company Number", "01"}, {"Cash Account", "10100"}, {"Pay to the Order of", payee}, {"Check Number", number}});
+        fill({{"Company Number", "01"},
+              {"Cash Account", "10100"},
+              {"Pay to the Order of", payee},
+              {"Check Number", number}});
         addLine({{"G/L Account", "76110"}, {"Amount", "1234.50"}});
     }
 
@@ -82,7 +85,8 @@ TEST_F(QuickChecks, AVendorIsPaidLessTheBackupWithholding)
     expectMessage("Total Checks required", Yes);
     EXPECT_THAT(pdfText(check).toStdString(), HasSubstr("14*Dollars*And*41"));
     press("Save & New");
-    EXPECT_THAT(ledger(), ElementsAre("74100 D 10.01", "74100 D 10.01", "21000 C 20.02", "10100 C 14.41", "21000 D 14.41", "21040 C 5.61", "21000 D 5.61"));
+    EXPECT_THAT(ledger(), ElementsAre("74100 D 10.01", "74100 D 10.01", "21000 C 20.02", "10100 C 14.41",
+                                      "21000 D 14.41", "21040 C 5.61", "21000 D 5.61"));
     EXPECT_EQ(rows(tran::table)[0][tran::docnum], "1234R");
 }
 
@@ -92,7 +96,11 @@ TEST_F(QuickChecks, APrepayBalanceIsRefundedOnceAndNeverWhenNegative)
     for (const auto& [well, prepaid] : {std::pair{"WELL1", 150}, {"WELL2", 50}, {"WELL3", -20}})
         addInterest("10001", well, ownerType::working, 0.5_d, 0.5_d, {{doi::orgpre, prepaid}});
     menu("Transactions > Refund Prepay");
-    fill({{"Company Number", "01"}, {"Source Type", "O"}, {"Cash Account", "10100"}, {"Pay to the Order of", "10001"}, {"Check Number", "9"}});
+    fill({{"Company Number", "01"},
+          {"Source Type", "O"},
+          {"Cash Account", "10100"},
+          {"Pay to the Order of", "10001"},
+          {"Check Number", "9"}});
     addLine({{"G/L Account", "21015"}, {"Unit Number", "WELL3"}});
     expectMessage("is negative");
     addLine({{"Unit Number", "WELL1"}});
@@ -120,22 +128,39 @@ TEST_F(QuickChecks, TheCheckListingChoosesByKind)
     addOwner("10001", {{cust::directdep, true}, {cust::cusaccnum, "ACCT-OWNER"}});
     change(vendor::table, {{vendor::directdep, true}, {vendor::venaccnum, "ACCT-VEND"}});
     addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "E1"}, {emp::directdep, true}, {emp::eaccnum, "ACCT-EMP"}});
-    int key = 0;
-    for (const auto& [chknum, typ, reference, desc] : std::vector<std::array<QString, 4>>{
-             {"1", "V", "00042", "CK#0000000001 AP 00042"}, {"1", "V", "00042", "CK#0000000001 AP 00042"},
-             {"2", "V", "00042", "CK#0000000002 AP QC 00042"}, {"0", "O", "10001", "CK#0000000000 RV 10001"},
-             {"3", "O", "10001", "CK#0000000003 RV 10001"}, {"4", "E", "E1", "CK#0000000004 PR E1"},
-             {"5", "", "", "CK#0000000005 Voided"}, {"6", "", "", "Petty cash"}}) {
-        addRow(tran::table, {{tran::tran_id, ++key}, {tran::comp, "01"}, {tran::tran_code, TranCode::GL}, {tran::glnum, "10100"},
-                             {tran::cd, "C"}, {tran::gltranamt, 1 << key}, {tran::trandt, today}, {tran::chknum, chknum},
-                             {tran::typ, typ}, {tran::reference, reference}, {tran::desc, desc}});
+    int amount = 1;
+    for (const auto& [chknum, typ, reference, desc] :
+         std::vector<std::array<QString, 4>>{{"1", "V", "00042", "CK#0000000001 AP 00042"},
+                                             {"1", "V", "00042", "CK#0000000001 AP 00042"},
+                                             {"2", "V", "00042", "CK#0000000002 AP QC 00042"},
+                                             {"0", "O", "10001", "CK#0000000000 RV 10001"},
+                                             {"3", "O", "10001", "CK#0000000003 RV 10001"},
+                                             {"4", "E", "E1", "CK#0000000004 PR E1"},
+                                             {"5", "", "", "CK#0000000005 Voided"},
+                                             {"6", "", "", "Petty cash"}}) {
+        addRow(tran::table, {{tran::tran_id, getKey(session, tran::table.name)},
+                             {tran::comp, "01"},
+                             {tran::tran_code, TranCode::GL},
+                             {tran::glnum, "10100"},
+                             {tran::cd, "C"},
+                             {tran::gltranamt, amount *= 2},
+                             {tran::trandt, today},
+                             {tran::chknum, chknum},
+                             {tran::typ, typ},
+                             {tran::reference, reference},
+                             {tran::desc, desc}});
     }
     menu("Transactions > Check Listing");
     type("Company", "01");
     shot("check-listing");
-    for (const auto& [kind, total, shown] : std::vector<std::array<const char*, 3>>{
-             {"All Types", "510.00", "Petty cash"}, {"A/P - Quick", "8.00", "AP QC"}, {"A/P (DD", "14.00", "ACCT-VEND"},
-             {"Revenue (DD", "16.00", "ACCT-OWNER"}, {"Payroll (DD", "64.00", "ACCT-EMP"}, {"Voided", "128.00", "Voided"}, {"Other", "256.00", "Petty cash"}}) {
+    for (const auto& [kind, total, shown] :
+         std::vector<std::array<const char*, 3>>{{"All Types", "510.00", "Petty cash"},
+                                                 {"A/P - Quick", "8.00", "AP QC"},
+                                                 {"A/P (DD", "14.00", "ACCT-VEND"},
+                                                 {"Revenue (DD", "16.00", "ACCT-OWNER"},
+                                                 {"Payroll (DD", "64.00", "ACCT-EMP"},
+                                                 {"Voided", "128.00", "Voided"},
+                                                 {"Other", "256.00", "Petty cash"}}) {
         choose("Check Type", kind);
         const std::string report = printed().simplified().toStdString();
         EXPECT_THAT(report, HasSubstr(std::string("Report total ") + total)) << kind;

@@ -19,8 +19,13 @@ class TransactionsTest : public ScreenTest {
 protected:
     TransactionsTest()
     {
-        addVendor("00042", {{vendor::name, "Prairie Pump & Supply"}, {vendor::gl, "74100"}, {vendor::add1, "12 Main St"},
-                            {vendor::city, "Enid"}, {vendor::st, "OK"}, {vendor::zip, "73701"}, {vendor::bwhdrate, 28}});
+        addVendor("00042", {{vendor::name, "Prairie Pump & Supply"},
+                            {vendor::gl, "74100"},
+                            {vendor::add1, "12 Main St"},
+                            {vendor::city, "Enid"},
+                            {vendor::st, "OK"},
+                            {vendor::zip, "73701"},
+                            {vendor::bwhdrate, 28}});
         for (const char* well : {"WELL1", "WELL2", "WELL3"}) addUnit(well, {{unit::status, 2}});
     }
 
@@ -40,7 +45,9 @@ protected:
     {
         QStringList lines;
         for (const Record& row : session.select(tran::table, tran::tran_id > 0)) {
-            lines << QStringList{row[tran::glnum], row[tran::cd], row[tran::gltranamt].toString(2), row[tran::lease]}.join(' ').trimmed();
+            lines << QStringList{row[tran::glnum], row[tran::cd], row[tran::gltranamt].toString(2), row[tran::lease]}
+                         .join(' ')
+                         .trimmed();
         }
         return lines;
     }
