@@ -13,7 +13,7 @@ constexpr char other[] = "OTHR";
 bool isMarked(const Record& payment, const QString& mark)
 {
     constexpr int afterNumber = sizeof "CK#0000001234 " - 1;
-    return payment[tran::desc].mid(afterNumber).startsWith(mark);
+    return mark.isEmpty() || payment[tran::desc].mid(afterNumber).startsWith(mark);
 }
 
 bool isOfKind(const Record& payment, const CheckKind& kind)

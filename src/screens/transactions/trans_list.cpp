@@ -14,7 +14,7 @@ class trans_rec_edit : public frm_dialog {
 public:
     explicit trans_rec_edit(const Record& row) : frm_dialog({.caption = "Edit Record"})
     {
-        constexpr int charactersAcross = 150;
+        constexpr int charactersAcross = 160;
         body().setMinimumWidth(charactersAcross * fontMetrics().horizontalAdvance('0'));
         grid_.editable<txt>("Docnum", tran::docnum);
         grid_.editable<txtnumeric>("Doctype", tran::doctype, "99");
@@ -71,8 +71,9 @@ public:
             "Edit Invoice...", [this] { edit(); }, listed);
         grdSummary.addMenuItem(
             "Edit Record...", [this] { editRecord(); }, listed);
-        addRowButton("Edit Invoice", [this] { edit(); }).icon("document-edit");
-        addRowButton("Delete Invoice", [this] { deleteRecord(); }).icon("edit-delete");
+        Panel& actions = page().row();
+        addRowButton(actions, "Edit Invoice", [this] { edit(); }).icon("document-edit");
+        addRowButton(actions, "Delete Invoice", [this] { deleteRecord(); }).icon("edit-delete");
         for (const DataButton button : {DataButton::Margin, DataButton::View, DataButton::Print, DataButton::File})
             addDataButton(button).enabledWhen(listed);
     }
@@ -147,7 +148,7 @@ private:
         list.column("Glnum", tran::glnum);
         list.column("CD", tran::cd).centered().unsorted();
         list.column("Gltranamt", tran::gltranamt);
-        list.column("Description", tran::desc);
+        list.column("Description", tran::desc).width(30);
         list.column("Tran Date", tran::trandt);
         list.column("Type", tran::typ).centered().unsorted();
         list.column("Reference", tran::reference);

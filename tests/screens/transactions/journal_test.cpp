@@ -162,6 +162,9 @@ TEST_F(Journal, ARecurrentEntryIsEditedAndAppended)
     EXPECT_THAT(ledger(), ElementsAre("74100 D 100.00 WELL1", "10100 C 100.00"));
     EXPECT_EQ(rows(bank::table).size(), 1);
     EXPECT_THAT(printed().toStdString(), HasSubstr("Document RENT"));
+    press("View");
+    shot("recurrent-report");
+    press("Close");
     shot("recurrent");
 }
 

@@ -166,6 +166,10 @@ TEST_F(QuickChecks, TheCheckListingChoosesByKind)
         EXPECT_THAT(report, HasSubstr(std::string("Report total ") + total)) << kind;
         EXPECT_THAT(report, HasSubstr(shown));
     }
+    choose("Check Type", "A/P (DD");
+    press("View");
+    shot("direct-deposits");
+    press("Close");
     choose("Check Type", "All Types");
     choose("Report Type", "Summary");
     EXPECT_THAT(printed().simplified().toStdString(), HasSubstr("AP 00042 6.00"));
