@@ -1,0 +1,11 @@
+// "Display Pages": the files of a long run of statements, to be looked at one by one.
+#pragma once
+
+#include <QStringList>
+
+namespace talvo {
+
+/// Each file but the last holds `pagesPerFile` pages. True when the user chose to print them all.
+bool reportPreview(const QStringList& files, int pagesPerFile);
+
+}  // namespace talvo
