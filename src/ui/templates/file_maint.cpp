@@ -269,11 +269,18 @@ bool file_maint::canLeavePage()
     return !bEditMode;
 }
 
+void file_maint::endEdit()
+{
+    bAddMode = bEditMode = false;
+    myGo();
+    // The field that had the focus is disabled now, and a form without the focus is deaf to its access keys.
+    changers_.front()->setFocus();
+}
+
 void file_maint::cancel()
 {
     if (!onBeforeCancel()) return;
-    bAddMode = bEditMode = false;
-    myGo();
+    endEdit();
     onAfterCancel();
 }
 
@@ -320,8 +327,7 @@ void file_maint::save()
         list_.setCurrentRow(list_.rows().size() - 1);
     }
     takeStored(saved.stored);
-    bAddMode = bEditMode = false;
-    myGo();
+    endEdit();
     oTaskManager().setNeedToRequery(true);
     requeryCombox();
     onAfterSave();

@@ -124,6 +124,7 @@ private:
     void myGo();
     void takeStored(const Record& stored);
     void showRecordPage();
+    void endEdit();
     bool canLeavePage();
     bool areFieldsValid(const Panel& panel);
     bool isKeyFree();

@@ -8,6 +8,7 @@
 namespace talvo {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 
 class NewBooks : public ScreenTest {
@@ -50,6 +51,69 @@ protected:
         accessKey("OK");
         EXPECT_THAT(printed(), HasSubstr("05 CAPROCK1 Caprock No. 1"));
     }
+
+    /// The screen of a file that is still empty offers to begin a record.
+    void openEmpty(const QString& entry)
+    {
+        menu("File Maintenance > " + entry);
+        expectMessage("No records found.");
+        expectMessage("Input data now?", Yes);
+    }
+    void tabTo(const QString& label)
+    {
+        for (int stop = 0; stop < 40 && focused() != label; ++stop) key("Tab");
+        ASSERT_EQ(focused(), label);
+    }
+    std::string printedList()
+    {
+        key("Ctrl+P");
+        accessKey("OK");
+        return printed();
+    }
+
+    void addTheOwners()
+    {
+        openEmpty("Owner/Customer File");
+        for (const QString owner : {"10001\nAda Reyes", "10002\nBo Lindqvist", "20001\nCora Whitlow"}) {
+            if (!owner.startsWith("10001")) accessKey("New");
+            typeText("05\n" + owner + "\n");
+            accessKey("Save");
+        }
+        EXPECT_THAT(printedList(), AllOf(HasSubstr("10001 Ada Reyes"), HasSubstr("20001 Cora Whitlow")));
+    }
+
+    void addInterest(const QString& owner, const QString& type, const QString& revenue, const QString& expenses)
+    {
+        typeText("05\n" + owner + "\ncaprock1\n" + type + "\n");
+        tabTo("Revenue 1");
+        typeText(revenue + "\n\n" + expenses + "\n");
+        accessKey("Save");
+    }
+
+    void addTheInterests()
+    {
+        openEmpty("Division of Interest");
+        addInterest("10001", "W", "0.525", "0.6");
+        expectMessage("Status for Revenue 1 (0.5250000000) is not equal to 100%.", Yes);
+        accessKey("New");
+        addInterest("10002", "W", "0.35", "0.4");
+        expectMessage("Revenue 1 (0.8750000000)", Yes);
+        accessKey("New");
+        addInterest("20001", "R", "0.125", "0");
+        key("Ctrl+P");
+        tabTo("Print Revenue Percentage");
+        key("Space, Tab, Space");
+        accessKey("OK");
+        EXPECT_THAT(printed(), AllOf(HasSubstr("Cora Whitlow"), HasSubstr("0.1250000000 0.1250000000")));
+    }
+
+    void addTheVendor()
+    {
+        openEmpty("Vendor");
+        typeText("05\npump1\nMesa Pumping\n");
+        accessKey("Save");
+        EXPECT_THAT(printedList(), HasSubstr("PUMP1 Mesa Pumping"));
+    }
 };
 
 TEST_F(NewBooks, ACompanyAndItsFirstWell)
@@ -63,6 +127,10 @@ TEST_F(NewBooks, ACompanyAndItsFirstWell)
     key("Space");
     accessKey("OK");
     EXPECT_THAT(printed(), HasSubstr("30100 Oil Sales"));
+
+    addTheOwners();
+    addTheInterests();
+    addTheVendor();
 }
 
 }  // namespace
