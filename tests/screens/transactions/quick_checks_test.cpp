@@ -66,6 +66,36 @@ TEST_F(QuickChecks, TheBatchHoldsTheChecksThatArePostedAndNotPrinted)
     EXPECT_EQ(rows(tran::table).back()[tran::desc], "CK#0000000003 QC 00042");
 }
 
+TEST_F(QuickChecks, AllUnitsIgnoresAMasterUnitAndTheCheckIsEditedFromTheListing)
+{
+    change(unit::table, {{unit::masunit, "NORTH"}}, unit::number == "WELL1");
+    menu("Transactions > Quick Checks");
+    fill({{"Company Number", "01"}, {"Source Type", "V"}});
+    writeCheck("1", "00042");
+    choose("Master Unit");
+    type("Master Unit#2", "NORTH");
+    choose("All Units");
+    press("Save & Close");
+    expectMessage("Continue Saving WITHOUT Printing?", Yes);
+    expectMessage("411.50 will be applied to 3 Unit(s).", Yes);
+
+    menu("Transactions > Transaction Listing");
+    fill({{"Source Type", "V"}, {"Source", "00042"}, {"ID Range", "2"}});
+    press("Get Data");
+    press("Close");
+    menu("Transactions > Transaction Listing");
+    EXPECT_EQ(text("Source"), "00042");
+    press("Get Data");
+    EXPECT_EQ(rowCount(), 3);
+    press("Edit Invoice");
+    EXPECT_EQ(text("Source"), "00042");
+    EXPECT_EQ(currentRow(), 1);
+    type("Transaction Date", "07/01/2021");
+    press("OK");
+    EXPECT_EQ(rows(bank::table)[0][bank::trandt], QDate(2021, 7, 1));
+    EXPECT_THAT(column("Reference"), testing::Each(QString("00042")));
+}
+
 TEST_F(QuickChecks, AVendorIsPaidLessTheBackupWithholding)
 {
     menu("A/P > A/P Quick Checks");
