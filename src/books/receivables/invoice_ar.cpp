@@ -9,8 +9,6 @@
 namespace talvo {
 namespace {
 
-constexpr int droppedMark = 1;
-
 Cursor workingList(Cursor invoices)
 {
     for (Record& invoice : invoices.widen({view::chrg, view::chrgamt, view::after_chrg}))

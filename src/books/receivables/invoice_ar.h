@@ -16,6 +16,9 @@ inline constexpr Column<Decimal> chrgamt{"chrgamt", 15, 2};
 inline constexpr Column<Decimal> after_chrg{"after_chrg", 15, 2};
 }  // namespace view
 
+/// In `tran::misc` of an invoice that has been printed and is left out of later runs.
+inline constexpr int droppedMark = 1;
+
 struct MonthlyStatementOptions {
     bool includeZero = false;
     /// Without `includeZero`: only those who are owed money, in place of those who owe more than `minBalance`.

@@ -43,6 +43,8 @@ public:
     /// Its fields go under the company. More fit into `filterRight`, under the document number.
     expression_creator& filter() { return filter_; }
     Panel& filterRight() const { return right_; }
+    /// All of the filter, with its buttons.
+    Panel& filterBox() const { return filterRow_; }
     /// What is added to it goes under the grid.
     Panel& page() const { return page_; }
     /// A button that is enabled while the grid has rows.
