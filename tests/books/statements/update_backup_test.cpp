@@ -1,0 +1,175 @@
+#include "update_test.h"
+
+#include "books/ledger/op_stamp.h"
+#include "books/mods/m_invoice_ar.h"
+#include "catalogue/bank.h"
+#include "catalogue/jibhist.h"
+#include "catalogue/jibrec.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+using namespace revtotal;
+
+class RestoreTest : public UpdateTest {
+public:
+    Record addEntry(int key)
+    {
+        addRow(bank::table, {{bank::b_id, key}, {bank::b_fk_tran, key}});
+        return addRow(
+            tran::table,
+            {{tran::tran_id, key}, {tran::inv_id, key}, {tran::tran_code, TranCode::GL}, {tran::glnum, "76110"}});
+    }
+    int liveBankRows() { return session.count(bank::table, bank::b_id > 0); }
+};
+
+TEST_F(RestoreTest, WithdrawsTheUpdateAndThePaymentsOnItOnceAndKeepsOtherEntries)
+{
+    table(jibrec::table).append(addEntry(9000));
+    storeMarchRun();
+    ASSERT_TRUE(update());
+    EXPECT_EQ(rows(tran::table)[0][tran::opupd], 1);
+
+    InvoiceAR invoices(session);
+    const int invoice = (*session.locate(tran::table, tran::docnum == "JIB103102"))[tran::inv_id];
+    Record payment = invoices.newInvoiceJE(invoice, DocType::Payment);
+    payment.set(tran::glnum, "10100").set(tran::gltranamt, 50).set(tran::upd_stamp, getCurrentOpStamp(session));
+    invoices.addInvoicePay({payment});
+    addEntry(9001);
+    ASSERT_EQ(liveBankRows(), 6);
+
+    EXPECT_FALSE(restoreUpdateBackup(session, [](const RunTrailer& run) { return run.endDate != "03/31/2021"; }));
+    ASSERT_TRUE(restore()) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_EQ(livePostings(), 2);
+    EXPECT_EQ(liveBankRows(), 2);
+    EXPECT_EQ(rows(tran::table)[0][tran::opupd], 0);
+    EXPECT_EQ(static_cast<int>(rows(tran::table)[1][tran::tran_code]), -6006);
+    EXPECT_TRUE(rows(jibhist::table).empty());
+    EXPECT_FALSE(restore());
+
+    ASSERT_TRUE(update());
+    EXPECT_EQ(livePostings(), 14);
+    EXPECT_EQ(openAR(), (Balances{{"JIB103102", 150.01_d}}));
+}
+
+TEST_F(RestoreTest, AfterAnUpdateWithoutPostingsItTouchesNoOtherRows)
+{
+    storeMarchRun();
+    ASSERT_TRUE(update());
+    addPartner("99990", "C");
+    unitRow("99990", "A", "C", {{rostotrev, 100}});
+    ownerRow("99990", "C", {});
+    endRun();
+    ASSERT_TRUE(update());
+    addEntry(9001);
+
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(livePostings(), 13);
+    EXPECT_EQ(liveBankRows(), 4);
+    EXPECT_EQ(rows(jibhist::table).size(), 3);
+}
+
+TEST_F(RestoreTest, IsRefusedAfterALaterUpdateWithoutABackup)
+{
+    storeMarchRun();
+    ASSERT_TRUE(update());
+    for (const bool backup : {false, true}) {
+        unitRow("10001", "A", "N", {{rostotrev, 10}, {rcheckamt, 10}});
+        ownerRow("10001", "N", {{rcheckamt, 10}});
+        endRun();
+        ASSERT_TRUE(update(backup));
+        EXPECT_EQ(restore(), backup);
+        EXPECT_EQ(livePostings(), 14);
+        EXPECT_EQ(rows(jibhist::table).size(), 4);
+    }
+}
+
+TEST_F(RestoreTest, AnUpdateThatFailsPostsNothingAndLeavesNoBackupToLoseEntriesBy)
+{
+    storeMarchRun();
+    change(revtotal::table, {{rostotrev, 999'999'999'999_d}}, rowner == "10003");
+    EXPECT_THROW(update(), TableError);
+    EXPECT_EQ(livePostings(), 0);
+    EXPECT_EQ(session.count(revtotal::table, hasupdated == "Y"), 0);
+    EXPECT_FALSE(restore());
+}
+
+/// Ends the process in place of one change of a file.
+class FatalDisk : public Disk {
+public:
+    static constexpr int killed = 9;
+
+    explicit FatalDisk(int changesLeft) : changesLeft_(changesLeft) { Disk::use(this); }
+
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        return change(), Disk::write(path, descriptor, offset, bytes);
+    }
+    int truncate(const QString& path, int descriptor, Offset size) override
+    {
+        return change(), Disk::truncate(path, descriptor, size);
+    }
+    int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
+    int remove(const QString& path) override { return change(), Disk::remove(path); }
+
+private:
+    void change()
+    {
+        if (changesLeft_-- == 0) _exit(killed);
+    }
+
+    int changesLeft_;
+};
+
+TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwice)
+{
+    storeMarchRun();
+    const UpdateRequest request{.trandate = monthEnd, .glcash = "10100"};
+    std::set<int> outcomes;
+    for (int moment = 0;; ++moment) {
+        SCOPED_TRACE(moment);
+        const QTemporaryDir books;
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), books.filePath(file.fileName()));
+
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation doomed(books.path(), programPath(), 2);
+            const FatalDisk disk(moment);
+            _exit(!opupd(doomed.session, printers, request));
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+
+        Workstation next(books.path(), programPath(), 3);
+        const auto state = [&next] {
+            return std::array{next.session.count(tran::table, isLive()),
+                              next.session.count(bank::table, bank::b_id > 0),
+                              next.session.table(jibhist::table).count()};
+        };
+        constexpr std::array absent{0, 0, 0}, whole{12, 3, 3};
+        const bool wasPosted = state() == whole;
+        ASSERT_TRUE(wasPosted || state() == absent);
+        outcomes.insert(wasPosted);
+
+        next.clock.advance(60);
+        ASSERT_EQ(opupd(next.session, printers, request), !wasPosted);
+        ASSERT_EQ(state(), whole);
+        if (wasPosted) {
+            ASSERT_TRUE(restoreUpdateBackup(next.session, [](const RunTrailer&) { return true; }));
+            ASSERT_EQ(state(), absent);
+        }
+        if (status == 0) break;
+        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
+    }
+    EXPECT_EQ(outcomes.size(), 2);
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,330 @@
+#include "update_test.h"
+
+#include "books/masters/whd_info.h"
+#include "books/statements/statement_files.h"
+#include "catalogue/bank.h"
+#include "catalogue/cust.h"
+#include "catalogue/doi.h"
+#include "catalogue/install.h"
+#include "catalogue/invnum.h"
+#include "catalogue/jibhist.h"
+#include "catalogue/statement_options.h"
+#include "support/pdf.h"
+
+namespace talvo {
+
+using namespace revtotal;
+using testing::ElementsAre;
+
+void UpdateTest::addPartner(const QString& owner, const QString& netout)
+{
+    addOwner(owner, {{cust::netout, netout}, {cust::terms, 30}});
+    for (const char* unit : {"A", "B"})
+        addInterest(owner, unit, ownerType::working, 0.25_d, 0.25_d, {{doi::netoutdoi, "Y"}});
+}
+
+void UpdateTest::unitRow(const QString& owner, const QString& unit, const QString& nettedOut, const Values& values)
+{
+    Values all{{rcomp, "01"},           {rowner, owner},
+               {runit, unit},           {nettedout, nettedOut},
+               {hasupdated, "N"},       {rlname, dateText(getBegMonth(monthEnd))},
+               {rprodmonth, "03/2021"}, {rcheckdate, dateText(monthEnd)}};
+    all.insert(all.end(), values.begin(), values.end());
+    addRow(revtotal::table, all);
+}
+
+void UpdateTest::ownerRow(const QString& owner, const QString& nettedOut, const Values& values)
+{
+    Values all{{rlname, "OWNER TOTALS"}, {rchecknum, "0000000501"}};
+    all.insert(all.end(), values.begin(), values.end());
+    unitRow(owner, "Y", nettedOut, all);
+}
+
+void UpdateTest::heldStub(const QString& owner, const QString& unit, const QString& kind, const Decimal& amount)
+{
+    using namespace revstub;
+    addRow(revstub::table, {{scomp, "01"},
+                            {sowner, owner},
+                            {sunit, unit},
+                            {stype, kind},
+                            {sosamount, amount},
+                            {snetout, "N"},
+                            {swhold, "Y"},
+                            {strandate, dateText(monthEnd)}});
+}
+
+void UpdateTest::endRun(const QString& type)
+{
+    addRow(revtotal::table, {{rprodmonth, dateText(getBegMonth(monthEnd))}, {rcheckdate, "WRO"}, {rinvnum, type}});
+    addRow(revtotal::table, {{rowner, "ZZZZZ"},
+                             {runit, "ZZZZZZZZ"},
+                             {rprodmonth, dateText(monthEnd)},
+                             {rcheckdate, "10:00am"},
+                             {rinvnum, dateText(today)}});
+}
+
+void UpdateTest::storeMarchRun()
+{
+    addPartner("10001", "N");
+    unitRow("10001", "A", "N",
+            {{rostotrev, 250.05_d}, {rostottax, -17.55_d}, {rpayfund, 232.50_d}, {rcheckamt, 232.50_d}});
+    ownerRow("10001", "N", {{rpayfund, 232.50_d}, {rcheckamt, 232.50_d}});
+    for (const auto& [owner, netout, invoice, check] :
+         {std::tuple{"10002", "C", "JIB103101", 198.75_d}, std::tuple{"10003", "N", "JIB103102", 348.76_d}}) {
+        addPartner(owner, netout);
+        unitRow(owner, "A", netout,
+                {{rostotrev, 375.08_d},
+                 {rostottax, -26.32_d},
+                 {rostot[74], -150.01_d},
+                 {rostotexp, -150.01_d},
+                 {rinvnum, invoice},
+                 {rpayfund, 348.76_d},
+                 {rcheckamt, 348.76_d}});
+        ownerRow(owner, netout, {{rpayfund, 348.76_d}, {rcheckamt, check}});
+    }
+    endRun();
+}
+
+bool UpdateTest::update(bool backup)
+{
+    clock.advance(60);
+    return opupd(session, printers, {.trandate = monthEnd, .glcash = "10100", .mopbak = backup});
+}
+
+void UpdateTest::post(const QString& type)
+{
+    endRun(type);
+    ASSERT_TRUE(update());
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre(" Update Successfully Completed! "));
+    monthEnd = getEndMonth(monthEnd.addDays(1));
+}
+
+bool UpdateTest::restore()
+{
+    return restoreUpdateBackup(session, [](const RunTrailer&) { return true; });
+}
+
+Decimal UpdateTest::balanceOf(const QString& glnum)
+{
+    Decimal balance;
+    for (const Record& posting : session.select(tran::table, isLive() && tran::glnum == glnum))
+        balance -= signedAmount(posting);
+    return balance;
+}
+
+UpdateTest::Balances UpdateTest::openAR()
+{
+    Balances open;
+    for (const Record& posting : session.select(tran::table, isLive() && tran::glnum == account::receivable))
+        open[posting[tran::docnum]] -= signedAmount(posting);
+    std::erase_if(open, [](const auto& invoice) { return invoice.second == 0; });
+    return open;
+}
+
+TEST_F(UpdateTest, PostsAMonthToTheLedgerTheBankAndTheHistory)
+{
+    storeMarchRun();
+    ASSERT_TRUE(update());
+
+    QStringList legs;
+    for (const Record& leg : rows(tran::table)) {
+        legs << QStringList{leg[tran::reference], leg[tran::cd],     leg[tran::glnum], leg[tran::gltranamt].toString(),
+                            leg[tran::docnum],    leg[tran::chknum], leg[tran::desc]}
+                    .join('|');
+    }
+    EXPECT_THAT(
+        legs,
+        ElementsAre(
+            "10001|C|10100|232.50||501|CK#0000000501 RV 10001", "10001|D|76330|232.50||501|CK#0000000501 RV 10001",
+            "10002|C|76320|150.01|JIB103101||Total Expenses", "10002|D|11300|150.01|JIB103101||Total Expenses",
+            "10002|D|76330|150.01|JIB103101|501|Pay A/R from Rev NetOut",
+            "10002|C|11300|150.01|JIB103101|501|Pay A/R from Rev NetOut",
+            "10002|C|10100|198.75||501|CK#0000000501 RV 10002", "10002|D|76330|198.75||501|CK#0000000501 RV 10002",
+            "10003|C|76320|150.01|JIB103102||Total Expenses", "10003|D|11300|150.01|JIB103102||Total Expenses",
+            "10003|C|10100|348.76||501|CK#0000000501 RV 10003", "10003|D|76330|348.76||501|CK#0000000501 RV 10003"));
+    const std::vector<Record> ledger = rows(tran::table);
+    EXPECT_EQ(ledger[4][tran::inv_id], ledger[2][tran::tran_id]);
+    EXPECT_EQ(ledger[2][tran::offset_id], ledger[3][tran::tran_id]);
+    EXPECT_EQ(ledger[2][tran::due_date], QDate(2021, 4, 30));
+    ASSERT_EQ(rows(bank::table).size(), 3);
+    EXPECT_EQ(rows(bank::table)[1][bank::b_fk_tran], ledger[6][tran::tran_id]);
+    EXPECT_EQ(rows(invnum::table)[0][invnum::arcus], "102");
+
+    const Record history = rows(jibhist::table).at(1);
+    EXPECT_EQ(history[jibhist::upd_code], ",X2,X5");
+    EXPECT_EQ(history[jibhist::rev], 375.08_d);
+    EXPECT_EQ(history[jibhist::exp[74]], -150.01_d);
+    EXPECT_EQ(history[jibhist::stamp], "2459411-36060");
+    EXPECT_FALSE(hasStoredRun(session));
+    EXPECT_EQ(readTrailer(session.table(lastUpdateTable))->endDate, "03/31/2021");
+    EXPECT_TRUE(printers.texts.at(0).simplified().contains("TOTALS -1,230.04 1,230.04 0.00"))
+        << qPrintable(printers.texts[0]);
+}
+
+TEST_F(UpdateTest, NegativeSalesArePaidOnlyWithWhatTheStatementTookOffTheCheck)
+{
+    addPartner("10001", "E");
+    unitRow("10001", "A", "E",
+            {{rostotrev, 100}, {rostot[71], -100}, {rostotexp, -100}, {rinvnum, "JIB103101"}, {rpayfund, 100}});
+    unitRow("10001", "B", "E", {{rostotrev, -30}, {rnegrev, "NEG103102"}});
+    ownerRow("10001", "E", {{rpayfund, 100}, {rcheckamt, -30}});
+    post();
+    EXPECT_EQ(openAR(), (Balances{{"NEG103102", 30}}));
+    EXPECT_EQ(balanceOf(account::revenueOffset), 70);
+
+    unitRow("10001", "A", "E", {{rostotrev, 50}, {rpayfund, 50}, {rcheckamt, 50}});
+    unitRow("10001", "B", "E", {{rostotrev, -20}, {rnegrev, "NEG104103"}});
+    ownerRow("10001", "E", {{rpayfund, 50}, {rcheckamt, 30}});
+    post();
+    EXPECT_EQ(openAR(), (Balances{{"NEG103102", 30}}));
+    EXPECT_EQ(balanceOf(account::revenueOffset), 100);
+}
+
+TEST_F(UpdateTest, ACreditFundsTheCheckAndItsNumberIsNotIssuedAgain)
+{
+    addPartner("10001", "E");
+    unitRow("10001", "A", "E",
+            {{rostotrev, -30},
+             {rnegrev, "NEG103123"},
+             {rostot[72], 100},
+             {rostotexp, 100},
+             {rinvnum, "124JIBC"},
+             {rcheckamt, 70}});
+    ownerRow("10001", "E", {{rcheckamt, 70}});
+    post();
+    EXPECT_EQ(openAR(), Balances{});
+    EXPECT_EQ(balanceOf("10100"), -70);
+    EXPECT_EQ(rows(invnum::table)[0][invnum::arcus], "124");
+}
+
+TEST_F(UpdateTest, SuspenseGoesByTheRunAndIsReleasedOnlyWhenItIsPaid)
+{
+    change(install::table, {{install::opsetup, withOption({}, StatementOption::ReleaseRegisters, true)}});
+    workplace.cProgramDirectory = QFileInfo(__FILE__).dir().filePath("../../..");
+    addPartner("10001", "N");  // Taken off suspense after the run was made.
+    unitRow("10001", "A", "N",
+            {{rostotrev, 100}, {rostottax, -10}, {rbwhdamt, -24}, {rnettosus, 66}, {rtaxtosus, -10}});
+    ownerRow("10001", "N", {});
+    post();
+    EXPECT_EQ(balanceOf(account::suspense), -66);
+    EXPECT_EQ(balanceOf(account::federalWithholding), -24);
+    EXPECT_EQ(rows(jibhist::table)[0][jibhist::upd_code], ",X3,X1");
+
+    unitRow("10001", "A", "N", {{rostot[71], -5}, {rostotexp, -5}, {rpreused, 5}, {rinvnum, "JIB104101"}});
+    ownerRow("10001", "N", {});
+    post(statementType::expenses);
+    EXPECT_EQ(rows(jibhist::table)[0][jibhist::suspense], Suspense::Held);
+    EXPECT_EQ(balanceOf(account::prepayment), 5);
+    EXPECT_EQ(openAR(), Balances{});
+
+    // Back on suspense after the run, and with the held row dated after the run's period.
+    change(doi::table, {{doi::suspense, "Y"}});
+    change(jibhist::table, {{jibhist::upd_date, QDate(2021, 12, 31)}});
+    unitRow("10001", "A", "N", {{rnetrelamt, 66}, {rtaxrelamt, 10}, {rpayfund, 66}, {rcheckamt, 66}});
+    ownerRow("10001", "N", {{rnetrelamt, 66}, {rpayfund, 66}, {rcheckamt, 66}});
+    post();
+    EXPECT_EQ(rows(jibhist::table)[0][jibhist::suspense], Suspense::Released);
+    EXPECT_EQ(balanceOf(account::suspense), 0);
+    EXPECT_EQ(balanceOf(account::revenueOffset), 90);
+    EXPECT_TRUE(pdfText(dataPath() + "/Sus_Register_01-2021531.pdf").contains("Unit A"));
+}
+
+TEST_F(UpdateTest, WhatIsWithheldUnderTheMinimumIsWhatIsReleased)
+{
+    change(install::table, {{install::opsetup, withOption({}, StatementOption::ReleaseRegisters, true)}});
+    workplace.cProgramDirectory = QFileInfo(__FILE__).dir().filePath("../../..");
+    addPartner("10001", "N");
+    unitRow("10001", "A", "N", {{rostotrev, 44}, {rostottax, -4}, {rpayfund, 40}, {rcheckamt, 40}, {rwhold, "Y"}});
+    unitRow("10001", "B", "N", {{rostotrev, -10}, {rnegrev, "NEG103101"}, {rwhold, "Y"}});
+    ownerRow("10001", "N", {{runit, "N"}, {rpayfund, 40}, {ramttowhd, 40}, {rwhold, "Y"}});
+    heldStub("10001", "A", lineKind::revenue, 44);
+    heldStub("10001", "A", lineKind::tax, -4);
+    heldStub("10001", "B", lineKind::revenue, -10);
+    post();
+    EXPECT_EQ(balanceOf(account::minimumCheck), -40);
+    EXPECT_EQ(WhdInfo(session).heldFor("01", "10001"), 40);
+    EXPECT_TRUE(rows(jibhist::table).empty());
+
+    ownerRow("10001", "N", {{rlname, "OWNER TOTALS (RELWHD)"}, {ramtrelwhd, 40}, {rcheckamt, 40}});
+    post();
+    EXPECT_EQ(balanceOf(account::minimumCheck), 0);
+    EXPECT_EQ(WhdInfo(session).heldFor("01", "10001"), 0);
+    EXPECT_EQ(session.select(jibhist::table, jibhist::upd_code == ",W1").sum(jibhist::rev), 34);
+    EXPECT_EQ(session.select(jibhist::table, jibhist::upd_code == ",W2").sum(jibhist::tax), -4);
+    EXPECT_TRUE(pdfText(dataPath() + "/MC_Register_01-2021430.pdf").contains("Owner 10001"));
+}
+
+TEST_F(UpdateTest, TheOperatorGetsOnlyHistoryAndWithholdingAndALostInterestIsSkipped)
+{
+    addPartner("10001", "N");
+    addPartner("99990", "C");
+    unitRow("10001", "GONE", "N", {{rostot[71], -5}, {rostotexp, -5}, {rinvnum, "JIB103101"}});
+    ownerRow("10001", "N", {});
+    unitRow("99990", "A", "C", {{rostotrev, 100}, {rtwhdamt, -5}, {rostot[71], -20}, {rostotexp, -20}, {rpayfund, 95}});
+    ownerRow("99990", "C", {{rpayfund, 95}, {rcheckamt, 75}});
+    post();
+    EXPECT_EQ(livePostings(), 2);
+    EXPECT_EQ(balanceOf(account::stateWithholding), -5);
+    EXPECT_EQ(rows(jibhist::table).size(), 1);
+    EXPECT_EQ(session.table(lastUpdateTable).read(1)[hasupdated], "N");
+    EXPECT_TRUE(printers.texts.at(0).contains("and Unit:GONE not found."));
+}
+
+TEST_F(UpdateTest, IsRefusedWhileTheRunIsHeldElsewhereAndOnceItIsGone)
+{
+    storeMarchRun();
+    const auto other = otherWorkstation();
+    other->session.table(revtotal::table);
+    EXPECT_FALSE(update());
+    other->session.closeTables();
+    EXPECT_FALSE(opupd(session, printers, {.trandate = monthEnd, .glcash = "10100", .shownRun = RunTrailer{}}));
+    EXPECT_EQ(livePostings(), 0);
+
+    ASSERT_TRUE(update());
+    session.closeTables();
+    EXPECT_FALSE(opupd(other->session, printers, {.trandate = monthEnd, .glcash = "10100"}));
+    EXPECT_TRUE(other->dialogs.takeShown().at(0).startsWith("No records found"));
+    EXPECT_EQ(livePostings(), 12);
+}
+
+TEST_F(UpdateTest, ACancelledUpdateLeavesTheEmailAndThePagesWhereTheyAre)
+{
+    storeMarchRun();
+    const StatementFiles files(dataPath());
+    for (const char* name : {StatementFiles::pendingEmail, StatementFiles::pendingPages}) files.append(name, {});
+    const UpdateRequest request{
+        .trandate = monthEnd, .glcash = "10100", .prtout = true, .prtgl = true, .storedName = "March"};
+
+    printers.cancels = true;
+    EXPECT_FALSE(opupd(session, printers, request));
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre("Update has been canceled."));
+    EXPECT_TRUE(files.exists(StatementFiles::pendingEmail));
+
+    printers.cancels = false;
+    ASSERT_TRUE(opupd(session, printers, request));
+    EXPECT_TRUE(pdfText(printers.jobs.at(0)).contains("G/L ACCOUNTS SUMMARY"));
+    EXPECT_TRUE(files.exists("file1.jib") && files.exists("March.OPS") && files.exists("March.OPC"));
+
+    ASSERT_TRUE(restore());
+    EXPECT_TRUE(files.exists(StatementFiles::pendingEmail) && files.exists(StatementFiles::pendingPages));
+    EXPECT_FALSE(files.exists("file1.jib") || files.exists("March.OPS") || files.exists("March.OPC"));
+}
+
+TEST_F(UpdateTest, StateWithholdingNeedsItsAccountsBeforeTheUpdateIsOffered)
+{
+    addPartner("10001", "N");
+    unitRow("10001", "A", "N", {{rostotrev, 100}, {rnonrtaxg, -5}, {rnonrtaxn, -4}});
+    ownerRow("10001", "N", {{rcheckamt, 91}, {dirdep, "Y"}});
+    endRun();
+    change(install::table, {{install::ok_nr_gl, "2"}});
+    EXPECT_FALSE(confirmRunCanBeUpdated(session));
+    EXPECT_TRUE(dialogs.takeShown().at(0).startsWith("You need to setup a valid State Tax GL."));
+    change(install::table, {{install::ok_nr_gl, "21998"}, {install::nm_nr_gl, "21999"}});
+    EXPECT_FALSE(confirmRunCanBeUpdated(session));
+    EXPECT_EQ(dialogs.takeShown().size(), 2);
+    addAccount("21998");
+    addAccount("21999");
+    EXPECT_TRUE(confirmRunCanBeUpdated(session));
+}
+
+}  // namespace talvo
