@@ -141,11 +141,8 @@ void Distribution::readRecentPayments()
 
 QString Distribution::title(int category) const
 {
-    static const QHash<int, QString> standard{{revenueCategory, "REVENUE"},  {taxCategory, "TAXES/DEDUCTIONS"},
-                                              {71, "INTANGIBLE DRILLING"},   {72, "TANGIBLE COMPLETION"},
-                                              {73, "INTANGIBLE COMPLETION"}, {74, "LEASE OPERATING EXP"},
-                                              {75, "LEASEHOLD COST"}};
-    return accountNames_.value(QString::number(category) + "000", standard[category]).replace('*', ' ').trimmed();
+    const auto name = accountNames_.find(QString::number(category) + "000");
+    return categoryTitle(category, name == accountNames_.end() ? std::nullopt : std::optional(*name));
 }
 
 std::optional<OwnerStatement> Distribution::next()

@@ -1,9 +1,20 @@
 #include "books/statements/shares.h"
 
+#include <QHash>
 #include <algorithm>
+
 #include <numeric>
 
 namespace talvo {
+
+QString categoryTitle(int category, const std::optional<QString>& accountName)
+{
+    static const QHash<int, QString> standard{{revenueCategory, "REVENUE"},  {taxCategory, "TAXES/DEDUCTIONS"},
+                                              {71, "INTANGIBLE DRILLING"},   {72, "TANGIBLE COMPLETION"},
+                                              {73, "INTANGIBLE COMPLETION"}, {74, "LEASE OPERATING EXP"},
+                                              {75, "LEASEHOLD COST"}};
+    return accountName.value_or(standard[category]).replace('*', ' ').trimmed();
+}
 
 Withholding& Withholding::operator+=(const Withholding& other)
 {

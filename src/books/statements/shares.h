@@ -8,6 +8,7 @@
 #include "catalogue/accounts.h"
 
 #include <array>
+#include <optional>
 
 namespace talvo {
 
@@ -20,6 +21,9 @@ inline Decimal shareOf(const Decimal& gross, const Decimal& interest)
 {
     return (gross * interest).round(2);
 }
+
+/// `accountName` is that of the category's first account, such as 74000, if the chart has it.
+QString categoryTitle(int category, const std::optional<QString>& accountName);
 
 struct Withholding {
     Decimal mbwhdamt;     ///< Federal backup.

@@ -61,7 +61,7 @@ private:
     {
         const QDate first = getBegMonth(firstMonth_.get_value());
         for (int month = 0; month <= 12; ++month)
-            variables.set(QString("head%1").arg(month), QLocale::c().toString(first.addMonths(month), u"MMM yy"));
+            variables.set(QString("head%1").arg(month), QLocale::c().toString(first.addMonths(month), u"MMM yyyy"));
         const bool summary = cReportName == "AfeMonthSumm.frx";
         if (legal_->get_value()) cReportName.replace(".frx", cReportName.contains("12") ? "_8x14.frx" : "8x14.frx");
 
