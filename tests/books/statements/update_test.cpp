@@ -10,6 +10,7 @@
 #include "catalogue/jibhist.h"
 #include "catalogue/statement_options.h"
 #include "support/pdf.h"
+#include "support/programs.h"
 
 namespace talvo {
 
@@ -200,8 +201,8 @@ TEST_F(UpdateTest, ACreditFundsTheCheckAndItsNumberIsNotIssuedAgain)
 TEST_F(UpdateTest, SuspenseGoesByTheRunAndIsReleasedOnlyWhenItIsPaid)
 {
     change(install::table, {{install::opsetup, withOption({}, StatementOption::ReleaseRegisters, true)}});
-    workplace.cProgramDirectory = QFileInfo(__FILE__).dir().filePath("../../..");
-    addPartner("10001", "N");  // Taken off suspense after the run was made.
+    workplace.cProgramDirectory = sourcePath("");  // For the layout.
+    addPartner("10001", "N");                      // Taken off suspense after the run was made.
     unitRow("10001", "A", "N",
             {{rostotrev, 100}, {rostottax, -10}, {rbwhdamt, -24}, {rnettosus, 66}, {rtaxtosus, -10}});
     ownerRow("10001", "N", {});
@@ -232,7 +233,7 @@ TEST_F(UpdateTest, SuspenseGoesByTheRunAndIsReleasedOnlyWhenItIsPaid)
 TEST_F(UpdateTest, WhatIsWithheldUnderTheMinimumIsWhatIsReleased)
 {
     change(install::table, {{install::opsetup, withOption({}, StatementOption::ReleaseRegisters, true)}});
-    workplace.cProgramDirectory = QFileInfo(__FILE__).dir().filePath("../../..");
+    workplace.cProgramDirectory = sourcePath("");  // For the layout.
     addPartner("10001", "N");
     unitRow("10001", "A", "N", {{rostotrev, 44}, {rostottax, -4}, {rpayfund, 40}, {rcheckamt, 40}, {rwhold, "Y"}});
     unitRow("10001", "B", "N", {{rostotrev, -10}, {rnegrev, "NEG103101"}, {rwhold, "Y"}});
