@@ -53,7 +53,7 @@ public:
 
 private:
     void onFormLoadBizObj() override { addBizObj<InvoiceAP>(); }
-    bool formValid() override { return mayRenumber(invoice_.get_value()); }
+    bool formValid() override { return mayRenumber(invoice_.get_value()) && invoice_.formValid(); }
 
     void showHeading(const Heading& heading) override
     {
@@ -79,7 +79,7 @@ private:
     }
 
     Panel& left_ = details().column();
-    txt& invoice_ = left_.add<invoice_number>();
+    txt& invoice_ = left_.add<invoice_number>().required();
     txt& notes_ = left_.add<txt>("Notes").like(tran::notes).upper();
     date_calendar& invoiceDate_ = left_.add<date_calendar>("Invoice Date");
     date_calendar& tranDate_ = left_.add<date_calendar>("Transaction Date");

@@ -14,9 +14,11 @@ public:
         filter().atLeast<date_calendar>("Tran Date Range", tran::trandt).startsAt(DefaultDate::Earliest);
         filter().beside().atMost<date_calendar>("to", tran::trandt).startsAt(DefaultDate::Latest);
 
+        constexpr int charactersAcross = 115;  // All the buttons, with the record count between them.
+        body().setMinimumWidth(charactersAcross * fontMetrics().horizontalAdvance('0'));
         grdSummary.bCanSort = false;
         grdSummary.setVisibleRows(8);
-        grdSummary.column("Invoice", tran::docnum);
+        grdSummary.column("Invoice", tran::docnum).stretch();
         grdSummary.column("Invoice Date", tran::inv_date);
         grdSummary.column("Balance Before Pay", view::invbal);
         grdSummary.column("Payment", view::chrgamt);

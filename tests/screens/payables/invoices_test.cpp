@@ -298,6 +298,18 @@ TEST_F(ApInvoices, ACreditInvoiceStaysOneWhileItIsEdited)
     EXPECT_THAT(ledger(), testing::UnorderedElementsAre("501CS 76110 C 20.00", "501CS 21000 D 20.00"));
 }
 
+TEST_F(ApInvoices, AnEditedInvoiceMustKeepANumber)
+{
+    post("500", {20});
+    menu("A/P > Edit/Delete Invoice or Payment");
+    press("Get Data");
+    press("Edit");
+    type("Invoice Number", "");
+    press("OK");
+    expectMessage("Invoice Number");
+    EXPECT_EQ(rows(tran::table)[0][tran::docnum], "500");
+}
+
 TEST_F(ApInvoices, AnEditIsRefusedAfterAnotherWorkstationSavedOrDeletedTheInvoice)
 {
     const int invId = post("9", {100});

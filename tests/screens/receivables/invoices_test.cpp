@@ -1,5 +1,4 @@
 // Entering and changing invoices, paying the oldest first, and service charges.
-#include "catalogue/bank.h"
 #include "receivables_test.h"
 
 namespace talvo {
@@ -129,10 +128,7 @@ TEST_F(ArInvoices, ACheckAndACreditPayTheOldestFirstWithOneDeposit)
     EXPECT_EQ(books.getInvoiceBal(newest), 50);
     EXPECT_EQ(books.getInvoiceBal(credit), 0);
     EXPECT_EQ(books.getInvoiceBal(overpaid), -15);
-    const std::vector<Record> deposits = rows(bank::table);
-    ASSERT_EQ(deposits.size(), 2);
-    EXPECT_EQ(deposits[1][bank::gltranamt], 450);
-    EXPECT_EQ(deposits[1][bank::cd], side::debit);
+    EXPECT_THAT(bankRegister(session).mid(1), ElementsAre("CK#0000000777 AR 10001 D 450.00"));
     EXPECT_TRUE(isEnabled("Get Data"));
 }
 
@@ -168,15 +164,20 @@ TEST_F(ArInvoices, AnEditKeepsTheNumberTheAccountsAndTheOffset)
 
     press("Edit Line");
     key("Tab");
-    EXPECT_EQ(text("Description"), "Fee");
+    EXPECT_EQ(text("Description"), "Paper");
     type("Amount", "180");
     shot("edit");
     press("Save Line");
+    doubleClickRow(1);
+    type("Amount", "120");
+    press("OK");
+    EXPECT_EQ(cell(1, "Amount"), "-120.00");
     addLine("40900", "20");
     press("OK");
-    EXPECT_EQ(cell(0, "Balance"), "100.00");
+    EXPECT_EQ(cell(0, "Balance"), "80.00");
+    EXPECT_THAT(applications(session), ElementsAre("205 10100 D 120.00"));
     EXPECT_THAT(postings(tran::docnum == "205" && tran::doctype == DocType::Invoice),
-                ElementsAre("40100 C 180.00", "11300 D 200.00", "40900 C 20.00"));
+                ElementsAre("76110 C 180.00", "11300 D 200.00", "40900 C 20.00"));
 }
 
 TEST_F(ArInvoices, TheRegisterOfNewInvoicesIsOfferedOnClosing)

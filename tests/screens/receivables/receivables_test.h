@@ -7,6 +7,7 @@
 #include "catalogue/install.h"
 #include "catalogue/unit.h"
 #include "screen_support/screen_test.h"
+#include "support/payables.h"
 #include "support/pdf.h"
 
 #include <QFile>
@@ -39,12 +40,8 @@ protected:
              const QString& comp = "01")
     {
         const QDate day = today.addDays(-daysOld);
-        books.newInvoice();
-        books.oHeading = {
-            .comp = comp, .reference = owner, .docnum = docnum, .trandt = today, .inv_date = day, .due_date = day};
-        books.addInvoiceItem(
-            books.newInvoiceItem().set(tran::glnum, "40100").set(tran::desc, "Fee").set(tran::gltranamt, amount));
-        return books.addInvoice();
+        return postInvoice(books, amount,
+                           {.comp = comp, .reference = owner, .docnum = docnum, .inv_date = day, .due_date = day});
     }
 
     void pay(int invId, const Decimal& amount)

@@ -69,6 +69,23 @@ TEST_F(ArReports, AReminderListsItsAgeAndShowsTheAddressInTheWindow)
     for (const char* word : {"Ann", "73701"}) EXPECT_TRUE(window.contains(pdfWord(words, word).box)) << word;
 }
 
+TEST_F(ArReports, ALongStatementRunsOnAndTheNextCustomerBeginsANewPage)
+{
+    addOwner("20002", {{cust::name, "Maple Leaf Royalty Holdings Limited"},
+                       {cust::add1, "Suite 900"},
+                       {cust::add2, "250 Fifth Avenue SW"},
+                       {cust::city, "Calgary"},
+                       {cust::foreign1, true},
+                       {cust::province1, "AB"},
+                       {cust::postcode1, "T2P 3H7"},
+                       {cust::coucode1, "CA"}});
+    for (int number = 1; number <= 45; ++number) post(QString::number(number), 1000, number);
+    post("77", 5, 0, "20002");
+    menu("A/R > Reports > Monthly Statements");
+    EXPECT_THAT(print("long"), AllOf(HasSubstr("Amount Due $45,000.00"), HasSubstr("Page 2"), Not(HasSubstr("Page 3")),
+                                     HasSubstr("Calgary AB T2P 3H7"), HasSubstr("CANADA")));
+}
+
 TEST_F(ArReports, EachCustomerIsMailedTheirOwnPaperAndNoOneElses)
 {
     addOwner("00002", {{cust::name, "No Address"}});
