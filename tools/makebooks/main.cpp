@@ -1,10 +1,11 @@
 // makebooks starter|sample|large DIR [--today YYYY-MM-DD]
 #include "base/error.h"
 #include "tools/books/make_books.h"
+#include "tools/history/sample_history.h"
 #include "xbase/directory.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -19,7 +20,7 @@ void make(const QString& kind, const QString& path, QDate today)
     if (kind == "starter")
         makeStarterBooks(path);
     else if (kind == "sample")
-        makeSampleMasters(path, today);
+        makeSampleBooks(path, today);
     else if (kind == "large")
         makeLargeBooks(path, today);
     else
@@ -30,7 +31,8 @@ void make(const QString& kind, const QString& path, QDate today)
 
 int main(int argc, char** argv)
 {
-    const QCoreApplication application{argc, argv};
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // Posting lays out pages, which nobody sees.
+    const QGuiApplication application{argc, argv};
     QCommandLineParser parser;
     parser.setApplicationDescription("Makes a set of books in a folder that has none.");
     parser.addHelpOption();
