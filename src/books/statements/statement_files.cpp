@@ -61,9 +61,12 @@ void StatementFiles::createStoredStatement(const QString& name, bool backedUp) c
 {
     const QString stored = path(name + storedExtension);
     renameFile(path(pendingPages), stored);
-    if (!backedUp) return;
-    for (const QFileInfo& older : withExtension(markExtension)) remove(older.fileName());
-    append(name + markExtension, {stored});
+    if (backedUp) append(name + markExtension, {stored});
+}
+
+void StatementFiles::removeMarks() const
+{
+    for (const QFileInfo& mark : withExtension(markExtension)) remove(mark.fileName());
 }
 
 void StatementFiles::restoreOPC() const

@@ -27,6 +27,8 @@ public:
     QFileInfoList storedStatements() const;
     /// Makes the pending pages the stored statement `name`, and marks it when its update can be restored.
     void createStoredStatement(const QString& name, bool backedUp) const;
+    /// For when the backup is replaced: the statement that went with it is then one like any other.
+    void removeMarks() const;
     /// Makes the marked statement the pending pages again.
     void restoreOPC() const;
 

@@ -163,7 +163,7 @@ void withdrawUpdate(DataSession& session)
 }
 
 /// Each step can be taken again, and the backup is given up last.
-void putBack(DataSession& session)
+void putBack(DataSession& session, bool updateEnded)
 {
     const Directory& books = session.dataDirectory();
     const StatusScope status(session.progress(), "Restoring Op Backup", "Working...");
@@ -173,7 +173,6 @@ void putBack(DataSession& session)
     };
     for (const TableDef& table : wholeTables()) replace(table, backupOf(table));
 
-    const bool updateEnded = !books.exists(backupOf(tran::table));
     if (updateEnded) {
         withdrawUpdate(session);
     } else {
@@ -213,6 +212,7 @@ bool makeUpdateBackup(DataSession& session)
         copies.push_back({session.table(table), backupOf(table), std::vector<Tag>()});
     books.copy(copies);
     removeIfThere(books, laterUpdatesTable);
+    StatementFiles(books.path()).removeMarks();
     return true;
 }
 
@@ -251,11 +251,12 @@ bool restoreUpdateBackup(DataSession& session, const ConfirmRestore& confirm)
     if (backedUpRun() != run) return refuse(session, "Another update has been made meanwhile.\n\n" + nothingRestored);
     if (!AutoBackup(session).makeSysBackup("SysOpRestore")) return refuse(session, nothingRestored);
 
-    putBack(session);
+    const bool updateEnded = !session.dataDirectory().exists(backupOf(tran::table));
+    putBack(session, updateEnded);
     hold.reset();
     const StatementFiles files(session.dataDirectory().path());
     files.restoreOPC();
-    files.rotateEmailJIB(StatementFiles::Direction::Back);
+    if (updateEnded) files.rotateEmailJIB(StatementFiles::Direction::Back);
 
     session.dialogs().inform("Last Update for Operating Statements has been voided.\n"
                              "You can now correct any error in the Operating Statement data,\nand repeat the Update.");

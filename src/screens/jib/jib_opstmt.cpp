@@ -260,7 +260,7 @@ private:
     chk& perPage_ = choices_.add<chk>("Print One Unit Per Page");
     chk& checkDoi_ = choices_.add<chk>("Check DOI Status is Equal to 100%").remembered();
     chk& relOWhd_ = choices_.add<chk>("Override Minimum Check Amount Specified in Owner File");
-    txtnumeric& minCheck_ = choices_.add<txtnumeric>("MINIMUM CHECK AMOUNT (0= no minimum)", "999999.99");
+    txtnumeric& minCheck_ = choices_.row().add<txtnumeric>("MINIMUM CHECK AMOUNT (0= no minimum)", "999999.99");
     Panel& kinds_ = right_.row();
     opt& typReport_ =
         kinds_.section("Statement Type").add<opt>("").options({"Revenue", "Expense", "Both"}).initially(3);

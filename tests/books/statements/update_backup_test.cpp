@@ -2,6 +2,7 @@
 
 #include "books/ledger/op_stamp.h"
 #include "books/mods/m_invoice_ar.h"
+#include "books/statements/statement_files.h"
 #include "catalogue/bank.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
@@ -58,10 +59,12 @@ TEST_F(RestoreTest, WithdrawsTheUpdateAndThePaymentsOnItOnceAndKeepsOtherEntries
     EXPECT_EQ(openAR(), (Balances{{"JIB103102", 150.01_d}}));
 }
 
-TEST_F(RestoreTest, AfterAnUpdateWithoutPostingsItTouchesNoOtherRows)
+TEST_F(RestoreTest, AfterAnUpdateWithoutPostingsItLeavesTheOneBeforeAlone)
 {
     storeMarchRun();
-    ASSERT_TRUE(update());
+    const StatementFiles files(dataPath());
+    files.append(StatementFiles::pendingPages, {});
+    ASSERT_TRUE(opupd(session, printers, {.trandate = monthEnd, .glcash = "10100", .storedName = "March"}));
     addPartner("99990", "C");
     unitRow("99990", "A", "C", {{rostotrev, 100}});
     ownerRow("99990", "C", {});
@@ -72,6 +75,7 @@ TEST_F(RestoreTest, AfterAnUpdateWithoutPostingsItTouchesNoOtherRows)
     ASSERT_TRUE(restore());
     EXPECT_EQ(livePostings(), 13);
     EXPECT_EQ(liveBankRows(), 4);
+    EXPECT_TRUE(files.exists("March.OPS"));
     EXPECT_EQ(rows(jibhist::table).size(), 3);
 }
 

@@ -3,7 +3,9 @@
 #include "books/statements/stored_run.h"
 #include "catalogue/bank.h"
 #include "catalogue/cust.h"
+#include "catalogue/install.h"
 #include "catalogue/invnum.h"
+#include "catalogue/statement_options.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
 
@@ -159,6 +161,21 @@ TEST_F(MonthlyCycleTest, WarnsOfARunThatWaitsAndOfOneThatWasPosted)
     expectMessage("Are you really sure", No);
     press("Close");
     EXPECT_FALSE(hasStoredRun(session));
+}
+
+TEST_F(MonthlyCycleTest, TheUpdateOffersTheOwnerReportForItsRun)
+{
+    const QString options = rows(install::table)[0][install::opsetup];
+    change(install::table, {{install::opsetup, withOption(options, StatementOption::OfferOwnerDetail, true)}});
+    viewMarch();
+    menu("JIB > Update Statements & Checks");
+    expectMessage("Revenue Checks not printed", No);
+    update();
+    expectMessage("Owner Statement Report after JIB Update?", Yes);
+    EXPECT_TRUE(caption().contains("after JIB Update"));
+    EXPECT_TRUE(screenText().contains("03/31/2021"));
+    press("Close");
+    EXPECT_FALSE(isOpen("Operating Statement Update"));
 }
 
 TEST_F(MonthlyCycleTest, DeletesOnlyTheChosenStoredStatement)
