@@ -10,6 +10,12 @@ QRegularExpression pattern(const char* text)
     return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption);
 }
 
+const QRegularExpression& widthAttribute()
+{
+    static const auto width = pattern(R"(\bwidth\s*=\s*["']?(\d+%?)["']?)");
+    return width;
+}
+
 /// A size without a unit is pixels, and a border without a colour is black.
 QString adaptedDeclarations(QString text)
 {
@@ -35,32 +41,56 @@ HtmlStyle::HtmlStyle(const QString& rules) : rules_(adaptedDeclarations(rules))
 QString HtmlStyle::document(const QString& body) const
 {
     static const auto tag =
-        pattern(R"(<(table|td|th)\b([^>]*)>|</?(?:html|body)>|<style\b[^<]*</style>|<link\b[^>]*>)");
+        pattern(R"(<(table|tr|td|th)\b([^>]*)>|</?(?:html|body)>|<style\b[^<]*</style>|<link\b[^>]*>)");
+    std::vector<QRegularExpressionMatch> tags;
+    for (const QRegularExpressionMatch& match : tag.globalMatch(body)) tags.push_back(match);
+
     QString html = "<html><style>" + rules_ + "</style><body>";
     qsizetype copied = 0;
-    for (const QRegularExpressionMatch& match : tag.globalMatch(body)) {
-        html += QStringView(body).mid(copied, match.capturedStart() - copied);
-        if (match.hasCaptured(1)) html += adaptedTag(match.captured(1).toLower(), match.captured(2));
-        copied = match.capturedEnd();
+    int spare = 0;
+    for (auto match = tags.begin(); match != tags.end(); ++match) {
+        html += QStringView(body).mid(copied, match->capturedStart() - copied);
+        copied = match->capturedEnd();
+        if (!match->hasCaptured(1)) continue;
+        const QString element = match->captured(1).toLower();
+        html += adaptedTag(element, match->captured(2), std::exchange(spare, 0));
+        if (element == u"tr") spare = spareWidth({match + 1, tags.end()});
     }
     return html.append(QStringView(body).mid(copied)) + "</body></html>";
 }
 
-QString HtmlStyle::adaptedTag(const QString& element, QString attributes) const
+/// A browser makes a row fill its table. Qt shrinks the table to the sum of the cells' percentages.
+int HtmlStyle::spareWidth(std::span<const QRegularExpressionMatch> following) const
+{
+    int spare = 100;
+    for (const QRegularExpressionMatch& match : following) {
+        if (const QString element = match.captured(1).toLower(); element != u"td" && element != u"th") break;
+        const QString width = widthOf(match.captured(2));
+        if (!width.endsWith('%')) return 0;
+        spare -= width.chopped(1).toInt();
+    }
+    return spare > 0 && spare < 100 ? spare : 0;
+}
+
+QString HtmlStyle::widthOf(const QString& attributes) const
 {
     static const auto className = pattern(R"(\bclass\s*=\s*["']?(\w+))");
     static const auto styleWidth = pattern(R"((?<![-\w])width:\s*(\d+%?))");
-    static const auto width = pattern(R"(\bwidth\s*=\s*["']?\d+%?["']?)");
+    QString width = widthAttribute().match(attributes).captured(1);
+    if (width.isEmpty()) width = styleWidth.match(attributes).captured(1);
+    return width.isEmpty() ? widthOfClass_.value(className.match(attributes).captured(1).toLower()) : width;
+}
+
+QString HtmlStyle::adaptedTag(const QString& element, QString attributes, int widening) const
+{
     static const auto span = pattern(R"(\bcolspan\s*=\s*["']?[2-9])");
 
-    if (attributes.contains(span)) {
-        attributes.remove(width);  // Qt would share it out evenly, whatever the other rows say of those columns.
-    } else if (!attributes.contains(width)) {
-        // Qt takes a width only from the attribute.
-        QString styled = styleWidth.match(attributes).captured(1);
-        if (styled.isEmpty()) styled = widthOfClass_.value(className.match(attributes).captured(1).toLower());
-        if (!styled.isEmpty()) attributes += " width=\"" + styled + '"';
-    }
+    // Qt takes a width only from the attribute, and would share that of a spanning cell out evenly, whatever the
+    // other rows say of those columns.
+    QString width = widthOf(attributes);
+    if (widening > 0) width = QString::number(width.chopped(1).toInt() + widening) + '%';
+    attributes.remove(widthAttribute());
+    if (!width.isEmpty() && !attributes.contains(span)) attributes += " width=\"" + width + '"';
     if (attributes.contains(':')) attributes = adaptedDeclarations(attributes);
     return '<' + element + attributes + '>';
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QHash>
+#include <QRegularExpressionMatch>
 #include <QString>
+
+#include <span>
 
 namespace talvo {
 
@@ -16,7 +19,9 @@ public:
     QString document(const QString& body) const;
 
 private:
-    QString adaptedTag(const QString& element, QString attributes) const;
+    int spareWidth(std::span<const QRegularExpressionMatch> following) const;
+    QString widthOf(const QString& attributes) const;
+    QString adaptedTag(const QString& element, QString attributes, int widening) const;
 
     QString rules_;
     QHash<QString, QString> widthOfClass_;

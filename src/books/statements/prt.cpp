@@ -280,7 +280,8 @@ void Prt::rowUnitTot3(const QString& label, const Decimal& gross, const Decimal&
 
 void Prt::rowUnitTot4(const QString& invoice, const QString& label, const Decimal& gross, const Decimal& share)
 {
-    row({{R"(CLASS="unittot_td" STYLE="text-align:left" WIDTH="40%")", invoice},
+    const QString left = uR"(STYLE="text-align:left; border:%1px solid")"_s.arg(format.cborderunittot);
+    row({{R"(CLASS="unittot_td" WIDTH="40%" )" + left, invoice},
          {R"(CLASS="unittot_td" WIDTH="28%")", label},
          {R"(CLASS="unittot_td" WIDTH="16%")", money(gross)},
          {R"(CLASS="unittot_td" WIDTH="16%")", money(share)}});
