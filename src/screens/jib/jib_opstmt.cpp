@@ -1,6 +1,5 @@
 // Print - Operating Statements: checks the division of interest, runs the month's statements and puts them out.
 // No one else can reach the run's work tables while it is open.
-#include "base/codes.h"
 #include "base/dates.h"
 #include "books/mods/m_jib.h"
 #include "books/statements/opstmthtml.h"
@@ -10,14 +9,11 @@
 #include "catalogue/revstub.h"
 #include "catalogue/statement_options.h"
 #include "data/table_access.h"
-#include "output/html_pages.h"
 #include "screens/jib/jib_opstmt_warn.h"
-#include "ui/printing/report_preview.h"
-#include "ui/printing/window_printers.h"
+#include "screens/jib/statement_output.h"
 #include "ui/screen.h"
 
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 namespace talvo {
 namespace {
@@ -30,9 +26,6 @@ constexpr char needsSummary[] =
 constexpr char sanityFailed[] =
     "You are trying to run the program even though the Sanity Check has failed.  Please read the error codes.  This is "
     "your last chance not to continue and fix the errors.\n\nAre you sure you want to Continue?";
-constexpr char badFileName[] =
-    R"(File name should be a valid Windows file name.  It cannot contain the following characters -&/\.,* etc.  )"
-    "Do not enter an extension.  The system automatically adds HTM as the extension.";
 const QString copyExtension = ".HTM";
 
 SanityFilter filterOf(const RunParameters& run)
@@ -109,7 +102,7 @@ private:
     bool isFileNameAccepted(const QString& verb)
     {
         if (fileName().isEmpty()) return true;
-        if (fileName().contains('.') || !isValidFilename(fileName())) return refuse(badFileName);
+        if (!isCopyNameValid(*this, fileName())) return false;
         if (!files_.exists(fileName() + copyExtension)) return true;
         if (!dialogs().ask("This file already exists, do you " + verb + " to overwrite it.")) return false;
         files_.remove(fileName() + copyExtension);
@@ -187,11 +180,9 @@ private:
         files_.remove(StatementFiles::pendingEmail);
         if (result.isOk()) return true;
 
-        QTemporaryFile page;
-        if (!page.open() || page.write(toCodePage(result.page.join("\r\n") + "\r\n")) < 0 || !page.flush())
-            throw Error("The Sanity Check has failed, and its report could not be written.");
-        if (toFile_.get_value()) files_.append(fileName() + copyExtension, {page.fileName()});
-        output({page.fileName()}, mode);
+        const SanityPageFile failures(result);
+        if (toFile_.get_value()) files_.append(fileName() + copyExtension, failures.pages());
+        putOutPages(*this, failures.pages(), mode, "Sanity Check");
 
         if (!dialogs().ask(sanityFailed)) return false;
         if (!result.wasDoubleUpdateFailure || !session().dataDirectory().exists(lastUpdateTable)) return true;
@@ -217,18 +208,9 @@ private:
         files_.append(StatementFiles::pendingPages, pages);
         if (toFile_.get_value()) {
             files_.append(fileName() + copyExtension, pages);
-            if (toPdf_->get_value() &&
-                !runPdfConvert(pages, fileName(), session().dataDirectory().path(), session().progress()))
-                dialogs().warn("There was a problem exporting to PDF.");
+            if (toPdf_->get_value()) savePagesAsPdf(*this, pages, fileName());
         }
-        if (!pages.empty()) output(pages, mode);
-    }
-
-    void output(const QStringList& pages, ReportMode mode)
-    {
-        if (mode != ReportMode::Print && !reportPreview(pages, settings_.value(install::mxpgprfile).integer())) return;
-        WindowPrinters printers{this, "Operating Statements"};
-        printIt(printers, pages);
+        putOutPages(*this, pages, mode, "Operating Statements");
     }
 
     JIB& jib_ = addBizObj<JIB>();
