@@ -77,6 +77,7 @@ private:
     std::optional<Setting> ask(const QString& title, const Record& row) override
     {
         frm_dialog dialog({.caption = "Comments For - " + title});
+        dialog.body().setMinimumWidth(dialog.fontMetrics().averageCharWidth() * (comment1_.width + 15));
         const txt& first = dialog.body().add<txt>("Comment 1").like(comment1_).initially(row[comment1_]);
         const txt& second = dialog.body().add<txt>("Comment 2").like(comment2_).initially(row[comment2_]);
         return dialog.ask([&] { return Setting{{comment1_, first.value()}, {comment2_, second.value()}}; });

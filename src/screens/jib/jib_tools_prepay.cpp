@@ -126,7 +126,7 @@ private:
 
     Side addSide(lookup::unit& unit, const QString& name)
     {
-        return {unit, balances_.add<txtlabel>(name, 12), balances_.beside().amount(name + " Balance")};
+        return {unit, shownUnits_.add<txtlabel>(name, 12), balances_.amount(name + " Balance")};
     }
 
     void onAfterFormCreated() override
@@ -211,7 +211,9 @@ private:
     cntcalculator& amount_ = page_.add<cntcalculator>("Amount to Transfer");
     date_calendar& date_ = page_.add<date_calendar>(dateLabel).required();
     QLabel& lblOwner_ = body().heading("Prepay for Owner");
-    Panel& balances_ = body().column();
+    Panel& frame_ = body().row();
+    Panel& shownUnits_ = frame_.column();
+    Panel& balances_ = frame_.column();
     const Side from_ = addSide(unitFrom_, "From");
     const Side to_ = addSide(unitTo_, "To");
     cmd* close_;
