@@ -35,10 +35,8 @@ Record onlyRow(DataSession& session, const TableDef& definition)
 /// 0 for an account that is not divided among owners.
 int categoryOf(const QString& glnum)
 {
-    if (glnum.startsWith('3')) return revenueCategory;
-    if (glnum.startsWith('5')) return taxCategory;
-    const int category = QStringView(glnum).left(2).toInt();
-    return category >= firstExpenseGroup && category <= lastExpenseGroup ? category : 0;
+    if (account::isRevenue(glnum)) return revenueCategory;
+    return account::isProductionTax(glnum) ? taxCategory : account::expenseGroup(glnum);
 }
 
 const Column<Decimal>& fractionFor(const UnitPosting& posting)

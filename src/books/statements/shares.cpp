@@ -61,14 +61,10 @@ QString nettingCode(const RunParameters& run, const QString& hownetout, bool can
     return run.donetout && nets ? hownetout : netting::none;
 }
 
-namespace {
-
 bool hasNettingMethod(const QString& hownetout)
 {
     return hownetout == netting::combined || hownetout == netting::eachUnit || hownetout == netting::none;
 }
-
-}  // namespace
 
 void netUnit(Shares& unit, const QString& hownetout, const QString& code, const Decimal& unitbalfwd)
 {

@@ -78,6 +78,9 @@ Decimal backupWithholding(const Shares& unit, const QString& owntyp, const Decim
 /// How much of the prepayment pays the unit's expenses.
 Decimal prepaymentUsed(const Decimal& prepay, const Decimal& ostotexp);
 
+/// False for the blank code of old books, with which nothing at all is netted or subtracted.
+bool hasNettingMethod(const QString& hownetout);
+
 /// How one interest is netted in this run, as a `netting` code: the owner's method, where run and interest allow it.
 QString nettingCode(const RunParameters& run, const QString& hownetout, bool cannetout);
 

@@ -1,6 +1,7 @@
 #include "books/statements/update_posting.h"
 
 #include "base/dates.h"
+#include "books/statements/shares.h"
 #include "books/statements/update_history.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
@@ -13,7 +14,7 @@ namespace {
 using namespace revtotal;
 using Funding = UpdateLedger::Funding;
 
-struct Withholding {
+struct WithheldTax {
     Column<Decimal> amount;
     Role role;
     const char* desc;
@@ -21,7 +22,7 @@ struct Withholding {
     int labelWidth;
 };
 
-const Withholding withholdings[] = {
+const WithheldTax withholdings[] = {
     {rbwhdamt, Role::FederalBackup, "Rev To Backup W/H", "Owner Backup W/H updated for", 34},
     {rtwhdamt, Role::StateTax, "Rev To State Tax W/H", "Owner State Tax W/H updated for", 34},
     {rnonrtaxg, Role::OkNonResident, "Rev To OK Non-Res. Tax W/H", "Owner OK Non-Resident Tax W/H updated for", 44},
@@ -37,7 +38,7 @@ const QString balancesUpdated = "Owner Balances updated for";
 Decimal netRevenue(const Record& row)
 {
     Decimal net = row[rostotrev] + row[rostottax];
-    for (const Withholding& kind : withholdings) net += row[kind.amount];
+    for (const WithheldTax& kind : withholdings) net += row[kind.amount];
     return net;
 }
 
@@ -61,7 +62,7 @@ QString numberPart(const Record& row)
 }
 
 /// One owner's interest in one unit while its row is posted.
-struct UnitPosting {
+struct UnitRow {
     const Record& row;
     const Record& owner;
     Record interest;
@@ -88,11 +89,11 @@ private:
     std::optional<Record> chkCust(const QString& owner);
 
     bool postUnitRow(const Record& row);
-    void expenses(UnitPosting& unit);
-    void onSus(UnitPosting& unit);
-    void notOnSus(UnitPosting& unit);
-    void countRevenueReceived(UnitPosting& unit);
-    void withhold(UnitPosting& unit, bool onSuspense);
+    void expenses(UnitRow& unit);
+    void onSus(UnitRow& unit);
+    void notOnSus(UnitRow& unit);
+    void countRevenueReceived(UnitRow& unit);
+    void withhold(UnitRow& unit, bool onSuspense);
     void arUpd(const Record& row, const QString& number, const Decimal& amount);
 
     bool postOwnerRow(Record& row);
@@ -179,7 +180,7 @@ bool RunPosting::postUnitRow(const Record& row)
     const std::optional<Record> owner = chkCust(number);
     if (!owner) return false;
 
-    UnitPosting unit{row, *owner, *interest, history_.newRow(number, row[runit])};
+    UnitRow unit{row, *owner, *interest, history_.newRow(number, row[runit])};
     const QDate periodEnd = parseDate(update_.run.endDate);
     if (update_.run.stmtType != statementType::revenue) unit.interest.set(doi::updexp, periodEnd);
     if (update_.run.stmtType != statementType::expenses) unit.interest.set(doi::updrev, periodEnd);
@@ -201,7 +202,7 @@ bool RunPosting::postUnitRow(const Record& row)
     return true;
 }
 
-void RunPosting::expenses(UnitPosting& unit)
+void RunPosting::expenses(UnitRow& unit)
 {
     const Record& row = unit.row;
     const Decimal billed = -row[rostotexp];
@@ -231,7 +232,7 @@ void RunPosting::expenses(UnitPosting& unit)
     unit.interest.add(doi::balpre, -prepaid);
 }
 
-void RunPosting::onSus(UnitPosting& unit)
+void RunPosting::onSus(UnitRow& unit)
 {
     const Record& row = unit.row;
     const Decimal net = netRevenue(row);
@@ -255,7 +256,7 @@ void RunPosting::onSus(UnitPosting& unit)
     if (row[rcheckamt] > 0 && unit.netsAlone()) ledger_.netEach(row[rcheckamt], Funding::Credits);
 }
 
-void RunPosting::notOnSus(UnitPosting& unit)
+void RunPosting::notOnSus(UnitRow& unit)
 {
     const Record& row = unit.row;
     const Decimal released = row[rnetrelamt];
@@ -287,7 +288,7 @@ void RunPosting::notOnSus(UnitPosting& unit)
 }
 
 /// Of a check that is held back, only the backup withholding counts now; the rest does when it is released.
-void RunPosting::countRevenueReceived(UnitPosting& unit)
+void RunPosting::countRevenueReceived(UnitRow& unit)
 {
     const Record& row = unit.row;
     const bool isHeld = row[rwhold] == flag::yes;
@@ -310,11 +311,11 @@ void RunPosting::countRevenueReceived(UnitPosting& unit)
     listing_.amountIfAny(taxesUpdated, tax);
 }
 
-void RunPosting::withhold(UnitPosting& unit, bool onSuspense)
+void RunPosting::withhold(UnitRow& unit, bool onSuspense)
 {
     const Record& row = unit.row;
-    if (std::ranges::all_of(withholdings, [&row](const Withholding& kind) { return row[kind.amount] == 0; })) return;
-    for (const Withholding& kind : withholdings) {
+    if (std::ranges::all_of(withholdings, [&row](const WithheldTax& kind) { return row[kind.amount] == 0; })) return;
+    for (const WithheldTax& kind : withholdings) {
         const Decimal withheld = -row[kind.amount];
         listing_.amount(kind.label, withheld, kind.labelWidth);
         ledger_.transfer(kind.role, side::credit, Role::RevenueOffset, withheld, kind.desc);
@@ -362,8 +363,7 @@ void RunPosting::subtractNegatives(Record& row, const Record& owner)
         row.set(rpayfund, ledger_.pyNegRev(row[rpayfund]));
         return;
     }
-    const QString method = owner[cust::netout];
-    if (method != netting::combined && method != netting::eachUnit && method != netting::none) return;
+    if (!hasNettingMethod(owner[cust::netout])) return;
     const Decimal check = std::max<Decimal>(row[rcheckamt], 0);
     row.set(rpayfund, ledger_.pyNegRev(unitChecks_[row[rowner]] + row[ramtrelwhd] - row[ramttowhd] - check));
 }

@@ -88,8 +88,14 @@ void firstRows::repfmt(Table& table)
         table.append(item(label).set(repfmt::bordrwidth, 1));
 
     const std::pair<const char*, int> numbers[] = {
-        {"ReportHeading_Style", 1},      {"ReportHeading_CoHead_Row", 2}, {"ReportHeading_CoAddress_Row", 2},
-        {"ReportHeading_Title_Row", 12}, {"ReportHeading_Owner_Row", 15}, {"PrintPageNo", 1},
+        {"ReportHeading_Style", 1},
+        {"ReportHeading_CoHead_Row", 2},
+        {"ReportHeading_CoAddress_Row", 2},
+        {"ReportHeading_Title_Row", 12},
+        {"ReportHeading_Owner_Row", 15},
+        {"PrintPageNo", 1},
+        {"BoldDetail", 0},
+        {"AltDetailLayout", 0},
     };
     for (const auto& [label, value] : numbers) table.append(item(label).set(repfmt::value, value));
 }

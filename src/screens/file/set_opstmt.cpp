@@ -46,13 +46,16 @@ private:
     {
         Panel& sides = page.row();
         Panel& left = sides.column();
-        addOptions(left.section("On Each Detail Line"), {{AccountNumber, "G/L number"},
-                                                         {AccountDescription, "G/L description"},
-                                                         {UserDescription, "User-defined description"},
-                                                         {UnitNumber, "Unit number"},
-                                                         {UnitName, "Unit name"},
-                                                         {VendorName, "Vendor name"},
-                                                         {OwnerVolume, "Owner's share of the volume"}});
+        Panel& detail = left.section("On Each Detail Line");
+        addOptions(detail, {{AccountNumber, "G/L number"},
+                            {AccountDescription, "G/L description"},
+                            {UserDescription, "User-defined description"},
+                            {UnitNumber, "Unit number"},
+                            {UnitName, "Unit name"},
+                            {VendorName, "Vendor name"},
+                            {OwnerVolume, "Owner's share of the volume"}});
+        detail.add<chk>("Bold type").bind(format("BoldDetail"), repfmt::value);
+        detail.add<chk>("Revenue with no share too, and gas in DTH").bind(format("AltDetailLayout"), repfmt::value);
         Panel& right = sides.column();
         addOptions(right.section("On Each Unit"), {{RevenueSubtotals, "Subtotal for revenue and tax"},
                                                    {ExpenseGroupSubtotals, "Subtotal for each expense category"},
