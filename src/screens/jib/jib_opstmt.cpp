@@ -1,6 +1,5 @@
 // Print - Operating Statements: checks the division of interest, runs the month's statements and puts them out.
 // No one else can reach the run's work tables while it is open.
-#include "base/dates.h"
 #include "books/mods/m_jib.h"
 #include "books/statements/opstmthtml.h"
 #include "books/statements/statement_files.h"
@@ -10,6 +9,7 @@
 #include "catalogue/statement_options.h"
 #include "data/table_access.h"
 #include "screens/jib/jib_opstmt_warn.h"
+#include "screens/jib/statement_filter.h"
 #include "screens/jib/statement_output.h"
 #include "ui/screen.h"
 
@@ -28,26 +28,12 @@ constexpr char sanityFailed[] =
     "your last chance not to continue and fix the errors.\n\nAre you sure you want to Continue?";
 const QString copyExtension = ".HTM";
 
-SanityFilter filterOf(const RunParameters& run)
-{
-    return {run.mcompnum, run.begown,  run.endown,    run.begunit, run.endunit,
-            run.begdate,  run.enddate, run.typreport, run.mwro};
-}
-
 class jib_opstmt : public frm_data_print {
 public:
     jib_opstmt() : frm_data_print({.caption = "Print - Operating Statements", .area = Area::JIB})
     {
         cmdMargin.hide();
         cmdPrintToFile.hide();
-        for (txt* month : {&prodMonth_, &opMonth_})
-            month->picture("99/9999").required().set_value(today().toString("MM/yyyy"));
-        minCheck_.canBeNegative(false).enableIt(false);
-        relOWhd_.onChange([this] {
-            minCheck_.enableIt(relOWhd_.get_value());
-            if (!relOWhd_.get_value()) minCheck_.set_value(0);
-        });
-
         keeping_.beside().note(copyExtension);
         toPdf_ = &keeping_.beside().add<chk>("and PDF.").readOnly();
         toFile_.bTabStop = toPdf_->bTabStop = false;
@@ -84,10 +70,7 @@ private:
         return true;
     }
 
-    void onAfterFormCreated() override
-    {
-        if (company_.get_validvalue().isEmpty()) checkDoi_.set_value(true);
-    }
+    void onAfterFormCreated() override { conditions_.proposeDoiCheck(); }
 
     // ---- The choices
 
@@ -112,44 +95,7 @@ private:
     bool onFormValid() override
     {
         if (toFile_.get_value() && fileName().isEmpty()) return refuse("No file name.");
-        if (!begDate_.get_value().isValid() || !endDate_.get_value().isValid())
-            return refuse("Please enter a valid Beginning and Ending date.");
-        return isFileNameAccepted("wish");
-    }
-
-    QString ownerTypes() const
-    {
-        QString letters;
-        if (working_.get_value()) letters += ownerType::working;
-        if (royalty_.get_value()) letters += ownerType::royalty;
-        if (override_.get_value()) letters += ownerType::overriding;
-        return letters == "WRO" ? " " : letters;
-    }
-
-    RunParameters parameters() const
-    {
-        const QStringList types{statementType::revenue, statementType::expenses, statementType::both};
-        return {.mcompnum = company_.get_validvalue(),
-                .mwro = ownerTypes(),
-                .begown = owners_.from.get_validvalue(),
-                .endown = owners_.to.get_validvalue(),
-                .begunit = units_.from.get_validvalue(),
-                .endunit = units_.to.get_validvalue(),
-                .begcat = begCat_.get_value(),
-                .endcat = endCat_.get_value(),
-                .begdate = begDate_.get_value(),
-                .enddate = endDate_.get_value(),
-                .donetout = doNetOut_.get_value(),
-                .listbal = listBal_.get_value(),
-                .subtneg = subtNeg_.get_value(),
-                .prodmonth = prodMonth_.get_value(),
-                .opmonth = opMonth_.get_value(),
-                .stmdate = dateText(stmDate_.get_value()),
-                .typreport = types[typReport_.get_value() - 1],
-                .perpage = perPage_.get_value(),
-                .relowhd = relOWhd_.get_value(),
-                .minchkamt = minCheck_.get_value(),
-                .mcheckdoistatus = checkDoi_.get_value()};
+        return conditions_.hasDates() && isFileNameAccepted("wish");
     }
 
     // ---- The run
@@ -157,7 +103,7 @@ private:
     void request(ReportMode mode) override
     {
         if (!validateInput()) return;
-        const RunParameters run = parameters();
+        const RunParameters run = conditions_.parameters();
         SanityFilter allDecks = filterOf(run);
         allDecks.typReport.clear();
         if (run.mcheckdoistatus && !jib_.checkDOIPercent(allDecks)) return;
@@ -192,14 +138,8 @@ private:
 
     void runStatements(const RunParameters& run, ReportMode mode)
     {
-        ParamObject ranges = getParamObjectX(session());
-        ranges.comp = run.mcompnum;
-        ranges.begReference = run.begown;
-        ranges.endReference = run.endown;
-        ranges.begUnit = run.begunit;
-        ranges.endUnit = run.endunit;
         const QStringList pages =
-            opstmthtml(session(), ReportType::Statements, run, jib_.calcJibValues(ranges)).aprintfiles;
+            opstmthtml(session(), ReportType::Statements, run, jib_.calcJibValues(conditions_.ranges())).aprintfiles;
         const auto removal = qScopeGuard([&pages] {
             for (const QString& path : pages) QFile::remove(path);
         });
@@ -218,39 +158,7 @@ private:
     const StatementFiles files_{session().dataDirectory().path()};
     std::optional<std::vector<Table>> hold_;
 
-    Panel& sides_ = body().row();
-    Panel& left_ = sides_.column();
-    lookup::company& company_ = left_.section("Company").add<lookup::company>().remembered();
-    Range<lookup::owner> owners_ = left_.section("Owner").range<lookup::owner>("Owner");
-    Range<lookup::unit> units_ = left_.section("Unit").range<lookup::unit>("Unit");
-    Panel& period_ = left_.section("Transaction Date");
-    date_calendar& begDate_ = period_.add<date_calendar>("Beginning Date", DefaultDate::None).optional();
-    date_calendar& endDate_ = period_.add<date_calendar>("Ending Date", DefaultDate::None).optional();
-    Panel& groups_ = left_.section("JIB Expenses");
-    txt& begCat_ = groups_.add<txt>("Beginning Group").picture("99").initially("71");
-    txt& endCat_ = groups_.add<txt>("Ending Group").picture("99").initially("75");
-
-    Panel& right_ = sides_.column();
-    Panel& shown_ = right_.section("Dates to Show");
-    txt& prodMonth_ = shown_.add<txt>("PRODUCTION MONTH to show on the Checks");
-    txt& opMonth_ = shown_.add<txt>("OPERATING MONTH to show on Statements");
-    date_calendar& stmDate_ = shown_.add<date_calendar>("STATEMENT DATE to show on Statements");
-    Panel& choices_ = right_.section("Options");
-    chk& doNetOut_ = choices_.add<chk>("Net Out Current Expenses && Prior Balance From Revenue", true);
-    chk& listBal_ = choices_.add<chk>("Print Prior Expenses", true);
-    chk& subtNeg_ = choices_.add<chk>("Subtract Negative Sales from Check", true);
-    chk& perPage_ = choices_.add<chk>("Print One Unit Per Page");
-    chk& checkDoi_ = choices_.add<chk>("Check DOI Status is Equal to 100%").remembered();
-    chk& relOWhd_ = choices_.add<chk>("Override Minimum Check Amount Specified in Owner File");
-    txtnumeric& minCheck_ = choices_.row().add<txtnumeric>("MINIMUM CHECK AMOUNT (0= no minimum)", "999999.99");
-    Panel& kinds_ = right_.row();
-    opt& typReport_ =
-        kinds_.section("Statement Type").add<opt>("").options({"Revenue", "Expense", "Both"}).initially(3);
-    Panel& types_ = kinds_.section("Print Statements For");
-    chk& working_ = types_.add<chk>("Working Interest", true);
-    chk& royalty_ = types_.add<chk>("Royalty", true);
-    chk& override_ = types_.add<chk>("Override", true);
-
+    StatementFilter conditions_{body(), StatementFilter::Use::Run};
     Panel& keeping_ = body().row();
     chk& toFile_ = keeping_.add<chk>("Print to file too.");
     txt& fileName_ = keeping_.add<txt>("File Name", 30);
