@@ -10,7 +10,7 @@ namespace talvo {
 template <class Request = app_frm_data_print>
 class line_report : public Request {
 public:
-    explicit line_report(const FormOptions& options) : Request(options) { this->cmdMargin.hide(); }
+    explicit line_report(const FormOptions& options) : Request(options) {}
 
 protected:
     /// The entries have been checked, and are remembered afterwards.

@@ -23,6 +23,7 @@ public:
     jib_reports_opsummary()
         : line_report({.caption = "Print - Operating Statements Summary", .area = Area::JIB, .layout = "Report7.frx"})
     {
+        cmdMargin.hide();
         jib_.sanityIsForOpStatements = false;
     }
 
