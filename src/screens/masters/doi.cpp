@@ -101,7 +101,7 @@ private:
         list().column("Netout", doi::netoutdoi).unsorted();
         list().column("Owner Type", doi::owntype).unsorted();
         list().column("Original Prepay", doi::orgpre).unsorted();
-        list().column("Div. Order Received", doi::dorecchk).unsorted().width(17);
+        list().column("Div. Order Received", doi::dorecchk).unsorted().width(22);
         list().column("Div. Order Date", doi::dorecdt).unsorted();
     }
 
