@@ -6,6 +6,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/unit.h"
 #include "report_test.h"
+#include "xbase/file.h"
 
 #include <random>
 
@@ -92,6 +93,20 @@ TEST_F(Preliminary, SummaryMarksOwnersAndSetsTheOperatorApart)
     EXPECT_TRUE(owners[0][cust::hasminchk] && !owners[0][cust::isonsus]);
     EXPECT_TRUE(!owners[1][cust::hasminchk] && owners[1][cust::isonsus]);
     EXPECT_THAT(dialogs.takeShown(), ElementsAre());
+}
+
+TEST_F(Preliminary, MarksThatCannotBeStoredAreReportedByOwner)
+{
+    struct FullDisk : Disk {
+        FullDisk() { use(this); }
+        ~FullDisk() override { use(nullptr); }
+        qint64 write(const QString&, int, Offset, std::string_view) override { return errno = ENOSPC, -1; }
+    };
+    post("W", "30100", 1000);
+    const JibValues values = valuesOf(session);
+    FullDisk disk;
+    EXPECT_THAT([&] { opsummry(oprint, march, values, true); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("could not be saved for Owner 1, 2.")));
 }
 
 TEST_F(Preliminary, SharesTakeNoBackupWithholdingFromALossAndLeaveOutStatusZero)
