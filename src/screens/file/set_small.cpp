@@ -136,12 +136,12 @@ public:
     {
         Panel& entry = body().section("Entry");
         entry.add<chk>("Use GL Description", install::glyn).tip("Choosing an account fills in the line's description.");
-        entry.add<chk>("Keep the description when the G/L number of an edited line changes", install::editapinv);
+        entry.add<chk>("Disable change in description when GL number is changed", install::editapinv);
         entry.add<chk>("Keep the values of an A/P invoice line for the next line", install::apkeep);
-        entry.add<chk>("Do not warn of duplicate A/P invoice numbers", install::apinvchk);
+        entry.add<chk>("Disable duplicate invoice check", install::apinvchk);
 
         Panel& reports = body().section("Listings and Reports");
-        reports.add<chk>("Enable G/L Number Pull Down Filter", install::trangldrop)
+        reports.add<chk>("Enable GL Pull Down Filter", install::trangldrop)
             .tip("Enable G/L Number pull down filter in transaction listing");
         reports.add<chk>("Enable Owner/Unit Number Pull Down Filter", install::doiuodrop)
             .tip("Enable Owner/Unit Number pull down filter in DOI listing");

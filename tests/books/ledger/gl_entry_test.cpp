@@ -41,7 +41,7 @@ TEST_F(GlEntry, ASpreadEntrySplitsAmountAndVolumeOverOpenUnitsAndBanksItsCashOnc
     for (const char* number : {"A", "B", "C"}) addUnit(number);
     addUnit("D", {{unit::closed, 1}});
     addLine(entry, sales, 100, side::credit);
-    entry.saveInvoiceItem(entry.getInvoiceItem(1).set(tran::produnits, 300));
+    entry.saveInvoiceItem(entry.getInvoiceItem(1).set(tran::produnits, 300).set(tran::btu_volume, 310));
     addLine(entry, cash, 100, side::debit);
     entry.nUnitType = UnitType::AllUnits;
     ASSERT_EQ(entry.getUnitsToAdd("01", ""), 3);
@@ -49,6 +49,7 @@ TEST_F(GlEntry, ASpreadEntrySplitsAmountAndVolumeOverOpenUnitsAndBanksItsCashOnc
 
     EXPECT_THAT(column(ledger(), tran::gltranamt), ElementsAre(33.33_d, 33.33_d, 33.34_d, 100));
     EXPECT_THAT(column(ledger(), tran::produnits), ElementsAre(100, 100, 100, 0));
+    EXPECT_THAT(column(ledger(), tran::btu_volume), ElementsAre(103.33_d, 103.33_d, 103.34_d, 0));
     EXPECT_THAT(column(ledger(), tran::lease), ElementsAre("A", "B", "C", ""));
     EXPECT_THAT(column(liveBankRows(), bank::chktype), ElementsAre(checkState::deposit));
 }

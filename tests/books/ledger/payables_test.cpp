@@ -1,12 +1,15 @@
 #include "documents.h"
 
 #include "books/ledger/aging.h"
+#include "books/ledger/payment_run.h"
 #include "books/mods/m_ap_check.h"
 #include "books/mods/m_ap_quick_check.h"
 #include "books/mods/m_invoice_apr.h"
+#include "books/mods/m_vendors.h"
 #include "catalogue/accounts.h"
 #include "catalogue/install.h"
 #include "catalogue/vendor.h"
+#include "support/full_disk.h"
 
 namespace talvo {
 namespace {
@@ -31,6 +34,8 @@ protected:
     {
         return payables.voidCheck(payables.getView_ChecksToVoid(tran::chknum == QString::number(check))[0], voidToCash);
     }
+
+    Record yearOfVendor() { return Vendors(session).calcBalances({.comp = "01", .date = today})[0]; }
 };
 
 TEST_F(Payables, APaymentHoldsBackDiscountAndTaxesAndItsVoidUndoesAllOfItOnce)
@@ -42,8 +47,11 @@ TEST_F(Payables, APaymentHoldsBackDiscountAndTaxesAndItsVoidUndoesAllOfItOnce)
     EXPECT_EQ(balanceOf(account::federalWithholding), 274.40_d);
     EXPECT_EQ(balanceOf(account::stateWithholding), 49);
     EXPECT_EQ(payables.getInvoiceBal(invoice), 0);
+    EXPECT_EQ(yearOfVendor()[vendor::ytd1099s], 980);
 
     EXPECT_TRUE(voidCheck(1234));
+    for (const auto& total : {vendor::ytd1099s, vendor::bwhdamt, vendor::taxwhdamt})
+        EXPECT_EQ(yearOfVendor()[total], 0);
     EXPECT_EQ(payables.getInvoiceBal(invoice), 1000);
     for (const QString& glnum : {cash, account::federalWithholding, account::stateWithholding, account::discountIncome})
         EXPECT_EQ(balanceOf(glnum), 0);
@@ -63,6 +71,65 @@ TEST_F(Payables, AVoidReversesOnlyWhatItsOwnPaymentWithheld)
     EXPECT_EQ(payables.getInvoiceBal(invoice), 700);
     EXPECT_EQ(balanceOf(account::federalWithholding), 28);
     EXPECT_EQ(balanceOf(account::discountIncome), 20);
+}
+
+TEST_F(Payables, CorrectionsOfThe1099AreNotChecksToVoid)
+{
+    pay(enter(payables, "1S", {100}), 100, 7);
+    const Record before = yearOfVendor();
+    Record after = before;
+    for (const auto& box : {vendor::ytd1099r, vendor::ytd1099s, vendor::ytd1099o, vendor::ytd1099ap, vendor::ytd1099sp})
+        after.add(box, 5);
+    Vendors(session).adjustValues({today, pumping, pumping, pumping, pumping, pumping}, before, after);
+    EXPECT_THAT(column(payables.getView_ChecksToVoid({}), tran::docnum), ElementsAre("1S"));
+}
+
+TEST_F(Payables, APaymentRunIsPostedWholeOrNotAtAllAndDatesEachPaymentByItsInvoice)
+{
+    const QDate may{2021, 5, 3};
+    const QDate june{2021, 6, 4};
+    const int first = enter(payables, "1", {100}, may);
+    enter(payables, "2", {50}, june);
+    PaymentRun run(payables, payables.getViewDocuments({}, false));
+    const Record check = paymentOf(payables, first, 150, 7).row;
+    {
+        const FullDisk full("bank.dbf");
+        EXPECT_THROW((void)run.post(check), Error);
+    }
+    EXPECT_EQ(balanceOf(account::payable), 150);
+
+    ASSERT_TRUE(run.post(check));
+    EXPECT_THAT(column(payables.getView_ChecksToVoid({}), tran::proddt), ElementsAre(may, june));
+    EXPECT_THAT(column(liveBankRows(), bank::gltranamt), ElementsAre(150));
+}
+
+TEST_F(Payables, RaisingTheCreditTakenOnACheckLowersItsBankRow)
+{
+    const int invoice = enter(payables, "1", {100});
+    const int credit = enter(payables, "2C", {30});
+    payables.payAll({paymentOf(payables, invoice, 100, 7), paymentOf(payables, credit, 10, 7)});
+    payables.getInvoice(credit);
+    Record payment = *payables.getViewInvoiceItems().find(tran::doctype == DocType::Payment);
+    payables.saveInvoiceItem(payment.set(tran::gltranamt, 30));
+    ASSERT_TRUE(payables.saveInvoice());
+    EXPECT_THAT(column(liveBankRows(), bank::gltranamt), ElementsAre(70));
+    EXPECT_EQ(balanceOf(cash), 70);
+}
+
+TEST_F(Payables, AVoidFindsTheLiveBankRowOfAReusedCheckNumber)
+{
+    const auto payTwo = [&] {
+        const int first = enter(payables, "1", {100});
+        const int second = enter(payables, "2", {50});
+        payables.payAll({paymentOf(payables, first, 100, 7), paymentOf(payables, second, 50, 7)});
+        return std::array{first, second};
+    };
+    for (const int invoice : payTwo()) payables.deleteInvoice(invoice);
+    payTwo();
+    EXPECT_TRUE(payables.voidAll(payables.getView_ChecksToVoid({}), voidToCash));
+    EXPECT_THAT(column(session.select(bank::table), bank::chktype),
+                ElementsAre(checkState::outstanding, checkState::voided));
+    EXPECT_EQ(liveBankRows().size(), 1);
 }
 
 TEST_F(Payables, DeletingOneInvoiceOfACheckTakesOnlyItsPaymentOutOfTheBankRow)

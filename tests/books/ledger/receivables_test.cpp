@@ -26,6 +26,20 @@ TEST_F(Receivables, TaxAndFreightAreInTheOffsetAndLeaveItSingly)
     for (const Record& row : receivables.rowsOf(invoice)) EXPECT_EQ(row[tran::trandt], today.addDays(-20));
 }
 
+TEST_F(Receivables, ALineAddedInAnEditKeepsItsProduction)
+{
+    const QDate produced{2021, 5, 31};
+    receivables.getInvoice(enter(receivables, "1", {100}));
+    Record line = receivables.newInvoiceItem().set(tran::glnum, sales).set(tran::gltranamt, 50);
+    line.set(tran::proddt, produced).set(tran::prod, "O").set(tran::produnits, 20).set(tran::uprice, 2.5_d);
+    receivables.addInvoiceItem(line);
+    ASSERT_TRUE(receivables.saveInvoice());
+
+    const Record stored = session.locate(tran::table, tran::gltranamt == 50).value();
+    EXPECT_EQ(std::tuple(stored[tran::proddt], stored[tran::prod], stored[tran::produnits], stored[tran::uprice]),
+              std::tuple(produced, "O", 20, 2.5_d));
+}
+
 TEST_F(Receivables, APaymentDoesNotInheritTheSharesOfItsInvoicesLine)
 {
     const int invoice = enter(receivables, "1", {100});

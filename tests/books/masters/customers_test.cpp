@@ -108,6 +108,10 @@ TEST_F(CustomersTest, AHeldAmountPaysInvoicesAndEntersTheHistory)
     EXPECT_EQ(held(), "0|0");
     EXPECT_EQ(show(DOI(session).calcJibValues(wholeCompany).interests[0], {"grevrelytd", "taxrelytd"}), "135|10");
     EXPECT_THAT(showAll(owners.printOpStmtWhdAmt("01", "10001"), {"name", "invbal"}), ElementsAre("Owner 10001|30"));
+
+    owners.keyCodeChange("01", "10001", "20002");
+    EXPECT_EQ(session.count(tran::table, tran::reference == "10001"), 0);
+    EXPECT_THAT(showAll(owners.printOpStmtWhdAmt("01", "20002"), {"invbal"}), ElementsAre("30"));
 }
 
 TEST_F(CustomersTest, CopiesGetNotesOfTheirOwnAndNoMinimumCheck)

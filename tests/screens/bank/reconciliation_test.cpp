@@ -106,6 +106,18 @@ TEST_F(Reconciliation, SixStepsLeaveNoDifferenceAndBothProofsAgree)
     EXPECT_EQ(liveRows(), 6);
 }
 
+TEST_F(Reconciliation, VoidChargesAndInterestCountInNeitherProof)
+{
+    Bank(session).addCharge({"01", "10100", "76160", today, 15.37_d});
+    Bank(session).addInterest({"01", "10100", "40200", today, 5.91_d});
+    change(bank::table, {{bank::chktype, checkState::voided}}, bank::trandt == today);
+    begin();
+    runStep(5);
+    const QString report = printedFromPreview();
+    EXPECT_TRUE(report.contains("BALANCE"));
+    EXPECT_FALSE(report.contains("15.37") || report.contains("5.91"));
+}
+
 TEST_F(Reconciliation, ARowThatAColleagueClearedStaysClearedAndADeletedOneIsNotListed)
 {
     session.update(bank::table, bank::gltranamt == 300, [](Record& row) { row.setDeleted(true); });

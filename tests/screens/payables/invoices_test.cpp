@@ -7,7 +7,10 @@
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/full_disk.h"
 #include "support/pdf.h"
+
+#include <QDir>
 
 namespace talvo {
 namespace {
@@ -154,6 +157,60 @@ TEST_F(ApInvoices, TheVendorsBalanceFollowsThePostingOfACreditNumber)
                                       "501CA 21000 C 100.00"));
     EXPECT_EQ(rows(tran::table)[0][tran::dis_date], noDiscountDate);
     EXPECT_EQ(vendorBalance(), 70);
+}
+
+TEST_F(ApInvoices, AfterAFullDiskTheEntryStaysAsTypedAndIsPostedOnce)
+{
+    beginInvoice("77");
+    addLine("76110", "30");
+    {
+        const FullDisk full("vendor.dbf");
+        press("Save & New");
+        expectError("");
+    }
+    EXPECT_THAT(ledger(), IsEmpty());
+    EXPECT_EQ(text("Invoice Number"), "77");
+
+    press("Save & New");
+    EXPECT_THAT(ledger(), ElementsAre("77 76110 D 30.00", "77 21000 C 30.00"));
+    EXPECT_EQ(vendorBalance(), 30);
+}
+
+TEST_F(ApInvoices, AnEditOutlastsAFullDiskAndItsLinesKeepAnAccount)
+{
+    post("9", {100, 7});
+    listInvoices();
+    press("Edit");
+    press("Edit Line");
+    type("G/L Account", "");
+    press("Save Line");
+    expectMessage("You did not enter a G/L Account");
+    type("G/L Account", "76110");
+    type("Amount", "120");
+    press("Save Line");
+    addLine("76110", "1");
+    {
+        const FullDisk full("tran.dbf");
+        press("OK");
+        expectError("");
+    }
+    EXPECT_THAT(ledger(), ElementsAre("9 76110 D 100.00", "9 76110 D 7.00", "9 21000 C 107.00"));
+
+    press("OK");
+    EXPECT_THAT(ledger(), ElementsAre("9 76110 D 120.00", "9 76110 D 7.00", "9 21000 C 128.00", "9 76110 D 1.00"));
+}
+
+TEST_F(ApInvoices, AReportThatCouldNotBeSavedIsNotCalledSaved)
+{
+    post("9", {100});
+    ASSERT_TRUE(QDir(dataPath()).mkdir("JULY.rpz"));
+    menu("A/P > Reports > Posting Register");
+    press("File");
+    type("Save As", "JULY");
+    press("OK");
+    if (message().contains("already exists")) expectMessage("already exists", Yes);
+    expectError("JULY");
+    EXPECT_EQ(message(), "");
 }
 
 TEST_F(ApInvoices, AnInvoiceIsSpreadOverTheOpenUnitsOnceThatIsConfirmed)

@@ -36,6 +36,11 @@ struct vendor_card : frm_data {
 };
 const FormClass<vendor_card> vendorCard{"vendor_card"};
 
+struct lone_tool : frm_data {
+    lone_tool() : frm_data({.caption = "Lone Tool", .mustCloseDataForms = true}) {}
+};
+const FormClass<lone_tool> loneTool{"lone_tool"};
+
 struct register_request : app_frm_data_print {
     register_request() : app_frm_data_print({.caption = "Print - Register"})
     {
@@ -90,6 +95,16 @@ TEST_F(DataFormTest, AFailedSaveKeepsTheModeAndTheEntry)
     EXPECT_EQ(rows(vendor::table).back()[vendor::number], "AB123");
     EXPECT_EQ(rows(vendor::table).back()[vendor::name], "Acme");
     EXPECT_FALSE(isEnabled("Name"));
+}
+
+TEST_F(DataFormTest, AFormThatNeedsTheBooksToItselfOpensOnceTheOthersAreClosed)
+{
+    open<vendor_card>("vendor_card");
+    open<frm>("lone_tool");
+    EXPECT_FALSE(isOpen("Lone Tool"));
+    closeWindow();
+    open<frm>("lone_tool");
+    EXPECT_TRUE(isOpen("Lone Tool"));
 }
 
 TEST_F(DataFormTest, AnEditFixesTheKeyAndHoldsTheFormOpen)
