@@ -1,7 +1,5 @@
 #include "shell/start_checks.h"
 
-#include "base/paths.h"
-#include "books/mods/m_index_pack.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/bank.h"
 #include "catalogue/nextkey.h"
@@ -38,14 +36,6 @@ bool isCounterAhead(DataSession& session, const TableDef& definition, const Colu
 }
 
 }  // namespace
-
-void checkOnStartUp(DataSession& session)
-{
-    if (existsIn(session.dataDirectory().path(), "TRAN.CDX")) return;
-    const StatusScope status(session.progress(), {}, "Indexing data...");
-    IndexPack rebuild(session);
-    if (!rebuild.index("ALL")) rebuild.reportOutcome("Index");
-}
 
 void primaryKeySanityCheck(DataSession& session)
 {

@@ -6,9 +6,6 @@ namespace talvo {
 class DataSession;
 struct Workplace;
 
-/// Rebuilds every index when the ledger's is missing, as it is in books that were restored from an archive.
-void checkOnStartUp(DataSession& session);
-
 /// Warns when a key counter would hand out a key that is in use. Repairs nothing.
 void primaryKeySanityCheck(DataSession& session);
 

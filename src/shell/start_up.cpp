@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "books/upkeep/data_check.h"
 #include "catalogue/install.h"
 #include "data/session.h"
 #include "screens/pads.h"

@@ -19,7 +19,8 @@ TableNames::TableNames(const QString& table) : rows(table.contains('.') ? table 
     // A copy under another extension lies beside its table, and must not share that one's other files.
     const bool standsAlone = extension == "DBF" || extension == "FXP";
     memos = (standsAlone ? stem : rows) + ".FPT";
-    index = extension == "BAC" ? stem + ".BAX" : (standsAlone ? stem : rows) + ".CDX";
+    const bool isUpdateBackup = extension == "BAC" || extension == "PAC";
+    index = isUpdateBackup ? stem + '.' + extension.left(2) + 'X' : (standsAlone ? stem : rows) + ".CDX";
 }
 
 TableFiles::TableFiles(const QString& folder, const TableNames& names, const Schema& known)

@@ -2,8 +2,8 @@
 
 #include "base/dates.h"
 #include "base/paths.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
-#include "catalogue/catalogue.h"
 #include "data/table_access.h"
 #include "outside/zippy.h"
 
@@ -165,7 +165,7 @@ QFileInfoList AutoBackup::backups() const
 bool AutoBackup::restoreBackup(const QString& name)
 {
     const QString books = session().dataDirectory().path();
-    const QStringList present = QDir(books).entryList({"*.DBF"}, QDir::Files);
+    const QStringList present = tableFilesIn(books);
     if (present.isEmpty()) {
         dialogs().show({"No data files found in data directory.", Icon::Warning, Buttons::Ok, title});
         return false;
@@ -180,11 +180,7 @@ bool AutoBackup::restoreBackup(const QString& name)
         const StatusScope status(session().progress(), title, "Restoring...");
         const Directory backup(unpacked.path());
         std::vector<TableCopy> tables;
-        for (const QFileInfo& file : QDir(unpacked.path()).entryInfoList({"*.DBF"}, QDir::Files)) {
-            const TableDef* known = findTable(file.completeBaseName());
-            tables.push_back({backup.open(file.fileName()), file.fileName(),
-                              known && known->tags ? known->tags() : std::vector<Tag>()});
-        }
+        for (const QString& file : tableFilesIn(unpacked.path())) tables.push_back(indexedCopy(backup, file));
         if (tables.empty()) throw Error(QString("The backup '%1' holds no tables.").arg(name));
         session().dataDirectory().copy(tables);
     }

@@ -1,0 +1,39 @@
+// The complete backup: a plain copy of every table in another folder, without indexes, and a note of what it holds.
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace talvo {
+
+class DataSession;
+
+/// "03/05/2021 at 1:05pm"
+QString backupTimeText(const QDateTime& moment);
+
+class CompleteBackup {
+public:
+    explicit CompleteBackup(DataSession& session) : session_(session) {}
+
+    /// Where the last one went; empty when none was made.
+    QString lastFolder() const;
+    void rememberFolder(const QString& folder) const;
+
+    /// What the note in `folder` says of the backup there, on two lines.
+    static QString describe(const QString& folder);
+
+    // These copy all the tables or none. False, after a message, when a check stops them; other failures are thrown.
+    bool backUpTo(const QString& folder);
+    /// Tables that the backup lacks stay as they are.
+    bool restoreFrom(const QString& folder);
+
+private:
+    enum class Kind { Backup, Restore };
+
+    bool copyData(Kind kind, const QString& source, const QString& destination);
+    bool hasRoom(const QString& source, const QStringList& files, const QString& destination) const;
+
+    DataSession& session_;
+};
+
+}  // namespace talvo

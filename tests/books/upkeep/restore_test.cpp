@@ -1,0 +1,101 @@
+#include "books/upkeep/complete_backup.h"
+#include "books/upkeep/payroll_restore.h"
+#include "catalogue/bank.h"
+#include "catalogue/emp.h"
+#include "catalogue/paytran.h"
+#include "catalogue/vendor.h"
+#include "support/test_books.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+class FillingDisk : public Disk {
+public:
+    explicit FillingDisk(int writes) : writesLeft_(writes) { Disk::use(this); }
+    ~FillingDisk() override { Disk::use(nullptr); }
+
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        if (writesLeft_-- > 0) return Disk::write(path, descriptor, offset, bytes);
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    int writesLeft_;
+};
+
+using Restores = BooksTest;
+
+TEST_F(Restores, ATableInUseAFullDiskOrATruncatedBackupLeavesTheBooksAsTheyWere)
+{
+    const QTemporaryDir folder;
+    CompleteBackup backup(session);
+    addVendor("OLD");
+    ASSERT_TRUE(backup.backUpTo(folder.path()));
+    addVendor("NEW");
+    addOwner("NEW");
+
+    auto colleague = otherWorkstation();
+    colleague->session.table(vendor::table);
+    dialogs.willAnswer({Answer::No});
+    EXPECT_FALSE(backup.restoreFrom(folder.path()));
+    colleague.reset();
+    {
+        const FillingDisk disk(30);
+        EXPECT_THROW(backup.restoreFrom(folder.path()), Error);
+    }
+    QFile vendors(folder.filePath("VENDOR.DBF"));
+    vendors.resize(vendors.size() - 100);
+    EXPECT_FALSE(backup.restoreFrom(folder.path()));
+
+    EXPECT_EQ(rows(vendor::table).size(), 2);
+    EXPECT_EQ(session.table("CUST").count(), 1);
+}
+
+TEST_F(Restores, ThePayrollRestoreWithdrawsItsOwnUpdateOnlyAndWorksOnce)
+{
+    addRow(paytran::table, {{paytran::ttrandt, today}, {paytran::upd_stamp, "LAST"}});
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00001"}, {emp::evacbal, 40}});
+    const Directory& books = session.dataDirectory();
+    for (const QString name : {"PAYTRAN", "PAQTRYTD", "PAYHRS", "EMP"}) books.copy({{books.open(name), name + ".PAC"}});
+    table(paytran::table).zap();
+    change(emp::table, {{emp::evacbal, 32}});
+    for (const int key : {1, 2}) {
+        Record pay = table(tran::table).blank();
+        pay.set(tran::tran_id, key).set(tran::inv_id, key).set(tran::tran_code, TranCode::Payroll);
+        pay.set(tran::glnum, "10100").set(tran::trandt, today).set(tran::gltranamt, 500).set(tran::typ, "E");
+        table(tran::table).append(pay.set(tran::upd_stamp, key == 1 ? "EARLIER" : "LAST"));
+        addRow(bank::table, {{bank::b_id, key},
+                             {bank::b_fk_tran, key},
+                             {bank::glnum, "10100"},
+                             {bank::typ, "E"},
+                             {bank::trandt, today},
+                             {bank::gltranamt, 500}});
+    }
+
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(payRest(session));
+    EXPECT_EQ(rows(tran::table)[0][tran::tran_id], 1);
+    EXPECT_EQ(rows(tran::table)[1][tran::tran_id], -2);
+    EXPECT_EQ(rows(bank::table)[0][bank::b_id], 1);
+    EXPECT_EQ(rows(bank::table)[1][bank::b_fk_tran], -2);
+    EXPECT_EQ(rows(emp::table)[0][emp::evacbal], 40);
+    EXPECT_EQ(rows(paytran::table).size(), 1);
+    EXPECT_TRUE(QDir(dataPath()).entryList({"*.PA?"}).isEmpty());
+    EXPECT_FALSE(payRest(session));
+}
+
+TEST(BackupTime, MorningHoursKeepTheirZero)
+{
+    const QDate day(2021, 3, 5);
+    EXPECT_EQ(backupTimeText({day, {0, 15}}), "03/05/2021 at 00:15am");
+    EXPECT_EQ(backupTimeText({day, {12, 5}}), "03/05/2021 at 12:05pm");
+    EXPECT_EQ(backupTimeText({day, {13, 5}}), "03/05/2021 at 1:05pm");
+}
+
+}  // namespace
+}  // namespace talvo
