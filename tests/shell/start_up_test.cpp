@@ -12,6 +12,9 @@
 #include "ui/app/application.h"
 #include "ui/app/user_manager.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace talvo {
 namespace {
 
@@ -81,6 +84,29 @@ TEST_F(StartUp, WorkstationsKeepTheirNumbersSettingsAndLastSixDirectories)
         EXPECT_EQ(oApp().workplace().u_id, number);
         EXPECT_EQ(oUserManager().keyFieldInput(KeyField::Vendor).byName, number == 1);
     }
+}
+
+TEST_F(StartUp, FirstSignInsAtTheSameMomentGetNumbersOfTheirOwn)
+{
+    constexpr int signInsEach = 40;
+    const auto signIn = [&](const QString& office) {
+        Workstation desk(dataPath(), programPath(), 2);
+        for (int count = 0; count < signInsEach; ++count)
+            UserManager(desk.workplace).login(office + QString::number(count));
+    };
+    const pid_t other = fork();
+    if (other == 0) {
+        EXPECT_NO_THROW(signIn("EAST"));
+        _exit(HasFailure());
+    }
+    EXPECT_NO_THROW(signIn("WEST"));
+    int status = -1;
+    waitpid(other, &status, 0);
+    EXPECT_EQ(status, 0);
+
+    QSet<int> numbers;
+    Directory(programPath()).open("USERS").scan([&](const Record& row) { numbers.insert(row[users::u_id]); });
+    EXPECT_EQ(numbers.size(), 2 * signInsEach);
 }
 
 TEST_F(StartUp, RebuildsMissingIndexesAndWarnsOfCountersThatLagAndOfBlanks)

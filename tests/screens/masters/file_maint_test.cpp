@@ -2,6 +2,7 @@
 #include "books/mods/m_action.h"
 #include "catalogue/action.h"
 #include "screen_support/screen_test.h"
+#include "support/full_disk.h"
 #include "support/pdf.h"
 
 namespace talvo {
@@ -90,6 +91,22 @@ TEST_F(MasterFile, TheSecondWorkstationToSaveIsRefused)
     EXPECT_EQ(first()[action::remarks], "Theirs");
     press("Cancel");
     EXPECT_EQ(text("Remarks"), "Theirs");
+}
+
+TEST_F(MasterFile, AfterAFullDiskTheEditStaysAsTypedAndCanBeSaved)
+{
+    openOnThree();
+    press("Edit");
+    type("Remarks", "Mine");
+    {
+        const FullDisk full("action.dbf");
+        press("Save");
+        expectError("");
+    }
+    EXPECT_EQ(text("Remarks"), "Mine");
+    EXPECT_EQ(first()[action::remarks], "Pay rental");
+    press("Save");
+    EXPECT_EQ(first()[action::remarks], "Mine");
 }
 
 TEST_F(MasterFile, ASaveKeepsWhatWasChangedMeanwhileWithoutTheCounter)
