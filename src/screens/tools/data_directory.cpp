@@ -21,6 +21,7 @@ public:
         previous_.onChange([this] {
             if (previous_.value() != acceptedEntry_) updateForm(previous_.value().text());
         });
+        previous_.setMaximumHeight(fontMetrics().lineSpacing() * 8);
         choice_.button("Find New Directory", [this] { findNewDir(); }).icon("folder-open");
         companies_.column("Number", glmhed::compnum);
         companies_.column("Name", glmhed::compname);
@@ -49,6 +50,8 @@ private:
         std::optional<Cursor> companies = companiesIn(folder.trimmed());
         if (!companies) return previous_.set_value(acceptedEntry_);
         selectedDirectory_ = withSlash(folder.trimmed());
+        // A folder that was browsed for and is not in the list leaves no entry chosen.
+        previous_.set_value(folder);
         acceptedEntry_ = previous_.value();
         heading_.setText("Company(s) in Directory - " + selectedDirectory_);
         companies_.setRows(std::move(*companies));
