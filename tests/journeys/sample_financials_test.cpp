@@ -1,0 +1,96 @@
+// The printed reports of the sample books agree with each other and with the owners' statements.
+#include "books/mods/m_doi.h"
+#include "books/statements/opstmthtml.h"
+#include "books/statements/opupd.h"
+#include "catalogue/catalogue.h"
+#include "output/html_pages.h"
+#include "screen_support/screen_test.h"
+#include "support/pdf.h"
+#include "support/recording_printers.h"
+#include "tools/history/sample_history.h"
+
+#include <QRegularExpression>
+
+namespace talvo {
+namespace {
+
+class SampleFinancials : public ScreenTest {
+protected:
+    SampleFinancials() : ScreenTest(Kind::None)
+    {
+        createMissingTables(Directory{programPath()}, Home::ProgramDirectory);
+        makeSampleBooks(dataPath(), today);
+    }
+
+    QStringList print(const QString& report, const std::vector<std::pair<QString, QString>>& fields = {})
+    {
+        menu(report);
+        type("Company", "01");
+        for (const auto& [label, text] : fields) type(label, text);
+        press("Print");
+        const QStringList lines = pdfLines(printToPdf());
+        press("Close");
+        return lines;
+    }
+
+    /// The numbers on the last line that begins with `label`. One in brackets is negative.
+    static QList<Decimal> figures(const QStringList& lines, const QString& label)
+    {
+        static const QRegularExpression number(R"(([-(]?)([\d,]+\.\d\d))");
+        const QStringList found = lines.filter(QRegularExpression('^' + QRegularExpression::escape(label)));
+        EXPECT_FALSE(found.empty()) << label.toStdString() << " in\n" << lines.join('\n').toStdString();
+        QList<Decimal> amounts;
+        for (const QRegularExpressionMatch& match : number.globalMatch(found.value(found.size() - 1)))
+            amounts << *Decimal::parseTyped(match.captured(2)) * (match.captured(1).isEmpty() ? 1 : -1);
+        return amounts;
+    }
+};
+
+TEST_F(SampleFinancials, TheCompanysReportsAgree)
+{
+    const QList<Decimal> total =
+        figures(print("Financials > Trial Balance", {{"Beginning Date", "01012021"}}), "Total");
+    ASSERT_EQ(total.size(), 4);
+    EXPECT_GT(total[1], 0);
+    EXPECT_EQ(total, QList<Decimal>({0, total[1], total[1], 0}));
+
+    const QStringList sheet = print("Financials > Balance Sheet");
+    EXPECT_EQ(figures(sheet, "TOTAL ASSETS"), figures(sheet, "TOTAL LIAB. AND EQUITY"));
+    const Decimal income = figures(sheet, "Current Income").value(0);
+    EXPECT_GT(income, 0);
+    EXPECT_THAT(figures(print("Financials > Company P&L"), "NET INCOME"), testing::Contains(income));
+}
+
+TEST_F(SampleFinancials, AnOwnersProfitAndLossHasTheSharesOfTheStatement)
+{
+    const QString owner = "10005";  // Has tax withheld, which is no part of the profit.
+    const RunParameters june{.mcompnum = "01",
+                             .begown = owner,
+                             .endown = owner,
+                             .begdate = {2021, 6, 1},
+                             .enddate = {2021, 6, 30},
+                             .opmonth = "06/2021"};
+    const JibValues values = DOI(session).calcJibValues({.comp = "01", .date = today});
+    RecordingPrinters printers;
+    printIt(printers, opstmthtml(session, ReportType::Statements, june, values).aprintfiles);
+    const QStringList statement = pdfLines(printers.jobs.at(0));
+    ASSERT_TRUE(opupd(session, printers, {.trandate = june.enddate, .glcash = "10100", .mopbak = false}));
+    session.closeTables();
+
+    const QStringList report = print("Add-Ons > Owner P&L", {{"Beginning Owner", owner},
+                                                             {"Ending Owner", owner},
+                                                             {"Beginning Date", "06012021"},
+                                                             {"Ending Date", "06302021"}});
+    Decimal net;
+    for (const QString category : {"REVENUE", "PRODUCTION TAXES", "LEASE OPERATING"}) {
+        const Decimal share = figures(statement, category).value(0);
+        EXPECT_NE(share, 0);
+        const QStringList group = report.mid(report.indexOf(category));
+        EXPECT_EQ(figures(group.filter("Total").mid(0, 1), "Total").value(1), share);
+        net += share;
+    }
+    EXPECT_EQ(figures(report, "NET PROFIT").value(1), net);
+}
+
+}  // namespace
+}  // namespace talvo
