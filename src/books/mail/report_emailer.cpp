@@ -4,6 +4,8 @@
 #include "base/progress.h"
 #include "catalogue/cust.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/install.h"
+#include "catalogue/invoice_subject.h"
 #include "catalogue/tran.h"
 #include "data/session.h"
 
@@ -25,6 +27,15 @@ Wording wordingOf(CustomerPaper paper)
     case CustomerPaper::MonthlyStatement: return {"Monthly Statement", "Monthly Statement", "MonthlyStatement.pdf"};
     default: return {"Past Due Statement", "Past Due Statement", "PastDue.pdf"};
     }
+}
+
+/// What the user has made the subject of invoices; empty for none.
+QString chosenSubject(DataSession& session, CustomerPaper paper)
+{
+    const std::optional<Record> settings = session.locate(install::table, {});
+    if (paper != CustomerPaper::Invoice || !settings) return {};
+    const QString subject = (*settings)[install::aremsubj].trimmed();
+    return subject == install::firstInvoiceSubject ? QString() : subject;
 }
 
 std::vector<Cursor> rowsOfEachMail(CustomerPaper paper, const Cursor& rows)
@@ -69,9 +80,10 @@ void ArInvEmailer::send(CustomerPaper paper, const Report& report, const QString
     const Wording wording = wordingOf(paper);
     const Record& first = report.rows[0];
     const QString from = " from " + first[glmhed::compname].trimmed();
+    const QString chosen = chosenSubject(session_, paper);
     const Mail mail{.from = account_.sender(account_.email),
                     .to = first[cust::email].trimmed(),
-                    .subject = wording.title + from,
+                    .subject = chosen.isEmpty() ? wording.title + from : chosen,
                     .body = "Please see attached " + wording.inSentence + from.toHtmlEscaped(),
                     .html = true,
                     .attachments = {folder + '/' + wording.file}};

@@ -2,6 +2,7 @@
 #include "catalogue/codes.h"
 #include "catalogue/definitions/defining.h"
 #include "catalogue/install.h"
+#include "catalogue/invoice_subject.h"
 #include "catalogue/statement_options.h"
 
 namespace talvo {
@@ -39,7 +40,7 @@ void setInvoices(Record& row)
         {
             {arhead, "YY"},
             {pasthead, "NN"},
-            {aremsubj, "Invoice from Veldmarsh Systems"},
+            {aremsubj, firstInvoiceSubject},
             {arpast[1],
              "This is in regard to your past due account. Currently, your account has an outstanding balance."},
             {arpast[2], "Please remit your past due amount at your earliest opportunity."},

@@ -40,7 +40,7 @@ public:
         Panel& invoices = body().section("Invoices");
         invoices.add<opt>("Order of Lines", install::invrecord)
             .options({"Print Invoice records in amount order", "Print Invoice records in input order"});
-        invoices.add<txt>("Email Subject", install::aremsubj);
+        invoices.add<txt>("Email Subject Line", install::aremsubj);
     }
 };
 

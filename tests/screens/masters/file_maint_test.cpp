@@ -134,6 +134,19 @@ TEST_F(MasterFile, LeavingAChangedRecordAsks)
     EXPECT_EQ(cell(0, "Remarks"), "Mine");
 }
 
+TEST_F(MasterFile, ARecordThatCouldNotBeDeletedIsNotShownAsDeleted)
+{
+    openOnThree();
+    selectRow(0);
+    const FullDisk full("action.dbf");
+    press("Delete");
+    expectMessage("Are you sure", Yes);
+    expectError("");
+    EXPECT_FALSE(first().isDeleted());
+    EXPECT_FALSE(isEnabled("Recall"));
+    EXPECT_FALSE(screenText().contains("* Deleted Record *"));
+}
+
 TEST_F(MasterFile, DeletesAndRecalls)
 {
     openOnThree();

@@ -129,6 +129,13 @@ TEST_F(ArReports, EachCustomerIsMailedTheirOwnPaperAndNoOneElses)
     EXPECT_THAT(attached(mails[6], "Invoice.pdf"), isBobs);
     EXPECT_EQ(mails[1].headers["Subject"], "Monthly Statement from Mesa Gas");
     EXPECT_EQ(mails[4].headers["Subject"], "Invoice from Caliche Oil Company");
+
+    press("Close");
+    change(install::table, {{install::aremsubj, "Your July bill"}});
+    email("Invoices");
+    expectMessage("3 email(s) have been sent.");
+    expectMessage("Drop Invoices?", No);
+    EXPECT_EQ(server.received().back().headers["Subject"], "Your July bill");
 }
 
 }  // namespace
