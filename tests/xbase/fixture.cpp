@@ -35,20 +35,6 @@ QString contentsOf(const Table& table)
     return contents;
 }
 
-void expectTagsInOrder(const Table& table)
-{
-    const ReadLock lock(table.directory());
-    for (const Tag& tag : table.tags()) {
-        std::vector<std::pair<std::string, int>> entries;
-        table.scan(
-            [&](const Record& row) { entries.emplace_back(table.keyOf(tag.name, row).toStdString(), row.recno()); });
-        std::ranges::sort(entries);
-        std::vector<int> expected;
-        for (const auto& [key, recno] : entries) expected.push_back(recno);
-        EXPECT_EQ(table.recnos(tag.name, {}, {}), expected) << tag.name.toStdString();
-    }
-}
-
 Record& scramble(Record& row, std::mt19937& random)
 {
     const auto below = [&random](int limit) { return static_cast<int>(random() % limit); };

@@ -1,6 +1,7 @@
 // A folder with a small table of every column type, for the tests of the table engine.
 #pragma once
 
+#include "support/indexes.h"
 #include "xbase/directory.h"
 
 #include <QFile>
@@ -44,8 +45,6 @@ std::optional<TableFault> faultOf(const std::function<void()>& act);
 std::vector<int> idsOf(const Table& table, const QString& tag = {}, const Key& from = {}, const Key& to = {});
 /// Every value of every row, and the order of every tag.
 QString contentsOf(const Table& table);
-/// Fails the test unless every tag has exactly the table's rows, by key and then in record order.
-void expectTagsInOrder(const Table& table);
 /// Gives all columns but the id other values, with many equal keys among them.
 Record& scramble(Record& row, std::mt19937& random);
 

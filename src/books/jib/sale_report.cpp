@@ -53,7 +53,7 @@ LineText& putHeads(LineText& line, const QStringList& heads)
 
 class SaleReport {
 public:
-    SaleReport(OldPrint& oprint, const Sale& sale)
+    SaleReport(OldPrint& oprint, const InterestSale& sale)
         : oprint_(oprint), session_(oprint.session()), sale_(sale), company_(onFile(session_, sale.mcompnum))
     {
         oprint.prthed = [this] { prthed(); };
@@ -71,7 +71,7 @@ private:
 
     OldPrint& oprint_;
     DataSession& session_;
-    const Sale& sale_;
+    const InterestSale& sale_;
     const CompanyHeading company_;
     QString unit_;
 };
@@ -153,7 +153,7 @@ void SaleReport::printsus(const ChangedInterest& interest)
 
 }  // namespace
 
-void printSale(OldPrint& oprint, const Sale& sale, const std::vector<UnitSale>& units)
+void printSale(OldPrint& oprint, const InterestSale& sale, const std::vector<UnitSale>& units)
 {
     SaleReport report(oprint, sale);
     for (const UnitSale& unit : units) report.print(unit);

@@ -20,6 +20,6 @@ struct UnitSale {
     std::vector<ChangedInterest> receivers;
 };
 
-void printSale(OldPrint& oprint, const Sale& sale, const std::vector<UnitSale>& units);
+void printSale(OldPrint& oprint, const InterestSale& sale, const std::vector<UnitSale>& units);
 
 }  // namespace talvo

@@ -27,7 +27,7 @@ Amounts fractionsSold(const Record& seller)
     return fractions;
 }
 
-Cursor findrec(DataSession& session, const Sale& sale)
+Cursor findrec(DataSession& session, const InterestSale& sale)
 {
     const Condition unit = sale.munit ? doi::lnumber == *sale.munit : Condition();
     return session.select(doi::table,
@@ -43,7 +43,7 @@ std::optional<Record> interestBeside(DataSession& session, const Record& seller,
 /// Each of the seller's rows that a receiver's row does not match, with that row.
 using Mismatches = std::vector<std::pair<Record, Record>>;
 
-Mismatches sanity(DataSession& session, const Sale& sale, const Cursor& sold)
+Mismatches sanity(DataSession& session, const InterestSale& sale, const Cursor& sold)
 {
     StatusScope status(session.progress());
     Mismatches failures;
@@ -79,7 +79,7 @@ void refuse(OldPrint& oprint, const Mismatches& failures)
 
 class Transfer {
 public:
-    Transfer(DOI& odoi, const Sale& sale) : odoi_(odoi), session_(odoi.session()), sale_(sale) {}
+    Transfer(DOI& odoi, const InterestSale& sale) : odoi_(odoi), session_(odoi.session()), sale_(sale) {}
 
     UnitSale sell(const Record& seller);
 
@@ -93,7 +93,7 @@ private:
 
     DOI& odoi_;
     DataSession& session_;
-    const Sale& sale_;
+    const InterestSale& sale_;
     Invoice ledger_{session_};
 };
 
@@ -200,7 +200,7 @@ void Transfer::store(const ChangedInterest& interest)
     odoi_.oDoiHist->takeSnapshot(row);
 }
 
-std::vector<UnitSale> transfer(DOI& odoi, const Sale& sale)
+std::vector<UnitSale> transfer(DOI& odoi, const InterestSale& sale)
 {
     DataSession& session = odoi.session();
     StatusScope status(session.progress(), {}, "Owner Number: " + sale.moldno);
@@ -220,14 +220,14 @@ std::vector<UnitSale> transfer(DOI& odoi, const Sale& sale)
 
 }  // namespace
 
-Decimal Sale::totalShare() const
+Decimal InterestSale::totalShare() const
 {
     Decimal total;
     for (const Receiver& receiver : receivers) total += receiver.share;
     return total;
 }
 
-bool sellint(DOI& odoi, OldPrint& oprint, const Sale& sale)
+bool sellint(DOI& odoi, OldPrint& oprint, const InterestSale& sale)
 {
     DataSession& session = odoi.session();
     const auto inform = [&](const QString& text) {

@@ -18,7 +18,7 @@ struct Receiver {
     bool suspend = false;
 };
 
-struct Sale {
+struct InterestSale {
     QString mcompnum;
     QString moldno;                ///< The seller.
     std::optional<QString> munit;  ///< None for every unit that the seller has.
@@ -35,6 +35,6 @@ struct Sale {
 ///
 /// False, after a message and with nothing changed, when the seller has no interest or a receiver has one of another
 /// type in the same unit.
-bool sellint(DOI& odoi, OldPrint& oprint, const Sale& sale);
+bool sellint(DOI& odoi, OldPrint& oprint, const InterestSale& sale);
 
 }  // namespace talvo

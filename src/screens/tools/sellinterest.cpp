@@ -141,13 +141,13 @@ private:
         return entered().totalShare() <= 1 || refuse("Total % Share cannot be greater than 1");
     }
 
-    Sale entered() const
+    InterestSale entered() const
     {
-        Sale sale{.mcompnum = company_.get_validvalue(),
-                  .moldno = seller_.get_validvalue(),
-                  .transsus = transSus_.get_value(),
-                  .trandate = date_.get_value(),
-                  .glrevoff = account_.get_validvalue()};
+        InterestSale sale{.mcompnum = company_.get_validvalue(),
+                          .moldno = seller_.get_validvalue(),
+                          .transsus = transSus_.get_value(),
+                          .trandate = date_.get_value(),
+                          .glrevoff = account_.get_validvalue()};
         if (!unit_.get_validvalue().isEmpty()) sale.munit = unit_.get_validvalue();
         for (int row = 0; row < count_.integer(); ++row) {
             const Row& to = rows_.at(row);
@@ -156,7 +156,7 @@ private:
         return sale;
     }
 
-    bool isComplete(const Sale& sale) const
+    bool isComplete(const InterestSale& sale) const
     {
         for (const Receiver& to : sale.receivers) {
             if (to.owner.isEmpty() || to.share.isZero())
@@ -173,7 +173,7 @@ private:
         if (!validateInput()) return;
         // Also after a failure: a sale that is in the books must not be made twice.
         const auto clearing = qScopeGuard([this] { resetform(); });
-        const Sale sale = entered();
+        const InterestSale sale = entered();
         WindowPrinters printers{this, "Sell Interest"};
         OldPrint oprint{session(), printers};
         if (!isComplete(sale) || !sellint(odoi_, oprint, sale)) return;

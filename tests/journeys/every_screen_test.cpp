@@ -1,0 +1,171 @@
+// Whatever the menus offer opens on the sample books, and each report comes out. New entries are found by themselves.
+#include "catalogue/catalogue.h"
+#include "screen_support/screen_test.h"
+#include "shell/quick_menu_tree.h"
+#include "tools/driver/sight.h"
+#include "tools/history/sample_history.h"
+#include "ui/app/application.h"
+#include "ui/app/main_window.h"
+
+#include <QtWidgets>
+
+namespace talvo {
+namespace {
+
+/// The entries are dealt out to this many tests, to keep each one short.
+constexpr int shares = 6;
+constexpr int mostDialogs = 12;
+
+QStringList pathsOf(const QList<QAction*>& entries, const QString& above = {})
+{
+    QStringList paths;
+    for (const QAction* entry : entries) {
+        if (entry->isSeparator()) continue;
+        const QString path = above + sight::plain(entry->text());
+        paths << (entry->menu() ? pathsOf(entry->menu()->actions(), path + " > ") : QStringList{path});
+    }
+    return paths;
+}
+
+QStringList pathsOf(const menu::Entries& nodes, const QString& above = {})
+{
+    QStringList paths;
+    for (const MenuEntry& node : nodes) {
+        const QString path = above + node.prompt;
+        if (node.isEnabled()) paths << (node.entries.empty() ? QStringList{path} : pathsOf(node.entries, path + " > "));
+    }
+    return paths;
+}
+
+class EveryScreen : public ScreenTest, public testing::WithParamInterface<int> {
+protected:
+    EveryScreen() : ScreenTest(Kind::None)
+    {
+        createMissingTables(Directory{programPath()}, Home::ProgramDirectory);
+        makeSampleBooks(dataPath(), today);
+    }
+
+    void SetUp() override
+    {
+        start();
+        closeAll();
+    }
+
+    void visit(const QStringList& paths, const std::function<void(const QString&)>& open)
+    {
+        ASSERT_GT(paths.size(), shares);
+        for (qsizetype at = GetParam(); at < paths.size(); at += shares) {
+            SCOPED_TRACE(paths[at].toStdString());
+            try {
+                open(paths[at]);
+                closeAll();
+            } catch (const DriverError& stuck) {
+                ADD_FAILURE() << stuck.what();
+                stop();
+                SetUp();
+            }
+        }
+        EXPECT_EQ(Directory{programPath()}.open("ERRORS").count(), 0);
+    }
+
+    /// Says no where that can be said. An error form throws.
+    void declineMessages()
+    {
+        for (int seen = 0; !message().isNull() && seen < mostDialogs; ++seen) {
+            const auto offers = [](const char* button) { return !sight::named(*sight::frontWindow(), button).empty(); };
+            expectMessage({}, offers("No") ? No : offers("Cancel") ? Cancel : Ok);
+        }
+    }
+
+    void closeDownTo(const QPointer<QWidget>& form)
+    {
+        for (int closed = 0; form; ++closed) {
+            declineMessages();
+            if (!form || sight::frontWindow() == form) return;
+            if (closed == mostDialogs) throw DriverError("This will not close: " + screenText().toStdString());
+            const QPointer<QWidget> front = sight::frontWindow();
+            closeWindow();
+            for (const char* button : {"Cancel", "Close", "OK"}) {  // For a dialog without a close box.
+                if (sight::frontWindow() == front && canUse(button)) press(button);
+            }
+        }
+    }
+    void closeAll() { closeDownTo(&oApp().mainWindow()); }
+
+    bool canUse(const QString& label) { return isShown(label) && isEnabled(label); }
+
+    void fillIn()
+    {
+        const bool runsStatements = isShown("OPERATING MONTH to show on Statements");  // Only June is still to run.
+        const std::pair<QString, QString> answers[] = {{"Company", "01"},
+                                                       {"Beginning Date", runsStatements ? "06/01/2021" : "01/01/2021"},
+                                                       {"Ending Date", "06/30/2021"},
+                                                       {"Master Unit", "TOLL-1"},
+                                                       {"Owner, for Revenue", "10001"}};
+        for (const auto& [label, answer] : answers) {
+            if (canUse(label) && widget(label).inherits("QLineEdit")) type(label, answer);
+            declineMessages();
+        }
+    }
+
+    /// Once as the form opens, and once more for each of its other options.
+    void viewReports()
+    {
+        const QPointer<QWidget> form = sight::frontWindow();
+        const auto view = [&] {
+            press("View");
+            declineMessages();
+            if (sight::frontWindow() != form && canUse("OK")) press("OK");  // The conditions, or the pages to show.
+            declineMessages();
+            if (caption() == "Print Preview") ++previews_;
+            closeDownTo(form);
+        };
+        QList<QPointer<QRadioButton>> options;
+        for (QRadioButton* option : form->findChildren<QRadioButton*>()) {
+            if (!option->isChecked()) options << option;
+        }
+        fillIn();
+        view();
+        for (const auto& option : options) {
+            if (!option || !option->isVisible() || !option->isEnabled()) continue;
+            run([option] { option->click(); });
+            declineMessages();
+            if (canUse("View")) view();
+        }
+    }
+
+    void tryOut()
+    {
+        declineMessages();
+        if (canUse("Get Data")) {
+            fillIn();
+            press("Get Data");
+            declineMessages();
+        }
+        if (canUse("View")) viewReports();
+    }
+
+    int previews_ = 0;
+};
+
+TEST_P(EveryScreen, OfTheMenuBarOpensAndShowsItsReports)
+{
+    QStringList paths = pathsOf(oApp().mainWindow().menuBar()->actions());
+    ASSERT_TRUE(paths.removeOne("File > Exit"));
+    visit(paths, [this](const QString& path) {
+        if (!isMenuEnabled(path)) return;
+        menu(path);
+        tryOut();
+    });
+    EXPECT_GT(previews_, 0);
+}
+
+TEST_P(EveryScreen, OfTheQuickMenuOpens)
+{
+    visit(pathsOf(quickMenuTree()), [this](const QString& path) { quickMenu(path); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Share, EveryScreen, testing::Range(0, shares));
+
+}  // namespace
+}  // namespace talvo

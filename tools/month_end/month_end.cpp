@@ -1,0 +1,122 @@
+#include "tools/month_end/month_end.h"
+
+#include "base/dates.h"
+
+namespace talvo {
+
+using enum Answer;
+
+namespace {
+
+const QString company = "01";
+const QString firstCheck = "1001";
+const QString cashAccount = "10100";
+const QString receivableAccount = "11300";
+
+}  // namespace
+
+bool MonthEnd::reply(const std::vector<Reply>& replies)
+{
+    for (bool answered = false;; answered = true) {
+        const QString shown = driver_.message();
+        const auto known = std::ranges::find_if(replies, [&](const Reply& each) { return shown.contains(each.text); });
+        if (known == replies.end()) return answered;
+        driver_.expectMessage(known->text, known->answer);
+    }
+}
+
+void MonthEnd::typePeriod()
+{
+    driver_.type("Company", company);
+    driver_.type("Beginning Date", dateText(getBegMonth(month_)));
+    driver_.type("Ending Date", dateText(getEndMonth(month_)));
+}
+
+void MonthEnd::shot(const QString& name)
+{
+    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
+}
+
+void MonthEnd::open()
+{
+    driver_.start();
+    while (true) {
+        reply({{"import settings from this installation?", No},
+               {"data directory name has spaces"},
+               {"running low on diskspace"},
+               {"Auto backup is complete."}});
+        if (driver_.isMenuEnabled("JIB > Operating Statements")) break;
+        const bool offersReport = driver_.screenText().contains("Would you like a report");
+        driver_.press(offersReport ? "Cancel" : "Make Backup");
+    }
+    shot("start");
+}
+
+void MonthEnd::printStatements()
+{
+    driver_.menu("JIB > Operating Statements");
+    reply({{"ready to print Operating Statements now?", Yes}});
+    // A run that was never updated has posted nothing, and these books are a copy.
+    if (driver_.caption() == "Operating Statement Warning") driver_.key("Alt+1");
+    typePeriod();
+    driver_.type("PRODUCTION MONTH to show on the Checks", month_.toString("MMyyyy"));
+    driver_.type("OPERATING MONTH to show on Statements", month_.toString("MMyyyy"));
+    driver_.tick("Net Out Current Expenses & Prior Balance From Revenue");
+    driver_.choose("Both");
+    shot("statements");
+    driver_.press("Print");
+    driver_.printToPdf(out_.filePath("statements.pdf"));
+    reply({{"email", No}, {"Email", No}});
+}
+
+void MonthEnd::printChecks()
+{
+    driver_.menu("JIB > Revenue Checks");
+    driver_.type("Beginning Owner Number", "");
+    driver_.type("Ending Owner Number", "");
+    driver_.type("Laser or Dot Matrix Checks", "L");
+    shot("checks");
+    driver_.press("Print");
+    driver_.printToPdf(out_.filePath("checks.pdf"));
+    reply({{"Print an Alignment Check?", No}, {"Total Checks required", Yes}});
+    if (driver_.message().isNull() && driver_.isShown("Enter Beginning Check Number")) {
+        driver_.type("Enter Beginning Check Number", firstCheck);
+        shot("check-number");
+        driver_.press("OK");
+    }
+    // A month without checks is updated all the same.
+    if (reply({{"No Revenue Checks to print for specified conditions.!!!\n"}})) {
+        driver_.press("Close");
+        return driver_.menu("JIB > Update Statements & Checks");
+    }
+    reply({{"Do you want to Print Again?", No}, {"Direct Deposit(s) created."}, {"Do you want a ", No}});
+    driver_.expectMessage("Do you want to UPDATE", Yes);
+}
+
+void MonthEnd::update()
+{
+    driver_.type("Tran Date To Assign For Update", dateText(getEndMonth(month_)));
+    driver_.type("Name of Stored Operating Statement", "OP" + month_.toString("yyyy-MM"));
+    driver_.type("G/L Number to Debit for Prepayment", receivableAccount);
+    driver_.type("G/L Number to Credit for Checks", cashAccount);
+    shot("update");
+    driver_.press("OK");
+    reply({{"Do you want to overwrite it?", Yes}});
+    driver_.printToPdf(out_.filePath("update.pdf"));
+    shot("updated");
+    driver_.expectMessage("Update Successfully Completed!");
+    reply({{"Would you like to ", No}});
+}
+
+void MonthEnd::printTrialBalance()
+{
+    driver_.menu("Financials > Trial Balance");
+    typePeriod();
+    driver_.choose("Report Type", "Balances");
+    shot("trial-balance");
+    driver_.press("Print");
+    driver_.printToPdf(out_.filePath("trial-balance.pdf"));
+    driver_.press("Close");
+}
+
+}  // namespace talvo

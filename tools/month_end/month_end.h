@@ -1,0 +1,43 @@
+// The end of a month, worked through the program's menus as its bookkeeper would, for company 01.
+#pragma once
+
+#include "tools/driver/driver.h"
+
+#include <QDir>
+
+namespace talvo {
+
+/// Each step leaves its screenshots and its PDF in `out`. A message that it does not know throws `DriverError`.
+class MonthEnd {
+public:
+    /// `month` is any day of it.
+    MonthEnd(Driver& driver, QDate month, const QString& out) : driver_(driver), month_(month), out_(out) {}
+
+    /// Starts the program, and declines what it offers at start-up.
+    void open();
+    /// Revenue and expenses, with netting.
+    void printStatements();
+    /// From number 1001. The update form is open afterwards.
+    void printChecks();
+    /// On cash account 10100, after a backup.
+    void update();
+    void printTrialBalance();
+
+private:
+    struct Reply {
+        QString text;
+        Answer answer = Answer::Ok;
+    };
+
+    /// Answers messages for as long as they are among `replies`. Tells whether there was one.
+    bool reply(const std::vector<Reply>& replies);
+    void typePeriod();
+    void shot(const QString& name);
+
+    Driver& driver_;
+    QDate month_;
+    QDir out_;
+    int shots_ = 0;
+};
+
+}  // namespace talvo
