@@ -94,8 +94,24 @@ void Distribution::chooseInterests(const Cursor& interests)
     }
 }
 
+std::pair<QDate, QDate> Distribution::periodOf(const Record& interest) const
+{
+    if (isStatementRun()) return {run_.begdate, run_.enddate};
+    return {interest[doi::begsusp], reptype_ == ReportType::HeldSuspense ? session_.today() : interest[doi::endsusp]};
+}
+
 void Distribution::readPostings()
 {
+    // A suspense report may reach back years, but only for the few units that have had suspense.
+    QHash<QString, QDate> earliest;
+    for (const Interests& interests : owners_) {
+        for (const Record* interest : interests) {
+            const auto [first, last] = periodOf(*interest);
+            const QString unit = (*interest)[doi::lnumber];
+            if (last.isValid()) earliest[unit] = std::min(first, earliest.value(unit, first));
+        }
+    }
+
     Condition wanted = tran::comp == run_.mcompnum && tran::tran_id > 0 && !Condition::deleted() &&
                        within(tran::lease, run_.begunit, run_.endunit);
     wanted &= isStatementRun() ? within(tran::trandt, run_.begdate, run_.enddate) : tran::opupd > 0;
@@ -104,14 +120,16 @@ void Distribution::readPostings()
         const int category = categoryOf(glnum);
         if (category == 0 || (category >= firstExpenseGroup && !run_.hasExpenses())) return;
         if (category < firstExpenseGroup && !run_.hasRevenue()) return;
+        const auto from = earliest.constFind(row[tran::lease]);
+        if (from == earliest.cend() || row[tran::trandt] < *from) return;
         const Decimal amount = row[tran::gltranamt];
-        postings_[row[tran::lease]].push_back({.row = row,
-                                               .glnum = glnum,
-                                               .gdesc = accountNames_.value(glnum, "GL Not On File..."),
-                                               .category = category,
-                                               .status = row[tran::status],
-                                               .trandt = row[tran::trandt],
-                                               .tamount = row[tran::cd] == side::debit ? -amount : amount});
+        postings_[from.key()].push_back({.row = row,
+                                         .glnum = glnum,
+                                         .gdesc = accountNames_.value(glnum, "GL Not On File..."),
+                                         .category = category,
+                                         .status = row[tran::status],
+                                         .trandt = row[tran::trandt],
+                                         .tamount = row[tran::cd] == side::debit ? -amount : amount});
     });
     for (std::vector<UnitPosting>& ofUnit : postings_) std::ranges::stable_sort(ofUnit, {}, &UnitPosting::glnum);
 }
@@ -207,14 +225,9 @@ UnitStatement Distribution::startUnit(const Record& interest, const OwnerStateme
     unit.ownsusp = interest[doi::suspense] == flag::yes && reptype_ != ReportType::ReleasedSuspense;
     unit.code = nettingCode(run_, owner.hownetout, interest[doi::netoutdoi] == flag::yes);
     unit.prepay = interest[doi::balpre];
-    if (isStatementRun()) {
-        unit.begdate = run_.begdate;
-        unit.enddate = run_.enddate;
-        if (owner.hownetout == netting::eachUnit) unit.unitbalfwd = balances_.value(owner.number).value(unit.number);
-    } else {
-        unit.begdate = interest[doi::begsusp];
-        unit.enddate = reptype_ == ReportType::HeldSuspense ? session_.today() : interest[doi::endsusp];
-    }
+    std::tie(unit.begdate, unit.enddate) = periodOf(interest);
+    if (isStatementRun() && owner.hownetout == netting::eachUnit)
+        unit.unitbalfwd = balances_.value(owner.number).value(unit.number);
     return unit;
 }
 

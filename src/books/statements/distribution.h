@@ -96,6 +96,7 @@ private:
 
     bool isStatementRun() const { return reptype_ == ReportType::Statements; }
     void chooseInterests(const Cursor& interests);
+    std::pair<QDate, QDate> periodOf(const Record& interest) const;
     void readPostings();
     void readReceivables();
     void readRecentPayments();

@@ -1,5 +1,6 @@
 #include "books/statements/prt.h"
 #include "books/statements/shares.h"
+#include "catalogue/repfmt.h"
 #include "catalogue/revstub.h"
 #include "catalogue/unit.h"
 #include "months.h"
@@ -145,6 +146,36 @@ TEST_F(EngineTest, TypedTextCannotBecomeAMarkerOrOverrunALine)
     EXPECT_EQ(html.count("<!--^OWNERID="), 1);
     EXPECT_EQ(plain(html).count(comment.toHtmlEscaped()), 2);
     for (const QString& line : html.split("\r\n")) EXPECT_LE(line.size(), 150) << line.toStdString();
+}
+
+TEST_F(EngineTest, TheOtherLayoutListsRevenueWithoutAShareAndKnowsDekatherms)
+{
+    change(doi::table, {{doi::rev[1], 0.0004_d}});
+    setOption(StatementOption::OwnerVolume);
+    post("WELL1", oil, 10, {{tran::desc, "Plant DTH"}, {tran::prod, product::gas}, {tran::produnits, 5000}});
+    EXPECT_FALSE(plain(runStatements()).contains("Plant DTH"));
+
+    change(repfmt::table, {{repfmt::value, 1}}, repfmt::label == "AltDetailLayout");
+    EXPECT_TRUE(plain(runStatements())
+                    .contains("Plant DTH 5000.00 0.0004000000 10.00 0.00 5,000.00 DTH x Int. -&gt; 2.00 DTH"));
+    EXPECT_EQ(rows(revstub::table).size(), 1u);
+}
+
+TEST_F(EngineTest, ShowsWhatWasReceivedInTheThirtyDaysBefore)
+{
+    setOption(StatementOption::ReceivedInLast30Days);
+    post("WELL1", pumping, -100);
+    for (const int daysBefore : {31, 30, 0, -1}) {
+        const QDate date = run.begdate.addDays(-daysBefore);
+        post("WELL1", cash, -100 - daysBefore,
+             {{tran::tran_code, TranCode::AR},
+              {tran::doctype, DocType::Payment},
+              {tran::typ, source::owner},
+              {tran::reference, "10001"},
+              {tran::trandt, date},
+              {tran::inv_date, date}});
+    }
+    EXPECT_TRUE(plain(runStatements()).contains("Total Amount Received in Last 30 Days 230.00"));
 }
 
 TEST_F(EngineTest, BreaksIntoPagesAndFiles)
