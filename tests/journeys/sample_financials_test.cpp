@@ -1,9 +1,11 @@
 // The printed reports of the sample books agree with each other and with the owners' statements.
+#include "books/jib/opsummry.h"
 #include "books/mods/m_doi.h"
 #include "books/statements/opstmthtml.h"
 #include "books/statements/opupd.h"
 #include "catalogue/catalogue.h"
 #include "output/html_pages.h"
+#include "output/old_print.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
@@ -90,6 +92,27 @@ TEST_F(SampleFinancials, AnOwnersProfitAndLossHasTheSharesOfTheStatement)
         net += share;
     }
     EXPECT_EQ(figures(report, "NET PROFIT").value(1), net);
+}
+
+TEST_F(SampleFinancials, ThePreliminarySummaryForetellsEveryCheck)
+{
+    const RunParameters june{
+        .mcompnum = "01", .begdate = {2021, 6, 1}, .enddate = {2021, 6, 30}, .donetout = true, .subtneg = true};
+    const JibValues values = DOI(session).calcJibValues({.comp = "01", .date = today});
+    RecordingPrinters printers;
+    OldPrint oprint(session, printers);
+    opsummry(oprint, june, values, false);
+    const QString summary = oprint.out().text();
+
+    opstmthtml(session, ReportType::Statements, june, values);
+    const Cursor totals = session.select(revtotal::table, startsWith(revtotal::rlname, "OWNER TOTALS"));
+    EXPECT_GT(totals.size(), 15);
+    for (const Record& total : totals) {
+        const QString owner = total[revtotal::rowner];
+        if (isOperatorAccount(owner)) continue;
+        const QString check = summary.section("*** OWNER " + owner, 1).section("CHECK_AMT", 1).section('\n', 0, 0);
+        EXPECT_EQ(check.trimmed(), std::max<Decimal>(total[revtotal::rcheckamt], 0).grouped()) << owner.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // A year of random months. After each update every cent must be in exactly one place.
+#include "books/jib/opsummry.h"
 #include "catalogue/unit.h"
 #include "months.h"
 #include "support/pdf.h"
@@ -76,6 +77,17 @@ protected:
         return plain(html.split("<page>").filter("OWNERID=" + owner).join(' '));
     }
 
+    /// The text of the preliminary summary, from each owner's heading on.
+    QMap<QString, QString> preliminarySummary()
+    {
+        OldPrint oprint(session, printers);
+        opsummry(oprint, run, figures(), false);
+        QMap<QString, QString> byOwner;
+        for (const QString& part : oprint.out().text().split("*** OWNER").mid(1))
+            byOwner[part.simplified().section(' ', 0, 0)] += part;
+        return byOwner;
+    }
+
     std::mt19937 random{GetParam()};
     const QStringList wells{"WELL1", "WELL2", "WELL3"};
 };
@@ -85,6 +97,7 @@ TEST_P(RandomYear, AccountsForEveryCent)
     for (int month = 1; month <= 12; ++month) {
         turnTo({2021, month, 1});
         enterMonth();
+        const QMap<QString, QString> summary = preliminarySummary();
         const QString html = runStatements();
         const Cursor totals = session.select(revtotal::table, startsWith(rlname, "OWNER TOTALS"));
         if (totals.empty()) continue;
@@ -112,6 +125,7 @@ TEST_P(RandomYear, AccountsForEveryCent)
 
             const Decimal check = std::max<Decimal>(own.sum(rcheckamt), 0);
             EXPECT_EQ(amountAfter(pagesOf(html, owner), "Total Amount You Receive"), check);
+            EXPECT_EQ(amountAfter(summary[owner], "CHECK_AMT"), check);
             EXPECT_EQ(amountAfter(checks, "OWNER " + owner + " NET CHECK"), check);
             EXPECT_EQ(-balanceOf(legs, on(cash)), check);
             if (check > 0) EXPECT_GE(checks.count(check.grouped()), 2) << "on the stub and on the face";
