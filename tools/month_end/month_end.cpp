@@ -66,7 +66,11 @@ void MonthEnd::printStatements()
     shot("statements");
     driver_.press("Print");
     driver_.printToPdf(out_.filePath("statements.pdf"));
-    reply({{"email", No}, {"Email", No}});
+    if (driver_.message().contains("Sanity Check has failed")) {
+        out_.rename("statements.pdf", "sanity-check.pdf");
+        throw DriverError("The sanity check has failed: see " + out_.filePath("sanity-check.pdf").toStdString());
+    }
+    reply({{"Would you like to email these statements now?", No}});
 }
 
 void MonthEnd::printChecks()
@@ -77,7 +81,7 @@ void MonthEnd::printChecks()
     driver_.type("Laser or Dot Matrix Checks", "L");
     shot("checks");
     driver_.press("Print");
-    driver_.printToPdf(out_.filePath("checks.pdf"));
+    if (driver_.message().isNull()) driver_.printToPdf(out_.filePath("checks.pdf"));
     reply({{"Print an Alignment Check?", No}, {"Total Checks required", Yes}});
     if (driver_.message().isNull() && driver_.isShown("Enter Beginning Check Number")) {
         driver_.type("Enter Beginning Check Number", firstCheck);
