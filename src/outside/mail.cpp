@@ -150,4 +150,11 @@ void sendMail(const MailServer& server, const Mail& mail, std::function<void()> 
     transfer.perform(notSent);
 }
 
+bool isConnectionFailure(const Error& failure)
+{
+    const int code = failure.number();
+    return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT ||
+           code == CURLE_SSL_CONNECT_ERROR;
+}
+
 }  // namespace talvo

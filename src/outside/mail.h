@@ -7,6 +7,8 @@
 
 namespace talvo {
 
+class Error;
+
 /// Numbered as the e-mail settings store it.
 enum class MailSecurity { None = 1, StartTls = 2, Tls = 3 };
 enum class MailPriority { Low, Normal, High };
@@ -38,5 +40,7 @@ struct Mail {
 /// Throws `Error` unless the server took the message for every recipient. `whileWaiting` is called now and then, to
 /// keep the window painted; what it throws ends the sending.
 void sendMail(const MailServer& server, const Mail& mail, std::function<void()> whileWaiting = {});
+/// Whether `sendMail` failed because the server could not be reached, or fell silent.
+bool isConnectionFailure(const Error& failure);
 
 }  // namespace talvo

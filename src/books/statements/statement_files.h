@@ -25,6 +25,8 @@ public:
     static QString proposedName(QDate date);
     /// By name.
     QFileInfoList storedStatements() const;
+    /// By name, which puts the pending run's first.
+    QFileInfoList emailedStatements() const { return withExtension(".jib"); }
     /// Makes the pending pages the stored statement `name`, and marks it when its update can be restored.
     void createStoredStatement(const QString& name, bool backedUp) const;
     /// For when the backup is replaced: the statement that went with it is then one like any other.

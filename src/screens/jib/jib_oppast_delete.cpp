@@ -1,57 +1,38 @@
 // Delete Past Operating Statements.
 #include "books/statements/statement_files.h"
+#include "screens/jib/statement_list.h"
 #include "ui/screen.h"
-
-#include <QDateTime>
 
 namespace talvo {
 namespace {
-
-constexpr Column<QString> fileName{"name", 254};
-constexpr Column<int> fileSize{"size"};
-constexpr Column<QDate> fileDate{"date"};
-constexpr char filterForm[] = "Jib_OpPast_Filter";
 
 class jib_oppast_delete : public frm {
 public:
     jib_oppast_delete() : frm({.caption = "Delete Past Operating Statements", .area = Area::JIB, .modal = true})
     {
         bClosable = false;
-        list_.column("Statement", fileName).width(30).stretch();
-        list_.column("Size", fileSize);
-        list_.column("Date", fileDate);
-        leftButtons()
-            .button("View Operating Statement Filter", [this] { showOpFilter(); })
-            .enableIt(isFormRegistered(filterForm));
+        addStatementColumns(list_);
+        leftButtons().button("View Operating Statement Filter", [this] { showOpFilter(); });
         addButton("OK", [this] { deleteOp(); });
         cancel_ = &addCloseButton("Cancel");
         fillList();
     }
 
 private:
-    void fillList()
-    {
-        Cursor rows(Schema({fileName, fileSize, fileDate}));
-        for (const QFileInfo& file : files_.storedStatements()) {
-            Record& row = rows.append().set(fileName, file.fileName());
-            row.set(fileSize, static_cast<int>(file.size())).set(fileDate, file.lastModified().date());
-        }
-        list_.setRows(rows);
-        if (rows.empty()) list_.cover("No Past Operating Statements Found.");
-    }
+    void fillList() { listStatementFiles(list_, files_.storedStatements(), "No Past Operating Statements Found."); }
 
     /// The name of the selected file. Empty, after a message, when there is none.
     QString selected()
     {
-        if (const Record* row = list_.current()) return (*row)[fileName];
-        dialogs().show({"A report has not been selected"});
-        return {};
+        const QString name = selectedStatementFiles(list_).value(0);
+        if (name.isEmpty()) dialogs().show({"A report has not been selected"});
+        return name;
     }
 
     void showOpFilter()
     {
         const QString name = selected();
-        if (!name.isEmpty()) oTaskManager().loadForm(filterForm, FormType::Modal, {files_.path(name)});
+        if (!name.isEmpty()) oTaskManager().loadForm("jib_oppast_filter", FormType::Modal, {files_.path(name)});
     }
 
     void deleteOp()

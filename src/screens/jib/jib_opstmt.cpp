@@ -1,6 +1,7 @@
 // Print - Operating Statements: checks the division of interest, runs the month's statements and puts them out.
 // No one else can reach the run's work tables while it is open.
 #include "books/mods/m_jib.h"
+#include "books/statements/jib_emailer.h"
 #include "books/statements/opstmthtml.h"
 #include "books/statements/statement_files.h"
 #include "books/statements/stored_run.h"
@@ -26,6 +27,9 @@ constexpr char needsSummary[] =
 constexpr char sanityFailed[] =
     "You are trying to run the program even though the Sanity Check has failed.  Please read the error codes.  This is "
     "your last chance not to continue and fix the errors.\n\nAre you sure you want to Continue?";
+constexpr char emailNow[] =
+    "Would you like to email these statements now?\n\nIf you say 'No', you can send them later by running 'Email "
+    "Statements' on the JIB menu then select 'Current Operating Statement run'.";
 const QString copyExtension = ".HTM";
 
 class jib_opstmt : public frm_data_print {
@@ -150,7 +154,25 @@ private:
             files_.append(fileName() + copyExtension, pages);
             if (toPdf_->get_value()) savePagesAsPdf(*this, pages, fileName());
         }
-        putOutPages(*this, pages, mode, "Operating Statements");
+        if (!pages.empty()) deliver(pages, mode);
+    }
+
+    void deliver(const QStringList& pages, ReportMode mode)
+    {
+        const auto has = [this](StatementOption option) { return hasOption(settings_[install::opsetup], option); };
+        const bool emails = has(StatementOption::EmailStatements);
+        if (emails) JIB_Emailer(session()).email_OpRunToEmail(StatementFiles::pendingPages);
+
+        OpstmtConvert1 converter(session(), ConvertTarget::JibParseEmail);
+        const bool skipsEmailed = has(StatementOption::SkipEmailedOwners);
+        if (skipsEmailed) {
+            converter.reportToDbf3(pages);
+            converter.dbfToReport2();
+        }
+        putOutPages(*this, skipsEmailed ? converter.aPrintFiles : pages, mode, "Operating Statements");
+
+        if (emails && has(StatementOption::AskToEmail) && dialogs().ask(emailNow))
+            oTaskManager().loadForm("jib_email", FormType::Modal, {"CURRENT_ONLY"});
     }
 
     JIB& jib_ = addBizObj<JIB>();

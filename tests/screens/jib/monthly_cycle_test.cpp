@@ -3,11 +3,13 @@
 #include "books/statements/stored_run.h"
 #include "catalogue/bank.h"
 #include "catalogue/cust.h"
+#include "catalogue/esetup.h"
 #include "catalogue/install.h"
 #include "catalogue/invnum.h"
 #include "catalogue/statement_options.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
+#include "support/smtp_server.h"
 
 namespace talvo {
 namespace {
@@ -182,7 +184,7 @@ TEST_F(MonthlyCycleTest, DeletesOnlyTheChosenStoredStatement)
 {
     for (const char* name : {"OP1.OPS", "OP1.OPC"}) files.append(name, {});
     menu("JIB > Past Statements > Delete Past Statements");
-    EXPECT_THAT(column("Statement"), ElementsAre("OP1.OPS"));
+    EXPECT_THAT(column("File Name"), ElementsAre("OP1.OPS"));
     shot("delete");
     for (const Answer answer : {No, Yes}) {
         press("OK");
@@ -192,6 +194,152 @@ TEST_F(MonthlyCycleTest, DeletesOnlyTheChosenStoredStatement)
     press("OK");
     expectMessage("A report has not been selected");
     EXPECT_TRUE(files.exists("OP1.OPC"));
+}
+
+/// The first two owners take their statements by e-mail.
+class DeliveryTest : public MonthlyCycleTest {
+public:
+    DeliveryTest()
+    {
+        change(cust::table, {{cust::emailop, "Y"}, {cust::email, "refused@example.com"}}, cust::number == "10002");
+        change(cust::table,
+               {{cust::emailop, "Y"}, {cust::email, "ann@example.com"}, {cust::email_list, " ,cpa@example.com"}},
+               cust::number == "10001");
+        QString options = session.table(install::table).read(1)[install::opsetup];
+        using enum StatementOption;
+        for (const StatementOption option : {EmailStatements, AskToEmail, SkipEmailedOwners})
+            options = withOption(options, option, true);
+        change(install::table, {{install::opsetup, options}, {install::mxpgprfile, 2}});
+    }
+
+    void useServer(int port)
+    {
+        change(esetup::table, {{esetup::email, "office@example.com"},
+                               {esetup::smtpserver, "127.0.0.1"},
+                               {esetup::smtpport, port},
+                               {esetup::smtpssl, 1}});
+    }
+
+    QString printMarch(Answer emailNow)
+    {
+        askForMarch();
+        press("Print");
+        const QString printed = pdfText(printToPdf());
+        expectMessage("Would you like to email these statements now?", emailNow);
+        return printed;
+    }
+
+    static QStringList ownersIn(const QString& text)
+    {
+        QStringList found{"10001", "10002", "10003"};
+        found.removeIf([&](const QString& owner) { return !text.contains(owner); });
+        return found;
+    }
+};
+
+TEST_F(DeliveryTest, EachOwnerIsMailedTheirOwnPagesAndTheRestArePrinted)
+{
+    const SmtpServer server;
+    useServer(server.settings().port);
+    for (int count = 0; count < 60; ++count) addPosting("30100", side::credit, 100 + count);
+    EXPECT_THAT(ownersIn(printMarch(Answer::Yes)), ElementsAre("10003"));
+
+    EXPECT_FALSE(isEnabled("< Back"));
+    press("Send");
+    expectMessage("No emails have been sent.");
+    tick("Select All");
+    type("CC:", "boss@example.com");
+    press("Send");
+    expectMessage("2 email(s) have been sent.");
+    EXPECT_TRUE(screenText().contains("1 email(s) could not be sent. Please check"));
+    press("Close");
+    shot("owners");
+    press("Close");
+
+    const std::vector<ReceivedMail> mails = server.received();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_THAT(mails[0].recipients, ElementsAre("ann@example.com", "boss@example.com"));
+    EXPECT_THAT(mails[1].recipients, ElementsAre("cpa@example.com"));
+    for (const QString& html : {mails[0].body, QString::fromLatin1(mails[0].attachments["Statement.html"])}) {
+        EXPECT_THAT(ownersIn(html), ElementsAre("10001"));
+        EXPECT_EQ(html.count("HEADING_END"), 1);
+        EXPECT_EQ(html.count("<!--"), html.count("-->"));
+        EXPECT_TRUE(html.contains("159.00") && html.contains("2,175.00") && !html.contains("FILTER"));
+    }
+
+    menu("JIB > Email Statements");
+    EXPECT_EQ(cell(0, "File Name"), "Current Operating Statement run");
+    shot("runs");
+    press("View Filter");
+    EXPECT_TRUE(text("Filter").contains("03/31/2021"));
+    press("OK");
+    press("Next >");
+    EXPECT_THAT(column("Status"), ElementsAre("Sent", "Error"));
+}
+
+TEST_F(DeliveryTest, AServerThatCannotBeReachedIsAnErrorForEachOwner)
+{
+    useServer(1);
+    printMarch(Answer::Yes);
+    tick("Select All");
+    press("Send");
+    expectMessage("No emails have been sent.");
+    EXPECT_TRUE(screenText().contains("3 email(s) could not be sent. A connection could not be established"));
+    press("Close");
+    EXPECT_THAT(column("Status"), ElementsAre("Error", "Error"));
+}
+
+TEST_F(DeliveryTest, StoredRunsAreReprintedOwnerByOwner)
+{
+    printMarch(Answer::No);
+    for (const char* name : {"A.OPS", "B.OPS"}) files.append(name, {files.path(StatementFiles::pendingPages)});
+    menu("JIB > Past Statements > Print Past Statements");
+    selectRow(0);
+    key("Shift+Down");
+    shot("files");
+    press("Next >");
+    type("Beginning Owner", "10002");
+    type("User Defined Title", "Copy <2>");
+    shot("filter");
+    press("OK");
+    const QString whole = pdfText(printToPdf());
+    EXPECT_THAT(ownersIn(whole), ElementsAre("10002", "10003"));
+    EXPECT_LT(whole.lastIndexOf("10002"), whole.indexOf("10003"));
+    EXPECT_EQ(whole.count("Copy <2>"), 4);
+    EXPECT_TRUE(whole.contains("300.01"));
+
+    tick("Summary Info Only");
+    press("OK");
+    const QString summaries = pdfText(printToPdf());
+    EXPECT_TRUE(summaries.contains("198.75") && !summaries.contains("300.01")) << summaries.toStdString();
+
+    type("Beginning Owner", "20000");
+    press("OK");
+    expectMessage("No Records Found for Specified conditions.");
+}
+
+TEST_F(DeliveryTest, StatementsInPlainTextAreReprinted)
+{
+    const auto statement = [](const QString& owner) -> QString {
+        return "\n\n   PAGE 1\nAcme Oil\nS T A T E M E N T\n\n\n\nAnn Lee (" + owner +
+               ")\n-----\nDESC\nOil\n\n   PAGE 2\n-----\nDESC\nPumping\n=====\nSUMMARY OF ALL UNITS\nDue 12.34\n";
+    };
+    QFile old(files.path("OLD.OPS"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(toCodePage(QString("FILTER\nFORMAT\n" + statement("10001") + statement("10002"))));
+    old.close();
+
+    menu("JIB > Past Statements > Print Past Statements");
+    press("Next >");
+    type("Ending Owner", "10001");
+    press("OK");
+    const QString whole = pdfText(printToPdf());
+    EXPECT_THAT(ownersIn(whole), ElementsAre("10001"));
+    EXPECT_TRUE(whole.contains("Pumping") && !whole.contains("FILTER"));
+    tick("Summary Info Only");
+    press("OK");
+    const QString summary = pdfText(printToPdf());
+    EXPECT_TRUE(summary.contains("Acme Oil") && summary.contains("12.34") && !summary.contains("Pumping"));
 }
 
 }  // namespace
