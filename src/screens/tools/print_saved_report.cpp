@@ -1,5 +1,6 @@
 // The reports that were saved in the data directory: shown, printed or deleted.
 #include "base/paths.h"
+#include "books/statements/opstmt_convert.h"
 #include "output/old_print.h"
 #include "output/report/saved_report.h"
 #include "screens/jib/statement_output.h"
@@ -91,7 +92,7 @@ private:
         const QString kind = QFileInfo(path).suffix().toUpper();
         if (kind == "PDF") return pdf_View(path);
         if (kind.startsWith("XLS")) return xls_View(path);
-        if (kind == "HTM") return putOutPages(*this, {path}, mode, QFileInfo(path).completeBaseName());
+        if (kind == "HTM") return putOutStatements(QFileInfo(path), mode);
 
         Report report =
             kind == "RPZ" ? loadSavedReport(path, session().progress()) : loadTextReport(session().workplace(), path);
@@ -99,6 +100,16 @@ private:
             previewReport(std::move(report), this);
         else
             printPages(*reportPages(std::move(report)), this);
+    }
+
+    void putOutStatements(const QFileInfo& file, ReportMode mode)
+    {
+        OpstmtConvert1 converter(session());
+        converter.bIsPrintPastStatement = false;
+        converter.reportToDbf({file.fileName()});
+        converter.dbfToReport({}, {}, false);
+        if (converter.aPrintFiles.isEmpty()) return dialogs().inform(cNothingToPrintMessage);
+        putOutPages(*this, converter.aPrintFiles, mode, file.completeBaseName());
     }
 
     void deleteReport()

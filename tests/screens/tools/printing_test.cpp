@@ -1,6 +1,7 @@
 #include "books/statements/stored_run.h"
 #include "books/upkeep/mailing_labels.h"
 #include "catalogue/cust.h"
+#include "catalogue/install.h"
 #include "catalogue/revtotal.h"
 #include "data/param_object.h"
 #include "output/old_print.h"
@@ -93,7 +94,7 @@ TEST_F(SavedReports, EachKindIsPutOutInItsOwnWayAndCanBeDeleted)
     lines.append().set(printed_line::line, "As it was saved");
     saveReport(Report::of(workplace, "Report11", lines), "Report11.frx", dataPath() + "/b.rpz", progress);
     putFile(dataPath() + "/A.PDF", "%PDF");
-    putFile(dataPath() + "/C.HTM", "<HTML><BODY>First<page>Second</BODY></HTML>");
+    putFile(dataPath() + "/C.HTM", "<HTML>\n<BODY>\nFirst\n<page>\nSecond\n</BODY></HTML>\n");
     putFile(dataPath() + "/D.REP", "W\r\nWide text\r\n");
     putFile(dataPath() + "/E.TXT", "Not listed");
 
@@ -106,6 +107,14 @@ TEST_F(SavedReports, EachKindIsPutOutInItsOwnWayAndCanBeDeleted)
         press("Print");
         EXPECT_EQ(pdfText(printToPdf()).simplified(), printed[row - 1]);
     }
+
+    change(install::table, {{install::mxpgprfile, 1}});
+    selectRow(2);
+    press("View");
+    EXPECT_EQ(rowCount("Select Pages to Display"), 2);
+    press("Print All");
+    EXPECT_EQ(pdfText(printToPdf()).simplified(), "First Second");
+
     for (int left = 4; left > 0; --left) {
         press("Delete");
         expectMessage("Delete " + dataPath(), Yes);
