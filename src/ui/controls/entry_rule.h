@@ -4,18 +4,33 @@
 #include "base/text.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QValidator>
 
 #include <functional>
 
 namespace talvo {
 
+/// Line breaks and tabs within what was just pasted become one blank. Those at its end, which come with every cell
+/// copied from a spreadsheet, go.
+inline void joinPastedLines(QString& text, int& caret)
+{
+    static const QRegularExpression ending(R"([\r\n\t]+\z)"), within(R"([\r\n\t]+)");
+    const QString joined = text.left(caret).remove(ending).replace(within, " ");
+    text.replace(0, caret, joined);
+    caret = static_cast<int>(joined.size());
+}
+
 /// `rule` may reshape the text and move the caret; false refuses the change.
 inline void setEntryRule(QLineEdit& box, std::function<bool(QString& text, int& caret)> rule)
 {
     struct Rule : QValidator {
         using QValidator::QValidator;
-        State validate(QString& text, int& caret) const override { return allows(text, caret) ? Acceptable : Invalid; }
+        State validate(QString& text, int& caret) const override
+        {
+            joinPastedLines(text, caret);
+            return allows(text, caret) ? Acceptable : Invalid;
+        }
         std::function<bool(QString&, int&)> allows;
     };
     auto* validator = new Rule(&box);

@@ -12,6 +12,9 @@
 
 #include <QDir>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace talvo {
 namespace {
 
@@ -211,6 +214,33 @@ TEST_F(ApInvoices, AReportThatCouldNotBeSavedIsNotCalledSaved)
     if (message().contains("already exists")) expectMessage("already exists", Yes);
     expectError("JULY");
     EXPECT_EQ(message(), "");
+}
+
+TEST_F(ApInvoices, TiredTypingIsRefusedOrWorksAndLosesNothing)
+{
+    const auto paste = [this](const QString& label, const QString& copied) {
+        focus(label);
+        run([&] { QGuiApplication::clipboard()->setText(copied); });
+        key("Ctrl+V");
+        key("Tab");
+    };
+    beginInvoice("O'N%1");
+    type("Transaction Date", "02302021");
+    expectMessage("Invalid date.");
+    type("Transaction Date", "02282021");
+
+    type("G/L Account", "76110");
+    type("Amount", "1x2,5.5o0");
+    EXPECT_EQ(text("Amount"), "125.50");
+    type("Amount", "999999999999999999");
+    EXPECT_EQ(text("Amount"), "99,999,999.00");
+    paste("Amount", "1,012.50\r\n");
+    paste("Description", "Joe's 5%\r\nrebate\n");
+    press("Add Line");
+    key("Ctrl+S");
+
+    EXPECT_THAT(ledger(), ElementsAre("O'N%1 76110 D 1012.50", "O'N%1 21000 C 1012.50"));
+    EXPECT_EQ(rows(tran::table).at(0)[tran::desc], "Joe's 5% rebate");
 }
 
 TEST_F(ApInvoices, AnInvoiceIsSpreadOverTheOpenUnitsOnceThatIsConfirmed)

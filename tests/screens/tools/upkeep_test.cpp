@@ -4,6 +4,7 @@
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "support/payables.h"
+#include "support/pdf.h"
 
 #include <QDir>
 
@@ -18,6 +19,23 @@ protected:
     {
         InvoiceAP invoices(session);
         postInvoice(invoices, amount, {.docnum = amount.toString(0)});
+    }
+
+    /// With a name, it is also saved as that file.
+    QString printTrialBalance(const QString& saveAs = {})
+    {
+        menu("Financials > Trial Balance");
+        type("Company", "01");
+        press("Print");
+        const QString report = pdfText(printToPdf());
+        if (!saveAs.isEmpty()) {
+            press("File");
+            type("Save As", saveAs);
+            press("OK");
+            expectMessage("");
+        }
+        press("Close");
+        return report;
     }
 
     void expectWholeIndexes(const Directory& books)
@@ -62,6 +80,7 @@ TEST_F(UpkeepScreens, ARestoreUndoesWhatWasPostedSinceTheBackup)
     QDir().mkpath(folder);
     post(100);
     const size_t postings = rows(tran::table).size();
+    const QString trialBalance = printTrialBalance("BEFORE");
     session.closeTables();
     menu("Tools > Backup/Restore > Make a Complete Backup...");
     shot("backup");
@@ -74,6 +93,12 @@ TEST_F(UpkeepScreens, ARestoreUndoesWhatWasPostedSinceTheBackup)
     EXPECT_TRUE(QDir(folder).entryList({"*.CDX"}).isEmpty());
 
     post(250);
+    EXPECT_NE(printTrialBalance(), trialBalance);
+    menu("Tools > Print Saved Reports");
+    selectRow(0);
+    press("Print");
+    EXPECT_EQ(pdfText(printToPdf()), trialBalance);
+    closeWindow();
     session.closeTables();
     menu("Tools > Backup/Restore > Restore a Complete Backup...");
     EXPECT_EQ(text("Restore From"), folder + '/');
@@ -86,7 +111,7 @@ TEST_F(UpkeepScreens, ARestoreUndoesWhatWasPostedSinceTheBackup)
     expectMessage("was made on 07/15/2021 at 10:00am.  Do you want to continue?", Yes);
     expectMessage("Files will now be indexed.");
     EXPECT_EQ(rows(tran::table).size(), postings);
-    EXPECT_EQ(rows(tran::table).back()[tran::gltranamt], Decimal(100));
+    EXPECT_EQ(printTrialBalance(), trialBalance);
     expectWholeIndexes(session);
 }
 
