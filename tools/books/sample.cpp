@@ -418,6 +418,8 @@ void addWell(MasterFiles& files, const Well& well)
 {
     Values values{{unit::comp, well.company},
                   {unit::name, well.name},
+                  {unit::lease, QString(well.name).section(' ', 0, 0)},
+                  {unit::prosp, well.county},
                   {unit::county, well.county},
                   {unit::st, well.state},
                   {unit::apinum, well.apiNumber}};

@@ -19,8 +19,9 @@ constexpr AddressColumns second{cust::add12,     cust::add22,     cust::city2,  
 
 Payee domestic(const Record& row, const AddressColumns& address)
 {
+    const QString city = row[address.city].trimmed();
     return {row[cust::number], row[cust::name], row[address.add1], row[address.add2],
-            row[address.city].trimmed() + ", " + row[address.state].trimmed() + "  " + row[address.zip]};
+            (city.isEmpty() ? city : city + ", ") + row[address.state].trimmed() + "  " + row[address.zip]};
 }
 
 }  // namespace
