@@ -1,6 +1,7 @@
 #include "tools/month_end/month_end.h"
 
 #include "base/dates.h"
+#include "catalogue/accounts.h"
 
 namespace talvo {
 
@@ -11,7 +12,6 @@ namespace {
 const QString company = "01";
 const QString firstCheck = "1001";
 const QString cashAccount = "10100";
-const QString receivableAccount = "11300";
 
 }  // namespace
 
@@ -101,7 +101,7 @@ void MonthEnd::update()
 {
     driver_.type("Tran Date To Assign For Update", dateText(getEndMonth(month_)));
     driver_.type("Name of Stored Operating Statement", "OP" + month_.toString("yyyy-MM"));
-    driver_.type("G/L Number to Debit for Prepayment", receivableAccount);
+    driver_.type("G/L Number to Debit for Prepayment", account::prepayment);
     driver_.type("G/L Number to Credit for Checks", cashAccount);
     shot("update");
     driver_.press("OK");
