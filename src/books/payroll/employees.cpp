@@ -14,7 +14,8 @@ namespace {
 Sql totalsOf(const char* alias)
 {
     std::optional<Sql> columns;
-    for (const Field& field : qtrytd::table.schema().fields()) {
+    const Schema totals = qtrytd::table.schema();
+    for (const Field& field : totals.fields()) {
         if (field.name == "comp" || field.name == "enumb" || field.name == "save_id") continue;
         const Sql column{"?.?", Sql::name(alias), Sql::name(field.qname())};
         columns = columns ? *columns + Sql{",?", column} : column;

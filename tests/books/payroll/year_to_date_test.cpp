@@ -2,6 +2,7 @@
 #include "books/mods/m_employees.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
+#include "catalogue/paytran.h"
 
 namespace talvo {
 namespace {
@@ -105,6 +106,26 @@ TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
     pay("22120", side::credit, 3, july, "P/R Tot Federal Tax", "00003");
     EXPECT_EQ(show(employees.freshYear(firstCompany, "00003", today), {"yfedtax"}), "10");
     EXPECT_EQ(show(rows(qtrytd::table)[2], {"yfedtax"}), "7");
+}
+
+TEST_F(YearToDateTest, ARenumberedEmployeeKeepsHisHistoryAndHisPrintedRun)
+{
+    pay("22120", side::credit, 40, july);
+    history(july, 400, 40);
+    addRow(paytran::table,
+           {{paytran::tcomp, firstCompany}, {paytran::treference, "00001"}, {paytran::tglnum, "22120"}});
+    addRow(paqtrytd::table, {{paqtrytd::tcomp, firstCompany}, {paqtrytd::tenumb, "00001"}});
+
+    EmployeesLite(session).keyCodeChange(firstCompany, "00001", "00009");
+    EXPECT_EQ(rows(paytran::table)[0][paytran::treference], "00009");
+    EXPECT_EQ(rows(paqtrytd::table)[0][paqtrytd::tenumb], "00009");
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre("Key Code Change complete."));
+    const Cursor rebuilt = rebuild();
+    EXPECT_EQ(show(rebuilt[1], {"enumb", "yfedtax", "ytotpay"}), "00009|40|400");
+    EXPECT_EQ(employees.getViewDetail({}).where(emp::enumb == "00009").size(), 1);
+
+    EXPECT_THROW(EmployeesLite(session).keyCodeChange(firstCompany, "00002", "00009"), Error);
+    EXPECT_EQ(rows(emp::table)[1][emp::enumb], "00002");
 }
 
 }  // namespace
