@@ -22,14 +22,14 @@ enum class FormStock { Laser, DotMatrix };
 /// What differs between the two forms.
 struct FormKind {
     Form1099 form;
-    QString word;          ///< "1099-MISC", in messages and on the alignment prompt.
-    int formsPerPage;      ///< On laser stock.
-    int ownerFormLines;    ///< The payee form, from the payer's name on.
+    QString word;        ///< "1099-MISC", in messages and on the alignment prompt.
+    int formsPerPage;    ///< On laser stock.
+    int ownerFormLines;  ///< The payee form, from the payer's name on.
     int vendorFormLines;
-    int gapAfterOwner;     ///< Blank lines after a payee form that is not the last of its page.
+    int gapAfterOwner;  ///< Blank lines after a payee form that is not the last of its page.
     int gapAfterVendor;
     Column<QString> printFlag;
-    QString formElement;   ///< Of the batch: "Form1099MISC".
+    QString formElement;  ///< Of the batch: "Form1099MISC".
     QString amountsElement;
     QString agenciesElement;
 };
@@ -54,8 +54,8 @@ struct Run1099 {
     /// The elements of the Kansas or Idaho reconciliation record, in order, when the state's return dialog gave one.
     std::vector<std::pair<QString, QString>> ostatedata;
     bool prtacctnum = false;
-    QString msid;     ///< The company's state ID.
-    QString mcompid;  ///< Its federal ID as the dialog shows it.
+    QString msid;                      ///< The company's state ID.
+    QString mcompid;                   ///< Its federal ID as the dialog shows it.
     Decimal minroyl, minrent, minoth;  ///< 1099-MISC.
     Decimal minwork, minserv;          ///< 1099-NEC.
     QString filingyear = "2021";
@@ -88,9 +88,9 @@ enum class PayeeKind { Owner, Vendor };
 
 /// The boxes of one payee's form. Income boxes hold zero where the form shows nothing.
 struct Boxes {
-    Decimal royalties;  ///< Owners, 1099-MISC.
+    Decimal royalties;                           ///< Owners, 1099-MISC.
     Decimal rents, other, attorney, substitute;  ///< Vendors, 1099-MISC.
-    Decimal nonEmpComp;  ///< 1099-NEC: owners' working interest, vendors' services.
+    Decimal nonEmpComp;                          ///< 1099-NEC: owners' working interest, vendors' services.
     Decimal fedWithheld, stateWithheld;
 };
 
@@ -157,7 +157,8 @@ struct Run1099Services {
 /// same with `b1096only` set.
 Run1099Result own1099(OldPrint& oprint, const Run1099& run, const Year1099& year, const Run1099Services& services);
 
-/// "012021_1099.zip", after the earlier one of that name has moved on to the first free "012021_1099_N.zip".
+/// "012021_1099.zip" in the data directory, after the earlier one of that name has moved on to the first free
+/// "012021_1099_N.zip".
 QString snapshotName(const QString& dataDirectory, const QString& comp, const QString& year);
 
 }  // namespace talvo

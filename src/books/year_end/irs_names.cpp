@@ -32,9 +32,8 @@ qsizetype findToken(const QString& name, const QString& token)
 
 bool endsWithSuffix(const QString& name)
 {
-    return std::ranges::any_of(suffixes, [&](const QString& token) {
-        return name.endsWith(" " + token, Qt::CaseInsensitive);
-    });
+    return std::ranges::any_of(suffixes,
+                               [&](const QString& token) { return name.endsWith(" " + token, Qt::CaseInsensitive); });
 }
 
 /// The suffix that the name holds, which is then taken out of it.
@@ -217,9 +216,8 @@ std::optional<PersonName> splitIrsName(const QString& irsname, bool firstNameFir
     if (words.size() == 3 && firstNameFirst) {
         if (!endsWithSuffix(name)) return PersonName{words[0], initialOf(words[1]), words[2], std::nullopt};
         const QString end = words[1] + " " + words[2];
-        return PersonName{.fname = words[0],
-                          .lname = withoutCommas(parseLastName(end, false)),
-                          .suffix = parseLastName(end, true)};
+        return PersonName{
+            .fname = words[0], .lname = withoutCommas(parseLastName(end, false)), .suffix = parseLastName(end, true)};
     }
     if (words.size() == 4 && firstNameFirst) {
         if (!endsWithSuffix(name)) return std::nullopt;

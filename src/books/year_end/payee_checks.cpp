@@ -40,7 +40,8 @@ public:
         found_ = true;
         if (key == "-- Address1" || key == "-- Address2") {
             errors_.write(heading_);
-            errors_.write(QString("    Address %1 exceeds 32 characters.  Address may not fit in Box.").arg(key.back()));
+            errors_.write(
+                QString("    Address %1 exceeds 32 characters.  Address may not fit in Box.").arg(key.back()));
             return;
         }
         const auto exempt = std::ranges::find(exemptions, key, &Explanation::key);
@@ -75,7 +76,8 @@ void checkAddress(const Run1099& run, const PayeeAddress& address, Faults& fault
     const QString zip = padRight(address.zip, 10);
     if (address.zip.trimmed().size() < 5) return faults.add("-- Missing " + second + "Zip Code.");
     if (!isDigits(zip.left(5))) faults.add("-- Invalid values in " + second + "Zip Code.");
-    if (!isBlank(zip.right(4)) && !isDigits(zip.right(4))) faults.add("-- Invalid values in " + second + "Zip Code Ext.");
+    if (!isBlank(zip.right(4)) && !isDigits(zip.right(4)))
+        faults.add("-- Invalid values in " + second + "Zip Code Ext.");
 }
 
 void checkTaxId(const QString& fedid, Faults& faults)

@@ -3,9 +3,9 @@
 
 #include "base/text.h"
 #include "catalogue/doi.h"
-#include "data/condition.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
+#include "data/condition.h"
 
 namespace talvo {
 namespace {
@@ -173,10 +173,10 @@ PayeeAddress addressOf(const Record& party)
 {
     using namespace cust;
     if (party[useadd1099]) {
-        return {party[add12], party[add22],     party[city2],    party[st2], party[zip2],
+        return {party[add12],     party[add22],     party[city2],    party[st2],      party[zip2],
                 party[province2], party[postcode2], party[coucode2], party[foreign2], true};
     }
-    return {party[add1],      party[add2],      party[city],     party[st], party[zip],
+    return {party[add1],      party[add2],      party[city],     party[st],       party[zip],
             party[province1], party[postcode1], party[coucode1], party[foreign1], false};
 }
 

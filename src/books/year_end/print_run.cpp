@@ -20,8 +20,8 @@ constexpr int formsThatMustBeFiled = 250;
 
 Payer payerOf(DataSession& session, const Run1099& run)
 {
-    const Record row = session.locate(glmhed::table, glmhed::compnum == run.mcompnum)
-                           .value_or(session.table(glmhed::table).blank());
+    const Record row =
+        session.locate(glmhed::table, glmhed::compnum == run.mcompnum).value_or(session.table(glmhed::table).blank());
     Payer payer{.name = isBlank(row[glmhed::compname]) ? "No Name" : row[glmhed::compname],
                 .add1 = row[glmhed::compadd1],
                 .add2 = row[glmhed::compadd2],
@@ -41,14 +41,8 @@ Payer payerOf(DataSession& session, const Run1099& run)
 class PrintRun {
 public:
     PrintRun(OldPrint& oprint, const Run1099& run, const Year1099& year, const Run1099Services& services)
-        : oprint_(oprint),
-          session_(oprint.session()),
-          dialogs_(session_.dialogs()),
-          run_(run),
-          services_(services),
-          word_(run.kind().word),
-          payer_(payerOf(session_, run)),
-          printer_(oprint, run, payer_),
+        : oprint_(oprint), session_(oprint.session()), dialogs_(session_.dialogs()), run_(run), services_(services),
+          word_(run.kind().word), payer_(payerOf(session_, run)), printer_(oprint, run, payer_),
           payees_(selectPayees(run, year))
     {
         printer_.align.mln = 0;
@@ -119,11 +113,11 @@ private:
                                                 "I.R.S.\n\nWould you like to Abort the process?"));
         }
         if (formcnt_ >= formsThatMustBeFiled) {
-            const QString question =
-                run_.b1096only ? "The 1096 will show a total of " + forms + " Forms " + word_ + ".\n" + medium +
-                                     " REQUIRED for more than 249 Forms " + word_ + ". \n\n"
-                               : "Total " + word_ + " Forms to report = " + withTotals + ".\n" + medium +
-                                     " REQUIRED for more than 249 forms.\n\n";
+            const QString question = run_.b1096only
+                                         ? "The 1096 will show a total of " + forms + " Forms " + word_ + ".\n" +
+                                               medium + " REQUIRED for more than 249 Forms " + word_ + ". \n\n"
+                                         : "Total " + word_ + " Forms to report = " + withTotals + ".\n" + medium +
+                                               " REQUIRED for more than 249 forms.\n\n";
             return !endOperationIf(dialogs_.ask(question + "Would you like to Abort the process?"));
         }
         if (formcnt_ == 0) {
@@ -222,8 +216,8 @@ private:
             if (!getAlign("1096")) return;
         }
         if (!oprint_.setupPrinter()) return dialogs_.inform("1096 Summary has been canceled.");
-        const Decimal reported =
-            totals_.rents + totals_.royalties + totals_.other + totals_.substitute + totals_.attorney + totals_.nonEmpComp;
+        const Decimal reported = totals_.rents + totals_.royalties + totals_.other + totals_.substitute +
+                                 totals_.attorney + totals_.nonEmpComp;
         printer_.form1096(formcnt_, totals_.fedWithheld, reported);
         oprint_.close();
     }
@@ -272,16 +266,15 @@ QString snapshotName(const QString& dataDirectory, const QString& comp, const QS
     const QDir books(dataDirectory);
     const QString stem = comp + year + "_1099";
     const QString name = books.filePath(stem + ".zip");
-    if (!QFileInfo::exists(name)) return name;
+    if (!QFileInfo::exists(name)) return stem + ".zip";
     for (int number = 1; number <= 9999; ++number) {
         const QString older = books.filePath(QString("%1_%2.zip").arg(stem).arg(number));
         if (QFileInfo::exists(older)) continue;
         QFile::rename(name, older);
-        return name;
+        return stem + ".zip";
     }
     // All the numbers are taken: the newest snapshot replaces the one of the plain name.
-    QFile::remove(name);
-    return name;
+    return stem + ".zip";
 }
 
 }  // namespace talvo

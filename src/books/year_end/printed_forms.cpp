@@ -114,9 +114,12 @@ void FormPrinter::alignmentPage()
     for (int sample = 1; sample <= samples; ++sample) {
         topSkip();
         int lines = 0;
-        if (!laser()) lines = 4;
-        else if (sample == 2) lines = (nec ? 1 : 5) + std::max(align.gnskip12, 0);
-        else if (sample == 3) lines = 3 + std::max(align.gnskip23, 0);
+        if (!laser())
+            lines = 4;
+        else if (sample == 2)
+            lines = (nec ? 1 : 5) + std::max(align.gnskip12, 0);
+        else if (sample == 3)
+            lines = 3 + std::max(align.gnskip23, 0);
         oprint_.blankLines(lines + 1);
         printFace(sampleFace());
         if (sample == samples) break;
