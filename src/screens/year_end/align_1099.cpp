@@ -14,11 +14,11 @@ std::optional<AlignmentAnswer> askAlignment(const AlignmentPrompt& prompt)
     lines.canBeNegative(false);
     auto& gap12 =
         body.add<txtnumeric>(" Lines to Skip between Form 1 and 2 ?     ", "99").initially(prompt.values.gnskip12);
-    body.beside().note(" (Normally 0 or 1)");
+    body.beside().note(" (Normally 0 or 1)").setVisible(prompt.asksGap12);
     gap12.setVisible(prompt.asksGap12);
     auto& gap23 =
         body.add<txtnumeric>(" Lines to Skip between Form 2 and 3 ?     ", "99").initially(prompt.values.gnskip23);
-    body.beside().note(" (Normally 0 or 1)");
+    body.beside().note(" (Normally 0 or 1)").setVisible(prompt.asksGap23);
     gap23.setVisible(prompt.asksGap23);
     auto& margin =
         body.add<txtnumeric>(" Spaces to skip for Left Hand Margin ?    ", "99").initially(prompt.values.gnmargin);
