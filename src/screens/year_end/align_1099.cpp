@@ -24,8 +24,9 @@ std::optional<AlignmentAnswer> askAlignment(const AlignmentPrompt& prompt)
         body.add<txtnumeric>(" Spaces to skip for Left Hand Margin ?    ", "99").initially(prompt.values.gnmargin);
     margin.canBeNegative(false);
     body.beside().note(QString(" (Normally %1)").arg(prompt.values.gnmargin));
-    const QString question = prompt.samplesPrinted == 0 ? " Print Alignment " + prompt.which + " Form? (Y/N)         "
-                                                        : " Print Another Alignment " + prompt.which + " Form? (Y/N) ";
+    // The field adds "(Y/N)" itself.
+    const QString question = prompt.samplesPrinted == 0 ? " Print Alignment " + prompt.which + " Form?"
+                                                        : " Print Another Alignment " + prompt.which + " Form?";
     auto& again = body.add<yes_no>(question).initially("Y");
     return dialog.ask([&] {
         return AlignmentAnswer{.values = {.mln = lines.integer(),

@@ -70,7 +70,7 @@ protected:
     void noSample(const QString& which)
     {
         EXPECT_EQ(caption(), " Printer Alignment Of " + which + " Forms ");
-        type("Print Alignment " + which + " Form? (Y/N)", "N");
+        type("Print Alignment " + which + " Form?", "N");
         press("OK");
     }
 };
