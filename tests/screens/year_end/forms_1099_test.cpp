@@ -130,5 +130,30 @@ TEST_F(Forms1099Screens, TheNecBatchAndTheChecksOfTheDialog)
     expectMessage("Company State ID Number was not entered.", No);
 }
 
+TEST_F(Forms1099Screens, TheOwnerFormOffersOnceToSplitTheIrsNames)
+{
+    addOwner("00020", {{cust::irsname, "JONES ROBERT JR"}, {cust::fedid, "123-45-6780"}});
+    menu("File Maintenance > Owner/Customer File");
+    selectRow(findRow("00020"));
+    page("View/Edit");
+    press("Edit");
+    page("Page 2");
+    press("?");
+    expectMessage("E-Filing requires that the 'Owner/Customer' name be separated");
+    expectMessage("Would you like Veldmarsh to try and convert your names for you?", Yes);
+    expectMessage("Are Owner/Customer names entered First Name first?", No);
+    expectMessage("Owner conversion complete.  2 out of 2 owner names replaced.");
+    EXPECT_EQ(caption(), "Print Preview");
+    closeWindow();
+    const Record jones = *session.locate(cust::table, cust::number == "00020");
+    EXPECT_EQ(jones[cust::fname] + "|" + jones[cust::lname] + "|" + jones[cust::suffix], "ROBERT|JONES|JR");
+    EXPECT_EQ(text("Last"), "JONES");
+
+    press("?");
+    expectMessage("E-Filing requires that the 'Owner/Customer' name be separated");
+    press("Save");
+    EXPECT_EQ((*session.locate(cust::table, cust::number == "00020"))[cust::fname], "ROBERT");
+}
+
 }  // namespace
 }  // namespace talvo
