@@ -149,7 +149,29 @@ private:
         showBounds();
     }
 
-    Cursor onGetReportCursor(ReportManager&) override { return payTax_.getReport_Tax(); }
+    /// The table's row once for each bracket, which the listing shows a line each, with the rates after them.
+    Cursor onGetReportCursor(ReportManager&) override
+    {
+        const Cursor table = payTax_.getReport_Tax();
+        Cursor rows(table.schema().with({status, bracket, atLeast, lessThan, taxAmount, plusRate}));
+        if (table.empty()) return rows;
+        for (const Block& block : blocks_) {
+            for (int k = 1; k <= 8; ++k) {
+                Record& line = rows.append(table[0]);
+                line.set(status, block.title).set(bracket, k).set(atLeast, table[0][block.over[k]]);
+                line.set(lessThan, table[0][block.over[k + 1]]).set(taxAmount, table[0][block.tax[k]]);
+                line.set(plusRate, table[0][block.plus[k]]);
+            }
+        }
+        return rows;
+    }
+
+    static constexpr Column<QString> status{"status", 40};
+    static constexpr Column<int> bracket{"bracket", 2};
+    static constexpr Column<Decimal> atLeast{"atleast", 11, 2};
+    static constexpr Column<Decimal> lessThan{"lessthan", 11, 2};
+    static constexpr Column<Decimal> taxAmount{"taxamount", 9, 2};
+    static constexpr Column<Decimal> plusRate{"plusrate", 6, 3};
 
     PayTax& payTax_ = addBizObj<PayTax>();
     const std::array<Block, 3> blocks_{
