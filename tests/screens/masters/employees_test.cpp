@@ -80,6 +80,15 @@ TEST_F(EmployeeScreen, ASalaryIsTypedByTheYearAndKeptByTheHour)
     press("Recall");
     expectMessage("W-2 values recalled for employee ");
     EXPECT_EQ(totalsOf("E0001"), 1);
+
+    // The pay-type filter.
+    page("Filter");
+    choose(" Pay Type ", "Inactive");
+    press("Get Data");
+    expectMessage("No records found.");
+    choose(" Pay Type ", "Hourly");
+    press("Get Data");
+    EXPECT_EQ(rowCount(), 1);
 }
 
 }  // namespace
