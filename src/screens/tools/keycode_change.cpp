@@ -1,6 +1,7 @@
 // Key Code Change: gives an owner, vendor, unit or account of a company a new number in every file.
 #include "books/upkeep/key_code_change.h"
 #include "catalogue/cust.h"
+#include "catalogue/emp.h"
 #include "catalogue/gl.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
@@ -25,6 +26,8 @@ const CodePage codePages[] = {
      false},
     {CodeKind::Vendor, "Vendor Number",
      "This routine will change a Vendor number to the new number assigned in all data files.", vendor::table, 5, true},
+    {CodeKind::Employee, "Employee Number",
+     "This routine will change an Employee number to the new number assigned in all data files.", emp::table, 5, true},
     {CodeKind::Unit, "Unit Number",
      "This routine will change a Unit number to the new number assigned in all data files.  It will not change the "
      "Master Unit Number or G/L Chart of Accounts.  Only the Unit number will be changed in all files.",
@@ -64,6 +67,7 @@ private:
         switch (kind) {
         case CodeKind::Owner: return addCode<lookup::owner>(panel, "Cust/Owner Number to be Changed");
         case CodeKind::Vendor: return addCode<lookup::vendor>(panel, "Vendor Number to be Changed").remembered();
+        case CodeKind::Employee: return addCode<lookup::employee>(panel, "Employee Number to be Changed");
         case CodeKind::Unit: return addCode<lookup::unit>(panel, "Unit Number to be Changed").remembered();
         case CodeKind::Account: return addCode<lookup::gl>(panel, "G/L Number to be Changed");
         }
