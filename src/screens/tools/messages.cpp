@@ -114,7 +114,7 @@ public:
         tree_->setAccessibleName("Computers");
         tree_->setMinimumSize(220, 260);
         body().place(tree_, true);
-        QObject::connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        QObject::connect(tree_, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
             guarded([&] {
                 const QString name = item->parent() ? item->text(0) : QString();
                 oTaskManager().loadForm("message_send", FormType::Modal, {name});
