@@ -44,6 +44,7 @@ class keycode_change : public frm {
 public:
     keycode_change() : frm({.caption = "Key Code Change", .area = Area::Tools, .modal = true})
     {
+        pages_.setUsesScrollButtons(false);
         for (const CodePage& page : codePages) addPage(page);
         addButton("OK", [this] { changeShown(); });
         addCloseButton("Cancel");

@@ -128,9 +128,9 @@ public:
 private:
     void onAfterFormCreated() override
     {
+        messages_.startChecking();
         build();
         refreshTimer_.start();
-        messages_.startChecking();
         messages_.check();
     }
 

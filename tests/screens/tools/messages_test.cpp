@@ -30,7 +30,10 @@ TEST_F(MessageScreens, AMessageFromAnotherWorkstationIsShownAndNoneShutsThisOneD
 
     switchTo("IM");
     shot("im");
-    EXPECT_TRUE(screenText().contains("Online"));
+    // This workstation receives while the window is open, so the others see it online.
+    QStringList online;
+    run([&] { online = MsgManager::computersOnlineAndOffline().first; });
+    EXPECT_EQ(online, QStringList{"DESK1"});
     press("Close");
     EXPECT_TRUE(isRunning());
 
