@@ -62,6 +62,14 @@ TEST_F(ExportWizardScreens, FinishWithoutATargetShowsTheLastStep)
     chooseFile(QDir(dataPath()).filePath("VENDOR.DBF"));
     press(">>");
     press("Next >");
+    choose("Field 1", "NAME");
+    choose("Operator 1", "Equals");
+    type("Value 1", "SMITH");
+    press("Preview");
+    EXPECT_EQ(caption(), "Preview");
+    EXPECT_EQ(cell(0, "NUMBER"), "00002");
+    EXPECT_TRUE(screenText().contains("grid \"Rows\" of 1 rows"));
+    press("Close");
     press("Finish");
     expectMessage("Please enter a filename Save As");
     EXPECT_TRUE(isShown("Export Type"));
