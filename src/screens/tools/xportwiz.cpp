@@ -22,10 +22,11 @@ struct FieldLists {
           chosen(list(panel.beside(), "Selected fields:"))
     {
         chosen->setDragDropMode(QAbstractItemView::InternalMove);
-        moveOn = &buttons.button(">");
-        if (withAll) moveAllOn = &buttons.button(">>");
-        moveBack = &buttons.button("<");
-        if (withAll) moveAllBack = &buttons.button("<<");
+        // One above the other, between the lists.
+        moveOn = &buttons.column().button(">");
+        if (withAll) moveAllOn = &buttons.column().button(">>");
+        moveBack = &buttons.column().button("<");
+        if (withAll) moveAllBack = &buttons.column().button("<<");
     }
 
     static QListWidget* list(Panel& panel, const QString& title)
