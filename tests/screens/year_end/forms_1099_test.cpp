@@ -126,8 +126,10 @@ TEST_F(Forms1099Screens, TheNecBatchAndTheChecksOfTheDialog)
     choose("Select Report Type", "Create State E-File Only");
     expectMessage("All forms for KS must be submitted in the same batch.");
     shot("nec-forms");
+    type("Company Federal ID Number", "");
     press("OK");
-    expectMessage("Company State ID Number was not entered.", No);
+    expectMessage("Company State ID Number was not entered.", Yes);
+    expectMessage("Company Federal ID Number was not entered.", No);
 }
 
 TEST_F(Forms1099Screens, TheOwnerFormOffersOnceToSplitTheIrsNames)
