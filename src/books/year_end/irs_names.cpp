@@ -107,7 +107,9 @@ public:
         Condition ofCompany = comp_ == "ALL" ? Condition() : cust::comp == comp_;
         const Cursor rows = session_.select(table_.definition, ofCompany, {cust::comp, cust::number});
         int blankIds = 0;
+        ProgressScope progress(session_.progress(), table_.noun + " Name Conversion", rows.size());
         for (const Record& row : rows) {
+            progress.step(row[cust::number]);
             if (isBlank(row[cust::fedid])) ++blankIds;
             convert(row, firstNameFirst);
             ++totcount_;
