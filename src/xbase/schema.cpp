@@ -46,6 +46,7 @@ struct Schema::Layout {
     std::vector<const Field*> byHash;  // Open addressing, at most a quarter full.
     int rowSize = 1;
     int slotCount = 0;
+    QString source;
 
     size_t placeOf(std::string_view name, std::uint32_t hash) const
     {
@@ -62,10 +63,11 @@ Schema::Schema()
     layout_ = none.layout_;
 }
 
-Schema::Schema(std::vector<Field> fields)
+Schema::Schema(std::vector<Field> fields, QString source)
 {
     auto layout = std::make_shared<Layout>();
     layout->fields = std::move(fields);
+    layout->source = std::move(source);
     layout->byHash.resize(std::bit_ceil(layout->fields.size() * 4 + 1));
     for (Field& field : layout->fields) {
         field.offset = layout->rowSize;
@@ -90,6 +92,11 @@ int Schema::rowSize() const
 int Schema::slotCount() const
 {
     return layout_->slotCount;
+}
+
+const QString& Schema::source() const
+{
+    return layout_->source;
 }
 
 const Field* Schema::find(const AnyColumn& column) const
