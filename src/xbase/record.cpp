@@ -27,21 +27,24 @@ bool isBinary(const Field& field)
     }
 }
 
-[[noreturn]] void tooWide(const Field& field, const Decimal& number)
+/// `source` names the table, if the row is of one.
+[[noreturn]] void tooWide(const Field& field, const Decimal& number, const QString& source)
 {
-    throw TableError(TableFault::NumberTooWide, QString("The number %1 is too large for the field %2.")
-                                                    .arg(number.grouped(number.scale()), field.qname().toUpper()));
+    const QString of = source.isEmpty() ? QString() : QString(" of '%1'").arg(source);
+    throw TableError(TableFault::NumberTooWide, QString("The number %1 is too large for the field %2%3.")
+                                                    .arg(number.grouped(number.scale()), field.qname().toUpper(), of));
 }
 
 template <class Whole>
-Whole narrowed(const Field& field, const Decimal& number, int places)
+Whole narrowed(const Field& field, const Decimal& number, int places, const QString& source)
 {
     const Decimal::Units units = number.round(places).units();
-    if (units < std::numeric_limits<Whole>::min() || units > std::numeric_limits<Whole>::max()) tooWide(field, number);
+    if (units < std::numeric_limits<Whole>::min() || units > std::numeric_limits<Whole>::max())
+        tooWide(field, number, source);
     return static_cast<Whole>(units);
 }
 
-QByteArray digitsFor(const Field& field, const Decimal& number)
+QByteArray digitsFor(const Field& field, const Decimal& number, const QString& source)
 {
     for (int places = field.decimals; places >= std::min(field.decimals, 2); --places) {
         QByteArray digits = number.toString(places).toLatin1();
@@ -50,7 +53,7 @@ QByteArray digitsFor(const Field& field, const Decimal& number)
             digits.remove(digits.indexOf('0'), 1);
         if (digits.size() <= field.width) return digits.rightJustified(field.width, ' ');
     }
-    tooWide(field, number);
+    tooWide(field, number, source);
 }
 
 template <class T>
@@ -61,14 +64,14 @@ QByteArray littleEndian(T number)
     return bytes;
 }
 
-QByteArray encoded(const Field& field, const Value& value)
+QByteArray encoded(const Field& field, const Value& value, const QString& source)
 {
     if (value.isNone()) return {field.width, isBinary(field) ? '\0' : ' '};
     switch (field.type) {
     case FieldType::Numeric:
-    case FieldType::Float: return digitsFor(field, value.number());
-    case FieldType::Integer: return littleEndian(narrowed<qint32>(field, value.number(), 0));
-    case FieldType::Currency: return littleEndian(narrowed<qint64>(field, value.number(), currencyScale));
+    case FieldType::Float: return digitsFor(field, value.number(), source);
+    case FieldType::Integer: return littleEndian(narrowed<qint32>(field, value.number(), 0, source));
+    case FieldType::Currency: return littleEndian(narrowed<qint64>(field, value.number(), currencyScale, source));
     case FieldType::Double: return littleEndian(value.number().toDouble());
     case FieldType::Logical: return value.logical() ? "T" : "F";
     case FieldType::Date: {
@@ -240,7 +243,7 @@ Record& Record::setValue(const Field& field, const Value& value)
         slots_[field.slot] = field.type == FieldType::Character ? trimRight(value.text()) : value;
         return *this;
     }
-    const QByteArray stored = encoded(field, value);
+    const QByteArray stored = encoded(field, value, schema_.source());
     rememberOriginal();
     std::memcpy(bytes_.data() + field.offset, stored.constData(), field.width);
     return *this;

@@ -22,9 +22,10 @@ int storedWidth(FieldType type, int declared)
     }
 }
 
-[[noreturn]] void noSuchColumn(const QString& name)
+[[noreturn]] void noSuchColumn(const QString& name, const QString& source)
 {
-    throw Error(QString("Column '%1' is not found.").arg(name.toUpper()));
+    const QString in = source.isEmpty() ? QString() : QString(" in '%1'").arg(source);
+    throw Error(QString("Column '%1' is not found%2.").arg(name.toUpper(), in));
 }
 
 }  // namespace
@@ -113,14 +114,14 @@ const Field* Schema::find(const QString& name) const
 const Field& Schema::at(const AnyColumn& column) const
 {
     const Field* field = find(column);
-    if (!field) noSuchColumn(column.qname());
+    if (!field) noSuchColumn(column.qname(), source());
     return *field;
 }
 
 const Field& Schema::at(const QString& name) const
 {
     const Field* field = find(name);
-    if (!field) noSuchColumn(name);
+    if (!field) noSuchColumn(name, source());
     return *field;
 }
 
