@@ -1,6 +1,7 @@
 // The sample books, damaged as bad luck or someone else's program would: the month stops with a message that names
 // the file and what is wrong, and nothing is changed.
 #include "books/mods/m_doi.h"
+#include "books/mods/m_index_pack.h"
 #include "books/statements/opstmthtml.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/doi.h"
@@ -179,6 +180,56 @@ TEST_F(DamagedBooks, ARowThatBeginsWithNeitherABlankNorADeletionMarkIsRefused)
     const QString firstColumn = QString::fromLatin1(doi.read(32, 11).constData());
     doi.write(doi.cell(recno, firstColumn).first - 1, "X");
     expectTheMonthStops({"DOI.DBF", QString("row %1").arg(recno)});
+}
+
+TEST_F(DamagedBooks, AChangedIndexKeyStopsTheMonthAndToolsIndexSaysWhatItFoundAndMendsIt)
+{
+    {
+        RawFile doi(file("DOI.CDX"));
+        const qint64 at = doi.read(0, 1 << 20).indexOf("TOLL-2");
+        ASSERT_GT(at, 0);
+        doi.write(at + 5, "j");
+    }
+    expectTheMonthStops({"DOI.CDX", "Tools, Index"});
+
+    IndexPack rebuild(session);
+    ASSERT_TRUE(rebuild.index("DOI.DBF"));
+    ASSERT_EQ(rebuild.damageFound().size(), 1);
+    EXPECT_THAT(
+        rebuild.damageFound()[0].toStdString(),
+        testing::MatchesRegex("Tag [A-Z]+ of .*/DOI.DBF: 1 of its [0-9]+ entries do not match their rows, and 1 "
+                              "rows have no entry\\."));
+    rebuild.reportOutcome("Index");
+    EXPECT_THAT(dialogs.takeShown().join('|').toStdString(), testing::HasSubstr("did not match its table"));
+    IndexPack again(session);
+    again.index("DOI.DBF");
+    EXPECT_TRUE(again.damageFound().empty());
+
+    const JibValues values = DOI(session).calcJibValues({.comp = "01", .date = today});
+    EXPECT_NO_THROW(opstmthtml(
+        session, ReportType::Statements,
+        {.mcompnum = "01", .begdate = {2021, 6, 1}, .enddate = {2021, 6, 30}, .opmonth = "06/2021"}, values));
+}
+
+TEST_F(DamagedBooks, AnIndexOlderThanItsTableIsFoundWhenTheTableOpens)
+{
+    const QByteArray older = [&] {
+        QFile index(file("TRAN.CDX"));
+        index.open(QIODevice::ReadOnly);
+        return index.readAll();
+    }();
+    otherWorkstation()
+        ->session.table(tran::table)
+        .append(Record(tran::table.schema()).set(tran::tran_id, 99999).set(tran::comp, "01").set(tran::glnum, "74100"));
+    QFile index(file("TRAN.CDX"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    index.write(older);
+    index.close();
+    // Seeks are refused; a query that would take the index reads the table in record order instead.
+    EXPECT_THAT([&] { session.table(tran::table).checkIndex(); },
+                testing::ThrowsMessage<TableError>(
+                    testing::AllOf(testing::HasSubstr("TRAN.CDX' is damaged"), testing::HasSubstr("Tools, Index"))));
+    EXPECT_TRUE(session.locate(tran::table, tran::tran_id == 99999));
 }
 
 }  // namespace

@@ -79,10 +79,13 @@ bool b_IndexPack::index(const QString& name)
 
 void b_IndexPack::reportOutcome(const QString& work) const
 {
+    const QString found = damageFound_.isEmpty() ? QString()
+                                                 : "\n\nBefore the rebuild, the index did not match its table:\n\n" +
+                                                       damageFound_.join('\n');
     if (notRebuilt_.isEmpty())
-        session_.dialogs().inform(work + " is complete.");
+        session_.dialogs().inform(work + " is complete." + found);
     else
-        session_.dialogs().warn("These files were not rebuilt:\n\n" + notRebuilt_.join(", "));
+        session_.dialogs().warn("These files were not rebuilt:\n\n" + notRebuilt_.join(", ") + found);
 }
 
 bool b_IndexPack::indexThis(const TableDef& definition)
@@ -99,6 +102,8 @@ bool b_IndexPack::indexThis(const TableDef& definition)
 
     std::optional<Table> table;
     if (!attempt(definition, "Open", [&] { table = directory.open(file, Access::Exclusive); })) return false;
+    // The old index is held against the rows first, so that damage is reported and not only mended.
+    attempt(definition, "Check", [&] { damageFound_ << table->indexFaults(); });
     const bool packed = !bPack || attempt(definition, "Pack", [&] { table->pack(); });
     std::vector<Tag> tags = definition.tags();
     if (!ended_ && attempt(definition, "Index", [&] { table->reindex(tags); })) return packed;
