@@ -64,6 +64,13 @@ bool b_IndexPack::index(const QString& name)
     const auto count = std::ranges::count_if(members, [&](const Member& member) { return selects(name, member); });
     if (count == 0) return true;
     session_.closeTables();
+    // A commit whose way back cannot be taken would keep the books shut for good: it is set aside, and the indexes
+    // that it may have left half written are rebuilt below.
+    const Directory directory = directoryAt(session_, directory_);
+    if (const std::optional<QString> problem = directory.journalProblem()) {
+        directory.setAsideJournal();
+        damageFound_ << *problem;
+    }
     ProgressScope progress(session_.progress(), bPack ? "Pack" : "Index", count);
     bool complete = true;
     for (const Member& member : members) {
