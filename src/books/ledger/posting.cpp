@@ -6,9 +6,37 @@
 
 namespace talvo {
 
+namespace {
+
+Decimal signedAmount(const Record& posting, const Field& cd, const Field& amount)
+{
+    // From the stored bytes where it can be, without making a text: every report sums this over the whole ledger.
+    bool isCredit = false;
+    if (cd.slot < 0 && cd.type == FieldType::Character) {
+        const std::string_view stored = posting.bytes(cd);
+        isCredit = stored.substr(0, stored.find_last_not_of(' ') + 1) == "C";
+    } else {
+        isCredit = posting.text(cd) == side::credit;
+    }
+    const Decimal number = posting.number(amount);
+    return isCredit ? number : -number;
+}
+
+}  // namespace
+
 Decimal signedAmount(const Record& posting)
 {
-    return posting[tran::cd] == side::credit ? posting[tran::gltranamt] : -posting[tran::gltranamt];
+    return signedAmount(posting, posting.schema().at(tran::cd), posting.schema().at(tran::gltranamt));
+}
+
+SignedAmounts::SignedAmounts(Schema ledger)
+    : ledger_(std::move(ledger)), cd_(ledger_.at(tran::cd)), amount_(ledger_.at(tran::gltranamt))
+{
+}
+
+Decimal SignedAmounts::of(const Record& posting) const
+{
+    return posting.schema() == ledger_ ? signedAmount(posting, cd_, amount_) : signedAmount(posting);
 }
 
 Condition isLive()
