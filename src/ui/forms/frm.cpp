@@ -258,6 +258,17 @@ void frm::moveFocus(QWidget* from, bool forward)
     (*next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+void frm::enterFrom(Control& field)
+{
+    const std::vector<Control*> fields = allIn<Control>(*this);
+    const auto here = std::ranges::find(fields, &field);
+    const bool isLast = here != fields.end() && std::none_of(here + 1, fields.end(), [this](Control* next) {
+                            return next->bTabStop && isUsable(*next, *this);
+                        });
+    if (isLast && defaultButton_ && isUsable(*defaultButton_, *this)) return defaultButton_->click();
+    moveFocus(&field, true);
+}
+
 /// A control is one stop, whatever it is made of.
 bool frm::isTabStop(QWidget& widget) const
 {
