@@ -4,6 +4,7 @@
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "tools/driver/sight.h"
 #include "ui/app/user_manager.h"
 #include "ui/controls/calculator.h"
 #include "ui/controls/captions.h"
@@ -191,6 +192,12 @@ TEST_F(ControlsTest, ARefusedEntrySaysWhyAndKeepsTheFocus)
 {
     open();
     press("Save & New");
+    // However short the field's name, the box is wide enough for its whole title.
+    const QWidget& box = *sight::frontWindow();
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_EQ(box.windowTitle(), "Field Required");
+    EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 100);
     expectMessage("Company");
     expectMessage("Form cannot be saved with Invalid Data.");
 
