@@ -88,6 +88,10 @@ public:
     void moveFocus(QWidget* from, bool forward);
     /// Enter moves on to the next field; from the last one it presses the default button, if the form has one.
     void enterFrom(Control& field);
+    /// What Alt + `key` reaches in this form: a button, a box, a field by its label, or a page. Null for none.
+    QWidget* accessKeyTarget(QKeyCombination key) const;
+    /// Presses the button, or goes to the field or page.
+    void useAccessKey(QWidget& target);
     /// The button that Enter in the last field presses: OK in a dialog.
     void setDefaultButton(cmd& button) { defaultButton_ = &button; }
 
