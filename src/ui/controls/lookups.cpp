@@ -99,6 +99,17 @@ gl& gl::between(const QString& low, const QString& high)
     return *this;
 }
 
+bool gl::fieldValid()
+{
+    // The list holds only the accounts of the range, where one beyond it would be "not found".
+    const QString typed = get_value().trimmed();
+    const bool byNumber = searchField().name == accounts::glnum.name;
+    if (byNumber && !cFilterRangeHigh_.isEmpty() && !typed.isEmpty() &&
+        (typed < cFilterRangeLow_ || typed > cFilterRangeHigh_))
+        return refuse(cDisplayName() + " must be between " + cFilterRangeLow_ + " and " + cFilterRangeHigh_);
+    return combox::fieldValid();
+}
+
 gl& gl::anyType()
 {
     bCanOnlyUseType2_ = false;
