@@ -68,6 +68,7 @@ protected:
             SCOPED_TRACE(paths[at].toStdString());
             try {
                 open(paths[at]);
+                expectNothingClipped();
                 closeAll();
             } catch (const DriverError& stuck) {
                 ADD_FAILURE() << stuck.what();
@@ -103,6 +104,16 @@ protected:
     void closeAll() { closeDownTo(&oApp().mainWindow()); }
 
     bool canUse(const QString& label) { return isShown(label) && isEnabled(label); }
+
+    /// At 1366 by 768, in the window in front.
+    void expectNothingClipped()
+    {
+        QWidget* front = sight::frontWindow();
+        if (!front) return;
+        const QStringList clipped = sight::clipped(*front);
+        EXPECT_TRUE(clipped.isEmpty()) << front->windowTitle().toStdString() << ": "
+                                       << clipped.join(", ").toStdString();
+    }
 
     void fillIn()
     {
