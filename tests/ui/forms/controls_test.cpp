@@ -147,7 +147,7 @@ TEST_F(ControlsTest, LookupsKeepToTheirCompanyAndRange)
     addCompany("02");
     every_control& form = openOnCompany();
     type("G/L Number", "10100");
-    expectMessage("G/L Account must be between 70000 and 79999");
+    expectMessage("G/L Number must be between 70000 and 79999");
     type("G/L Number", "79998");
     expectMessage("G/L Account not found.");
     type("G/L Number", "74100");
