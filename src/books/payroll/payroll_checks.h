@@ -11,6 +11,8 @@
 
 namespace talvo {
 
+class DataSession;
+
 /// The columns of the list of employees to pay, besides `paqtrytd::tenumb`, `emp::ename` and `paqtrytd::tnetpay`.
 namespace paylist {
 inline constexpr Column<bool> printit{"printit"};
@@ -28,6 +30,11 @@ struct PayrollCheckRun {
     QString payPeriod;  ///< Empty for all.
     AskCheckNumber getCheckNumber;
 };
+
+/// The entered payroll of the company that can be paid, by employee: those with a net pay above zero, of the class
+/// and pay period chosen (empty for all), none ticked yet.
+Cursor readyToPrintChecks(DataSession& session, const QString& comp, const QString& classCode,
+                          const QString& payPeriod);
 
 /// One press of Print or View, as `oprint.pdf` says. `curChecks` is the list with the user's ticks; an employee
 /// without year figures in `yearToDate` (rows of `QTRYTD`, as just rebuilt) is unticked and not paid.

@@ -68,7 +68,7 @@ private:
 
     Cursor onGetReportCursor(ReportManager& manager) override
     {
-        companies_.goPrimaryKey(cCompany);
+        companies_.goPrimaryKey({cCompany});
         manager.set("CompanyName", companies_.oData()[glmhed::compname].trimmed());
         return posting_.curRegister();
     }
