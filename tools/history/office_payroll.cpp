@@ -33,8 +33,7 @@ void Office::payEmployees(const QString& comp)
         }
         const YearSoFar year = YearSoFar::of(payroll.freshYear(comp, employee[emp::enumb], today()));
         const PaySettings settings = PaySettings::of(employee);
-        const TaxCalculation result =
-            calculateTax({settings, HoursEntered::of(pending), year, rates, switches});
+        const TaxCalculation result = calculateTax({settings, HoursEntered::of(pending), year, rates, switches});
         if (!result.ok()) throw Error("While making the sample books: " + result.refusal);
         result.pay.writeTo(pending, switches);
         const TaxableWages wages = taxableWages(result.pay.totalPay, settings, year, rates, switches);

@@ -102,8 +102,10 @@ void PayRun::update()
     shot("update");
     driver_.press("OK");
     reply({{"Year failure.", Yes}, {"Month failure.", Yes}, {"Backup finished!"}, {"Payroll update is complete."}});
-    driver_.printToPdf(out_.filePath("update.pdf"));
     shot("updated");
+    driver_.press("Print");
+    driver_.printToPdf(out_.filePath("update.pdf"));
+    driver_.press("Close");
     reply({{"Payroll Update not printed.", No}});
 }
 

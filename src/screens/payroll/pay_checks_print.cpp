@@ -32,13 +32,7 @@ public:
         cmdMargin.hide();
         cmdPrintToFile.hide();
         vRetVal = false;
-        company_.onChange([this] {
-            if (company_.get_validvalue() == listed_) return;
-            cCompany = company_.get_validvalue();
-            requeryCombox();
-            classCode_.fill();
-            listChecks();
-        });
+        company_.onChange([this] { companyChosen(); });
         classCode_.onChange([this] { listChecks(); });
         payPeriod_.onChange([this] { listChecks(); });
         list_.check("Print", paylist::printit);
@@ -71,7 +65,17 @@ private:
         session().table(paytran::table).zap();
         const std::optional<Record> first = session().table(paqtrytd::table).first(paqtrytd::tag::paqtrytd);
         company_.set_value((*first)[paqtrytd::tcomp]);
+        companyChosen();
         return true;
+    }
+
+    void companyChosen()
+    {
+        if (company_.get_validvalue() == listed_) return;
+        cCompany = company_.get_validvalue();
+        requeryCombox();
+        classCode_.fill();
+        listChecks();
     }
 
     /// They stay held until the form goes, so that no other workstation prints or updates meanwhile.

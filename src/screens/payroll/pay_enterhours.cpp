@@ -212,7 +212,7 @@ private:
         }
         if (!usesPreTax()) {
             for (Control* field : preTaxOnly_) field->hide();
-            reimbursement_->hide();
+            reimbursement_->parentWidget()->hide();
         }
         cCompany = filter_.comp;
         companies_.goPrimaryKey({cCompany});
