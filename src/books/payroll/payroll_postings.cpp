@@ -110,24 +110,21 @@ void PayrollPostings::post(const QString& number, const Record& employee, const 
 {
     const QString enumb = employee[emp::enumb];
     const bool deposit = number == depositNumber;
-    Transaction writing{session_};
-    Table checks = session_.table(payreg::table);
-    checks.append(checks.blank()
-                      .set(payreg::comp, comp_)
-                      .set(payreg::number, enumb)
-                      .set(payreg::chkno, number)
-                      .set(payreg::name, employee[emp::ename])
-                      .set(payreg::ckamt, pending[paqtrytd::tnetpay])
-                      .set(payreg::chkprinted, flag::of(!deposit))
-                      .set(payreg::dirdep, flag::of(deposit)));
+    checks_.push_back(session_.table(payreg::table)
+                          .blank()
+                          .set(payreg::comp, comp_)
+                          .set(payreg::number, enumb)
+                          .set(payreg::chkno, number)
+                          .set(payreg::name, employee[emp::ename])
+                          .set(payreg::ckamt, pending[paqtrytd::tnetpay])
+                          .set(payreg::chkprinted, flag::of(!deposit))
+                          .set(payreg::dirdep, flag::of(deposit)));
     tranUpd(side::credit, glChecking_, pending[paqtrytd::tnetpay], "CK#" + number + " PR " + enumb, enumb);
     payToTran(pending);
-    writing.commit();
 
     totalPay_ += pending[paqtrytd::ttotpay];
     companyFica_ += pending[paqtrytd::tcomfica];
     companyMedicare_ += pending[paqtrytd::tcommed];
-    ++posted_;
 }
 
 void PayrollPostings::payToTran(const Record& pending)
@@ -159,10 +156,14 @@ void PayrollPostings::payToTran(const Record& pending)
 void PayrollPostings::postRunTotals()
 {
     if (std::exchange(totalsPosted_, true)) return;
-    Transaction writing{session_};
     tranUpd(side::debit, settings_[install::payexpgl], totalPay_, "P/R Tot Expenses", {});
     tranUpd(side::debit, settings_[install::coeficagl], companyFica_, "P/R Tot Emp'er FICA Exp", {});
     tranUpd(side::debit, settings_[install::coemedgl], companyMedicare_, "P/R Tot Emp'er Medi Exp", {});
+    Transaction writing{session_};
+    Table checks = session_.table(payreg::table);
+    for (const Record& row : checks_) checks.append(row);
+    Table postings = session_.table(paytran::table);
+    for (const Record& row : postings_) postings.append(row);
     writing.commit();
 }
 
@@ -170,14 +171,14 @@ void PayrollPostings::tranUpd(const QString& cd, const QString& glnum, const Dec
                               const QString& reference)
 {
     if (amount.isZero()) return;
-    Table postings = session_.table(paytran::table);
-    postings.append(postings.blank()
-                        .set(paytran::tcd, cd)
-                        .set(paytran::tglnum, glnum)
-                        .set(paytran::tgltranamt, amount)
-                        .set(paytran::tdesc, desc.left(paytran::tdesc.width))
-                        .set(paytran::tcomp, comp_)
-                        .set(paytran::treference, reference));
+    postings_.push_back(session_.table(paytran::table)
+                            .blank()
+                            .set(paytran::tcd, cd)
+                            .set(paytran::tglnum, glnum)
+                            .set(paytran::tgltranamt, amount)
+                            .set(paytran::tdesc, desc.left(paytran::tdesc.width))
+                            .set(paytran::tcomp, comp_)
+                            .set(paytran::treference, reference));
 }
 
 Decimal payTranImbalance(DataSession& session)

@@ -1,8 +1,8 @@
 // What a payroll check run leaves for its update: the temporary postings `PAYTRAN` and the check register `PAYREG`,
 // the check of the payroll accounts that comes before every run, and the two registers printed from `PAYREG`.
 //
-// Every employee's rows are written together, so `PAYTRAN` is always whole employees plus, once the run is over,
-// the three totals that balance what was printed.
+// The rows of a run are written together with the three totals that balance them, once its forms are composed and
+// before they go to the printer: `PAYTRAN` holds a whole run or nothing.
 #pragma once
 
 #include "base/decimal.h"
@@ -27,13 +27,12 @@ class PayrollPostings {
 public:
     PayrollPostings(DataSession& session, const QString& comp, const QString& glChecking);
 
-    /// The register row and postings of one paid employee, written together: the check's or advice's number, his
-    /// `EMP` row and his `PAQTRYTD` row.
+    /// The register row and postings of one paid employee: the check's or advice's number, his `EMP` row and his
+    /// `PAQTRYTD` row. They are kept until `postRunTotals`.
     void post(const QString& number, const Record& employee, const Record& pending);
-    /// The debits of the pay, the company's FICA and Medicare of everyone posted so far. Once only.
+    /// Writes the rows of everyone posted so far, with the debits of their pay and of the company's FICA and
+    /// Medicare, in one transaction. Once only.
     void postRunTotals();
-
-    bool hasPosted() const { return posted_ > 0; }
 
 private:
     void tranUpd(const QString& cd, const QString& glnum, const Decimal& amount, const QString& desc,
@@ -44,8 +43,9 @@ private:
     QString comp_;
     QString glChecking_;
     Record settings_;
+    std::vector<Record> checks_;    // Of `PAYREG`.
+    std::vector<Record> postings_;  // Of `PAYTRAN`.
     Decimal totalPay_, companyFica_, companyMedicare_;
-    int posted_ = 0;
     bool totalsPosted_ = false;
 };
 
