@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace talvo {
 namespace {
 
@@ -51,6 +53,11 @@ QString filingPeriod(QDate date)
 
 QString eftpsFileName(const QString& comp, QDate date, const QString& suffix)
 {
+    // The code is typed by users, and must not lead the file out of the data directory.
+    if (comp.isEmpty() || !std::ranges::all_of(comp, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+        throw Error("The company code \"" + comp +
+                    "\" holds other characters than letters and digits, so it cannot "
+                    "name an EFTPS worksheet.");
     return "eft_" + comp + '_' + date.toString("MMddyyyy") + suffix + ".eft";
 }
 

@@ -10,7 +10,8 @@ namespace talvo {
 class Cursor;
 class DataSession;
 
-/// "eft_01_11052021.eft", or with a letter from "a" to "g" after the date when that one is taken.
+/// "eft_01_11052021.eft", or with a letter from "a" to "g" after the date when that one is taken. Throws `Error` for a
+/// company code of other than letters and digits.
 QString eftpsFileName(const QString& comp, QDate date, const QString& suffix = {});
 
 /// Writes the worksheet of `postings`, the ledger rows of one update, into the data directory, and answers its name;

@@ -255,8 +255,11 @@ void offerPayrollRegisters(OldPrint& oprint, const QString& comp, QDate checkDat
     for (const bool ofDeposits : {false, true}) {
         if (!(ofDeposits ? deposits : checks)) continue;
         RegisterPrinter printer(oprint, comp, checkDate, ofDeposits);
-        offerRegister(oprint, {ofDeposits ? "Direct Deposit Register" : "Check Register", !ofDeposits,
-                               [&] { printer.heading(); }, [&] { printer.body(); }});
+        offerRegister(oprint, {.name = ofDeposits ? "Direct Deposit Register" : "Check Register",
+                               .warnsOfChecks = !ofDeposits,
+                               .heading = [&] { printer.heading(); },
+                               .body = [&] { printer.body(); },
+                               .reminder = "Please make sure you don't still have checks in printer."});
     }
 }
 

@@ -10,10 +10,14 @@
 #include "catalogue/bank.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
+#include "catalogue/gl.h"
+#include "catalogue/install.h"
 #include "catalogue/paqtrytd.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/payreg.h"
+#include "catalogue/paytax.h"
 #include "catalogue/paytran.h"
+#include "catalogue/qtrytd.h"
 #include "data/table_access.h"
 
 #include <QSet>
@@ -235,6 +239,9 @@ std::optional<QString> runToUpdate(DataSession& session)
 bool payupd(b_Invoice& posting, const PayrollUpdate& update)
 {
     DataSession& session = posting.session();
+    if (!openTables(session, {emp::table, qtrytd::table, paytax::table, install::table, gl::table, payhrs::table,
+                              paqtrytd::table, paytran::table}))
+        return refuse(session, "Error opening tables.");
     if (session.table(paytran::table).count() == 0 || session.table(paqtrytd::table).count() == 0)
         return refuse(session, nothingToUpdate);
     if (!isBalanced(session)) return false;

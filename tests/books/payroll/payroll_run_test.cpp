@@ -286,6 +286,13 @@ TEST_F(PayrollRun, AFullDiskAnywhereInTheUpdatePostsNothingAndOkAgainPostsOnce)
     EXPECT_EQ(rows(payhrs::table).size(), 1);
 }
 
+TEST(EftpsFileName, NamesOnlyFilesOfTheDataDirectory)
+{
+    EXPECT_EQ(eftpsFileName("01", updateDay), "eft_01_11052021.eft");
+    EXPECT_EQ(eftpsFileName("A7", updateDay, "c"), "eft_A7_11052021c.eft");
+    for (const QString comp : {"", "..", "0/", "0\\", " 1", "0*"}) EXPECT_THROW(eftpsFileName(comp, updateDay), Error);
+}
+
 /// Ends the process in place of one change of a file.
 class FatalDisk : public Disk {
 public:
