@@ -1,5 +1,7 @@
 #include "books/payroll/employees.h"
 
+#include "books/payroll/employee_view.h"
+
 #include "base/progress.h"
 #include "books/mods/m_invoice.h"
 #include "catalogue/bank.h"
@@ -8,19 +10,35 @@
 #include "catalogue/tran.h"
 
 namespace talvo {
+
 namespace {
 
 /// The quarter and year columns of the totals, which the employee view carries.
 Sql totalsOf(const char* alias)
 {
     std::optional<Sql> columns;
-    for (const Field& field : qtrytd::table.schema().fields()) {
+    const Schema totals = qtrytd::table.schema();
+    for (const Field& field : totals.fields()) {
         if (field.name == "comp" || field.name == "enumb" || field.name == "save_id") continue;
         const Sql column{"?.?", Sql::name(alias), Sql::name(field.qname())};
         columns = columns ? *columns + Sql{",?", column} : column;
     }
     return *columns;
 }
+
+}  // namespace
+
+Cursor employeeView(DataSession& session, const Cursor* totals, const Condition& where)
+{
+    const Sql source = totals ? Sql{"?", *totals} : Sql{"qtrytd"};
+    return session.query(Sql{R"(select e.*, ?, e._deleted as fdeleted
+                                from emp e join ? q on q.comp = e.comp and q.enumb = e.enumb
+                                where ? order by e.comp, e.enumb)",
+                             totalsOf("q"), source, where.on("e")}
+                             .typed({view::fdeleted}));
+}
+
+namespace {
 
 /// Marks or unmarks the employee's rows of totals; answers how many.
 int markTotals(DataSession& session, const Record& employee, bool deleted)
@@ -80,13 +98,7 @@ b_Employees::~b_Employees() = default;
 Cursor b_Employees::getViewDetail(const Condition& where)
 {
     cSaveWhere = where;
-    Cursor view = session().query(Sql{R"(select e.*, ?, e._deleted as fdeleted
-                                         from emp e join qtrytd q on q.comp = e.comp and q.enumb = e.enumb
-                                         where ?
-                                         order by e.comp, e.enumb)",
-                                      totalsOf("q"), where.on("e")}
-                                      .typed({view::fdeleted}));
-    return view;
+    return employeeView(session(), nullptr, where);
 }
 
 void b_Employees::qtrYtdAdd(const Record& employee)

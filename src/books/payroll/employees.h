@@ -87,6 +87,24 @@ public:
     /// "1" for January to March ... "4" for October to December.
     static QString getQtr(const QDate& date);
 
+    /// The maintenance form's `rows` with totals rebuilt for its quarter and year, `compname` and `bprintcom`.
+    Cursor getReport_FileMaint(const Cursor& rows, const std::vector<SortKey>& order = {emp::comp, emp::enumb});
+    /// The pending run with the totals `rebuilt` and the employee's name, class and number, in company and employee
+    /// order.
+    Cursor getReport_Register(const Cursor& rebuilt, const Condition& where);
+    /// The same shape for a past year: every employee of `rebuilt`, with no pending amounts.
+    Cursor getReport_RegisterPastYear(const Cursor& rebuilt, const Condition& where);
+    /// The totals `rebuilt` of employees who are not inactive, with the wages subject to the unemployment taxes:
+    /// of the quarter for `period` "QTR", of the year otherwise. Empty when its net pay adds up to nothing.
+    Cursor getReport_WagesTaxes(const Cursor& rebuilt, const QString& period, const Condition& where);
+    /// Posts the quarter's federal and state unemployment taxes on the wages of `wagesTaxes`.
+    void updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& trandt);
+    /// The pending checks to choose from, with whether each was printed in this run.
+    Cursor getReadyToPrintChecks(const QString& comp, const Condition& where);
+
+    /// Posts what the year's figures `after` differ from `before`, so that the next rebuild gives `after`.
+    void adjustValues(const QtrYtdAdjustment& adjustment, const Record& before, const Record& after);
+
     Install& oInstall() { return install_; }
     QtrYtd& oQtrYtd() { return qtrYtd_; }
     PaQtrYtd& oPaQtrYtd() { return paQtrYtd_; }
@@ -104,6 +122,7 @@ private:
     QtrYtd qtrYtd_;
     PaQtrYtd paQtrYtd_;
     PayTax payTax_;
+    std::unique_ptr<Invoice> invoice_;
 };
 
 /// Only the renumbering of an employee.
@@ -117,7 +136,9 @@ public:
 };
 
 namespace view {
-inline constexpr Column<bool> bprintcom{"bprintcom"};
+inline constexpr Column<bool> bprintcom{"bprintcom"};  ///< The listing prints the comment.
+inline constexpr Column<QString> qtr{"qtr", 1};
+inline constexpr Column<QString> year{"year", 4};
 inline constexpr Column<Decimal> sunemwag{"sunemwag", 12, 2};
 inline constexpr Column<Decimal> funemwag{"funemwag", 12, 2};
 inline constexpr Column<bool> printCheck{"printit"};     ///< Chosen for printing.
