@@ -73,8 +73,8 @@ void payEveryone(benchmark::State& state)
     for (auto _ : state) {
         const Cursor year = employees.updateQtrYtd(thisQuarter());
         enterHours(desk.session, employees);
-        Cursor list = readyToPrintChecks(desk.session, firstCompany, {}, {});
-        for (Record& row : list) row.set(paylist::printit, true);
+        Cursor list = employees.getReadyToPrintChecks(firstCompany, {});
+        for (Record& row : list) row.set(view::printCheck, true);
         desk.dialogs.willAnswer({No, Yes, Yes, Yes, No, No, No});
         OldPrint oprint(desk.session, printers);
         if (!paychk(oprint, run, list, year).isAccepted()) throw Error("The checks were not printed.");

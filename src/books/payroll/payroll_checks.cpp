@@ -97,11 +97,11 @@ private:
     {
         const QString enumb = employee[emp::enumb];
         Record* choice = curChecks_.find(paqtrytd::tenumb == enumb);
-        if (!choice || !(*choice)[paylist::printit]) return false;
+        if (!choice || !(*choice)[view::printCheck]) return false;
         if (!years_.contains(enumb)) {
             dialogs_.inform("Quarter & YTD records not found in QTRYTD for " + employee[emp::ename].trimmed() +
                             ".  Check will not be printed for this Employee.");
-            choice->set(paylist::printit, false);
+            choice->set(view::printCheck, false);
             return false;
         }
         if (!run_.payPeriod.isEmpty() && employee[emp::epayperiod] != run_.payPeriod) return false;
@@ -204,26 +204,6 @@ private:
 };
 
 }  // namespace
-
-Cursor readyToPrintChecks(DataSession& session, const QString& comp, const QString& classCode, const QString& payPeriod)
-{
-    Cursor list{Schema({paylist::printit, paylist::aprinted, paqtrytd::tenumb, emp::ename, paqtrytd::tnetpay})};
-    const Table employees = session.table(emp::table);
-    const Table printed = session.table(payreg::table);
-    session.table(paqtrytd::table).scan(paqtrytd::tag::paqtrytd, {comp}, {comp}, [&](const Record& pending) {
-        const QString enumb = pending[paqtrytd::tenumb];
-        const std::optional<Record> employee = employees.find(emp::tag::emp, {comp, enumb});
-        if (!employee || pending[paqtrytd::tnetpay] <= 0) return;
-        if (!classCode.isEmpty() && (*employee)[emp::eclcode] != classCode) return;
-        if (!payPeriod.isEmpty() && (*employee)[emp::epayperiod] != payPeriod) return;
-        list.append()
-            .set(paylist::aprinted, printed.find(payreg::tag::payreg, {comp, enumb}).has_value())
-            .set(paqtrytd::tenumb, enumb)
-            .set(emp::ename, (*employee)[emp::ename])
-            .set(paqtrytd::tnetpay, pending[paqtrytd::tnetpay]);
-    });
-    return list;
-}
 
 CheckRunResult paychk(OldPrint& oprint, const PayrollCheckRun& run, Cursor& curChecks, const Cursor& yearToDate)
 {

@@ -35,14 +35,14 @@ public:
         company_.onChange([this] { companyChosen(); });
         classCode_.onChange([this] { listChecks(); });
         payPeriod_.onChange([this] { listChecks(); });
-        list_.check("Print", paylist::printit);
-        list_.column("Already Printed", [](const Record& row) { return row[paylist::aprinted] ? "Yes" : ""; })
+        list_.check("Print", view::printCheck);
+        list_.column("Already Printed", [](const Record& row) { return row[view::checkPrinted] ? "Yes" : ""; })
             .centered();
         list_.column("Emp Number", paqtrytd::tenumb);
         list_.column("Employee Name", emp::ename);
         list_.column("Check Amount", paqtrytd::tnetpay);
         selectAll_.onChange([this] {
-            for (Record& row : list_.rows()) row.set(paylist::printit, selectAll_.get_value());
+            for (Record& row : list_.rows()) row.set(view::printCheck, selectAll_.get_value());
             list_.rowsChanged();
         });
     }
@@ -94,7 +94,10 @@ private:
     void listChecks()
     {
         listed_ = company_.get_validvalue();
-        list_.setRows(readyToPrintChecks(session(), listed_, classCode_.get_value(), payPeriod_.get_value()));
+        Condition chosen;
+        if (!classCode_.get_value().isEmpty()) chosen = chosen && emp::eclcode == classCode_.get_value();
+        if (!payPeriod_.get_value().isEmpty()) chosen = chosen && emp::epayperiod == payPeriod_.get_value();
+        list_.setRows(employees_.getReadyToPrintChecks(listed_, chosen));
         selectAll_.set_value(false);
         QString payPeriod;
         if (!list_.rows().empty()) {
@@ -108,7 +111,7 @@ private:
     void request(ReportMode mode) override
     {
         if (!validateInput()) return;
-        if (!list_.rows().find(paylist::printit == true))
+        if (!list_.rows().find(view::printCheck == true))
             return dialogs().inform("Please select Employee(s) to print for.");
 
         const PayrollCheckRun run{.stock = stock_.get_value() == 1 ? CheckStock::Laser : CheckStock::DotMatrix,

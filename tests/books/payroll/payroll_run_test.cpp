@@ -70,7 +70,7 @@ protected:
                                                   {paqtrytd::tempmewag, 400},
                                                   {paqtrytd::tnetpay, 325.25_d}});
         if (!changes.empty()) change(paqtrytd::table, changes, paqtrytd::tenumb == enumb);
-        list.append().set(paylist::printit, true).set(paqtrytd::tenumb, enumb);
+        list.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
     }
 
     CheckRunResult printChecks(OutputKind kind = OutputKind::Printer)
@@ -117,7 +117,7 @@ protected:
     }
 
     RecordingPrinters printers;
-    Cursor list{Schema({paylist::printit, paylist::aprinted, paqtrytd::tenumb})};
+    Cursor list{Schema({view::printCheck, view::checkPrinted, paqtrytd::tenumb})};
 };
 
 TEST_F(PayrollRun, AWeekFromCheck1001ToTheLedgerTheWorksheetAndBackByTheRestore)
@@ -229,7 +229,7 @@ TEST_F(PayrollRun, RowsOfEmployeesNotPaidStayUnlessTheyPayNothing)
     enterWeek("00002");
     enterWeek("00003", false, {{paqtrytd::ttotpay, 0}, {paqtrytd::tnetpay, 0}});
     change(emp::table, {{emp::ereghrs, 0}}, emp::enumb == "00003");
-    list[1].set(paylist::printit, false);
+    list[1].set(view::printCheck, false);
     dialogs.willAnswer({No, Yes, Yes, No, No});
     ASSERT_TRUE(printChecks().isAccepted());
     ASSERT_TRUE(update()) << qPrintable(dialogs.takeShown().join('\n'));
@@ -245,7 +245,7 @@ TEST_F(PayrollRun, AnUpdateWithoutBackupLeavesNoOlderOneToRestore)
     ASSERT_TRUE(printChecks().isAccepted());
     ASSERT_TRUE(update());
     enterWeek("00002");
-    list[0].set(paylist::printit, false);
+    list[0].set(view::printCheck, false);
     dialogs.willAnswer({No, Yes, Yes, No, No});
     ASSERT_TRUE(printChecks().isAccepted());
     ASSERT_TRUE(update(false));
@@ -291,6 +291,23 @@ TEST(EftpsFileName, NamesOnlyFilesOfTheDataDirectory)
     EXPECT_EQ(eftpsFileName("01", updateDay), "eft_01_11052021.eft");
     EXPECT_EQ(eftpsFileName("A7", updateDay, "c"), "eft_A7_11052021c.eft");
     for (const QString comp : {"", "..", "0/", "0\\", " 1", "0*"}) EXPECT_THROW(eftpsFileName(comp, updateDay), Error);
+}
+
+TEST_F(PayrollRun, TheNinthWorksheetOfADayReplacesTheLastOneIfTheUserSaysSo)
+{
+    const QDir books(dataPath());
+    for (const QString suffix : {"", "a", "b", "c", "d", "e", "f", "g"}) {
+        QFile older(books.filePath(eftpsFileName("01", updateDay, suffix)));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    const Cursor none{tran::table.schema()};
+    dialogs.willAnswer({No, Yes});
+    EXPECT_EQ(eftpsWorkSheet(session, none, "01", updateDay, "1-800-555-3453"), "");
+    EXPECT_EQ(eftpsWorkSheet(session, none, "01", updateDay, "1-800-555-3453"), "eft_01_11052021g.eft");
+    QFile last(books.filePath("eft_01_11052021g.eft"));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(last.readAll().contains("Federal W/H Amount .....................           0.00"));
 }
 
 /// Ends the process in place of one change of a file.
