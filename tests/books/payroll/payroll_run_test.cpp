@@ -6,6 +6,8 @@
 #include "books/payroll/payroll_update.h"
 #include "books/upkeep/payroll_restore.h"
 #include "catalogue/bank.h"
+#include "catalogue/chksetup.h"
+#include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
 #include "catalogue/paqtrytd.h"
@@ -185,6 +187,28 @@ TEST_F(PayrollRun, AWeekFromCheck1001ToTheLedgerTheWorksheetAndBackByTheRestore)
     ASSERT_TRUE(update());
     EXPECT_EQ(postings().size(), 9);
     EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("eft_01_11052021a.eft")));
+}
+
+TEST_F(PayrollRun, AStubShowsItsDetailOnlyWhereTheLayoutLeavesRoomForIt)
+{
+    enterWeek("00001");
+    struct Case {
+        int stubLines;
+        std::optional<int> secondStub;
+        int details;
+    };
+    for (const Case& layout : {Case{21, {}, 1}, Case{15, {}, 0}, Case{42, 23, 2}, Case{42, 31, 1}}) {
+        SCOPED_TRACE(layout.stubLines * 100 + layout.secondStub.value_or(0));
+        change(chksetup::table, {{chksetup::itemrow, layout.stubLines}}, chksetup::chkitem == "STUBLINE");
+        change(chksetup::table,
+               {{chksetup::itemrow, layout.secondStub.value_or(23)},
+                {chksetup::active, flag::of(layout.secondStub.has_value())}},
+               chksetup::chkitem == "STUB2");
+        dialogs.willAnswer({No, Yes, Yes, No, No});
+        ASSERT_TRUE(printChecks().isAccepted());
+        EXPECT_EQ(pdfText(printers.jobs.last()).count("NET PAY"), layout.details);
+        EXPECT_EQ(pdfText(printers.jobs.last()).count("For Payroll Period:"), layout.secondStub ? 2 : 1);
+    }
 }
 
 TEST_F(PayrollRun, ChecksAscendAndAdvicesShareOneNumber)
