@@ -15,14 +15,10 @@ const QString cashAccount = "10100";
 
 }  // namespace
 
-bool MonthEnd::reply(const std::vector<Reply>& replies)
+void MonthEnd::open()
 {
-    for (bool answered = false;; answered = true) {
-        const QString shown = driver_.message();
-        const auto known = std::ranges::find_if(replies, [&](const Reply& each) { return shown.contains(each.text); });
-        if (known == replies.end()) return answered;
-        driver_.expectMessage(known->text, known->answer);
-    }
+    Errand::open("JIB > Operating Statements");
+    shot("start");
 }
 
 void MonthEnd::typePeriod()
@@ -30,26 +26,6 @@ void MonthEnd::typePeriod()
     driver_.type("Company", company);
     driver_.type("Beginning Date", dateText(getBegMonth(month_)));
     driver_.type("Ending Date", dateText(getEndMonth(month_)));
-}
-
-void MonthEnd::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
-}
-
-void MonthEnd::open()
-{
-    driver_.start();
-    while (true) {
-        reply({{"import settings from this installation?", No},
-               {"data directory name has spaces"},
-               {"running low on diskspace"},
-               {"Auto backup is complete."}});
-        if (driver_.isMenuEnabled("JIB > Operating Statements")) break;
-        const bool offersReport = driver_.screenText().contains("Would you like a report");
-        driver_.press(offersReport ? "Cancel" : "Make Backup");
-    }
-    shot("start");
 }
 
 void MonthEnd::printStatements()

@@ -14,35 +14,6 @@ const QString cashAccount = "10100";
 
 }  // namespace
 
-bool PayRun::reply(const std::vector<Reply>& replies)
-{
-    for (bool answered = false;; answered = true) {
-        const QString shown = driver_.message();
-        const auto known = std::ranges::find_if(replies, [&](const Reply& each) { return shown.contains(each.text); });
-        if (known == replies.end()) return answered;
-        driver_.expectMessage(known->text, known->answer);
-    }
-}
-
-void PayRun::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
-}
-
-void PayRun::open()
-{
-    driver_.start();
-    while (true) {
-        reply({{"import settings from this installation?", No},
-               {"data directory name has spaces"},
-               {"running low on diskspace"},
-               {"Auto backup is complete."}});
-        if (driver_.isMenuEnabled("Payroll > Enter Hours")) break;
-        const bool offersReport = driver_.screenText().contains("Would you like a report");
-        driver_.press(offersReport ? "Cancel" : "Make Backup");
-    }
-}
-
 void PayRun::enterHours()
 {
     driver_.menu("Payroll > Enter Hours");

@@ -16,11 +16,11 @@
 #include "catalogue/paytran.h"
 #include "catalogue/qtrytd.h"
 #include "output/old_print.h"
+#include "support/fatal_disk.h"
 #include "support/full_disk.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
 #include "support/test_books.h"
-#include "xbase/file.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,33 +333,6 @@ TEST_F(PayrollRun, TheNinthWorksheetOfADayReplacesTheLastOneIfTheUserSaysSo)
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_TRUE(last.readAll().contains("Federal W/H Amount .....................           0.00"));
 }
-
-/// Ends the process in place of one change of a file.
-class FatalDisk : public Disk {
-public:
-    static constexpr int killed = 9;
-
-    explicit FatalDisk(int changesLeft) : changesLeft_(changesLeft) { use(this); }
-
-    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
-    {
-        return change(), Disk::write(path, descriptor, offset, bytes);
-    }
-    int truncate(const QString& path, int descriptor, Offset size) override
-    {
-        return change(), Disk::truncate(path, descriptor, size);
-    }
-    int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
-    int remove(const QString& path) override { return change(), Disk::remove(path); }
-
-private:
-    void change()
-    {
-        if (changesLeft_-- == 0) _exit(killed);
-    }
-
-    int changesLeft_;
-};
 
 TEST_F(PayrollRun, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndOkAgainPostsOnce)
 {
