@@ -1,6 +1,7 @@
 // month [--books DIR] [--month MM/YYYY] OUT
 #include "base/dates.h"
 #include "base/error.h"
+#include "tools/driver/scripted_runs.h"
 #include "tools/history/sample_history.h"
 #include "tools/month_end/month_end.h"
 #include "xbase/directory.h"
@@ -26,7 +27,8 @@ void workMonth(const QString& original, QDate month, const QDir& out)
     else
         copyFolder(original, books);
 
-    const ProgramCopy program;
+    const ProgramCopy program(TALVO_SOURCE_DIR);
+
     Driver driver(
         {.programDirectory = program.path(), .dataDirectory = books, .clock = clock, .patienceSeconds = 1800});
     MonthEnd monthEnd(driver, month, out.absolutePath());

@@ -1,6 +1,7 @@
 // payroll [--books DIR] [--date MM/DD/YYYY] [--hours FILE] OUT
 #include "base/dates.h"
 #include "base/error.h"
+#include "tools/driver/scripted_runs.h"
 #include "tools/history/sample_history.h"
 #include "tools/payroll_run/payroll_run.h"
 #include "xbase/directory.h"
@@ -44,7 +45,7 @@ void workPayday(const QString& original, QDate payday, const QHash<QString, QStr
     else
         copyFolder(original, books);
 
-    const ProgramCopy program;
+    const ProgramCopy program(TALVO_SOURCE_DIR);
     Driver driver(
         {.programDirectory = program.path(), .dataDirectory = books, .clock = clock, .patienceSeconds = 1800});
     PayRun run(driver, payday, hours, out.absolutePath());
