@@ -48,11 +48,12 @@ EFileServers::EFileServers()
     outputOf("openssl", {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
                          "-CAcreateserial", "-days", "2", "-extfile", path("server.ext"), "-out", path("server.pem")});
     process_.start("/usr/bin/python3", {sourcePath("tests/support/efile_servers.py"), folder_.path()});
-    process_.waitForReadyRead(60'000);
+    process_.waitForStarted(60'000);
+    while (!process_.canReadLine() && process_.state() == QProcess::Running) process_.waitForReadyRead(1000);
     const QStringList ports = QString(process_.readLine()).split(' ');
     servicePort_ = ports.value(0).trimmed().toInt();
     makerPort_ = ports.value(1).trimmed().toInt();
-    EXPECT_GT(makerPort_, 0) << process_.readAllStandardError().toStdString();
+    EXPECT_GT(makerPort_, 0) << process_.errorString().toStdString() << process_.readAllStandardError().toStdString();
 }
 
 EFileServers::~EFileServers()

@@ -1,4 +1,4 @@
-#include "books/efile/batches.h"
+#include "support/efile_batches.h"
 
 #include "outside/xml.h"
 

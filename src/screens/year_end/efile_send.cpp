@@ -1,0 +1,453 @@
+// The review of a saved e-file batch and the dialogs of its sending: consent, naming, credentials and the order.
+#include "books/efile/payee_editor.h"
+#include "books/efile/sending.h"
+#include "catalogue/glmhed.h"
+#include "ui/app/application.h"
+#include "ui/forms/frm_dialog.h"
+#include "ui/screen.h"
+
+namespace talvo {
+namespace {
+
+constexpr char consentText[] =
+    "ELECTRONIC FILING AUTHORIZATION AND END-USER LICENSE AND SERVICES AGREEMENT\n\n"
+    "Please download the End-User License and Services Agreement into the program directory and read it. By using "
+    "the electronic filing service you accept it.\n\n"
+    "Veldmarsh offers a service that transmits federal and/or state W-2 and 1099 filings on your behalf to an "
+    "authorized IRS e-file provider, who submits them to the agencies by approved methods.\n\n"
+    "Accepting this agreement allows electronic filing; without it Veldmarsh submits no transmission.\n\n"
+    "Veldmarsh may need a signed power of attorney to help resolve a question of an agency.\n\n"
+    "By entering your initials you, the taxpayer, authorize Veldmarsh:\n"
+    "- to file and sign federal, state and/or local W-2 and 1099 returns in a government-approved method, and\n"
+    "- to receive confidential taxpayer information from the agencies to help answer notices about those returns.\n\n"
+    "This agreement does not relieve you of the responsibility that all returns are filed and all deposits and "
+    "payments made.";
+
+QString dataFolder()
+{
+    return oApp().workplace().cDataDirectory;
+}
+
+EFileSettings settings()
+{
+    return EFileSettings::of(oApp().cProgramDirectory());
+}
+
+/// Moves `path` to a name in the data folder that the user types; the new path, or none when cancelled.
+std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const QString& type)
+{
+    const bool excel = type.endsWith("ex", Qt::CaseInsensitive);
+    const QString extension = excel ? "xls" : type.toUpper() == "W2" ? "W2" : type.toUpper();
+    for (;;) {
+        frm_dialog dialog({.caption = excel ? "Save to EXCEL" : "Save E-File"});
+        const txt& name = dialog.body().add<txt>("Save As", 60);
+        if (!dialog.run()) return std::nullopt;
+        const QString typed = name.get_value().trimmed();
+        if (typed.isEmpty()) {
+            dialogs.stop("A filename has not been entered.");
+            continue;
+        }
+        const QString target = QDir(dataFolder()).filePath(QFileInfo(typed).completeBaseName() + '.' + extension);
+        if (QFileInfo::exists(target) &&
+            dialogs.show({"A saved E-File with the specified name already exists.\n\nDo you want to overwrite the "
+                          "existing file?",
+                          Icon::Question, Buttons::YesNo}) != Answer::Yes)
+            continue;
+        QFile trial(target);
+        if (QFileInfo(typed).completeBaseName().isEmpty() || !trial.open(QIODevice::WriteOnly)) {
+            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
+            continue;
+        }
+        trial.close();
+        trial.remove();
+        if (!QFile::rename(path, target)) {
+            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
+            continue;
+        }
+        return target;
+    }
+}
+
+/// The order for a transmitted batch: Bill Me confirms it, Decline withdraws it.
+class efile_transmit_confirm : public frm_dialog, public OrderSteps {
+public:
+    efile_transmit_confirm(WageFiler& client, const Order& order)
+        : frm_dialog({.caption = "Transmit Confirmation"}), confirmation_(client, order, *this)
+    {
+        body().heading("Payer's Name - " + order.payerName);
+        const QString form = order.formType.contains("1099") ? order.formType
+                             : order.formType == "W2"        ? QString("W2")
+                                                             : QString("Unknown Form Type");
+        service_ = order.serviceNum == "1"    ? "Federal E-File"
+                   : order.serviceNum == "20" ? "State E-File"
+                                              : "Unknown Service";
+        body().add<txtlabel>("Form Type").initially(form);
+        body().add<txtlabel>("Service Selection").initially(service_);
+        body().add<txtlabel>("Total Forms").initially(order.quantity);
+        body().add<txtlabel>("Cost").initially("$" + order.totalCost);
+        body().note("Forms for this Payer have been sent to the Web Service.");
+        body().note("* Select the Decline button to cancel the Web Service processing of the forms.");
+        body().note("* Agree and Select Bill Me to continue with the process. Invoices will be sent to the email "
+                    "address in your Company Heading File.");
+        agree_ = &body().add<chk>("I agree to paperless Efile billing");
+        agree_->onChange([this] { refreshForm(); });
+        cmdOk.setText("Bill Me");
+        cmdOk.enabledWhen([this] { return agree_->get_value(); });
+        cmdCancel.setText("  Decline");
+        addButton("Print Receipt", [this] { printReceipt(confirmation_.order()); });
+    }
+
+    bool confirmed = false;
+
+private:
+    bool onOk() override
+    {
+        confirmed = confirmation_.billMe();
+        return confirmed;
+    }
+
+    bool onBeforeClose() override
+    {
+        if (confirmed || declined_) return true;
+        if (!isCancelling_) {
+            isCancelling_ = true;
+            declined_ = confirmation_.decline();
+            isCancelling_ = false;
+            if (declined_) return true;
+        }
+        // Offline, neither can finish: the user may still leave, and send the batch again later.
+        return dialogs().show({"This batch has been transmitted but not confirmed.  It stays saved, and you can send "
+                               "it again later.\n\nDo you want to leave this order unconfirmed?",
+                               Icon::Warning, Buttons::YesNo, programTitle, Answer::No}) == Answer::Yes;
+    }
+
+    bool acceptAffidavit(const QString& formType) override
+    {
+        return dialogs().ask("Under penalties of perjury, I declare that I have examined these " + formType +
+                             " returns and that, to the best of my knowledge and belief, they are true, correct and "
+                             "complete.\n\nDo you accept this affidavit?");
+    }
+    void showConfirmErrors(const QString& code, const QString& detail) override
+    {
+        dialogs().stop("The E-File service did not accept the request (error " + code + ").\n\n" + detail);
+    }
+    void printReceipt(const Order& order) override
+    {
+        dialogs().show({QString("Payer: %1\nOrder Number: %2\nTotal Forms: %3\nCost: $%4\nForm Type: %5\nService: %6")
+                            .arg(order.payerName, order.oid, order.quantity, order.totalCost, order.formType, service_),
+                        Icon::Information, Buttons::Ok, "Print Preview"});
+    }
+    std::optional<QString> nameFile(const QString& path, const QString& type) override
+    {
+        return askFileName(dialogs(), path, type);
+    }
+
+    OrderConfirmation confirmation_;
+    QString service_;
+    chk* agree_ = nullptr;
+    bool declined_ = false;
+    bool isCancelling_ = false;
+};
+
+/// One batch as a grid of payees, from which it is named, corrected and sent.
+class efile_show : public frm, public SendSteps {
+public:
+    efile_show(const QString& path, bool isNewFile, bool hasAlreadyBeenSent, const QString& email, bool w2)
+        : frm({.caption = w2 ? "W2 E-File" : "1099 E-File", .modal = true})
+    {
+        batch_.xmlFile = path;
+        batch_.w2 = w2;
+        batch_.isNewFile = isNewFile;
+        batch_.hasAlreadyBeenSent = hasAlreadyBeenSent;
+        batch_.emailAddress = email;
+        payer_ = &body().heading("");
+        grid_ = &body().grid("Payees");
+        if (!w2) {
+            Panel& row = body().row();
+            row.button("Delete Marked", [this] { deleteMarked(); });
+            markAll_ = &row.add<chk>("Mark All for Deletion");
+            markAll_->onChange([this] { markAll(markAll_->get_value()); });
+        }
+        save_ = &addButton("Save", [this] { exportToExcel(); });
+        sendLater_ = &addButton("Send Later", [this] {
+            if (nameBatch(batch_, *this)) close();
+        });
+        sendLater_->enableIt(!hasAlreadyBeenSent && isNewFile);
+        send_ = &addButton(hasAlreadyBeenSent ? "Send Again" : "Send Now", [this] { sendNow(); });
+        addCloseButton();
+    }
+
+private:
+    bool onInit() override
+    {
+        std::optional<BatchLock> taken = BatchLock::take(batch_.xmlFile);
+        if (taken) batch_.lock.emplace(std::move(*taken));
+        if (!batch_.lock) {
+            dialogs().warn("This batch is being reviewed on another workstation.  Please try again once it is closed.");
+            return false;
+        }
+        return read();
+    }
+
+    bool read()
+    {
+        const std::optional<BatchSummary> summary = summariseBatch(batch_.xmlFile, batch_.w2);
+        if (!summary) {
+            dialogs().stop("Error loading " + batch_.xmlFile + ".");
+            return false;
+        }
+        batch_.summary = *summary;
+        batch_.quantity = batch_.w2 ? summary->quantity : QString::number(summary->payees.size());
+        const QString name = batch_.payerName().trimmed();
+        payer_->setText("Payer's Name - " + name);
+        setWindowTitle(caption());
+
+        std::vector<Field> fields{Field("marked", FieldType::Logical)};
+        const QStringList shown =
+            batch_.w2 ? QStringList{"payeefname", "payeelname", "payeenum", "payeetin", "payeecity",
+                                    "payeest",    "wages",      "fitwh",    "sswages",  "sswh",
+                                    "medwages",   "medwh",      "stwages1", "sttaxwh1", "stname1"}
+                      : QStringList{"payeefname", "payeelname", "payeeaname", "payeenum",   "payeetin", "payeecity",
+                                    "payeest",    "rents",      "royalties",  "nonempcomp", "fitwithh", "statetax1",
+                                    "othincome",  "stname1",    "attyprcds",  "subpymnts"};
+        for (const QString& column : shown) fields.emplace_back(column, FieldType::Character, 30);
+        Cursor rows{Schema(fields)};
+        for (const auto& payee : summary->payees.rows()) {
+            Record& row = rows.append();
+            for (const QString& column : shown) row.setValue(column, payee.value(column));
+        }
+        if (grid_->rows().schema().fields().empty() || columnsMade_ != batch_.w2 + 1) makeColumns();
+        grid_->setRows(std::move(rows));
+        return true;
+    }
+
+    void makeColumns()
+    {
+        grid_->clearColumns();
+        const bool nec = !batch_.summary.hasForm1099Misc;
+        const std::vector<std::pair<QString, QString>> columns =
+            batch_.w2 ? std::vector<std::pair<QString, QString>>{{"Payee's First Name", "payeefname"},
+                                                                 {"Last Name", "payeelname"},
+                                                                 {"Payee's Number", "payeenum"},
+                                                                 {"ID", "payeetin"},
+                                                                 {"City", "payeecity"},
+                                                                 {"State", "payeest"},
+                                                                 {"Wages", "wages"},
+                                                                 {"Fed. Tax", "fitwh"},
+                                                                 {"S.S. Wages", "sswages"},
+                                                                 {"S.S. Tax", "sswh"},
+                                                                 {"Med. Wages", "medwages"},
+                                                                 {"Med. Tax", "medwh"},
+                                                                 {"State Wages", "stwages1"},
+                                                                 {"State Tax", "sttaxwh1"},
+                                                                 {"State (Box15)", "stname1"}}
+                      : std::vector<std::pair<QString, QString>>{{"Payee's First Name", "payeefname"},
+                                                                 {"Last Name", "payeelname"},
+                                                                 {"Association Name", "payeeaname"},
+                                                                 {"Payee's Number", "payeenum"},
+                                                                 {"ID", "payeetin"},
+                                                                 {"City", "payeecity"},
+                                                                 {"State", "payeest"},
+                                                                 {"Rents", "rents"},
+                                                                 {"Royalties", "royalties"},
+                                                                 {"Nonemployee compensation", "nonempcomp"},
+                                                                 {"Federal income tax withheld", "fitwithh"},
+                                                                 {"State tax withheld", "statetax1"},
+                                                                 {"Other Income", "othincome"},
+                                                                 {nec ? "State (Box6)" : "State (Box16)", "stname1"},
+                                                                 {"Attorney Proceeds", "attyprcds"},
+                                                                 {"Substitute Payments", "subpymnts"}};
+        if (!batch_.w2) grid_->check("Delete", marked_);
+        for (const auto& [title, field] : columns) grid_->column(title, field);
+        columnsMade_ = batch_.w2 + 1;
+    }
+
+    QString caption() const
+    {
+        const QString service = batch_.summary.serviceNum;
+        QString text;
+        if (batch_.w2)
+            text = service == "1" ? "W2 Federal E-File" : service == "20" ? "W2 State E-File" : "W2 Unknown Service";
+        else {
+            const QString kind = batch_.summary.hasForm1099Misc ? "1099-MISC" : "1099-NEC";
+            text = service == "1"    ? kind + " Federal E-File"
+                   : service == "20" ? kind + " State E-File"
+                   : service == "42" ? QString("Acceptance Testing")
+                                     : QString("1099 Unknown Service");
+            if (batch_.summary.formType == "5") text += " (Correction)";
+        }
+        return text;
+    }
+
+    void markAll(bool marked)
+    {
+        for (Record& row : grid_->rows()) row.set(marked_, marked);
+        grid_->setRows(std::move(grid_->rows()));
+    }
+
+    void deleteMarked()
+    {
+        std::vector<int> marked;
+        for (int i = 0; i < grid_->rows().size(); ++i)
+            if (grid_->rows()[i][marked_]) marked.push_back(i);
+        if (marked.empty()) return dialogs().inform("No Payees marked for deletion.");
+        if (!dialogs().ask("Are you sure you want to delete all marked Payees?", Answer::No)) return;
+        try {
+            int removed = 0;
+            for (const int row : marked) PayeeEditor(batch_.xmlFile, row - removed++, false).remove();
+        } catch (const Error& error) {
+            dialogs().stop(error.message());
+        }
+        read();
+        markAll_->set_value(false);
+    }
+
+    void exportToExcel()
+    {
+        WageFiler client(session(), settings(), oApp().wageFilerLogging);
+        bool written = false;
+        const QString saved = client.saveFile(batch_.xmlFile, &written);
+        if (!written) return;
+        if (!askFileName(dialogs(), saved, batch_.w2 ? "w2ex" : "1099ex")) return;
+        save_->enableIt(false);
+        dialogs().inform("Report has been saved to file.");
+    }
+
+    void sendNow()
+    {
+        WageFiler client(session(), settings(), oApp().wageFilerLogging);
+        client_ = &client;
+        bool confirmed = false;
+        const SendOutcome outcome = sendBatch(client, batch_, *this, &confirmed);
+        client_ = nullptr;
+        if (batch_.didSave) sendLater_->enableIt(false);
+        if (outcome == SendOutcome::Finished) {
+            didSend_ = confirmed;
+            close();
+        }
+    }
+
+    bool onBeforeClose() override
+    {
+        if (batch_.didSave && !didSend_)
+            dialogs().inform(batch_.w2
+                                 ? "You can send this file later by going to \n\nEOY\n  E-Filing\n    Send Saved..."
+                                 : "You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
+        return true;
+    }
+
+    Consent consentStatus(const QString& company) override
+    {
+        const std::optional<Record> row = session().locate(glmhed::table, glmhed::compnum == company);
+        if (!row) return Consent::NotFound;
+        return (*row)[glmhed::e_agree_10] && (*row)[glmhed::usrconsent] ? Consent::Agreed : Consent::NotAgreed;
+    }
+
+    bool askConsent(const QString& company) override
+    {
+        const std::optional<Record> row = session().locate(glmhed::table, glmhed::compnum == company);
+        frm_dialog dialog({.caption = "Memorandum of Understanding"});
+        dialog.body().add<edt>("", 12).initially(QString(consentText)).readOnly();
+        dialog.body().note("This agreement is for tax filing year 2021 filed in 2022");
+        txt& name = dialog.body().add<txt>("*Company Name", 25).initially(QString((*row)[glmhed::compname]));
+        txt& add1 = dialog.body().add<txt>("Company Address 1", 25).initially(QString((*row)[glmhed::compadd1]));
+        txt& add2 = dialog.body().add<txt>("Company Address 2", 25).initially(QString((*row)[glmhed::compadd2]));
+        txt& city = dialog.body().add<txt>("City", 25).initially(QString((*row)[glmhed::compcity]));
+        txt& state = dialog.body().add<txt>("State", 2).initially(QString((*row)[glmhed::compstate]));
+        txt& zip = dialog.body().add<txt>("Zip Code", 10).initially(QString((*row)[glmhed::compzip]));
+        txt& phone = dialog.body().add<txt>("Phone Number", 13).initially(QString((*row)[glmhed::compph]));
+        txt& contact = dialog.body().add<txt>("*Contact", 25).initially(QString((*row)[glmhed::contact]));
+        txt& initials = dialog.body().add<txt>("*Initials", 25);
+        dialog.cmdOk.setText("Agree");
+        dialog.cmdCancel.setText("Don't Agree");
+        for (;;) {
+            if (!dialog.run()) return false;
+            if (name.get_value().trimmed().isEmpty() || contact.get_value().trimmed().isEmpty() ||
+                initials.get_value().trimmed().isEmpty()) {
+                dialogs().show(
+                    {"Company Name, Contact and Initials are required.", Icon::Warning, Buttons::Ok, "Field Required"});
+                continue;
+            }
+            const std::pair<const char*, const txt*> values[] = {
+                {"CoName", &name}, {"Add1", &add1},       {"Add2", &add2},   {"City", &city},        {"St", &state},
+                {"Zip", &zip},     {"Contact", &contact}, {"Phone", &phone}, {"Initials", &initials}};
+            QStringList query;
+            for (const auto& [key, field] : values) query << QString(key) + '=' + encodeQueryValue(field->get_value());
+            WageFiler client(session(), settings(), oApp().wageFilerLogging);
+            if (!sendNotice(client, "efile_memo_understand.php", query.join('&'))) {
+                dialogs().warn("Your consent could not be sent to Veldmarsh, so it has not been stored.  Please "
+                               "try again.");
+                continue;
+            }
+            session().update(glmhed::table, glmhed::compnum == company, [](Record& company) {
+                company.set(glmhed::e_agree_10, true).set(glmhed::usrconsent, true);
+            });
+            return true;
+        }
+    }
+
+    std::optional<QString> nameFile(const QString& path, const QString& type) override
+    {
+        return askFileName(dialogs(), path, type);
+    }
+
+    std::optional<Credentials> credentials() override
+    {
+        frm_dialog dialog({.caption = "Password Required"});
+        const txt& user = dialog.body().add<txt>("User ID", 25);
+        const txt& password = dialog.body().add<txt>("Password", 25).secret();
+        if (!dialog.run()) return std::nullopt;
+        if (!WageFiler::validate("UserID", user.get_value())) {
+            dialogs().stop("Invalid User ID.  ID must be at least 6 characters long, can contain only letters and "
+                           "numbers and cannot begin with 'TST'.");
+            return std::nullopt;
+        }
+        return Credentials{user.get_value(), password.get_value()};
+    }
+
+    void showTransmitErrors(const QString& code, const QString& validation) override
+    {
+        dialogs().stop("The E-File service did not accept this batch (error " + code + ").\n\n" + validation);
+    }
+
+    bool confirmOrder(const Order& order) override
+    {
+        efile_transmit_confirm dialog(*client_, order);
+        dialog.run();
+        return dialog.confirmed;
+    }
+
+    static constexpr Column<bool> marked_{"marked"};
+    ReviewedBatch batch_;
+    WageFiler* client_ = nullptr;
+    QLabel* payer_;
+    Grid* grid_;
+    chk* markAll_ = nullptr;
+    cmd* save_;
+    cmd* sendLater_;
+    cmd* send_;
+    int columnsMade_ = 0;
+    bool didSend_ = false;
+};
+
+class efile_show_1099 : public efile_show {
+public:
+    efile_show_1099(const QString& path, bool isNewFile, bool hasAlreadyBeenSent, const QString& email)
+        : efile_show(path, isNewFile, hasAlreadyBeenSent, email, false)
+    {
+    }
+};
+
+class efile_show_w2 : public efile_show {
+public:
+    efile_show_w2(const QString& path, bool isNewFile, bool hasAlreadyBeenSent, const QString& email)
+        : efile_show(path, isNewFile, hasAlreadyBeenSent, email, true)
+    {
+    }
+};
+
+const FormClass<efile_show_1099, QString, bool, bool, QString> show1099{"efile_show_1099"};
+const FormClass<efile_show_w2, QString, bool, bool, QString> showW2{"efile_show_w2"};
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,62 @@
+#include "books/efile/wage_filer.h"
+#include "catalogue/glmhed.h"
+#include "screen_support/screen_test.h"
+#include "support/efile_batches.h"
+#include "support/efile_servers.h"
+#include "ui/app/task_manager.h"
+
+namespace talvo {
+namespace {
+
+class EFileSendTest : public ScreenTest {
+public:
+    EFileSendTest()
+    {
+        servers.writeSettings(programPath());
+        change(glmhed::table, {{glmhed::e_userid, "bluestem1"}, {glmhed::e_issetup, true}});
+        servers.answerWith("GetUserAccountData", "<FName>Ann</FName>");
+        servers.answerWith("Transmit", "<Oid>88002</Oid><ErrorCode>1</ErrorCode>");
+        servers.answerWith("GetUnconfirmedBatchCost", "<ErrorCode>1</ErrorCode><TotalCost>0</TotalCost>");
+        servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode>");
+        QDir().mkpath(dataPath() + "/wf");
+    }
+
+    EFileServers servers;
+};
+
+TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
+{
+    const QString path = writeBatch(dataPath() + "/wf/t0000001.xml", {.payees = manyPayees(5)});
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, false, QString()}); });
+    shot("efile-review");
+    tick("Mark All for Deletion");
+    tick("Mark All for Deletion", false);
+    press("Send Now");
+    type("*Company Name", "Bluestem Operating");
+    type("*Contact", "Ann Lee");
+    type("*Initials", "AL");
+    shot("efile-consent");
+    press("Agree");
+    expectMessage("Before sending, please name this file in case you need to send it again.");
+    type("Save As", "Year end");
+    press("OK");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    shot("efile-order");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    expectMessage("Under penalties of perjury", Yes);
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    expectMessage("Payer: Bluestem Operating");
+    expectMessage("Your forms have been received and will be processed.");
+
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Year end.A10"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(bool((*session.locate(glmhed::table, glmhed::compnum == "01"))[glmhed::usrconsent]));
+    EXPECT_EQ(servers.last("efile_memo_understand.php")->queryValue("Initials"), "AL");
+    EXPECT_EQ(servers.last("Transmit")->element("Quantity"), "5");
+}
+
+}  // namespace
+}  // namespace talvo
