@@ -1,12 +1,14 @@
 #include "books/masters/gl.h"
 
 #include "books/financials/ledger_pass.h"
+#include "books/masters/master_rows.h"
 #include "books/masters/on_file.h"
 #include "catalogue/accounts.h"
 #include "catalogue/afe.h"
 #include "catalogue/bank.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
+#include "catalogue/paytran.h"
 #include "catalogue/rtran.h"
 #include "catalogue/vendor.h"
 
@@ -97,6 +99,12 @@ void b_GL::keyCodeChange(const QString& comp, const QString& oldNo, const QStrin
             session().update(*postings, tran::comp == comp && tran::glnum == oldNo,
                              [&](Record& row) { row.set(tran::glnum, newNo); });
         }
+        for (const NumberUse& converted : convertedRegisterUses(session(), tran::glnum)) {
+            session().update(converted.table, tran::comp == comp && tran::glnum == oldNo,
+                             [&](Record& row) { row.set(tran::glnum, newNo); });
+        }
+        session().update(paytran::table, paytran::tcomp == comp && paytran::tglnum == oldNo,
+                         [&](Record& row) { row.set(paytran::tglnum, newNo); });
         session().update(install::table, {}, [&](Record& settings) {
             for (const Column<QString>& account :
                  {install::empficagl, install::coficagl, install::coeficagl, install::payexpgl, install::fedtaxgl,
