@@ -60,6 +60,24 @@ WageFiler::WageFiler(DataSession& session, EFileSettings settings, bool logging)
 
 WageFiler::~WageFiler() = default;
 
+WageFiler::Waiting::Waiting(WageFiler& client, const QString& line) : client_(client)
+{
+    client_.waitLine_ = line;
+    client_.keepWaiting();
+}
+
+WageFiler::Waiting::~Waiting()
+{
+    client_.waitLine_.clear();
+    client_.session_.progress().progBarRemove();
+}
+
+void WageFiler::keepWaiting()
+{
+    // A bar that does not move, since the service tells nothing of its progress, but Escape on it gives up.
+    if (!waitLine_.isEmpty()) session_.progress().progBar(0, 1, "E-File", waitLine_);
+}
+
 QString WageFiler::logFolder() const
 {
     return QDir(session_.workplace().cDataDirectory).filePath("wf");
@@ -87,11 +105,14 @@ bool WageFiler::soapInit()
         return false;
     }
     if (!soap_) {
-        const StatusScope wait(session_.progress(), {}, "Initializing Live server connection...");
+        const Waiting wait(*this, "Initializing Live server connection...");
         try {
             soap_ = std::make_unique<SoapClient>(SoapService{.description = settings_.description,
                                                              .certificates = settings_.certificates,
-                                                             .timeoutSeconds = settings_.timeoutSeconds});
+                                                             .timeoutSeconds = settings_.timeoutSeconds,
+                                                             .whileWaiting = [this] { keepWaiting(); }});
+        } catch (const Halted&) {
+            return false;
         } catch (const Error&) {
             dialogs.warn("Error setting up SOAP client.");
             return false;
@@ -105,7 +126,12 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
                                    bool always)
 {
     if (!soap_) throw Error("The e-file service has not been set up.");
-    pugi::xml_document reply = soap_->call(operation, parameters);
+    pugi::xml_document reply;
+    try {
+        reply = soap_->call(operation, parameters);
+    } catch (const Halted&) {
+        throw Error("The request was stopped before the service answered.");
+    }
     if ((logging_ || always) && !logName.isEmpty()) {
         try {
             QDir().mkpath(logFolder());
@@ -131,7 +157,7 @@ int WageFiler::accountSetup(const Request& request)
 {
     if (!soapInit()) return -55;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         bool isNumber = false;
         const int code = simpleResult(call("AccountSetup", request.root())).toInt(&isNumber);
         if (isNumber) return code;
@@ -152,7 +178,7 @@ bool WageFiler::transmitFile(const QString& path, const QString& userId, const Q
     }
     if (!soapInit()) return false;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         prepareSentCopy(envelope, userId, password, quantity);
         const pugi::xml_document answer = call("Transmit", envelope.document_element(), uniqueLogName("tr", 6));
         reply_ = parseReply(replies::transmit, answer);
@@ -169,7 +195,7 @@ WageFiler::Cost WageFiler::getUnconfirmedBatchCost(const QString& userId, const 
     Cost cost;
     if (!soapInit()) return cost;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         Request request(Request::batchCost, {}, {});
         request.replace("UserID", userId);
         request.replace("Password", password);
@@ -190,7 +216,7 @@ bool WageFiler::confirm(const Request& request)
 {
     if (!soapInit()) return false;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         reply_ = parseReply(replies::confirm, call("Confirm", request.root(), uniqueLogName("cr", 6)));
         return true;
     } catch (const Error&) {
@@ -204,7 +230,7 @@ bool WageFiler::getUserAccountData(const QString& userId, const QString& passwor
 {
     if (!soapInit()) return false;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         pugi::xml_document parameters;
         pugi::xml_node root = parameters.append_child("p");
         xml::setText(root.append_child("UserID"), userId);
@@ -221,7 +247,7 @@ bool WageFiler::getUserData(const QString& clientId, const QString& email)
 {
     if (!soapInit()) return false;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         pugi::xml_document parameters;
         pugi::xml_node root = parameters.append_child("p");
         xml::setText(root.append_child("ClientId"), clientId);
@@ -238,7 +264,7 @@ int WageFiler::emailCredentials(const QString& userId, const QString& subject, c
 {
     if (!soapInit()) return 0;
     try {
-        const StatusScope wait(session_.progress(), {}, waiting);
+        const Waiting wait(*this, waiting);
         pugi::xml_document parameters;
         pugi::xml_node root = parameters.append_child("p");
         xml::setText(root.append_child("UserID"), userId);
@@ -257,7 +283,7 @@ bool WageFiler::statusCheck(const QString& operation, const QString& title, cons
 {
     if (!soapInit()) return false;
     try {
-        const StatusScope wait(session_.progress(), {}, title);
+        const Waiting wait(*this, title);
         const pugi::xml_document answer = call(operation, request.root(), uniqueLogName(detailed ? "dc" : "gc", 6));
         statusCode_ = xml::text(xml::find(answer, "ErrorCode")).trimmed();
         reply_ = detailed ? parseDetailedStatus(answer) : parseGeneralStatus(answer);

@@ -99,6 +99,18 @@ public:
     const QString& statusCode() const { return statusCode_; }
 
 private:
+    /// The wait message of a call. Escape ends the call as a failure.
+    class Waiting {
+    public:
+        Waiting(WageFiler& client, const QString& line);
+        Waiting(const Waiting&) = delete;
+        ~Waiting();
+
+    private:
+        WageFiler& client_;
+    };
+    void keepWaiting();
+
     /// Throws `Error` when the call fails; keeps the reply in the log under `logName` when logging, or `always`.
     pugi::xml_document call(const QString& operation, const pugi::xml_node& parameters, const QString& logName = {},
                             bool always = false);
@@ -112,6 +124,7 @@ private:
     ReplyTable reply_;
     ReplyTable payerList_;
     QString statusCode_;
+    QString waitLine_;
 };
 
 }  // namespace talvo

@@ -8,6 +8,8 @@
 #include "support/full_disk.h"
 #include "support/test_books.h"
 
+#include <QElapsedTimer>
+
 namespace talvo {
 namespace {
 
@@ -234,6 +236,38 @@ TEST_F(EFileTest, FailuresLeaveTheBatchAsItWas)
         EXPECT_EQ(contents(path), before);
     }
     EXPECT_FALSE(servers.last("Confirm"));
+}
+
+/// The user presses Escape as soon as the wait for the batch is shown again.
+class EscapingProgress : public SilentProgress {
+public:
+    void progBar(qint64, qint64, const QString&, const QString& message) override
+    {
+        if (message == "Processing your request..." && ++calls_ > 1) throw Halted();
+    }
+    void progBarRemove() override { calls_ = 0; }
+
+private:
+    int calls_ = 0;
+};
+
+TEST_F(EFileTest, EscapeEndsAWaitForASilentService)
+{
+    const QString path = saved({.payees = manyPayees(3)});
+    const QByteArray before = contents(path);
+    servers.answer("Transmit", "", "silent");
+    EscapingProgress escaping;
+    Workplace impatient{dialogs, escaping, clock, dataPath(), programPath(), today};
+    DataSession other(impatient);
+    EFileSettings patient = servers.settings();
+    patient.timeoutSeconds = 50;
+    WageFiler client(other, patient, false);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(client.transmitFile(path, userId, password, "3"));
+    EXPECT_LT(waited.elapsed(), 20'000);
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Connection Error - 2"));
+    EXPECT_EQ(contents(path), before);
 }
 
 TEST_F(EFileTest, AFullDiskOrASecondReviewChangesNothing)
