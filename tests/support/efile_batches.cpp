@@ -58,6 +58,7 @@ QString writeBatch(const QString& path, const TestBatch& batch)
         add(payee, "TypeOfTIN", "S");
         add(payee, "FirstName", p.firstName);
         add(payee, "LastName", p.lastName);
+        add(payee, "NameSuffix", p.suffix);
         if (p.foreign) add(payee, "ForeignAddress", "true");
         add(payee, "Addr1", "2 Elm St");
         add(payee, "City", p.city);
@@ -84,9 +85,12 @@ QString writeBatch(const QString& path, const TestBatch& batch)
             if (batch.serviceNum == "20") add(form, "StateNameOne", batch.payerState);
             pugi::xml_node amounts = form.append_child(
                 batch.form == TestBatch::Form::Misc ? "ReturnAmountsForm1099MISC" : "ReturnAmountsForm1099NEC");
+            add(amounts, "Rents", p.rents);
             add(amounts, "Royalties", p.royalties);
             add(amounts, "NonEmpComp", p.nonEmpComp);
-            add(amounts, "StateTaxWithhOne", p.royalties.isEmpty() ? QString() : "1.00");
+            add(amounts, "StateTaxWithhOne", p.stateTax);
+            if (batch.form == TestBatch::Form::Misc && !p.stateTax.isEmpty())
+                add(amounts, "StateIncomeOne", p.rents.isEmpty() ? p.royalties : p.rents);
         }
     }
 

@@ -10,10 +10,13 @@ namespace talvo {
 struct TestPayee {
     QString firstName = "Ann";
     QString lastName = "Lee";
+    QString suffix;
     QString tin = "123456789";
     QString city = "Tulsa";
     bool foreign = false;
-    QString royalties;   ///< 1099-MISC.
+    QString royalties;  ///< 1099-MISC.
+    QString rents;      ///< 1099-MISC.
+    QString stateTax;
     QString nonEmpComp;  ///< 1099-NEC.
     QString wages;       ///< W-2.
 };

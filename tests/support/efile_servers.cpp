@@ -68,7 +68,6 @@ EFileSettings EFileServers::settings() const
     return {.description = QString("https://127.0.0.1:%1/WageFilerWS/wagefiler.asmx?wsdl").arg(servicePort_),
             .certificates = folder_.filePath("ca.pem"),
             .fieldNamespace = serviceNamespace,
-            .gwxNamespace = "https://gwx.example/Schemas/GWX/1.0/",
             .clientId = "73842",
             .downloads = maker + "~veldmarsh/downloads/",
             .pages = maker + "~register/",
@@ -82,10 +81,11 @@ void EFileServers::writeSettings(const QString& programDirectory) const
     QFile file(QDir(programDirectory).filePath("talvo.conf"));
     EXPECT_TRUE(file.open(QIODevice::Append));
     file.write(QString("\nefile_service = %1\nefile_certificates = %2\nefile_field_namespace = %3\n"
-                       "efile_gwx_namespace = %4\nefile_client_id = %5\nmaker_downloads = %6\nmaker_pages = %7\n"
+                       "efile_batch_schema = %4\nefile_client_id = %5\nmaker_downloads = %6\nmaker_pages = %7\n"
                        "support_phone = %8\nefile_timeout = %9\n")
-                   .arg(values.description, values.certificates, values.fieldNamespace, values.gwxNamespace,
-                        values.clientId, values.downloads, values.pages, values.supportPhone)
+                   .arg(values.description, values.certificates, values.fieldNamespace,
+                        QString("https://gwx.example/Schemas/GWX/1.0/"), values.clientId, values.downloads,
+                        values.pages, values.supportPhone)
                    .arg(values.timeoutSeconds)
                    .toUtf8());
 }

@@ -1,6 +1,5 @@
 #include "books/efile/payee_editor.h"
 
-#include "base/clock.h"
 #include "base/decimal.h"
 #include "base/error.h"
 #include "books/efile/batch_file.h"
@@ -157,13 +156,12 @@ void PayeeEditor::save()
     write();
 }
 
-void PayeeEditor::add(bool renumber, const Clock& clock)
+void PayeeEditor::add(bool renumber, const QDateTime& now)
 {
     pugi::xml_node added = payee_.parent().append_copy(copy_.document_element());
     if (renumber) {
-        const QDateTime now = clock.now();
-        const QString number =
-            QString::number(now.date().day()) + QString::number(now.time().msecsSinceStartOfDay() / 1000);
+        const int seconds = qRound(now.time().msecsSinceStartOfDay() / 1000.0);
+        const QString number = QString::number(now.date().day()) + QString::number(seconds);
         added.attribute("PayeeId").set_value(number.toUtf8().constData());
         added.attribute("KvoId").set_value(number.toUtf8().constData());
     }

@@ -9,8 +9,6 @@
 
 namespace talvo {
 
-class Clock;
-
 class PayeeEditor {
 public:
     /// Throws `Error` when the file does not load or has no payee at `index` (from 0, in document order).
@@ -29,8 +27,9 @@ public:
 
     /// Each throws `Error`, with the file as it was.
     void save();
-    /// As a new last payee; `renumber` gives it a new `PayeeId` and `KvoId` from the clock.
-    void add(bool renumber, const Clock& clock);
+    /// As a new last payee; `renumber` gives it a new `PayeeId` and `KvoId` from the time: the day of the month and
+    /// the seconds since midnight.
+    void add(bool renumber, const QDateTime& now);
     void remove();
 
     /// Puts the Oklahoma transmittal before the first payee, and saves. False, having said why in `why`, when the

@@ -44,7 +44,6 @@ EFileSettings EFileSettings::of(const QString& programDirectory)
     return {.description = installation.value("efile_service"),
             .certificates = installation.value("efile_certificates"),
             .fieldNamespace = installation.value("efile_field_namespace"),
-            .gwxNamespace = installation.value("efile_gwx_namespace"),
             .clientId = installation.value("efile_client_id"),
             .downloads = folder("maker_downloads"),
             .pages = folder("maker_pages"),

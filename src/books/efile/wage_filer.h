@@ -18,7 +18,6 @@ struct EFileSettings {
     QString description;     ///< The address of the service's WSDL.
     QString certificates;    ///< The authorities to trust for it; empty for the system's.
     QString fieldNamespace;  ///< Of the elements of an account request.
-    QString gwxNamespace;    ///< Of the batch document.
     QString clientId;        ///< This program's identifier with the service.
     QString downloads;       ///< The maker's download folder, ending in "/".
     QString pages;           ///< The folder of the maker's notice pages, ending in "/".

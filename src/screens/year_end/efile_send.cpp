@@ -3,6 +3,7 @@
 #include "books/efile/sending.h"
 #include "catalogue/glmhed.h"
 #include "ui/app/application.h"
+#include "ui/app/task_manager.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/screen.h"
 
@@ -162,8 +163,11 @@ public:
         batch_.emailAddress = email;
         payer_ = &body().heading("");
         grid_ = &body().grid("Payees");
+        grid_->onActivate = [this] { edit("EDIT"); };
         if (!w2) {
             Panel& row = body().row();
+            row.button("Add Payee", [this] { edit("ADD"); });
+            row.button("Delete Payee", [this] { edit("DELETE"); });
             row.button("Delete Marked", [this] { deleteMarked(); });
             markAll_ = &row.add<chk>("Mark All for Deletion");
             markAll_->onChange([this] { markAll(markAll_->get_value()); });
@@ -258,7 +262,8 @@ private:
                                                                  {"Attorney Proceeds", "attyprcds"},
                                                                  {"Substitute Payments", "subpymnts"}};
         if (!batch_.w2) grid_->check("Delete", marked_);
-        for (const auto& [title, field] : columns) grid_->column(title, field);
+        // Rows stand in the order of the payees in the file, which the payee dialogs go by.
+        for (const auto& [title, field] : columns) grid_->column(title, field).unsorted();
         columnsMade_ = batch_.w2 + 1;
     }
 
@@ -283,6 +288,26 @@ private:
     {
         for (Record& row : grid_->rows()) row.set(marked_, marked);
         grid_->setRows(std::move(grid_->rows()));
+    }
+
+    /// Opens the payee dialog on the current row, whose payee also serves as the model of a new one.
+    void edit(const QString& action)
+    {
+        const int row = grid_->currentRow();
+        if (row < 0 || row >= grid_->rows().size()) return;
+        std::optional<PayeeEditor> editor;
+        try {
+            editor.emplace(batch_.xmlFile, row, batch_.w2);
+        } catch (const Error& error) {
+            return dialogs().stop(error.message());
+        }
+        const QString dialog = batch_.w2                        ? "efile_edit_w2"
+                               : batch_.summary.hasForm1099Misc ? "efile_edit_1099"
+                                                                : "efile_edit_1099_nec";
+        const FormParams params = batch_.w2 ? FormParams{&*editor} : FormParams{&*editor, action};
+        if (!oTaskManager().loadFormClassRetVal<bool>(dialog, params).value_or(false)) return;
+        read();
+        grid_->setFocus();
     }
 
     void deleteMarked()
@@ -432,7 +457,7 @@ private:
 
 class efile_show_1099 : public efile_show {
 public:
-    efile_show_1099(const QString& path, bool isNewFile, bool hasAlreadyBeenSent, const QString& email)
+    efile_show_1099(const QString& path, bool isNewFile, const QString& email, bool hasAlreadyBeenSent)
         : efile_show(path, isNewFile, hasAlreadyBeenSent, email, false)
     {
     }
@@ -440,14 +465,15 @@ public:
 
 class efile_show_w2 : public efile_show {
 public:
-    efile_show_w2(const QString& path, bool isNewFile, bool hasAlreadyBeenSent, const QString& email)
+    efile_show_w2(const QString& path, bool isNewFile, const QString& email, bool hasAlreadyBeenSent)
         : efile_show(path, isNewFile, hasAlreadyBeenSent, email, true)
     {
     }
 };
 
-const FormClass<efile_show_1099, QString, bool, bool, QString> show1099{"efile_show_1099"};
-const FormClass<efile_show_w2, QString, bool, bool, QString> showW2{"efile_show_w2"};
+// Opened with the batch's path, whether it is new, the payer's e-mail address and whether it was accepted before.
+const FormClass<efile_show_1099, QString, bool, QString, bool> show1099{"efile_show_1099"};
+const FormClass<efile_show_w2, QString, bool, QString, bool> showW2{"efile_show_w2"};
 
 }  // namespace
 }  // namespace talvo

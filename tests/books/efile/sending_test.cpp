@@ -176,7 +176,7 @@ TEST_F(EFileTest, SendsWhatTheEditorLeft)
 
     // Delete Marked of rows 2 and 4: each removal moves the later payees up.
     for (const int index : {1, 2}) PayeeEditor(path, index, false).remove();
-    PayeeEditor(path, 0, false).add(true, clock);
+    PayeeEditor(path, 0, false).add(true, clock.now());
     {
         PayeeEditor editor(path, 1, false);
         editor.setValue("Royalties", "ReturnAmountsForm1099MISC", "0.00");

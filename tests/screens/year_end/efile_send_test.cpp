@@ -27,7 +27,7 @@ public:
 TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
 {
     const QString path = writeBatch(dataPath() + "/wf/t0000001.xml", {.payees = manyPayees(5)});
-    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, false, QString()}); });
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, QString()}); });
     shot("efile-review");
     tick("Mark All for Deletion");
     tick("Mark All for Deletion", false);
@@ -56,6 +56,43 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     EXPECT_TRUE(bool((*session.locate(glmhed::table, glmhed::compnum == "01"))[glmhed::usrconsent]));
     EXPECT_EQ(servers.last("efile_memo_understand.php")->queryValue("Initials"), "AL");
     EXPECT_EQ(servers.last("Transmit")->element("Quantity"), "5");
+}
+
+TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
+{
+    TestBatch nec{.payees = manyPayees(3)};
+    nec.payees[1].foreign = true;
+    const QString path = writeBatch(dataPath() + "/Vendors.1099", nec);
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
+    EXPECT_EQ(rowCount(), 3);
+
+    doubleClickRow(2);
+    type("City", "Enid");
+    type("Nonemployee compensation", "250");
+    shot("efile-edit-payee");
+    press("OK");
+    EXPECT_EQ(cell(2, "City"), "Enid");
+    EXPECT_EQ(cell(2, "Nonemployee compensation"), "250.00");
+
+    selectRow(1);
+    press("Delete Payee");
+    expectMessage("Delete this Payee?", Yes);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(1, "Last Name"), "3");
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Vendors.109~"));
+
+    selectRow(0);
+    press("Add Payee");
+    type("First", "Cy");
+    type("Last", "Fox");
+    type("Type of TIN", "X");
+    expectMessage("Only (S/E/U) can be entered.");
+    type("Type of TIN", "E");
+    press("OK");
+    ASSERT_EQ(rowCount(), 3);
+    EXPECT_EQ(cell(2, "Last Name"), "Fox");
+    EXPECT_EQ(cell(2, "Nonemployee compensation"), "");
+    press("Close");
 }
 
 }  // namespace
