@@ -2,6 +2,7 @@
 #include "books/efile/payee_editor.h"
 #include "books/efile/sending.h"
 #include "catalogue/glmhed.h"
+#include "screens/year_end/efile_dialogs.h"
 #include "ui/app/application.h"
 #include "ui/app/task_manager.h"
 #include "ui/forms/frm_dialog.h"
@@ -23,51 +24,6 @@ constexpr char consentText[] =
     "- to receive confidential taxpayer information from the agencies to help answer notices about those returns.\n\n"
     "This agreement does not relieve you of the responsibility that all returns are filed and all deposits and "
     "payments made.";
-
-QString dataFolder()
-{
-    return oApp().workplace().cDataDirectory;
-}
-
-EFileSettings settings()
-{
-    return EFileSettings::of(oApp().cProgramDirectory());
-}
-
-/// Moves `path` to a name in the data folder that the user types; the new path, or none when cancelled.
-std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const QString& type)
-{
-    const bool excel = type.endsWith("ex", Qt::CaseInsensitive);
-    const QString extension = excel ? "xls" : type.toUpper() == "W2" ? "W2" : type.toUpper();
-    for (;;) {
-        frm_dialog dialog({.caption = excel ? "Save to EXCEL" : "Save E-File"});
-        const txt& name = dialog.body().add<txt>("Save As", 60);
-        if (!dialog.run()) return std::nullopt;
-        const QString typed = name.get_value().trimmed();
-        if (typed.isEmpty()) {
-            dialogs.stop("A filename has not been entered.");
-            continue;
-        }
-        const QString target = QDir(dataFolder()).filePath(QFileInfo(typed).completeBaseName() + '.' + extension);
-        if (QFileInfo::exists(target) &&
-            dialogs.show({"A saved E-File with the specified name already exists.\n\nDo you want to overwrite the "
-                          "existing file?",
-                          Icon::Question, Buttons::YesNo}) != Answer::Yes)
-            continue;
-        QFile trial(target);
-        if (QFileInfo(typed).completeBaseName().isEmpty() || !trial.open(QIODevice::WriteOnly)) {
-            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
-            continue;
-        }
-        trial.close();
-        trial.remove();
-        if (!QFile::rename(path, target)) {
-            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
-            continue;
-        }
-        return target;
-    }
-}
 
 /// The order for a transmitted batch: Bill Me confirms it, Decline withdraws it.
 class efile_transmit_confirm : public frm_dialog, public OrderSteps {
@@ -329,7 +285,7 @@ private:
 
     void exportToExcel()
     {
-        WageFiler client(session(), settings(), oApp().wageFilerLogging);
+        WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
         bool written = false;
         const QString saved = client.saveFile(batch_.xmlFile, &written);
         if (!written) return;
@@ -340,7 +296,7 @@ private:
 
     void sendNow()
     {
-        WageFiler client(session(), settings(), oApp().wageFilerLogging);
+        WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
         client_ = &client;
         bool confirmed = false;
         const SendOutcome outcome = sendBatch(client, batch_, *this, &confirmed);
@@ -398,7 +354,7 @@ private:
                 {"Zip", &zip},     {"Contact", &contact}, {"Phone", &phone}, {"Initials", &initials}};
             QStringList query;
             for (const auto& [key, field] : values) query << QString(key) + '=' + encodeQueryValue(field->get_value());
-            WageFiler client(session(), settings(), oApp().wageFilerLogging);
+            WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
             if (!sendNotice(client, "efile_memo_understand.php", query.join('&'))) {
                 dialogs().warn("Your consent could not be sent to Veldmarsh, so it has not been stored.  Please "
                                "try again.");
@@ -418,16 +374,9 @@ private:
 
     std::optional<Credentials> credentials() override
     {
-        frm_dialog dialog({.caption = "Password Required"});
-        const txt& user = dialog.body().add<txt>("User ID", 25);
-        const txt& password = dialog.body().add<txt>("Password", 25).secret();
-        if (!dialog.run()) return std::nullopt;
-        if (!WageFiler::validate("UserID", user.get_value())) {
-            dialogs().stop("Invalid User ID.  ID must be at least 6 characters long, can contain only letters and "
-                           "numbers and cannot begin with 'TST'.");
-            return std::nullopt;
-        }
-        return Credentials{user.get_value(), password.get_value()};
+        const std::optional<std::pair<QString, QString>> given = askCredentials(dialogs());
+        if (!given) return std::nullopt;
+        return Credentials{given->first, given->second};
     }
 
     void showTransmitErrors(const QString& code, const QString& validation) override

@@ -95,5 +95,71 @@ TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
     press("Close");
 }
 
+TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
+{
+    menu("EOY > Send E-Files / Check Status > Send Saved 1099 E-File");
+    EXPECT_EQ(cell(0, "E-File name(s)"), "No E-Files Found.");
+    press("  View");
+    expectMessage("A file has not been selected.");
+    press("Cancel");
+
+    writeBatch(dataPath() + "/Vendors.1099", {.payees = manyPayees(2)});
+    writeBatch(dataPath() + "/Owners.1099", {.payees = manyPayees(3)});
+    const QString accepted = writeBatch(dataPath() + "/Last year.A10", {.payees = manyPayees(1)});
+    writeBatch(dataPath() + "/Staff.AW2", {.form = TestBatch::Form::W2, .payees = manyPayees(1)});
+    change(glmhed::table,
+           {{glmhed::email, "office@bluestem.example"}, {glmhed::e_agree_10, true}, {glmhed::usrconsent, true}});
+    {
+        WageFiler client(session, servers.settings(), false);
+        client.storeOID(accepted, "55501");
+    }
+
+    menu("EOY > Send E-Files / Check Status > Send Saved 1099 E-File");
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(0, "E-File name(s)"), "Owners.1099");
+    shot("efile-saved-list");
+    doubleClickRow(1);
+    EXPECT_EQ(rowCount(), 2) << "the payees of Vendors.1099";
+    EXPECT_FALSE(widget("Send Later").isEnabled());
+    press("Close");
+    press("Cancel");
+
+    menu("EOY > Send E-Files / Check Status > Check Status");
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(0, "File Name"), "Last year");
+    EXPECT_EQ(cell(1, "File Type"), "W2");
+    servers.answerWith("GeneralStatusCheck",
+                       "<StatusResponse><BatchOid>55501</BatchOid><SrvcRequested>RECIPIENT E-FILING</SrvcRequested>"
+                       "<ErrorCode>1</ErrorCode><StatusDetail/><StatusDesc>Accepted</StatusDesc>"
+                       "<ApplyDate>2022-01-20</ApplyDate></StatusResponse>");
+    selectRow(0);
+    press("  Check Status");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    EXPECT_EQ(cell(0, "Order Status"), "Accepted");
+    shot("efile-status");
+    press("  Close");
+    EXPECT_EQ(servers.last("GeneralStatusCheck")->element("BatchOIDs"), "55501");
+
+    servers.answerWith("Transmit", "<Oid>55502</Oid><ErrorCode>1</ErrorCode>");
+    press("  View");
+    press("Send Again");
+    expectMessage("This file has already been sent.  Are you sure you want to send it again?", Yes);
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    expectMessage("Under penalties of perjury", Yes);
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    expectMessage("Payer: Bluestem Operating");
+    expectMessage("Your forms have been received and will be processed.");
+    EXPECT_EQ(servers.last("efile_email16.php")->queryValue("Email"), "office@bluestem.example");
+    press("  Close");
+    WageFiler client(session, servers.settings(), false);
+    EXPECT_EQ(client.getStoredOID(accepted), "55502");
+}
+
 }  // namespace
 }  // namespace talvo
