@@ -91,6 +91,9 @@ QString writeBatch(const QString& path, const TestBatch& batch)
             add(amounts, "StateTaxWithhOne", p.stateTax);
             if (batch.form == TestBatch::Form::Misc && !p.stateTax.isEmpty())
                 add(amounts, "StateIncomeOne", p.rents.isEmpty() ? p.royalties : p.rents);
+            if (batch.serviceNum == "20")
+                add(form, batch.form == TestBatch::Form::Misc ? "Form1099MISCAgencies" : "Form1099NECAgencies",
+                    batch.payerState);
         }
     }
 

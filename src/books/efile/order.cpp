@@ -110,6 +110,7 @@ std::optional<int> OrderConfirmation::sendConfirmation(const QString& confirmati
     request.batchOids(order_.oid);
     if (confirmation == "A") request.replace("PayType", "Invoice");
     request.replace("ServiceTypeNum", {});
+    failed_ = true;
     if (!client_.confirm(request)) return std::nullopt;
     bool isNumber = false;
     const int code = client_.reply().empty() ? 0 : client_.reply().value(0, "errorcode").toInt(&isNumber);
@@ -117,6 +118,7 @@ std::optional<int> OrderConfirmation::sendConfirmation(const QString& confirmati
         client_.session().dialogs().stop(unreadableReply);
         return std::nullopt;
     }
+    failed_ = code < 0;
     return code;
 }
 

@@ -50,6 +50,8 @@ public:
     bool decline();
     /// Whether the service confirmed, though something after it failed.
     bool didConfirmIt() const { return didConfirmIt_; }
+    /// Whether a confirmation or a decline went wrong at the service, so that the user may give up on the order.
+    bool hasFailed() const { return failed_; }
 
 private:
     /// The reply's error code, or none when there was no reply that could be read; it has been reported.
@@ -60,6 +62,7 @@ private:
     Order order_;
     OrderSteps& steps_;
     bool didConfirmIt_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace talvo

@@ -6,6 +6,7 @@
 #include "ui/app/application.h"
 #include "ui/app/task_manager.h"
 #include "ui/forms/frm_dialog.h"
+#include "ui/printing/report_pipeline.h"
 #include "ui/screen.h"
 
 namespace talvo {
@@ -72,6 +73,7 @@ private:
             isCancelling_ = false;
             if (declined_) return true;
         }
+        if (!confirmation_.hasFailed()) return false;
         // Offline, neither can finish: the user may still leave, and send the batch again later.
         return dialogs().show({"This batch has been transmitted but not confirmed.  It stays saved, and you can send "
                                "it again later.\n\nDo you want to leave this order unconfirmed?",
@@ -80,19 +82,27 @@ private:
 
     bool acceptAffidavit(const QString& formType) override
     {
-        return dialogs().ask("Under penalties of perjury, I declare that I have examined these " + formType +
-                             " returns and that, to the best of my knowledge and belief, they are true, correct and "
-                             "complete.\n\nDo you accept this affidavit?");
+        return oTaskManager()
+            .loadFormClassRetVal<bool>(formType.contains("1099") ? "efile_1099_affidavit" : "efile_w2_affidavit")
+            .value_or(false);
     }
     void showConfirmErrors(const QString& code, const QString& detail) override
     {
-        dialogs().stop("The E-File service did not accept the request (error " + code + ").\n\n" + detail);
+        oTaskManager().loadForm("efile_confirm_errors", FormType::Modal, {code, detail});
     }
     void printReceipt(const Order& order) override
     {
-        dialogs().show({QString("Payer: %1\nOrder Number: %2\nTotal Forms: %3\nCost: $%4\nForm Type: %5\nService: %6")
-                            .arg(order.payerName, order.oid, order.quantity, order.totalCost, order.formType, service_),
-                        Icon::Information, Buttons::Ok, "Print Preview"});
+        const Column<QString> payer{"payer", 30}, ordernum{"ordernum", 10}, totalforms{"totalforms", 5},
+            cost{"cost", 15}, formtype{"formtype", 20}, service{"service", 50};
+        Cursor receipt{Schema{payer, ordernum, totalforms, cost, formtype, service}};
+        receipt.append()
+            .set(payer, order.payerName)
+            .set(ordernum, order.oid)
+            .set(totalforms, order.quantity)
+            .set(cost, order.totalCost)
+            .set(formtype, order.formType)
+            .set(service, service_);
+        previewReport(Report::of(session().workplace(), "ereceipt", std::move(receipt)), this);
     }
     std::optional<QString> nameFile(const QString& path, const QString& type) override
     {
@@ -125,6 +135,7 @@ public:
             row.button("Add Payee", [this] { edit("ADD"); });
             row.button("Delete Payee", [this] { edit("DELETE"); });
             row.button("Delete Marked", [this] { deleteMarked(); });
+            formG141_ = &row.button("Form G-141", [this] { addOklahomaTransmittal(); });
             markAll_ = &row.add<chk>("Mark All for Deletion");
             markAll_->onChange([this] { markAll(markAll_->get_value()); });
         }
@@ -161,6 +172,10 @@ private:
         const QString name = batch_.payerName().trimmed();
         payer_->setText("Payer's Name - " + name);
         setWindowTitle(caption());
+        if (formG141_) {
+            formG141_->setVisible(summary->hasForm1099Misc && summary->form1099MiscAgencies == "OK");
+            formG141_->enableIt(!batch_.isNewFile && !summary->hasOkPayer);
+        }
 
         std::vector<Field> fields{Field("marked", FieldType::Logical)};
         const QStringList shown =
@@ -283,6 +298,22 @@ private:
         markAll_->set_value(false);
     }
 
+    void addOklahomaTransmittal()
+    {
+        const auto totals = oTaskManager().loadFormClassRetVal<std::pair<QString, QString>>("efile_ok_formg_141");
+        if (!totals) return;
+        try {
+            QString why;
+            if (!PayeeEditor(batch_.xmlFile, 0, false).addOklahomaTransmittal(totals->first, totals->second, &why)) {
+                dialogs().show({why});
+                return;
+            }
+        } catch (const Error& error) {
+            return dialogs().stop(error.message());
+        }
+        read();
+    }
+
     void exportToExcel()
     {
         WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
@@ -381,7 +412,7 @@ private:
 
     void showTransmitErrors(const QString& code, const QString& validation) override
     {
-        dialogs().stop("The E-File service did not accept this batch (error " + code + ").\n\n" + validation);
+        oTaskManager().loadForm("efile_transmit_errors", FormType::Modal, {code, validation});
     }
 
     bool confirmOrder(const Order& order) override
@@ -397,6 +428,7 @@ private:
     QLabel* payer_;
     Grid* grid_;
     chk* markAll_ = nullptr;
+    cmd* formG141_ = nullptr;
     cmd* save_;
     cmd* sendLater_;
     cmd* send_;

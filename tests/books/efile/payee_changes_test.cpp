@@ -57,7 +57,7 @@ TEST_F(PayeeChanges, AnAddedPayeeKeepsOnlyWhatHoldsForTheBatch)
     EXPECT_EQ(xml::text(xml::find(added, "Rents")), "12.50");
     EXPECT_EQ(xml::text(xml::find(added, "USZipCode")), "74103");
     EXPECT_EQ(xml::text(xml::find(added, "StateNameOne")), "OK") << "the state of the batch stays";
-    EXPECT_EQ(xml::text(xml::find(added, "Form1099MISCAgencies")), "");
+    EXPECT_EQ(xml::text(xml::find(added, "Form1099MISCAgencies")), "OK") << "so does its agency";
     for (const char* own :
          {"NameSuffix", "ForeignAddress", "ForeignPostalCode", "CountryCode", "StateTaxWithhOne", "StateIncomeOne"})
         EXPECT_FALSE(xml::find(added, own)) << own;

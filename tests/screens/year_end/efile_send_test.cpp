@@ -46,9 +46,11 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     shot("efile-order");
     tick("I agree to paperless Efile billing");
     press("Bill Me");
-    expectMessage("Under penalties of perjury", Yes);
+    shot("efile-affidavit");
+    press("Submit 1099s");
     expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    expectMessage("Payer: Bluestem Operating");
+    shot("efile-receipt");
+    press("Close");
     expectMessage("Your forms have been received and will be processed.");
 
     EXPECT_TRUE(QFile::exists(dataPath() + "/Year end.A10"));
@@ -93,6 +95,66 @@ TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
     EXPECT_EQ(cell(2, "Last Name"), "Fox");
     EXPECT_EQ(cell(2, "Nonemployee compensation"), "");
     press("Close");
+}
+
+TEST_F(EFileSendTest, RefusalsAreExplainedAndOklahomaGetsItsTransmittal)
+{
+    change(glmhed::table, {{glmhed::e_agree_10, true}, {glmhed::usrconsent, true}});
+    TestBatch oklahoma{.form = TestBatch::Form::Misc, .payees = manyPayees(2), .serviceNum = "20", .payerState = "OK"};
+    for (TestPayee& payee : oklahoma.payees) payee.rents = "700.00";
+    const QString path = writeBatch(dataPath() + "/Oklahoma.1099", oklahoma);
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
+    press("Form G-141");
+    type("Total Amount Reported", "1400");
+    type("Total Amount Paid", "70");
+    press("OK");
+    EXPECT_FALSE(widget("Form G-141").isEnabled());
+
+    servers.answerWith("Transmit", "<Oid/><ErrorCode>-3</ErrorCode><ValidationError>Payee: 1 TIN is not valid, "
+                                   "Payee: 2 City is missing</ValidationError>");
+    press("Send Now");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Validation Error"));
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("\tPayee: 2 City is missing"));
+    shot("efile-transmit-errors");
+    press("  Print");
+    press("Close");
+    press("  Close");
+    const ReceivedRequest sent = *servers.last("Transmit");
+    EXPECT_THAT(sent.element("BatchData").toStdString(),
+                testing::HasSubstr("<OK_Payer><OK_Payer_Transmittal_G141><NumOfReturns>2</NumOfReturns>"
+                                   "<TotalStateWages>1400.00</TotalStateWages>"));
+
+    servers.answerWith("Transmit", "<Oid>66003</Oid><ErrorCode>1</ErrorCode>");
+    servers.answerWith("Confirm", "<ErrorCode>-3</ErrorCode><ErrorDetail>Batch 66003 is gone</ErrorDetail>");
+    press("Send Now");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    press("Submit 1099s");
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    press("Close");
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch does not exist."));
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch 66003 is gone"));
+    shot("efile-confirm-errors");
+    press("  Close");
+    EXPECT_TRUE(QFile::exists(path)) << "not confirmed, so still a saved batch";
+    press("  Decline");
+    expectMessage("These forms will be removed from the system.\n\nWould you like to Decline this order?", Yes);
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("NO DETAIL"));
+    press("  Close");
+    expectMessage("This batch has been transmitted but not confirmed.  It stays saved, and you can send it again "
+                  "later.\n\nDo you want to leave this order unconfirmed?",
+                  No);
+    servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode>");
+    press("  Decline");
+    expectMessage("These forms will be removed from the system.\n\nWould you like to Decline this order?", Yes);
+    expectMessage("Decline completed.");
+    EXPECT_EQ(servers.last("Confirm")->element("Confirmation"), "D");
 }
 
 TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
@@ -151,9 +213,11 @@ TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
     press("OK");
     tick("I agree to paperless Efile billing");
     press("Bill Me");
-    expectMessage("Under penalties of perjury", Yes);
+    shot("efile-affidavit");
+    press("Submit 1099s");
     expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    expectMessage("Payer: Bluestem Operating");
+    shot("efile-receipt");
+    press("Close");
     expectMessage("Your forms have been received and will be processed.");
     EXPECT_EQ(servers.last("efile_email16.php")->queryValue("Email"), "office@bluestem.example");
     press("  Close");
