@@ -79,18 +79,25 @@ QString billingQuery(const QString& action, const Order& order)
     return query.join('&');
 }
 
-bool sendNotice(WageFiler& client, const QString& page, const QString& query)
+bool passesConnectionTest(WageFiler& client)
 {
     const EFileSettings& settings = client.settings();
-    if (settings.downloads.isEmpty() || settings.pages.isEmpty()) return false;
+    if (settings.downloads.isEmpty()) return false;
     try {
         const HttpResponse test = httpRequest({.url = settings.downloads + "connect.tst"});
         if (!test.ok()) return false;
-        if (!QString::fromUtf8(test.body).toUpper().contains("YES")) {
-            client.session().dialogs().warn("ERROR: Connecting to server.  Cannot continue.");
-            return false;
-        }
-        return httpRequest({.url = settings.pages + page + '?' + query, .certificates = {}}).ok();
+        if (QString::fromUtf8(test.body).toUpper().contains("YES")) return true;
+        client.session().dialogs().warn("ERROR: Connecting to server.  Cannot continue.");
+    } catch (const Error&) {
+    }
+    return false;
+}
+
+bool sendNotice(WageFiler& client, const QString& page, const QString& query)
+{
+    if (client.settings().pages.isEmpty() || !passesConnectionTest(client)) return false;
+    try {
+        return httpRequest({.url = client.settings().pages + page + '?' + query}).ok();
     } catch (const Error&) {
         return false;
     }

@@ -12,20 +12,6 @@
 namespace talvo {
 namespace {
 
-constexpr char consentText[] =
-    "ELECTRONIC FILING AUTHORIZATION AND END-USER LICENSE AND SERVICES AGREEMENT\n\n"
-    "Please download the End-User License and Services Agreement into the program directory and read it. By using "
-    "the electronic filing service you accept it.\n\n"
-    "Veldmarsh offers a service that transmits federal and/or state W-2 and 1099 filings on your behalf to an "
-    "authorized IRS e-file provider, who submits them to the agencies by approved methods.\n\n"
-    "Accepting this agreement allows electronic filing; without it Veldmarsh submits no transmission.\n\n"
-    "Veldmarsh may need a signed power of attorney to help resolve a question of an agency.\n\n"
-    "By entering your initials you, the taxpayer, authorize Veldmarsh:\n"
-    "- to file and sign federal, state and/or local W-2 and 1099 returns in a government-approved method, and\n"
-    "- to receive confidential taxpayer information from the agencies to help answer notices about those returns.\n\n"
-    "This agreement does not relieve you of the responsibility that all returns are filed and all deposits and "
-    "payments made.";
-
 /// The order for a transmitted batch: Bill Me confirms it, Decline withdraws it.
 class efile_transmit_confirm : public frm_dialog, public OrderSteps {
 public:
@@ -357,45 +343,7 @@ private:
 
     bool askConsent(const QString& company) override
     {
-        const std::optional<Record> row = session().locate(glmhed::table, glmhed::compnum == company);
-        frm_dialog dialog({.caption = "Memorandum of Understanding"});
-        dialog.body().add<edt>("", 12).initially(QString(consentText)).readOnly();
-        dialog.body().note("This agreement is for tax filing year 2021 filed in 2022");
-        txt& name = dialog.body().add<txt>("*Company Name", 25).initially(QString((*row)[glmhed::compname]));
-        txt& add1 = dialog.body().add<txt>("Company Address 1", 25).initially(QString((*row)[glmhed::compadd1]));
-        txt& add2 = dialog.body().add<txt>("Company Address 2", 25).initially(QString((*row)[glmhed::compadd2]));
-        txt& city = dialog.body().add<txt>("City", 25).initially(QString((*row)[glmhed::compcity]));
-        txt& state = dialog.body().add<txt>("State", 2).initially(QString((*row)[glmhed::compstate]));
-        txt& zip = dialog.body().add<txt>("Zip Code", 10).initially(QString((*row)[glmhed::compzip]));
-        txt& phone = dialog.body().add<txt>("Phone Number", 13).initially(QString((*row)[glmhed::compph]));
-        txt& contact = dialog.body().add<txt>("*Contact", 25).initially(QString((*row)[glmhed::contact]));
-        txt& initials = dialog.body().add<txt>("*Initials", 25);
-        dialog.cmdOk.setText("Agree");
-        dialog.cmdCancel.setText("Don't Agree");
-        for (;;) {
-            if (!dialog.run()) return false;
-            if (name.get_value().trimmed().isEmpty() || contact.get_value().trimmed().isEmpty() ||
-                initials.get_value().trimmed().isEmpty()) {
-                dialogs().show(
-                    {"Company Name, Contact and Initials are required.", Icon::Warning, Buttons::Ok, "Field Required"});
-                continue;
-            }
-            const std::pair<const char*, const txt*> values[] = {
-                {"CoName", &name}, {"Add1", &add1},       {"Add2", &add2},   {"City", &city},        {"St", &state},
-                {"Zip", &zip},     {"Contact", &contact}, {"Phone", &phone}, {"Initials", &initials}};
-            QStringList query;
-            for (const auto& [key, field] : values) query << QString(key) + '=' + encodeQueryValue(field->get_value());
-            WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
-            if (!sendNotice(client, "efile_memo_understand.php", query.join('&'))) {
-                dialogs().warn("Your consent could not be sent to Veldmarsh, so it has not been stored.  Please "
-                               "try again.");
-                continue;
-            }
-            session().update(glmhed::table, glmhed::compnum == company, [](Record& company) {
-                company.set(glmhed::e_agree_10, true).set(glmhed::usrconsent, true);
-            });
-            return true;
-        }
+        return oTaskManager().loadFormClassRetVal<bool>("efile_memo_understand", {company}).value_or(false);
     }
 
     std::optional<QString> nameFile(const QString& path, const QString& type) override

@@ -32,6 +32,9 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     tick("Mark All for Deletion");
     tick("Mark All for Deletion", false);
     press("Send Now");
+    EXPECT_FALSE(widget("Agree").isEnabled()) << "until the agreement was downloaded";
+    press("Download EULA Document");
+    EXPECT_TRUE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
     type("*Company Name", "Bluestem Operating");
     type("*Contact", "Ann Lee");
     type("*Initials", "AL");
