@@ -1,0 +1,83 @@
+#include "books/efile/state_returns.h"
+#include "screen_support/screen_test.h"
+#include "ui/app/task_manager.h"
+
+namespace talvo {
+namespace {
+
+class StateReturnTest : public ScreenTest {
+public:
+    QString valueOf(const QString& name) const
+    {
+        for (const auto& [key, value] : data.value_or(StateData{}))
+            if (key == name) return value;
+        return "(none)";
+    }
+
+    std::optional<StateData> data;
+};
+
+TEST_F(StateReturnTest, IdahoOwesOrRefundsByAllThatIsDue)
+{
+    run([&] { data = oTaskManager().loadFormClassRetVal<StateData>("efile_id_id967"); });
+    type("Idaho Withholding Tax Account Number", "000-12345");
+    type("2. Total Idaho tax withheld on W-2s and 1099s", "400");
+    type("3. Total tax paid for calendar year 2021", "430");
+    type("4. Remaining tax due or (overpaid). Subtract line 3 from line 2", "");
+    type("5. Penalty on balance owed. If line 4 is zero or a credit, enter 0", "0");
+    type("11. Statement penalty. Add after due date.", "50");
+    type("12. Add lines 7 and 11    12a. Total due", "");
+    type("8. Number of W-2s for the year", "3");
+    type("9. Number of 1099s with Idaho withholding for the year", "2");
+    type("Name Control", "bl");
+    shot("idaho-967");
+    press("OK");
+    expectMessage("Name Control must be 4 characters long.");
+    type("Name Control", "blue");
+    press("OK");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(valueOf("TaxDue"), "-30");
+    EXPECT_EQ(valueOf("TotalDue"), "-30");
+    EXPECT_EQ(valueOf("BalanceDue"), "20");
+    EXPECT_EQ(valueOf("Refund"), "0");
+    EXPECT_EQ(valueOf("NumOfReturns"), "5");
+    EXPECT_EQ(valueOf("NameControl"), "BLUE");
+    EXPECT_EQ(valueOf("FilingFrequency"), "Split-Monthly");
+
+    run([&] { data = oTaskManager().loadFormClassRetVal<StateData>("efile_id_id967"); });
+    type("Idaho Withholding Tax Account Number", "000-12345");
+    type("Name Control", "BLUE");
+    type("3. Total tax paid for calendar year 2021", "80");
+    type("4. Remaining tax due or (overpaid). Subtract line 3 from line 2", "");
+    type("11. Statement penalty. Add after due date.", "50");
+    type("12b. Total refund", "");
+    type("1. Total Idaho taxable wages reported on W-2s", "0");
+    press("OK");
+    EXPECT_EQ(valueOf("TotalDue"), "-80");
+    EXPECT_EQ(valueOf("Refund"), "30");
+    EXPECT_EQ(valueOf("BalanceDue"), "0");
+}
+
+TEST_F(StateReturnTest, KansasSendsTheScheduleOnView)
+{
+    run([&] { data = oTaskManager().loadFormClassRetVal<StateData>("efile_kw3"); });
+    page("Semi-Monthly");
+    type("1) Jan 1-15", "25");
+    page("Monthly");
+    type("2) Febuary", "40");
+    press("OK");
+    expectMessage("Submit Monthly values?", Yes);
+    expectMessage("Tax Account Number");
+    type("Kansas Withholding Tax Account Number", "(036) 1234");
+    shot("kansas-kw3");
+    press("OK");
+    expectMessage("Submit Monthly values?", Yes);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(valueOf("Depositor"), "MonthlyDepositor");
+    EXPECT_EQ(valueOf("Month2Payment"), "40.00");
+    EXPECT_EQ(valueOf("SemiMonthPaymentPeriod1"), "(none)");
+    EXPECT_EQ(valueOf("WithhDiscontinuedDate"), "07/15/2021");
+}
+
+}  // namespace
+}  // namespace talvo
