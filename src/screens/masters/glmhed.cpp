@@ -6,7 +6,7 @@
 #include "books/mods/m_gl.h"
 #include "books/mods/m_vendors.h"
 #include "ui/app/application.h"
-#include "ui/forms/frm_dialog.h"
+#include "ui/app/task_manager.h"
 #include "ui/templates/file_maint.h"
 
 namespace talvo {
@@ -171,27 +171,17 @@ private:
 
     void changeCredentials()
     {
-        frm_dialog dialog({.caption = "Change User ID and / or Password"});
-        dialog.body().note("To change your User ID and/or Password, provide the following information and then "
-                           "select OK.");
-        dialog.body().add<txtlabel>("Old User ID", longestEFileName).initially(QString(oRecord[glmhed::e_userid]));
-        const txt& newUserId = dialog.body().add<txt>("New User ID", longestEFileName);
-        dialog.body().beside().note(R"((Leave blank for no change)  (Cannot begin with "TST"))");
-        const txt& old = dialog.body().add<txt>("Password", longestEFileName).secret();
-        dialog.body().beside().note("(Required.  Can be same password)");
-        const txt& first = dialog.body().add<txt>("New Password", longestEFileName).secret();
-        dialog.body().beside().note("(Leave blank for no change)");
-        const txt& second = dialog.body().add<txt>("Re-enter New Password", longestEFileName).secret();
-        if (!dialog.run()) return;
-        if (first.get_value().trimmed() != second.get_value().trimmed())
-            return dialogs().stop("Passwords don't match.");
-        const QString userId =
-            newUserId.get_value().trimmed().isEmpty() ? QString(oRecord[glmhed::e_userid]) : newUserId.get_value();
-        const QString password = first.get_value().trimmed().isEmpty() ? old.get_value() : first.get_value();
+        // The new user ID, the new password and the current one, as typed.
+        const std::optional<QStringList> change = oTaskManager().loadFormClassRetVal<QStringList>(
+            "efile_change_idpasswd", {QString(oRecord[glmhed::e_userid]).trimmed()});
+        if (!change) return;
+        const QString &newUserId = (*change)[0], &newPassword = (*change)[1], &old = (*change)[2];
+        const QString userId = newUserId.trimmed().isEmpty() ? QString(oRecord[glmhed::e_userid]) : newUserId;
+        const QString password = newPassword.trimmed().isEmpty() ? old : newPassword;
         if (!eValidate(userId, password, password)) return;
         edit();
         WageFiler client = eFiler();
-        companys_->eFile_AccountSetup(client, oRecord, old.get_value(), newUserId.get_value(), first.get_value());
+        companys_->eFile_AccountSetup(client, oRecord, old, newUserId, newPassword);
         refreshForm();
         save();
     }

@@ -1,6 +1,7 @@
 #include "catalogue/glmhed.h"
 #include "masters_test.h"
 #include "support/efile_servers.h"
+#include "ui/app/task_manager.h"
 
 namespace talvo {
 namespace {
@@ -71,6 +72,40 @@ TEST_F(CompanyEFileTest, SetsUpTheAccountWithTheService)
     expectMessage("Create a new password and email it to office@bluestem.example", Yes);
     expectMessage("Your new password has been sent.");
     EXPECT_EQ(servers.last("EmailCredentials")->element("UserID"), "bluestem1");
+
+    press("Change User ID / Password");
+    type("New User ID", "tst999");
+    press("OK");
+    expectMessage("Invalid User ID.  ID must be at least 6 characters long, can contain only letters and numbers and "
+                  "cannot begin with 'TST'.");
+    type("New User ID", "bluestem2");
+    type("Password", "Secret2021pw");
+    type("New Password", "Fresh2022pwd");
+    type("Re-enter New Password", " Fresh2022pwd ");
+    servers.answerWith("AccountSetup", "4");
+    press("OK");
+    expectMessage("Your account has been updated.");
+    EXPECT_EQ(QString(stored(glmhed::table, glmhed::compnum == "01")[glmhed::e_userid]).trimmed(), "bluestem2");
+    const ReceivedRequest change = *servers.last("AccountSetup");
+    EXPECT_EQ(change.element("UserID"), "bluestem1");
+    EXPECT_EQ(change.element("NewUserID"), "bluestem2");
+    EXPECT_EQ(change.element("NewPassword"), "Fresh2022pwd");
+}
+
+TEST_F(CompanyEFileTest, APaymentNamesTheFirstMissingEntry)
+{
+    std::optional<QStringList> card;
+    run([&] { card = oTaskManager().loadFormClassRetVal<QStringList>("efile_pay"); });
+    type("Credit Card Number", "4111111111111111");
+    press("  Pay");
+    expectMessage("Invalid Name");
+    type("Cardholder Name", " Ann Lee ");
+    type("Cardholder Zip Code", "74103-1234");
+    type("Expiration Date", "12/25");
+    choose("Credit Card Type", "Visa");
+    press("  Pay");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(*card, (QStringList{"Ann Lee", "741031234", "4111111111111111", "Visa", "122025"}));
 }
 
 }  // namespace
