@@ -330,6 +330,20 @@ bool WageFiler::isCorrectCredForCompany(const QString& company, const QString& u
     return known;
 }
 
+bool WageFiler::isCorrectCredForCompany07(const QString& company, const QString& userId, const QString& password)
+{
+    const std::optional<Record> row = session_.locate(glmhed::table, glmhed::compnum == company);
+    if (!row) {
+        session_.dialogs().warn("Company not found.");
+        return false;
+    }
+    const QString email = QString((*row)[glmhed::email]).trimmed();
+    const bool known = getUserAccountData(userId.trimmed(), password.trimmed()) && !reply_.empty() &&
+                       reply_.value(0, "email").compare(email, Qt::CaseInsensitive) == 0;
+    reply_ = {};
+    return known;
+}
+
 bool WageFiler::storeOID(const QString& path, const QString& oid)
 {
     pugi::xml_document envelope;

@@ -80,6 +80,9 @@ public:
 
     /// Whether the company's stored user ID is this one and the service knows the pair.
     bool isCorrectCredForCompany(const QString& company, const QString& userId, const QString& password);
+    /// Whether the service knows the pair as an account registered under the company's e-mail address. It asks about
+    /// that one account, and never has the service's passwords sent here.
+    bool isCorrectCredForCompany07(const QString& company, const QString& userId, const QString& password);
 
     /// Writes the batch number into the saved file. False, with a message and the file as it was, when it cannot.
     bool storeOID(const QString& path, const QString& oid);

@@ -346,6 +346,24 @@ TEST_F(EFileTest, AccountSetupWordsEachCode)
     EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Connection Error - 1"));
 }
 
+TEST_F(EFileTest, CredentialsAreCheckedWithTheServiceAlone)
+{
+    change(glmhed::table, {{glmhed::email, "Office@Bluestem.example"}});
+    EXPECT_TRUE(client.isCorrectCredForCompany("01", userId, password));
+    EXPECT_FALSE(client.isCorrectCredForCompany("01", "someone2", password));
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre("User ID does not match ID in Company file."));
+    EXPECT_FALSE(client.isCorrectCredForCompany("77", userId, password));
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre("Company not found."));
+
+    servers.answerWith("GetUserAccountData", "<FName>Ann</FName><Email>office@bluestem.example</Email>");
+    EXPECT_TRUE(client.isCorrectCredForCompany07("01", userId, password));
+    servers.answerWith("GetUserAccountData", "<FName>Ann</FName><Email>other@example.com</Email>");
+    EXPECT_FALSE(client.isCorrectCredForCompany07("01", userId, password));
+    servers.answer("GetUserAccountData", "Unknown user", "fault");
+    EXPECT_FALSE(client.isCorrectCredForCompany07("01", userId, password));
+    EXPECT_FALSE(servers.last("GetUserData")) << "no list of accounts and passwords is fetched";
+}
+
 TEST_F(EFileTest, LogsNeverHoldAPassword)
 {
     WageFiler logging(session, servers.settings(), true);
