@@ -79,5 +79,37 @@ TEST_F(StateReturnTest, KansasSendsTheScheduleOnView)
     EXPECT_EQ(valueOf("WithhDiscontinuedDate"), "07/15/2021");
 }
 
+TEST_F(StateReturnTest, TheOtherStatesHandOverWhatWasTyped)
+{
+    run([&] { data = oTaskManager().loadFormClassRetVal<StateData>("efile_ar_ar3mar"); });
+    type("January", "12.5");
+    type("Total Employees", "4");
+    choose("Reason Closed", "Other");
+    shot("arkansas");
+    press("OK");
+    expectMessage("Account ID");
+    type("Account ID:", "AR-77");
+    press("OK");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->front(), (std::pair<QString, QString>{"WithhAcctNum", "AR-77"}));
+    EXPECT_EQ(valueOf("Month1TaxWithh"), "12.50");
+    EXPECT_EQ(valueOf("Month12TaxPaid"), "0.00");
+    EXPECT_EQ(valueOf("NumberOfEmployees"), "4");
+    EXPECT_EQ(valueOf("DiscontinuedReason"), "5");
+    EXPECT_EQ(valueOf("DiscontinuedDate"), "07/15/2021");
+
+    run([&] { data = oTaskManager().loadFormClassRetVal<StateData>("efile_ar_ar3marx"); });
+    press("OK");
+    EXPECT_EQ(valueOf("WithhAcctNum"), "(none)");
+    EXPECT_EQ(valueOf("DiscontinuedReason"), "0");
+
+    run([&] { data = oTaskManager().loadFormClassRetVal<StateData>("efile_ms_form89140"); });
+    type("3.  Total Mississippi income tax withheld ", "80");
+    type("Submitting Company Phone", "6015550100");
+    press("OK");
+    EXPECT_EQ(valueOf("TotalStateWithh"), "80.00");
+    EXPECT_EQ(valueOf("SubmitPhone"), "(601)555-0100");
+}
+
 }  // namespace
 }  // namespace talvo
