@@ -1,6 +1,10 @@
 #include "books/efile/state_returns.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/submit.h"
 #include "screen_support/screen_test.h"
+
 #include "ui/app/task_manager.h"
+#include <QLineEdit>
 
 namespace talvo {
 namespace {
@@ -109,6 +113,47 @@ TEST_F(StateReturnTest, TheOtherStatesHandOverWhatWasTyped)
     press("OK");
     EXPECT_EQ(valueOf("TotalStateWithh"), "80.00");
     EXPECT_EQ(valueOf("SubmitPhone"), "(601)555-0100");
+}
+
+TEST_F(StateReturnTest, TheSubmitterIsTheCompanysRowAndKeepsItsEdits)
+{
+    change(glmhed::table, {{glmhed::compname, "Bluestem Operating"}, {glmhed::compzip, "74103-1234"}});
+    std::optional<Record> submitter;
+    run([&] { submitter = oTaskManager().loadFormClassRetVal<Record>("efile_get_submitter", {QString("01")}); });
+    EXPECT_EQ(dynamic_cast<QLineEdit&>(widget("*Name")).text(), "Bluestem Operating");
+    type("*Zip Code", "74103");
+    type("*Company Name", "State Revenue Office");
+    press("OK");
+    expectMessage("Employer Identification Number");
+    press("Cancel");
+    EXPECT_FALSE(submitter);
+    ASSERT_EQ(session.count(submit::table, submit::comp == "01"), 1);
+    EXPECT_EQ(QString((*session.locate(submit::table, submit::comp == "01"))[submit::recvname]).trimmed(),
+              "State Revenue Office");
+
+    run([&] { submitter = oTaskManager().loadFormClassRetVal<Record>("efile_get_submitter", {QString("01")}); });
+    shot("submitter");
+    type("*Employer Identification Number", "75-1234567");
+    type("*Address Line 1", "1 Main St");
+    type("*City", "Tulsa");
+    choose("*State", "OK");
+    press("OK");
+    expectMessage("Submitter Zip must be 10 characters long.");
+    type("*Zip Code", "741031234");
+    type("*Address Line 1#2", "2 Capitol Ave");
+    type("*City#2", "Oklahoma City");
+    type("*Name#2", "Ann Lee");
+    type("*Phone Number", "9185550100");
+    type("PIN Number", "1234567");
+    press("OK");
+    expectMessage("PIN Number must be 8 characters long.");
+    type("PIN Number", "12345678");
+    press("OK");
+    ASSERT_TRUE(submitter);
+    EXPECT_EQ(QString((*submitter)[submit::pin]), "12345678");
+    EXPECT_EQ(QString((*submitter)[submit::connotify]), "1");
+    EXPECT_EQ(QString((*submitter)[submit::compzip]), "74103-1234");
+    EXPECT_EQ(session.count(submit::table, submit::comp == "01"), 1) << "the second opening found the row";
 }
 
 }  // namespace
