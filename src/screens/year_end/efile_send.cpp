@@ -131,6 +131,8 @@ public:
         });
         sendLater_->enableIt(!hasAlreadyBeenSent && isNewFile);
         send_ = &addButton(hasAlreadyBeenSent ? "Send Again" : "Send Now", [this] { sendNow(); });
+        print_ = &leftButtons().button(w2 ? "Print List of W2 E-files" : "  Print List of 1099-MISC E-files",
+                                       [this] { printList(); });
         addCloseButton();
     }
 
@@ -158,6 +160,7 @@ private:
         const QString name = batch_.payerName().trimmed();
         payer_->setText("Payer's Name - " + name);
         setWindowTitle(caption());
+        if (!batch_.w2 && !summary->hasForm1099Misc) print_->setText("Print List of 1099-NEC E-files");
         if (formG141_) {
             formG141_->setVisible(summary->hasForm1099Misc && summary->form1099MiscAgencies == "OK");
             formG141_->enableIt(!batch_.isNewFile && !summary->hasOkPayer);
@@ -284,6 +287,23 @@ private:
         markAll_->set_value(false);
     }
 
+    void printList()
+    {
+        if (grid_->rows().empty()) return dialogs().inform("Nothing to print for specified conditions.");
+        const BatchSummary& summary = batch_.summary;
+        const QString layout = batch_.w2                 ? "efile_w2_list"
+                               : summary.hasForm1099Misc ? "efile_1099_list"
+                                                         : "efile_1099_nec_list";
+        ReportManager variables;
+        for (const auto& [name, column] : {std::pair{"PayerName", "payername"},
+                                           {"PayerTin", "payertin"},
+                                           {"PayerCity", "payercity"},
+                                           {"PayerState", "payerst"}})
+            variables.set(name, summary.payees.value(0, column).trimmed());
+        variables.set("CurDate", today().toString("MM/dd/yyyy"));
+        previewReport(Report::of(session().workplace(), layout, grid_->rows(), variables), this);
+    }
+
     void addOklahomaTransmittal()
     {
         const auto totals = oTaskManager().loadFormClassRetVal<std::pair<QString, QString>>("efile_ok_formg_141");
@@ -377,6 +397,7 @@ private:
     Grid* grid_;
     chk* markAll_ = nullptr;
     cmd* formG141_ = nullptr;
+    cmd* print_;
     cmd* save_;
     cmd* sendLater_;
     cmd* send_;

@@ -3,6 +3,7 @@
 #include "screen_support/screen_test.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
+#include "support/pdf.h"
 #include "ui/app/task_manager.h"
 
 namespace talvo {
@@ -97,6 +98,14 @@ TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
     ASSERT_EQ(rowCount(), 3);
     EXPECT_EQ(cell(2, "Last Name"), "Fox");
     EXPECT_EQ(cell(2, "Nonemployee compensation"), "");
+    press("Print List of 1099-NEC E-files");
+    press("Print");
+    const QString pdf = printToPdf();
+    EXPECT_THAT(pdfText(pdf).toStdString(), testing::HasSubstr("1099-NEC E-File Payees"));
+    EXPECT_THAT(pdfText(pdf).toStdString(), testing::HasSubstr("Bluestem Operating"));
+    if (const QString folder = qEnvironmentVariable("TALVO_SHOTS"); !folder.isEmpty())
+        QFile::copy(pdf, folder + "/efile-list.pdf");
+    press("Close");
     press("Close");
 }
 
