@@ -48,15 +48,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
 
-    /// As ssconvert turns the file into comma-separated text.
-    QString readBack(const QString& path)
-    {
-        const QString csv = folder_.filePath("back.csv");
-        QFile::remove(csv);
-        outputOf("ssconvert", {path, csv});
-        QFile file(csv);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString readBack(const QString& path) { return sheetAsCsv(path); }
 
     Cursor rows_{Schema{row::number, row::name, row::balance, row::since, row::active, row::visits, row::note}};
     QTemporaryDir folder_;
@@ -81,20 +73,11 @@ TEST_F(ExportFiles, EverySheetAndInterchangeFileReadsBackWithItsRowsAndValues)
 
 TEST_F(ExportFiles, BothTableLayoutsReadBackWithTheirMemosAndTheThirdIsTheSecond)
 {
-    const QString script = R"(
-import dbfread, sys
-table = dbfread.DBF(sys.argv[1], char_decode_errors='strict')
-print(hex(table.header.dbversion), [(f.name, f.type, f.length) for f in table.fields])
-for r in table:
-    print('|'.join(v.decode('cp1252') if isinstance(v, bytes) else str(v) for v in r.values()))
-)";
     const QString rows = "00042|O'BRIEN; SONS \"OK\"|1234.5|2021-07-15|True|3|Pays late, \nbut pays\n"
                          "00043|Café|-7.25|None|False|-1|None\n";
     const QString fields = "[('NUMBER', 'C', 5), ('NAME', 'C', 30), ('BALANCE', 'N', 12), ('SINCE', 'D', 8), "
                            "('ACTIVE', 'L', 1), ('VISITS', 'N', 11), ('NOTE', 'M', 10)]\n";
-    const auto read = [&](ExportKind kind) {
-        return outputOf("/usr/bin/python3", {"-X", "utf8", "-c", script, write(kind)}).toStdString();
-    };
+    const auto read = [&](ExportKind kind) { return tableAsText(write(kind)).toStdString(); };
     EXPECT_EQ(read(ExportKind::Table2x), ("0xf5 " + fields + rows).toStdString());
     EXPECT_EQ(read(ExportKind::TableOlder), ("0x83 " + fields + rows).toStdString());
     EXPECT_EQ(read(ExportKind::DBase4), read(ExportKind::TableOlder));

@@ -5,13 +5,19 @@
 #include "books/mods/m_gl.h"
 #include "books/mods/m_units.h"
 #include "books/mods/m_vendors.h"
+#include "books/payroll/employees.h"
 #include "catalogue/afe.h"
 #include "catalogue/apcheck.h"
 #include "catalogue/bank.h"
 #include "catalogue/doihist.h"
+#include "catalogue/emp.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/ldesc.h"
+#include "catalogue/paqtrytd.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/payreg.h"
 #include "catalogue/paytran.h"
+#include "catalogue/qtrytd.h"
 #include "catalogue/revstub.h"
 #include "catalogue/revtotal.h"
 #include "catalogue/rtran.h"
@@ -29,6 +35,9 @@ TableList tablesOf(CodeKind kind)
                 revtotal::table, revstub::table, whdinfo::table, jibhist::table, scanned::table};
     case CodeKind::Vendor:
         return {vendor::table, tran::table, bank::table, rtran::table, apcheck::table, scanned::table};
+    case CodeKind::Employee:
+        return {emp::table,    tran::table,   bank::table,    qtrytd::table, paqtrytd::table,
+                payhrs::table, payreg::table, paytran::table, scanned::table};
     case CodeKind::Unit:
         return {unit::table,    tran::table, rtran::table,    doi::table,     doihist::table, ldesc::table,
                 jibhist::table, afe::table,  revtotal::table, revstub::table, whdinfo::table, scanned::table};
@@ -62,6 +71,15 @@ bool changeKeyCode(DataSession& session, const KeyCodeRequest& request)
     switch (kind) {
     case CodeKind::Owner: Customers(session).keyCodeChange(comp, oldNo, newNo); break;
     case CodeKind::Vendor: Vendors(session).keyCodeChange(comp, oldNo, newNo); break;
+    case CodeKind::Employee: {
+        Transaction renumbering{session};
+        EmployeesLite(session).keyCodeChange(comp, oldNo, newNo);
+        session.update(scanned::table,
+                       scanned::comp == comp && scanned::reference == oldNo && scanned::typ == scanned::kind::employee,
+                       [&](Record& scan) { scan.set(scanned::reference, newNo); });
+        renumbering.commit();
+        break;
+    }
     case CodeKind::Unit: Units(session).keyCodeChange(comp, oldNo, newNo); break;
     case CodeKind::Account: GL(session).keyCodeChange(comp, oldNo, newNo); break;
     }

@@ -1,12 +1,12 @@
-// The key code change: gives an owner, vendor, unit or account of one company a new number in every table that
-// repeats it, all tables or none, while no one else has any of them open.
+// The key code change: gives an owner, vendor, employee, unit or account of one company a new number in every table
+// that repeats it, all tables or none, while no one else has any of them open.
 #pragma once
 
 #include "data/table_access.h"
 
 namespace talvo {
 
-enum class CodeKind { Owner, Vendor, Unit, Account };
+enum class CodeKind { Owner, Vendor, Employee, Unit, Account };
 
 struct KeyCodeRequest {
     CodeKind kind;

@@ -124,9 +124,10 @@ private:
         const bool misc = run_.form == Form1099::Misc;
         const Decimal total = owner.ownerTotal(run_.form);
         const bool reported = reaches(total, misc ? run_.minroyl : run_.minwork);
-        // Withheld tax is reported whatever the income, so such an owner gets a form even below the minimum.
+        // Withheld tax is reported whatever the income, so such an owner gets a form even below the minimum, on
+        // the form that it is not exempt from.
         const bool withheld = !year.fedWithheld.isZero() || !year.stateWithheld.isZero();
-        if (!(reported && owner.printed()) && !withheld) return;
+        if (!(reported && (owner.printed() || withheld)) && !(withheld && owner.printFlag != "N")) return;
         Boxes& boxes = owner.boxes;
         if (reported) (misc ? boxes.royalties : boxes.nonEmpComp) = total;
         boxes.fedWithheld = year.fedWithheld;

@@ -1,6 +1,7 @@
 // Key Code Change: gives an owner, vendor, unit or account of a company a new number in every file.
 #include "books/upkeep/key_code_change.h"
 #include "catalogue/cust.h"
+#include "catalogue/emp.h"
 #include "catalogue/gl.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
@@ -13,6 +14,7 @@ namespace {
 struct CodePage {
     CodeKind kind;
     const char* tab;
+    const char* newCode;
     const char* explanation;
     const TableDef& master;
     int length;
@@ -20,16 +22,18 @@ struct CodePage {
 };
 
 const CodePage codePages[] = {
-    {CodeKind::Owner, "Cust/Owner Number",
+    {CodeKind::Owner, "Cust/Owner Number", "New Cust/Owner Number",
      "This routine will change a Customer/Owner Number to the new number assigned in all data files.", cust::table, 5,
      false},
-    {CodeKind::Vendor, "Vendor Number",
+    {CodeKind::Vendor, "Vendor Number", "New Vendor Number",
      "This routine will change a Vendor number to the new number assigned in all data files.", vendor::table, 5, true},
-    {CodeKind::Unit, "Unit Number",
+    {CodeKind::Employee, "Employee Number", "New Employee Number",
+     "This routine will change an Employee number to the new number assigned in all data files.", emp::table, 5, true},
+    {CodeKind::Unit, "Unit Number", "New Unit Number",
      "This routine will change a Unit number to the new number assigned in all data files.  It will not change the "
      "Master Unit Number or G/L Chart of Accounts.  Only the Unit number will be changed in all files.",
      unit::table, 8, false},
-    {CodeKind::Account, "G/L Number",
+    {CodeKind::Account, "G/L Number", "New G/L Number",
      "This routine will change a G/L number to the new number assigned in all data files.  If the G/L Number to "
      "CHANGE TO exists in the Company Chart of Accounts, you will be asked to combine values.  The old G/L number "
      "will be  marked for deletion.",
@@ -40,6 +44,7 @@ class keycode_change : public frm {
 public:
     keycode_change() : frm({.caption = "Key Code Change", .area = Area::Tools, .modal = true})
     {
+        pages_.setUsesScrollButtons(false);
         for (const CodePage& page : codePages) addPage(page);
         addButton("OK", [this] { changeShown(); });
         addCloseButton("Cancel");
@@ -64,6 +69,7 @@ private:
         switch (kind) {
         case CodeKind::Owner: return addCode<lookup::owner>(panel, "Cust/Owner Number to be Changed");
         case CodeKind::Vendor: return addCode<lookup::vendor>(panel, "Vendor Number to be Changed").remembered();
+        case CodeKind::Employee: return addCode<lookup::employee>(panel, "Employee Number to be Changed");
         case CodeKind::Unit: return addCode<lookup::unit>(panel, "Unit Number to be Changed").remembered();
         case CodeKind::Account: return addCode<lookup::gl>(panel, "G/L Number to be Changed");
         }
@@ -76,7 +82,7 @@ private:
         panel.note(page.explanation);
         auto& company = panel.add<lookup::company>();
         combox& code = codeLookup(panel, page.kind);
-        auto& newCode = panel.add<txt>(QString("New ") + page.tab, page.length).upper();
+        auto& newCode = panel.add<txt>(page.newCode, page.length).upper();
         if (page.kind == CodeKind::Owner || page.kind == CodeKind::Unit) newCode.remembered();
         if (page.checksOnLeaving) newCode.onValid([this, &newCode, &page] { return isValidKey(newCode, page); });
         fields_.push_back({page, company, code, newCode});
@@ -85,7 +91,7 @@ private:
     bool isValidKey(const txt& newCode, const CodePage& page) const
     {
         if (newCode.value().text().trimmed().size() == page.length) return true;
-        dialogs().warn(QString("Value must be %1 characters long.").arg(page.length));
+        dialogs().warn(page.length == 8 ? "Value must be 8 characters long." : "Value must be 5 characters long.");
         return false;
     }
 

@@ -11,7 +11,7 @@ namespace {
 /// The rows of one master file, from one company to another that has none yet.
 struct CompanyCopy {
     const char* caption;
-    const char* what;  ///< In the question.
+    const char* question;  ///< Before the two companies' names.
     const char* refusal;
     std::function<bool(DataSession&, const QString& toComp)> isFree;
     std::function<void(DataSession&, const QString& fromComp, const QString& toComp)> copy;
@@ -24,8 +24,7 @@ public:
 private:
     bool isWanted() override
     {
-        const QString question = QString("Copy %1 from Company %2 to %3?").arg(kind_.what, nameOf(from_), nameOf(to_));
-        if (!dialogs().ask(question)) return false;
+        if (!dialogs().ask(kind_.question + nameOf(from_) + " to " + nameOf(to_) + "?")) return false;
         if (kind_.isFree(session(), to_.get_validvalue())) return true;
         dialogs().warn(QString(kind_.refusal).arg(nameOf(to_)));
         return false;
@@ -40,25 +39,25 @@ private:
 };
 
 const CompanyCopy vendorCopy{
-    "Copy Vendors from Company to Company", "Vendors",
+    "Copy Vendors from Company to Company", "Copy Vendors from Company ",
     "Vendor Accounts for Company %1 already exist in Vendor File!  Cannot continue with copy.",
     [](DataSession& books, const QString& to) { return Vendors(books).copyVendorsToCompanyCheck(to); },
     [](DataSession& books, const QString& from, const QString& to) { Vendors(books).copyVendorsToCompany(from, to); }};
 
 const CompanyCopy ownerCopy{
-    "Copy Owners from Company to Company", "Owner/Cust",
+    "Copy Owners from Company to Company", "Copy Owner/Cust from Company ",
     "Owner/Cust Accounts for Company %1 already exist in Customer File!  Cannot continue with copy.",
     [](DataSession& books, const QString& to) { return Customers(books).copyCustToCompanyCheck(to); },
     [](DataSession& books, const QString& from, const QString& to) { Customers(books).copyCustToCompany(from, to); }};
 
 const CompanyCopy unitCopy{
-    "Copy Units from Company to Company", "Units",
+    "Copy Units from Company to Company", "Copy Units from Company ",
     "Units for Company %1 already exist in Unit File!  Cannot continue with copy.",
     [](DataSession& books, const QString& to) { return Units(books).copyUnitsToCompanyCheck(to); },
     [](DataSession& books, const QString& from, const QString& to) { Units(books).copyUnitsToCompany(from, to); }};
 
 const CompanyCopy chartCopy{
-    "Copy G/L Accounts from Company to Company", "G/L Accounts",
+    "Copy G/L Accounts from Company to Company", "Copy G/L Accounts from Company ",
     "GL Accounts for Company %1 already exist.  Cannot continue with copy.",
     [](DataSession& books, const QString& to) { return !GL(books).doesCompHaveGLs(to); },
     [](DataSession& books, const QString& from, const QString& to) { GL(books).copySetOfGL(from, to); }};
@@ -99,14 +98,19 @@ private:
             dialogs().warn("Nothing has been selected for copy.");
             return false;
         }
-        const char* kind = nullptr;
         switch (DOI(session()).copyOwnersToUnitCheck(to_.key(), chosen)) {
         case CopyCheck::Clear: return true;
-        case CopyCheck::HasRoyalty: kind = "Royalty"; break;
-        case CopyCheck::HasWorking: kind = "Working Interest"; break;
-        case CopyCheck::HasOverride: kind = "OverRide"; break;
+        case CopyCheck::HasRoyalty:
+            dialogs().warn("Royalty Owners already exist for that Unit in DOI file.  Cannot continue with copy.");
+            break;
+        case CopyCheck::HasWorking:
+            dialogs().warn(
+                "Working Interest Owners already exist for that Unit in DOI file.  Cannot continue with copy.");
+            break;
+        case CopyCheck::HasOverride:
+            dialogs().warn("OverRide Owners already exist for that Unit in DOI file.  Cannot continue with copy.");
+            break;
         }
-        dialogs().warn(QString(kind) + " Owners already exist for that Unit in DOI file.  Cannot continue with copy.");
         return false;
     }
 

@@ -9,17 +9,17 @@ public:
     qk_del_doi_unit() : quick_form("Delete DOI Owners of a Unit") {}
 
 private:
-    QString which() const { return "Unit " + nameOf(unit_.unit) + " of Company " + nameOf(unit_.company); }
+    QString which() const { return nameOf(unit_.unit) + " of Company " + nameOf(unit_.company); }
 
     bool isWanted() override
     {
-        if (!dialogs().ask("Delete Owners for " + which() + "?")) return false;
+        if (!dialogs().ask("Delete Owners for Unit " + which() + "?")) return false;
         if (working_.get_value() || royalty_.get_value() || override_.get_value()) return true;
         dialogs().warn("Nothing has been selected for deletion.");
         return false;
     }
 
-    QString notice() const override { return "Deleting DOI Owners of " + which(); }
+    QString notice() const override { return "Deleting DOI Owners of Unit " + which(); }
     Message completion() const override { return {"Owners have been marked for deletion.", Icon::Information}; }
 
     void carryOut() override
@@ -58,13 +58,10 @@ public:
     qk_del_gl_unit() : quick_form("Delete G/L Accounts for a Unit") {}
 
 private:
-    QString which() const
-    {
-        return "GL Accounts of Unit " + nameOf(unit_.unit) + " of Company " + nameOf(unit_.company);
-    }
+    QString which() const { return nameOf(unit_.unit) + " of Company " + nameOf(unit_.company); }
 
-    bool isWanted() override { return dialogs().ask("Deleting " + which() + "?"); }
-    QString notice() const override { return "Deleting " + which(); }
+    bool isWanted() override { return dialogs().ask("Deleting GL Accounts of Unit " + which() + "?"); }
+    QString notice() const override { return "Deleting GL Accounts of Unit " + which(); }
     Message completion() const override { return {"Deletion completed.", Icon::Information}; }
     void carryOut() override
     {

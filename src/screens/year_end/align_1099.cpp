@@ -14,18 +14,19 @@ std::optional<AlignmentAnswer> askAlignment(const AlignmentPrompt& prompt)
     lines.canBeNegative(false);
     auto& gap12 =
         body.add<txtnumeric>(" Lines to Skip between Form 1 and 2 ?     ", "99").initially(prompt.values.gnskip12);
-    body.beside().note(" (Normally 0 or 1)");
+    body.beside().note(" (Normally 0 or 1)").setVisible(prompt.asksGap12);
     gap12.setVisible(prompt.asksGap12);
     auto& gap23 =
         body.add<txtnumeric>(" Lines to Skip between Form 2 and 3 ?     ", "99").initially(prompt.values.gnskip23);
-    body.beside().note(" (Normally 0 or 1)");
+    body.beside().note(" (Normally 0 or 1)").setVisible(prompt.asksGap23);
     gap23.setVisible(prompt.asksGap23);
     auto& margin =
         body.add<txtnumeric>(" Spaces to skip for Left Hand Margin ?    ", "99").initially(prompt.values.gnmargin);
     margin.canBeNegative(false);
     body.beside().note(QString(" (Normally %1)").arg(prompt.values.gnmargin));
-    const QString question = prompt.samplesPrinted == 0 ? " Print Alignment " + prompt.which + " Form? (Y/N)         "
-                                                        : " Print Another Alignment " + prompt.which + " Form? (Y/N) ";
+    // The field adds "(Y/N)" itself.
+    const QString question = prompt.samplesPrinted == 0 ? " Print Alignment " + prompt.which + " Form?"
+                                                        : " Print Another Alignment " + prompt.which + " Form?";
     auto& again = body.add<yes_no>(question).initially("Y");
     return dialog.ask([&] {
         return AlignmentAnswer{.values = {.mln = lines.integer(),

@@ -60,19 +60,18 @@ public:
         stock_.options({"Laser Forms", "Dot Matrix Forms"}, Qt::Horizontal);
         correctionHelp_.setFocusPolicy(Qt::NoFocus);
         showCorrection(false);
+        const auto addMinimum = [this](const QString& label, const QString& hint) {
+            minimumFields_.push_back(&minimums_.add<txtnumeric>(label, "99999999.99").canBeNegative(false));
+            minimums_.beside().note(hint);
+        };
         if (form == Form1099::Misc) {
-            minimums_.add<txtnumeric>("Min 1099 Amount for Royalty/Override Interest", "99999999.99");
-            minimums_.beside().note("(10.00)");
-            minimums_.add<txtnumeric>("Min Rent Amount to Report for Vendor", "99999999.99");
-            minimums_.beside().note("(600.00)");
-            minimums_.add<txtnumeric>("Min Other Amount to Report for Vendor", "99999999.99");
-            minimums_.beside().note("(600.00)");
+            addMinimum("Min 1099 Amount for Royalty/Override Interest", "(10.00)");
+            addMinimum("Min Rent Amount to Report for Vendor", "(600.00)");
+            addMinimum("Min Other Amount to Report for Vendor", "(600.00)");
             top_.note("*New*");
         } else {
-            minimums_.add<txtnumeric>("Min 1099 Amount for Working Interest", "99999999.99");
-            minimums_.beside().note("(600.00)");
-            minimums_.add<txtnumeric>("Min Amount for Non Employee Compensation", "99999999.99");
-            minimums_.beside().note("(600.00)");
+            addMinimum("Min 1099 Amount for Working Interest", "(600.00)");
+            addMinimum("Min Amount for Non Employee Compensation", "(600.00)");
         }
     }
 
@@ -139,14 +138,7 @@ private:
             dialogs().inform("All forms for " + filingFor_.get_value() + " must be submitted in the same batch.");
     }
 
-    Decimal minimum(int index) const { return static_cast<txtnumeric*>(minimumFields()[index])->get_value(); }
-
-    std::vector<Control*> minimumFields() const
-    {
-        std::vector<Control*> fields;
-        for (QObject* child : minimums_.findChildren<txtnumeric*>()) fields.push_back(static_cast<Control*>(child));
-        return fields;
-    }
+    Decimal minimum(int index) const { return minimumFields_.at(index)->get_value(); }
 
     void ok()
     {
@@ -158,7 +150,8 @@ private:
             !dialogs().ask("Company State ID Number was not entered.  This value is required on State forms.  Do "
                            "you want to continue?"))
             return;
-        if (federal() && isBlank(fedId_.get_value()) &&
+        // State forms carry the payer's federal ID too.
+        if (isBlank(fedId_.get_value()) &&
             !dialogs().ask("Company Federal ID Number was not entered.  Do you want to continue?"))
             return;
 
@@ -310,6 +303,7 @@ private:
     Range<lookup::owner> owners_ = payees_.range<lookup::owner>("Owner");
     Range<lookup::vendor> vendors_ = payees_.range<lookup::vendor>("Vendor");
     Panel& minimums_ = body().section("Minimums");
+    std::vector<txtnumeric*> minimumFields_;
 };
 
 class report_1099forms : public forms_1099_dialog {

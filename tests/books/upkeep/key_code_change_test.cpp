@@ -3,6 +3,7 @@
 #include "books/masters/master_rows.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
+#include "catalogue/emp.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/paytran.h"
 #include "catalogue/scanned.h"
@@ -71,6 +72,20 @@ TEST_F(KeyCodeChangeTest, AnAccountMovesInThePrintedPayroll)
     EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", "10100", "10200"}));
     EXPECT_EQ(session.count(paytran::table, paytran::tglnum == "10200"), 1);
     EXPECT_EQ(session.count(tran::table, tran::glnum == "10100"), 0);
+}
+
+TEST_F(KeyCodeChangeTest, AnEmployeeTakesHisScansAndPrintedPayrollAlong)
+{
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00010"}});
+    addRow(paytran::table, {{paytran::tcomp, "01"}, {paytran::treference, "00010"}});
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Employee, "01", "00010", "00020"}));
+    EXPECT_EQ(session.count(emp::table, emp::enumb == "00020"), 1);
+    EXPECT_EQ(session.count(paytran::table, paytran::treference == "00020"), 1);
+    // The owner's scan with that number is not the employee's.
+    EXPECT_EQ(session.count(scanned::table, scanned::reference == "00010"), 2);
+    addRow(scanned::table, {{scanned::comp, "01"}, {scanned::reference, "00020"}, {scanned::typ, "E"}});
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Employee, "01", "00020", "00030"}));
+    EXPECT_EQ(session.count(scanned::table, scanned::reference == "00030" && scanned::typ == "E"), 1);
 }
 
 TEST_F(KeyCodeChangeTest, ATableOpenElsewhereOrAFailureHalfWayChangesNothing)

@@ -6,6 +6,7 @@
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/full_disk.h"
 
 namespace talvo {
 namespace {
@@ -38,6 +39,21 @@ TEST_F(QuickCopyScreens, VendorsGoToAnotherCompanyWithoutBalancesOnce)
     EXPECT_EQ((*copied)[vendor::number], "00042");
     EXPECT_TRUE((*copied)[vendor::balance].isZero());
     EXPECT_TRUE((*copied)[vendor::ytdbalance].isZero());
+}
+
+TEST_F(QuickCopyScreens, ACopyThatFailsSaysSoAndNothingElse)
+{
+    menu("Tools > Data Tools > Quick Copy/Delete > Copy Vendor Accounts from Company to Company");
+    type("Company Number to COPY FROM", "01");
+    type("Company Number to COPY TO", "02");
+    {
+        const FullDisk disk("VENDOR.DBF");
+        press("OK");
+        expectMessage("Copy Vendors from Company", Yes);
+        expectError("");
+    }
+    EXPECT_TRUE(message().isEmpty());
+    EXPECT_FALSE(session.locate(vendor::table, vendor::comp == "02"));
 }
 
 TEST_F(QuickCopyScreens, AUnitsChartTakesTheUnitLevelAccountsOfACompanyOnce)
