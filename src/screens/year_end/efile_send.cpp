@@ -5,6 +5,7 @@
 #include "screens/year_end/efile_dialogs.h"
 #include "ui/app/application.h"
 #include "ui/app/task_manager.h"
+#include "ui/dialogs/findintable.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/printing/report_pipeline.h"
 #include "ui/screen.h"
@@ -106,7 +107,7 @@ private:
 class efile_show : public frm, public SendSteps {
 public:
     efile_show(const QString& path, bool isNewFile, bool hasAlreadyBeenSent, const QString& email, bool w2)
-        : frm({.caption = w2 ? "W2 E-File" : "1099 E-File", .modal = true})
+        : frm({.caption = w2 ? "W2 E-File" : "1099 E-File", .area = w2 ? Area::Payroll : Area::None, .modal = true})
     {
         batch_.xmlFile = path;
         batch_.w2 = w2;
@@ -125,6 +126,7 @@ public:
             markAll_ = &row.add<chk>("Mark All for Deletion");
             markAll_->onChange([this] { markAll(markAll_->get_value()); });
         }
+        leftButtons().button(w2 ? "  Find" : "Find", [this] { findInTable(*grid_); });
         save_ = &addButton("Save", [this] { exportToExcel(); });
         sendLater_ = &addButton("Send Later", [this] {
             if (nameBatch(batch_, *this)) close();

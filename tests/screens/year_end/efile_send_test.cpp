@@ -169,6 +169,27 @@ TEST_F(EFileSendTest, RefusalsAreExplainedAndOklahomaGetsItsTransmittal)
     EXPECT_EQ(servers.last("Confirm")->element("Confirmation"), "D");
 }
 
+TEST_F(EFileSendTest, AW2BatchIsCorrectedEmployeeByEmployee)
+{
+    const QString path = writeBatch(dataPath() + "/Staff.W2",
+                                    {.form = TestBatch::Form::W2, .payees = manyPayees(2), .serviceNum = "20"});
+    run([&] { oTaskManager().loadForm("efile_show_w2", FormType::Modal, {path, false, QString()}); });
+    EXPECT_EQ(caption(), "W2 State E-File");
+    EXPECT_EQ(cell(1, "Wages"), "1000.00");
+    doubleClickRow(1);
+    type("Identification Number", "123-45-6780");
+    type("Wages, tips, other compensation", "1250");
+    type("Federal income tax withheld", "0");
+    shot("efile-edit-w2");
+    press("OK");
+    EXPECT_EQ(cell(1, "Wages"), "1250.00");
+    EXPECT_EQ(cell(1, "ID"), "123456780");
+    EXPECT_EQ(cell(1, "Fed. Tax"), "") << "a zero amount is left out";
+    press("Find");
+    press("Close");
+    press("Close");
+}
+
 TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
 {
     menu("EOY > Send E-Files / Check Status > Send Saved 1099 E-File");
