@@ -64,6 +64,32 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     EXPECT_EQ(servers.last("Transmit")->element("Quantity"), "5");
 }
 
+TEST_F(EFileSendTest, ANewBatchIsExportedAndKeptForLater)
+{
+    const QString path = writeBatch(dataPath() + "/wf/t0000002.xml", {.payees = manyPayees(2)});
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, QString()}); });
+    press("Save");
+    type("Save As", "Payees for the accountant.txt");
+    press("OK");
+    expectMessage("Report has been saved to file.");
+    EXPECT_FALSE(widget("Save").isEnabled());
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Payees for the accountant.xls"));
+    EXPECT_FALSE(QFile::exists(dataPath() + "/efile.xml"));
+
+    writeBatch(dataPath() + "/Year end.1099", {.payees = manyPayees(1)});
+    press("Send Later");
+    type("Save As", "Year end");
+    press("OK");
+    expectMessage("A saved E-File with the specified name already exists.\n\nDo you want to overwrite the existing "
+                  "file?",
+                  No);
+    type("Save As", "Year end 2");
+    press("OK");
+    expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Year end 2.1099"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
 {
     TestBatch nec{.payees = manyPayees(3)};
