@@ -174,21 +174,34 @@ void Table::reindex(const std::vector<Tag>& tags)
 
 void Table::restructure(const Schema& schema, const Renamed& renamed)
 {
+    restructureWith(schema, {.renamed = renamed});
+}
+
+void Table::restructureWith(const Schema& schema, const Restructuring& how)
+{
     OpenTable& table = *state_->table;
     checkExclusive(table);
     Replacement replacement(table.folder());
-    Record relabelled(withNewNames(this->schema(), renamed));
+    Record relabelled(withNewNames(this->schema(), how.renamed));
+    Record filled(schema);
     const auto rows = [&](const Visitor& add) {
         scan([&](const Record& row) {
             relabelled.load(row.recno(), row.bytes());
             for (const Field& field : row.schema().fields()) {
                 if (field.type == FieldType::Memo) relabelled.loadMemo(field, row.text(field));
             }
-            add(relabelled);
+            if (!how.fill) return add(relabelled);
+            filled = Record(schema);
+            filled.assign(relabelled).setDeleted(row.isDeleted());
+            how.fill(row, filled);
+            add(filled);
         });
     };
-    replacement.writeTable(table.names().rows,
-                           {schema, survivingTags(tags(), schema, renamed), rows, !table.files()->hasSoundIndex()});
+    // A table that is to go without its tags for a while must still read as indexed, so that it is rebuilt.
+    const bool wasIndexed = table.files()->rows.isIndexed();
+    std::vector<Tag> newTags = how.buildTags ? survivingTags(tags(), schema, how.renamed) : std::vector<Tag>{};
+    const bool indexIsMissing = how.buildTags ? !table.files()->hasSoundIndex() : wasIndexed;
+    replacement.writeTable(table.names().rows, {schema, std::move(newTags), rows, indexIsMissing});
     replacement.finish();
 }
 
