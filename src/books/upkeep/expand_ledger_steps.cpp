@@ -1,4 +1,5 @@
 // The steps of the ledger, its registers and the tables of the statement run.
+#include "books/upkeep/data_helpers.h"
 #include "books/upkeep/expand_steps.h"
 
 #include "catalogue/apcheck.h"
@@ -14,18 +15,6 @@
 
 namespace talvo::expansion {
 namespace {
-
-/// Old check descriptions carry a six-digit number; the rest of the program writes ten digits with leading zeros.
-QString withLongCheckNumber(const QString& description)
-{
-    if (!description.startsWith("CK")) return description;
-    const qsizetype hash = description.indexOf('#');
-    const qsizetype blank = hash < 0 ? -1 : description.indexOf(' ', hash);
-    if (blank < 0) return description;
-    const QString number = description.mid(hash + 1, blank - hash - 1).trimmed();
-    if (number.size() != 6) return description;
-    return "CK#" + number.rightJustified(10, '0') + " " + description.mid(10).trimmed();
-}
 
 bool isBefore36(const Looking& looking)
 {
@@ -58,7 +47,7 @@ std::vector<Change> tranChanges(bool withDescriptions)
     if (withDescriptions) {
         changes.push_back({.test = isBefore36, .fill = [](const Record&, Record& row) {
                                const QString description = row[desc];
-                               const QString rewritten = withLongCheckNumber(description);
+                               const QString rewritten = withTenDigitCheckNumber(description);
                                if (rewritten != description) row.set(desc, rewritten);
                            }});
     }

@@ -1,0 +1,44 @@
+// Tools, Data Tools, Data Helpers: the one-time repairs, each behind its backup question.
+#include "books/upkeep/data_helpers.h"
+#include "ui/screen.h"
+
+namespace talvo {
+namespace {
+
+DataHelpers helpers()
+{
+    return DataHelpers(oApp().session());
+}
+
+const NamedCommand commands[] = {
+    {"TRAN_DESC_FIX", [] { helpers().TRAN_DESC_FIX(); }}, {"FIX_6181", [] { helpers().FIX_6181(); }},
+    {"FIX_6842", [] { helpers().FIX_6842(); }},           {"FIX_6369", [] { helpers().FIX_6369(); }},
+    {"FIX_ApBank", [] { helpers().Fix_ApBank(); }},       {"FIX_6363", [] { helpers().FIX_6363(); }},
+    {"FIX_6395", [] { helpers().FIX_6395(); }},           {"FIX_6465", [] { helpers().FIX_6465(); }},
+    {"FIX_NegRev", [] { helpers().FIX_NegRev(); }},
+};
+
+/// The date and the kind of the last statement update that the earlier edition made.
+class data_convert_helper_jibhist : public frm_dialog {
+public:
+    data_convert_helper_jibhist() : frm_dialog({.caption = "JIBHIST Helper"}) { kind_.set_value(3); }
+
+private:
+    bool onOk() override
+    {
+        static const QString kinds[] = {"R", "E", "B"};
+        helpers().FIX_6242(date_.get_value(), kinds[std::clamp(kind_.get_value(), 1, 3) - 1]);
+        return true;
+    }
+
+    date_calendar& date_ =
+        body().add<date_calendar>("Tran Date used for last Orvantis Edition update of Operating Statements").required();
+    opt& kind_ = body()
+                     .add<opt>("Type used for last Orvantis Edition update of Operating Statements")
+                     .options({"Revenue", "Expense", "Both"}, Qt::Horizontal);
+};
+
+const FormClass<data_convert_helper_jibhist> jibhist{"data_convert_helper_jibhist"};
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,140 @@
+#include "books/upkeep/data_helpers.h"
+#include "catalogue/bank.h"
+#include "catalogue/install.h"
+#include "catalogue/jibhist.h"
+#include "support/test_books.h"
+
+namespace talvo {
+namespace {
+
+using testing::ElementsAre;
+
+class DataHelpersTest : public BooksTest {
+protected:
+    /// A posting of one A/R deposit on the cash account.
+    Record post(int id, const QString& cd, const Decimal& amount, const Values& more = {})
+    {
+        Values values{{tran::tran_id, id},
+                      {tran::inv_id, id},
+                      {tran::glnum, "10000"},
+                      {tran::reference, "10001"},
+                      {tran::typ, "O"},
+                      {tran::desc, "Deposit"},
+                      {tran::cd, cd},
+                      {tran::gltranamt, amount},
+                      {tran::trandt, QDate(2021, 3, 5)},
+                      {tran::chknum, "0000001234"},
+                      {tran::tran_code, TranCode::AR}};
+        values.insert(values.end(), more.begin(), more.end());
+        return addRow(tran::table, values);
+    }
+    void addBankRow(int linkedTo, const Decimal& amount)
+    {
+        addRow(bank::table, {{bank::b_id, 1},
+                             {bank::b_fk_tran, linkedTo},
+                             {bank::glnum, "10000"},
+                             {bank::reference, "10001"},
+                             {bank::typ, "O"},
+                             {bank::desc, "Deposit"},
+                             {bank::cd, "D"},
+                             {bank::gltranamt, amount},
+                             {bank::trandt, QDate(2021, 3, 5)},
+                             {bank::chknum, "0000001234"},
+                             {bank::chktype, "D"}});
+    }
+
+    DataHelpers helpers{session};
+};
+
+TEST_F(DataHelpersTest, TheDepositRepairNetsTheLiveRowsWhicheverTheBankRowIsLinkedTo)
+{
+    for (const int linkedTo : {1, 3}) {
+        SCOPED_TRACE(linkedTo);
+        session.closeTables();
+        for (const char* table : {"tran", "bank"}) session.dataDirectory().open(table).zap();
+        change(install::table, {{install::fixed6369, false}});
+        post(1, "D", 400);
+        post(2, "D", 250);
+        post(3, "C", 50);
+        post(-4, "D", 250, {{tran::tran_code, static_cast<TranCode>(-2)}});  // a withdrawn duplicate
+        addBankRow(linkedTo, 400);
+
+        dialogs.willAnswer({Answer::Yes});
+        EXPECT_TRUE(helpers.FIX_6369());
+        const Record repaired = rows(bank::table).front();
+        EXPECT_EQ(repaired[bank::gltranamt], 600);
+        EXPECT_EQ(static_cast<int>(repaired[bank::tran_code1]), 999994);
+        EXPECT_THAT(dialogs.takeShown(),
+                    ElementsAre("Make sure you have made a backup, before using data Helpers.",
+                                "I have made a backup and would like to run data Helper now.", "Task completed."));
+
+        dialogs.willAnswer({Answer::Yes});
+        EXPECT_FALSE(helpers.FIX_6369());
+        EXPECT_EQ(dialogs.takeShown().last(), "Task has already been run for this data directory.");
+    }
+}
+
+TEST_F(DataHelpersTest, AnsweringNoToTheBackupQuestionChangesNothing)
+{
+    change(install::table, {{install::fixed6369, false}, {install::fixedapbnk, false}});
+    post(1, "D", 400);
+    addBankRow(1, 10);
+    dialogs.willAnswer({Answer::No, Answer::No});
+    EXPECT_FALSE(helpers.Fix_ApBank());
+    EXPECT_FALSE(helpers.FIX_6369());
+    EXPECT_EQ(rows(bank::table).front()[bank::gltranamt], 10);
+    EXPECT_FALSE(rows(install::table).front()[install::fixed6369]);
+}
+
+TEST_F(DataHelpersTest, TheStartUpRunRecodesOldSuspenseRowsOnceAndSaysNothing)
+{
+    change(install::table, {{install::fixed6553, false}, {install::fixed6553a, false}, {install::fixed7612, true}});
+    post(1, "C", 10,
+         {{tran::tran_code1, SubCode::StatementUpdate},
+          {tran::doctype, DocType::FedTaxWithheld},
+          {tran::desc, "Positive Suspense Released"}});
+    post(2, "D", 0,
+         {{tran::tran_code1, SubCode::PaidFromSuspense},
+          {tran::doctype, DocType::Payment},
+          {tran::desc, "Pay A/R from LTD in Susp."}});
+    post(3, "D", 5, {{tran::tran_code1, SubCode::StatementUpdate}, {tran::doctype, DocType::FedTaxWithheld}});
+
+    DataHelpers(session, true).dataHelpersCheckOnStartUp({});
+    const std::vector<Record> ledger = rows(tran::table);
+    EXPECT_EQ(ledger[0][tran::tran_code], TranCode::JIB);
+    EXPECT_EQ(ledger[0][tran::misc], 999990);
+    EXPECT_EQ(ledger[1][tran::tran_id], -2);
+    EXPECT_EQ(ledger[1][tran::tran_code1], SubCode::ZeroSuspense);
+    EXPECT_EQ(ledger[2][tran::tran_code], TranCode::AR);
+    EXPECT_TRUE(rows(install::table).front()[install::fixed6553]);
+    EXPECT_THAT(dialogs.takeShown().filter("Task"), testing::IsEmpty());
+}
+
+TEST_F(DataHelpersTest, TheUpdateTypeLeavesAdjustmentsAndConvertedSuspenseRowsAlone)
+{
+    const QDate day(2021, 2, 1);
+    for (const char* erb : {"R", "X", "", "B"})
+        addRow(jibhist::table, {{jibhist::owner, "10001"}, {jibhist::upd_date, day}, {jibhist::erb, QString(erb)}});
+    addRow(jibhist::table, {{jibhist::owner, "10001"}, {jibhist::upd_date, day.addDays(1)}, {jibhist::erb, "R"}});
+
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_TRUE(helpers.FIX_6242(day, "E"));
+    QStringList kinds;
+    for (const Record& row : rows(jibhist::table)) kinds << row[jibhist::erb];
+    EXPECT_EQ(kinds, QStringList({"E", "X", "", "E", "R"}));
+    EXPECT_TRUE(dialogs.takeShown().contains("2 records were changed."));
+}
+
+TEST_F(DataHelpersTest, OldCheckNumbersInDescriptionsGetTenDigits)
+{
+    post(1, "D", 1, {{tran::desc, "CK#123456 AP 00123"}});
+    post(2, "D", 1, {{tran::desc, "CK#1234567 AP 00123"}});
+    post(3, "D", 1, {{tran::desc, "CK#123456"}});
+    EXPECT_TRUE(helpers.TRAN_DESC_FIX());
+    QStringList descriptions;
+    for (const Record& row : rows(tran::table)) descriptions << row[tran::desc];
+    EXPECT_EQ(descriptions, QStringList({"CK#0000123456 AP 00123", "CK#1234567 AP 00123", "CK#123456"}));
+}
+
+}  // namespace
+}  // namespace talvo
