@@ -21,6 +21,18 @@ public:
     std::vector<double> seconds;
 };
 
+double median(std::vector<double> seconds)
+{
+    std::ranges::sort(seconds);
+    return seconds[seconds.size() / 2];
+}
+
+/// The filter that picks the benchmark `name` alone, whatever the library appends; names hold letters and hyphens.
+std::string only(const QString& name)
+{
+    return ('^' + name + "(/|$)").toStdString();
+}
+
 }  // namespace
 
 Benchmark::Benchmark(Goal goal, Body body) : goal_(std::move(goal)), body_(std::move(body))
@@ -40,8 +52,23 @@ double Benchmark::medianSeconds() const
     Stopwatch stopwatch;
     benchmark::RunSpecifiedBenchmarks(&stopwatch);
     if (std::ssize(stopwatch.seconds) != goal_.repetitions) throw Error("It did not run to its end.");
-    std::ranges::sort(stopwatch.seconds);
-    return stopwatch.seconds[stopwatch.seconds.size() / 2];
+    return median(stopwatch.seconds);
+}
+
+std::pair<double, double> alternatedMedianSeconds(const Benchmark& benchmark, const Benchmark& unit)
+{
+    for (const Benchmark* each : {&benchmark, &unit})
+        benchmark::RegisterBenchmark(qPrintable(each->goal_.name), each->body_)->Iterations(1)->Repetitions(1);
+    Stopwatch benchmarkWatch;
+    Stopwatch unitWatch;
+    const int repetitions = benchmark.goal_.repetitions;
+    for (int pass = 0; pass < repetitions; ++pass) {
+        benchmark::RunSpecifiedBenchmarks(&unitWatch, only(unit.goal_.name));
+        benchmark::RunSpecifiedBenchmarks(&benchmarkWatch, only(benchmark.goal_.name));
+    }
+    if (std::ssize(benchmarkWatch.seconds) != repetitions || std::ssize(unitWatch.seconds) != repetitions)
+        throw Error("It did not run to its end.");
+    return {median(benchmarkWatch.seconds), median(unitWatch.seconds)};
 }
 
 }  // namespace talvo

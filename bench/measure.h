@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace talvo {
@@ -40,8 +41,14 @@ public:
     double medianSeconds() const;
 
 private:
+    friend std::pair<double, double> alternatedMedianSeconds(const Benchmark&, const Benchmark&);
+
     Goal goal_;
     Body body_;
 };
+
+/// Runs `benchmark` and `unit` in this process by turns, one pass of each at a time, as many times as `benchmark`
+/// asks, and answers their median seconds. Throws `Error` when either fails.
+std::pair<double, double> alternatedMedianSeconds(const Benchmark& benchmark, const Benchmark& unit);
 
 }  // namespace talvo

@@ -2,6 +2,7 @@
 
 #include "books/upkeep/data_check.h"
 #include "books/upkeep/data_helpers.h"
+#include "books/upkeep/program_directory.h"
 #include "catalogue/install.h"
 #include "data/session.h"
 #include "screens/pads.h"
@@ -27,8 +28,21 @@ bool isFirstInstance(QLockFile& lock)
     return lock.tryLock() || lock.error() != QLockFile::LockFailedError;
 }
 
+/// Without its own tables the program cannot even sign a user in.
+bool makeProgramTables()
+{
+    try {
+        makeProgramDirectoryTables(oApp().cProgramDirectory());
+        return true;
+    } catch (const Error& error) {
+        oApp().dialogs().stop(error.message());
+        return false;
+    }
+}
+
 bool signIn(const Computer& computer)
 {
+    if (!makeProgramTables()) return false;
     guarded(convertOESettings, "Start-up");
     if (computer.bShowSplashScreen) showSplash();
     oApp().mainWindow().showMaximized();

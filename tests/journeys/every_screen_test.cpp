@@ -1,11 +1,11 @@
 // Whatever the menus offer opens on the sample books, and each report comes out. New entries are found by themselves.
-#include "catalogue/catalogue.h"
 #include "screen_support/screen_test.h"
 #include "shell/quick_menu_tree.h"
 #include "tools/driver/sight.h"
 #include "tools/history/sample_history.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
+#include "xbase/directory.h"
 
 #include <QtWidgets>
 
@@ -41,8 +41,18 @@ class EveryScreen : public ScreenTest, public testing::WithParamInterface<int> {
 protected:
     EveryScreen() : ScreenTest(Kind::None)
     {
-        createMissingTables(Directory{programPath()}, Home::ProgramDirectory);
+        layOutAsANewcomerGetsIt(programPath());
         makeSampleBooks(dataPath(), today);
+    }
+
+    /// By the script that lays out a new installation, so that what a test would set up cannot hide what is missing.
+    static void layOutAsANewcomerGetsIt(const QString& home)
+    {
+        QProcess layOut;
+        layOut.setProcessChannelMode(QProcess::ForwardedChannels);
+        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", home, TALVO_BUILD_DIR});
+        ASSERT_TRUE(layOut.waitForFinished(120'000));
+        ASSERT_EQ(layOut.exitCode(), 0);
     }
 
     void SetUp() override

@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "ui/app/application.h"
 #include "ui/app/user_manager.h"
+#include "xbase/file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,24 @@ namespace talvo {
 namespace {
 
 using StartUp = ScreenTest;
+
+/// Refuses to make a file right in `folder`, as a folder does that the user may not write in.
+class ReadOnlyFolder : public Disk {
+public:
+    explicit ReadOnlyFolder(QString folder) : folder_(std::move(folder)) { use(this); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ~ReadOnlyFolder() override { use(nullptr); }
+
+    int create(const QString& path) override
+    {
+        if (QFileInfo(path).absolutePath() != folder_) return Disk::create(path);
+        errno = EACCES;
+        return -1;
+    }
+
+private:
+    QString folder_;
+};
 
 TEST_F(StartUp, LeadsToTheQuickMenuAndTheCloseBoxAlwaysShutsDown)
 {
@@ -68,6 +87,28 @@ TEST_F(StartUp, AMissingDirectoryIsBrowsedForOrEndsTheProgram)
     expectMessage("You will need to try another directory?");
     chooseFile(dataPath());
     EXPECT_EQ(oUserManager().recentDataDirectories(), (QStringList{dataPath() + "/", programPath() + "/Gone/"}));
+}
+
+TEST_F(StartUp, MakesTheProgramDirectorysMissingTablesOrNamesAFolderItCannotWrite)
+{
+    const Directory program(programPath());
+    for (const TableDef* definition : allTables()) {
+        if (definition->home == Home::ProgramDirectory && definition != &users::table)
+            ASSERT_TRUE(QFile::remove(programPath() + '/' + definition->fileName()));
+    }
+    start();
+    EXPECT_EQ(focused(), "Quick Menu");
+    for (const TableDef* definition : allTables())
+        EXPECT_EQ(program.exists(definition->fileName()), definition->home == Home::ProgramDirectory);
+    EXPECT_GT(program.open("COUNTRY").count(), 200);
+    EXPECT_GT(program.open("KVOP").count(), 0);
+    stop();
+
+    const ReadOnlyFolder readOnly(QFileInfo(programPath()).absoluteFilePath());
+    setup.dataDirectory.clear();  // Else the test itself would sign in first.
+    start();
+    expectMessage("Talvo cannot write in its program directory, " + programPath() + ".");
+    EXPECT_FALSE(isRunning());
 }
 
 TEST_F(StartUp, WorkstationsKeepTheirNumbersSettingsAndLastSixDirectories)

@@ -18,7 +18,7 @@ public:
         invoice_
             .onValid([this] {
                 return isBlank(invoice_.get_value()) ||
-                       confirmInvoiceNumber(*this, invoices(), vendor_.get_validvalue(), docnum());
+                       numberQuestion_.whenLeft(*this, invoices(), vendor_.get_validvalue(), docnum());
             })
             .onChange([this] {
                 if (type_.get_value().isEmpty()) creditFlag_.setVisible(invoices().isCreditInv(docnum()));
@@ -64,7 +64,14 @@ private:
         heading.dis_date = days == 0 ? noDiscountDate : heading.inv_date.addDays(days);
     }
 
-    bool onBeforeSave() override { return postTo_.prepare(invoices()); }
+    bool onBeforeSave() override
+    {
+        if (!numberQuestion_.atSave(*this, invoices(), vendor_.get_validvalue(), docnum())) {
+            invoice_.mySetFocus();
+            return false;
+        }
+        return postTo_.prepare(invoices());
+    }
     int post() override { return invoices().addInvoiceToBalance(); }
 
     /// A percentage is a discount that is taken at once.
@@ -96,6 +103,7 @@ private:
     }
 
     const Record scan_;
+    InvoiceNumberQuestion numberQuestion_;
     txt& invoice_ = left_.add<invoice_number>().length(longestInvoiceNumber).required();
     QLabel& creditFlag_ = left_.beside().heading("(Credit)");
     txt& type_ = addInvoiceType("RSAO", "(R=Rental / S=Service / A=Attorney / O=Other / Blank)");

@@ -57,6 +57,18 @@ bool confirmInvoiceNumber(const frm& form, InvoiceAP& invoices, const QString& v
                                 .preferred = Answer::No}) == Answer::Yes;
 }
 
+bool InvoiceNumberQuestion::whenLeft(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum)
+{
+    if (!confirmInvoiceNumber(form, invoices, vendor, docnum)) return false;
+    accepted_ = {vendor, docnum};
+    return true;
+}
+
+bool InvoiceNumberQuestion::atSave(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum)
+{
+    return accepted_ == std::pair{vendor, docnum} || whenLeft(form, invoices, vendor, docnum);
+}
+
 ap_invoice_entry::ap_invoice_entry(const FormOptions& options)
     : invoice_add(options), vendor_(left_.add<vendor_or_new>("Vendor", [this] { offerNewVendor(); }))
 {

@@ -11,6 +11,17 @@ namespace talvo {
 /// Asks about a number that the vendor has had before, unless the installation does not want that.
 bool confirmInvoiceNumber(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum);
 
+/// The question about a number used before is asked as the number is left, when the type letter that follows it is
+/// usually not typed yet; so it is asked again at saving for a number, letter or vendor that has changed since.
+class InvoiceNumberQuestion {
+public:
+    bool whenLeft(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum);
+    bool atSave(const frm& form, InvoiceAP& invoices, const QString& vendor, const QString& docnum);
+
+private:
+    std::pair<QString, QString> accepted_;  ///< The vendor and the number last accepted.
+};
+
 class ap_invoice_entry : public invoice_add {
 public:
     explicit ap_invoice_entry(const FormOptions& options);

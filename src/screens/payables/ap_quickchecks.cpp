@@ -19,7 +19,7 @@ public:
         vendor_.onChange([this] { vendorChosen(); });
         invoice_.onValid([this] {
             return isBlank(invoice_.get_value()) ||
-                   (confirmInvoiceNumber(*this, checks_, number(), docnum()) && isNoCredit());
+                   (numberQuestion_.whenLeft(*this, checks_, number(), docnum()) && isNoCredit());
         });
         type_.onChange([this] {
             if (checks_.flagRentalService(cCompany, number(), type_.get_value()))
@@ -94,6 +94,7 @@ private:
     bool onBeforeSave() override
     {
         return confirmUnprinted("saving", "Saving") && isNoCredit() &&
+               numberQuestion_.atSave(*this, checks_, number(), docnum()) &&
                postTo_.prepare(checks_, [this](int units) { return divide(checkAmount(), units, 2).toString(2); });
     }
 
@@ -128,6 +129,7 @@ private:
     }
 
     ApQuickCheck& checks_ = addBizObj<ApQuickCheck>();
+    InvoiceNumberQuestion numberQuestion_;
     lookup::vendor& vendor_ = left_.add<lookup::vendor>().required();
     txt& invoice_ = left_.add<invoice_number>().length(longestInvoiceNumber).required();
     txt& type_ = left_.add<txt1char>("Invoice Type", "RSO").optional();

@@ -144,6 +144,32 @@ TEST_F(ApInvoices, AnInvoiceIsEnteredFromTheKeyboardAndItsRegisterPrinted)
     EXPECT_FALSE(isOpen("Add A/P Invoices"));
 }
 
+// The type letter is typed after the number, so only at saving does the number stand whole.
+TEST_F(ApInvoices, ANumberUsedBeforeWithTheTypeTypedAfterItIsAskedAboutAtSaving)
+{
+    post("BC-1101S", {250});
+    beginInvoice("BC-1101");
+    type("Invoice Type", "S");
+    addLine("76110", "250");
+    press("Save & New");
+    expectMessage("This Invoice Number has been used for this Vendor before.  "
+                  "Are you sure, you want to use it again?",
+                  No);
+    EXPECT_EQ(ledger().size(), 2);
+    EXPECT_EQ(focused(), "Invoice Number");
+
+    press("Save & New");
+    expectMessage("has been used for this Vendor before", Yes);
+    EXPECT_EQ(ledger().size(), 4);
+
+    // A number that was asked about as it was left, and accepted, is not asked about again.
+    type("Invoice Number", "BC-1101");
+    expectMessage("has been used for this Vendor before", Yes);
+    addLine("76110", "5");
+    press("Save & Close");
+    EXPECT_EQ(ledger().size(), 6);
+}
+
 TEST_F(ApInvoices, TheVendorsBalanceFollowsThePostingOfACreditNumber)
 {
     beginInvoice("500C");
