@@ -8,7 +8,16 @@ namespace talvo {
 
 Decimal signedAmount(const Record& posting)
 {
-    return posting[tran::cd] == side::credit ? posting[tran::gltranamt] : -posting[tran::gltranamt];
+    return isCredit(posting) ? posting[tran::gltranamt] : -posting[tran::gltranamt];
+}
+
+bool isCredit(const Record& posting)
+{
+    const QString cd = posting[tran::cd];
+    if (cd == side::credit) return true;
+    if (cd == side::debit) return false;
+    const Field& field = posting.schema().at(tran::cd);
+    failDamagedValue(posting.schema(), posting.recno(), field, posting.bytes(field), "D or C");
 }
 
 Condition isLive()
