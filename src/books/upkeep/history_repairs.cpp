@@ -214,7 +214,8 @@ bool DataHelpers::FIX_6393()
         const QString folder = pathIn(books, "_6393");
         QDir{}.mkpath(folder);
         session_.progress().say("Status", "Checking...");
-        Zippy(session_.progress()).unzip(pathIn(pathIn(books, "SysBack"), archives.front()), folder);
+        Zippy(session_.progress())
+            .unzip(pathIn(pathIn(books, "SysBack"), archives.front()), folder, Zippy::Holds::Backup);
         std::set<std::pair<QString, QString>> old;
         Directory(folder).open(unit::table.fileName()).scan([&](const Record& row) {
             old.emplace(row[unit::comp], row[unit::number]);
