@@ -39,6 +39,18 @@ public:
     bool FIX_6242(QDate updateDate, const QString& type);  ///< The history rows of one update take its kind.
     bool FIX_6842();  ///< History rows take the year of their update's ledger rows.
 
+    // For one company, which `chooseCompany` asks for.
+    bool FIX_07_UpdDateTo_08();  ///< The 2020 history of owners without manual adjustments moves to 2021.
+    bool FIX_6510b();            ///< As `FIX_6510`, for one company.
+    bool FIX_LeftOutRevenue();   ///< Released revenue of owners in suspense that the conversion left out.
+    /// Owners of the earlier edition whose only balances are taxes get their history rows. The earlier edition's
+    /// division of interest comes from an archive that `chooseArchive` asks for.
+    bool FIX_6510();
+
+    /// How the repairs ask for a company and for an archive; none when the user chose none.
+    std::function<std::optional<QString>()> chooseCompany;
+    std::function<std::optional<QString>(const QString& folder)> chooseArchive;
+
     /// The start-up listing of net-out payments without a unit; its rows, which the caller shows.
     std::optional<std::vector<Record>> Check_6465();
 
@@ -56,6 +68,18 @@ private:
     bool flagged(const AnyColumn& flag, const std::function<std::optional<std::function<void()>>()>& work);
     /// The same for a repair that keeps no flag.
     bool unflagged(const std::function<std::optional<std::function<void()>>()>& work);
+    /// The frame of a repair of one company's history, which keeps its flag in the company's heading. `work` is given
+    /// the company and answers the writes and what to tell when they are done.
+    struct CompanyWork {
+        std::function<void()> writes;
+        QString told;
+    };
+    bool forCompany(const AnyColumn& flag, bool testsFlag,
+                    const std::function<std::optional<CompanyWork>(const QString& company)>& work);
+    /// The earlier edition's division of interest, unpacked from the chosen archive into `folder`.
+    std::optional<std::vector<Record>> earlierInterests(const QString& folder);
+    std::vector<Record> taxOnlyOwners(const std::vector<Record>& interests, const QString& company,
+                                      const QString& code);
 
     DataSession& session_;
     bool onStartUp_;

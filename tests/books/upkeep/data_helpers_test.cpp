@@ -1,7 +1,9 @@
 #include "books/upkeep/data_helpers.h"
 #include "catalogue/bank.h"
+#include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
+#include "outside/zippy.h"
 #include "support/test_books.h"
 
 namespace talvo {
@@ -134,6 +136,99 @@ TEST_F(DataHelpersTest, OldCheckNumbersInDescriptionsGetTenDigits)
     QStringList descriptions;
     for (const Record& row : rows(tran::table)) descriptions << row[tran::desc];
     EXPECT_EQ(descriptions, QStringList({"CK#0000123456 AP 00123", "CK#1234567 AP 00123", "CK#123456"}));
+}
+
+/// An archive of the earlier edition's division of interest, as the conversion leaves it beside the books.
+class EarlierEditionTest : public DataHelpersTest {
+protected:
+    struct Interest {
+        const char* owner;
+        Decimal released;  // revenue, with the owner in suspense
+        Decimal taxReleased;
+    };
+
+    QString archiveOf(const std::vector<Interest>& interests)
+    {
+        const QString folder = programPath() + "/earlier";
+        QDir{}.mkpath(folder);
+        std::vector<Field> fields{{"comp", FieldType::Character, 2},     {"owner", FieldType::Character, 5},
+                                  {"lnumber", FieldType::Character, 8},  {"updexp", FieldType::Character, 10},
+                                  {"updrev", FieldType::Character, 10},  {"begsusp", FieldType::Character, 10},
+                                  {"endsusp", FieldType::Character, 10}, {"suspense", FieldType::Character, 1}};
+        for (const char* amount : {"grevrelytd", "grssusltd", "netsusltd", "taxsusltd", "taxrelytd", "exp71ytd",
+                                   "exp72ytd", "exp73ytd", "exp74ytd", "exp75ytd", "orgpre", "balpre"})
+            fields.emplace_back(amount, FieldType::Numeric, 12, 2);
+        Table doi = Directory(folder).create("doi", Schema(fields));
+        for (const Interest& interest : interests) {
+            Record row = doi.blank();
+            row.setValue("comp", "01").setValue("owner", interest.owner).setValue("lnumber", "U1");
+            row.setValue("updexp", "01/31/2007").setValue("updrev", "02/28/2007");
+            row.setValue("suspense", interest.released != 0 ? "Y" : "N").setValue("grevrelytd", interest.released);
+            row.setValue("taxrelytd", interest.taxReleased);
+            doi.append(row);
+        }
+        const QString archive = dataPath() + "/OEData.zip";
+        Zippy(progress).zip({folder + "/doi.dbf"}, archive);
+        return archive;
+    }
+    void addHistory(const char* owner, const Values& values)
+    {
+        Values all{{jibhist::comp, "01"}, {jibhist::owner, owner}, {jibhist::lnumber, "U1"}};
+        all.insert(all.end(), values.begin(), values.end());
+        addRow(jibhist::table, all);
+    }
+    QStringList codesOf(const char* owner)
+    {
+        QStringList codes;
+        for (const Record& row : rows(jibhist::table)) {
+            if (row[jibhist::owner] == owner) codes << row[jibhist::upd_code];
+        }
+        return codes;
+    }
+
+    void choose(const QString& archive)
+    {
+        helpers.chooseCompany = [] { return std::optional<QString>("01"); };
+        helpers.chooseArchive = [archive](const QString&) { return std::optional(archive); };
+    }
+};
+
+TEST_F(EarlierEditionTest, LeftOutRevenueIsAddedOnceAndNotOverWhatTheConversionWrote)
+{
+    change(glmhed::table, {{glmhed::san_misrev, false}});
+    choose(archiveOf({{"A", 100, 0}, {"B", 100, 0}, {"C", 100, 0}}));
+    addHistory("A", {{jibhist::upd_code, "CONV3C"}, {jibhist::rev, 100}});
+    addHistory("C", {{jibhist::erb, "X"}});
+
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_TRUE(helpers.FIX_LeftOutRevenue());
+    EXPECT_TRUE(dialogs.takeShown().contains("1 Records were added."));
+    EXPECT_EQ(codesOf("A"), QStringList({"CONV3C"}));
+    EXPECT_EQ(codesOf("B"), QStringList({"CONV3"}));
+    EXPECT_EQ(codesOf("C"), QStringList({""}));
+
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_FALSE(helpers.FIX_LeftOutRevenue());
+    EXPECT_EQ(dialogs.takeShown().last(), "Task has already been run for this data directory.");
+}
+
+TEST_F(EarlierEditionTest, TaxOnlyOwnersGetOneRowWhateverRanBefore)
+{
+    change(install::table, {{install::fixed6510, false}});
+    change(glmhed::table, {{glmhed::fixed6510b, false}});
+    choose(archiveOf({{"D", 0, 30}, {"E", 0, 30}, {"F", 0, 30}}));
+    // The conversion's own row of the year for D.
+    addHistory("D", {{jibhist::upd_date, QDate(2007, 2, 28)}, {jibhist::erb, "B"}, {jibhist::tax, -30}});
+
+    dialogs.willAnswer({Answer::Yes, Answer::Yes});
+    EXPECT_TRUE(helpers.FIX_6510());
+    EXPECT_TRUE(helpers.FIX_6510b());
+    EXPECT_TRUE(dialogs.takeShown().contains("0 Records were added."));
+    EXPECT_EQ(codesOf("D"), QStringList({""}));
+    EXPECT_EQ(codesOf("E"), QStringList({"CONV2"}));
+    const Record added = rows(jibhist::table)[1];
+    EXPECT_EQ(added[jibhist::tax], -30);
+    EXPECT_EQ(added[jibhist::upd_date], QDate(2007, 2, 28));
 }
 
 }  // namespace
