@@ -76,6 +76,7 @@ struct StepRun {
     Outcome rewrite(const Directory& home, const Layout& layout, const std::vector<Fill>& fills) const
     {
         try {
+            if (*step.changing) context.session.progress().say({}, step.changing);
             Table table = home.open(step.table, Access::Exclusive);
             const bool buildTags = !isRebuiltAfterwards(step);
             const Fill fill = [&fills](const Record& old, Record& row) {
@@ -183,6 +184,13 @@ bool b_Expand::run(bool isConverting)
     }
     session_.closeTables();
     return failed_.isEmpty() && isExpanded(installRow(directory));
+}
+
+bool createPayHrs(DataSession& session)
+{
+    const Context context{.session = session, .directory = session.dataDirectory(), .today = session.today()};
+    bool unused = false;
+    return runStep(context, createStep("CreatePayHrs", "PAYHRS", "Checking PayHrs file..."), unused) != Outcome::Failed;
 }
 
 bool expandPayTax(DataSession& session)

@@ -40,6 +40,9 @@ private:
     QStringList failed_;
 };
 
+/// Makes the payroll hours history when the books lack it, as the conversion of the earlier edition needs.
+bool createPayHrs(DataSession& session);
+
 /// The payroll tax table's step alone, for after a new tax table was copied in. True when it is current.
 bool expandPayTax(DataSession& session);
 

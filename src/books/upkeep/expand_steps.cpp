@@ -143,6 +143,7 @@ Step exWWWData(const Context& context)
     return {.name = "ExWWWData",
             .table = "WWWDATA",
             .status = "Checking WWW file...",
+            .changing = "Expanding WWW file...",
             .changes = std::move(changes),
             .home = Home::ProgramDirectory};
 }

@@ -86,7 +86,8 @@ enum class Outcome {
 struct Step {
     const char* name;
     const char* table;
-    const char* status;  ///< Shown while the step runs; empty for none.
+    const char* status;         ///< Shown while the step runs; empty for none.
+    const char* changing = "";  ///< Shown in its place while the table is rewritten, when that says more.
     std::vector<Change> changes;
     /// In place of the changes, for a step that makes a table or adds rows.
     std::function<Outcome(const Context&)> action;

@@ -279,6 +279,7 @@ bool DataHelpers::lbFix_7612()
     Table& settings = held[0];
     if (!settings.schema().find(install::fixed7612))
         settings.restructure(settings.schema().with({Field(install::fixed7612)}));
+    const int ownerCount = held[2].count();
     Transaction recounting(session_);
     Customers owners(session_);
     for (const QString& company : companies) {
@@ -288,6 +289,8 @@ bool DataHelpers::lbFix_7612()
             const auto found = simple.find({owner[cust::comp], owner[cust::number]});
             const Decimal total = found == simple.end() ? Decimal() : found->second;
             if (total == owner[cust::minwthytd]) continue;
+            session_.progress().say("Status", "Checking Record " + QString::number(owner.recno()) + " of " +
+                                                  QString::number(ownerCount));
             Record wanted = owner;
             owners.adjustMinCheck(session_.today(), owner, wanted.set(cust::minwthytd, total));
         }
