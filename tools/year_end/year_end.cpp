@@ -15,16 +15,6 @@ QString formName(bool nec)
 
 }  // namespace
 
-bool YearEnd::reply(const std::vector<Reply>& replies)
-{
-    for (bool answered = false;; answered = true) {
-        const QString shown = driver_.message();
-        const auto known = std::ranges::find_if(replies, [&](const Reply& each) { return shown.contains(each.text); });
-        if (known == replies.end()) return answered;
-        driver_.expectMessage(known->text, known->answer);
-    }
-}
-
 void YearEnd::shot(const QString& name)
 {
     driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
@@ -38,16 +28,7 @@ void YearEnd::keep(const QString& file, const QString& name)
 
 void YearEnd::open()
 {
-    driver_.start();
-    while (true) {
-        reply({{"import settings from this installation?", No},
-               {"data directory name has spaces"},
-               {"running low on diskspace"},
-               {"Auto backup is complete."}});
-        if (driver_.isMenuEnabled("EOY > 1099-MISC Forms / E-File")) break;
-        const bool offersReport = driver_.screenText().contains("Would you like a report");
-        driver_.press(offersReport ? "Cancel" : "Make Backup");
-    }
+    startDeclining(driver_, "EOY > 1099-MISC Forms / E-File");
     shot("start");
 }
 

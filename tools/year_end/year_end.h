@@ -1,7 +1,7 @@
 // The year's 1099 forms of every company, worked through the program's menus as its bookkeeper would.
 #pragma once
 
-#include "tools/driver/driver.h"
+#include "tools/driver/scripted_runs.h"
 
 #include <QDir>
 
@@ -24,15 +24,10 @@ public:
     void fileForms(const QString& company, bool nec);
 
 private:
-    struct Reply {
-        QString text;
-        Answer answer = Answer::Ok;
-    };
-
     void openDialog(const QString& company, bool nec);
     /// Presses OK, and answers what the run asks until the dialog is back in front.
     void work(const QString& name);
-    bool reply(const std::vector<Reply>& replies);
+    bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
     void keep(const QString& file, const QString& name);
     void shot(const QString& name);
 

@@ -12,6 +12,7 @@
 #include "catalogue/jibhist.h"
 #include "catalogue/revtotal.h"
 #include "catalogue/rtran.h"
+#include "catalogue/scanned.h"
 #include "catalogue/whdinfo.h"
 
 namespace talvo {
@@ -84,17 +85,18 @@ void b_Customers::keyCodeChange(const QString& comp, const QString& oldNo, const
     // These payments do not say whose number they carry.
     const Condition paidFromHeldMoney =
         oneOf(tran::tran_code1, {SubCode::PaidFromMinimumCheck, SubCode::PaidFromSuspense});
-    renumber(session(), cust::table,
-             {{tran::table, tran::comp, tran::reference, namesOwner() || paidFromHeldMoney},
-              {rtran::table, tran::comp, tran::reference, namesOwner()},
-              {bank::table, bank::comp, bank::reference, namesOwner()},
-              {doi::table, doi::comp, doi::owner},
-              {doihist::table, doi::comp, doi::owner},
-              {revtotal::table, revtotal::rcomp, revtotal::rowner},
-              {revstub::table, revstub::scomp, revstub::sowner},
-              {whdinfo::table, whdinfo::scomp, whdinfo::sowner},
-              {jibhist::table, jibhist::comp, jibhist::owner}},
-             comp, oldNo, newNo);
+    std::vector<NumberUse> uses{{tran::table, tran::comp, tran::reference, namesOwner() || paidFromHeldMoney},
+                                {rtran::table, tran::comp, tran::reference, namesOwner()},
+                                {bank::table, bank::comp, bank::reference, namesOwner()},
+                                {doi::table, doi::comp, doi::owner},
+                                {doihist::table, doi::comp, doi::owner},
+                                {revtotal::table, revtotal::rcomp, revtotal::rowner},
+                                {revstub::table, revstub::scomp, revstub::sowner},
+                                {whdinfo::table, whdinfo::scomp, whdinfo::sowner},
+                                {jibhist::table, jibhist::comp, jibhist::owner},
+                                scannedUse(scanned::kind::owner)};
+    std::ranges::copy(convertedRegisterUses(session(), tran::reference, namesOwner()), std::back_inserter(uses));
+    renumber(session(), cust::table, uses, comp, oldNo, newNo);
 }
 
 Cursor b_Customers::calcBalances(const ParamObject& params, bool isFileMaint)

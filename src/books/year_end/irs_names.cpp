@@ -57,6 +57,19 @@ QString withoutCommas(const QString& text)
     return QString(text).remove(',');
 }
 
+/// The headings of the log's columns, which stand above the new names of each line.
+QString columnHeads(int newNameColumn)
+{
+    return padRight("Comp Number Old Name", newNameColumn) + padRight("New First Name", 26) + "MI " +
+           padRight("Last Name", 22) + "Association Name";
+}
+
+QString columnRules(int oldNameWidth)
+{
+    return "---- ------ " + QString(oldNameWidth, '-') + "  " + QString(21, '-') + "     -- " + QString(20, '-') +
+           "  " + QString(26, '-');
+}
+
 struct Table {
     const TableDef& definition;
     QString noun;  ///< "Owner", "Vendor".
@@ -66,24 +79,17 @@ struct Table {
     Column<bool> flag;
 };
 
-const Table owners{cust::table,
-                   "Owner",
-                   "Are Owner/Customer names entered First Name first?",
-                   {" ", "", "OWNER/CUSTOMER NAME CONVERSION", "-------------- ---- ----------", "",
-                    "Comp Number Old Name                                 New First Name            MI Last Name     "
-                    "        Association Name",
-                    "---- ------ ---------------------------------------  ---------------------     -- ------------"
-                    "--------  --------------------------"},
-                   40,
-                   glmhed::echgedown};
+const Table owners{
+    cust::table,
+    "Owner",
+    "Are Owner/Customer names entered First Name first?",
+    {" ", "", "OWNER/CUSTOMER NAME CONVERSION", "-------------- ---- ----------", "", columnHeads(53), columnRules(39)},
+    40,
+    glmhed::echgedown};
 const Table vendors{vendor::table,
                     "Vendor",
                     "Are Vendor names entered First Name first?",
-                    {"VENDOR NAME CONVERSION", "------ ---- ----------", "",
-                     "Comp Number Old Name                  New First Name            MI Last Name             "
-                     "Association Name",
-                     "---- ------ ------------------------  ---------------------     -- --------------------  "
-                     "--------------------------"},
+                    {"VENDOR NAME CONVERSION", "------ ---- ----------", "", columnHeads(38), columnRules(24)},
                     25,
                     glmhed::echgedven};
 
@@ -101,7 +107,9 @@ public:
         Condition ofCompany = comp_ == "ALL" ? Condition() : cust::comp == comp_;
         const Cursor rows = session_.select(table_.definition, ofCompany, {cust::comp, cust::number});
         int blankIds = 0;
+        ProgressScope progress(session_.progress(), table_.noun + " Name Conversion", rows.size());
         for (const Record& row : rows) {
+            progress.step(row[cust::number]);
             if (isBlank(row[cust::fedid])) ++blankIds;
             convert(row, firstNameFirst);
             ++totcount_;
@@ -230,8 +238,8 @@ std::optional<PersonName> splitIrsName(const QString& irsname, bool firstNameFir
     if (!suffix && words.size() == 4) return std::nullopt;
     if (!suffix) return PersonName{words[1], initialOf(words[2]), withoutCommas(words[0]), std::nullopt};
     const QString last = withoutCommas(name.section(' ', 0, 0));
-    if (words.size() == 3) return PersonName{.fname = name.section(' ', 1), .lname = last, .suffix = *suffix};
-    return PersonName{name.section(' ', 1, 1), initialOf(name.section(' ', 2)), last, *suffix};
+    if (words.size() == 3) return PersonName{.fname = name.section(' ', 1), .lname = last, .suffix = suffix};
+    return PersonName{name.section(' ', 1, 1), initialOf(name.section(' ', 2)), last, suffix};
 }
 
 void efilenamechg(DataSession& session, Printers& printers, const QString& comp, const QString& tables)

@@ -42,7 +42,7 @@ const NamedCommand commands[] = {
 /// The date and the kind of the last statement update that the earlier edition made.
 class data_convert_helper_jibhist : public frm_dialog {
 public:
-    data_convert_helper_jibhist() : frm_dialog({.caption = "JIBHIST Helper"}) { kind_.set_value(3); }
+    data_convert_helper_jibhist() : frm_dialog({.caption = "JIBHIST Helper", .area = Area::Tools}) {}
 
 private:
     bool onOk() override
@@ -53,10 +53,11 @@ private:
     }
 
     date_calendar& date_ =
-        body().add<date_calendar>("Tran Date used for last Orvantis Edition update of Operating Statements").required();
+        body().add<date_calendar>("Tran Date used for last Orvantis Edition update of Operating Statements").flagged();
     opt& kind_ = body()
                      .add<opt>("Type used for last Orvantis Edition update of Operating Statements")
-                     .options({"Revenue", "Expense", "Both"}, Qt::Horizontal);
+                     .options({"Revenue", "Expense", "Both"}, Qt::Horizontal)
+                     .initially(3);
 };
 
 const FormClass<data_convert_helper_jibhist> jibhist{"data_convert_helper_jibhist"};

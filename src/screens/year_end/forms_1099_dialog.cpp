@@ -150,7 +150,8 @@ private:
             !dialogs().ask("Company State ID Number was not entered.  This value is required on State forms.  Do "
                            "you want to continue?"))
             return;
-        if (federal() && isBlank(fedId_.get_value()) &&
+        // State forms carry the payer's federal ID too.
+        if (isBlank(fedId_.get_value()) &&
             !dialogs().ask("Company Federal ID Number was not entered.  Do you want to continue?"))
             return;
 

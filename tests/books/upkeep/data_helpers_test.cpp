@@ -127,6 +127,34 @@ TEST_F(DataHelpersTest, TheUpdateTypeLeavesAdjustmentsAndConvertedSuspenseRowsAl
     EXPECT_TRUE(dialogs.takeShown().contains("2 records were changed."));
 }
 
+TEST_F(DataHelpersTest, TheUpdateTypeChangesOnlyOnThatUpdatesRowsAndNotWhileTheHistoryIsOpenElsewhere)
+{
+    const QDate update(2021, 6, 30);
+    addRow(jibhist::table, {{jibhist::comp, "01"}, {jibhist::upd_date, update}, {jibhist::erb, "B"}});
+    addRow(jibhist::table, {{jibhist::comp, "01"}, {jibhist::upd_date, update}, {jibhist::erb, "R"}});
+    addRow(jibhist::table, {{jibhist::comp, "01"}, {jibhist::upd_date, update.addDays(-30)}, {jibhist::erb, "B"}});
+    {
+        auto colleague = otherWorkstation();
+        colleague->session.table(jibhist::table);
+        dialogs.willAnswer({Answer::Yes});
+        EXPECT_FALSE(helpers.FIX_6242(update, "R"));
+        EXPECT_EQ(dialogs.takeShown().back(),
+                  "Could not open JIBHIST for exclusive use.  Close all open Talvo forms and try again");
+    }
+    dialogs.willAnswer({Answer::No});
+    EXPECT_FALSE(helpers.FIX_6242(update, "R"));
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_TRUE(helpers.FIX_6242(update, "R"));
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre("Make sure you have made a backup, before using data Helpers.",
+                                                 "I have made a backup and would like to run data Helper now.",
+                                                 "Make sure you have made a backup, before using data Helpers.",
+                                                 "I have made a backup and would like to run data Helper now.",
+                                                 "1 records were changed.", "Task completed."));
+    std::vector<QString> types;
+    for (const Record& row : rows(jibhist::table)) types.push_back(row[jibhist::erb]);
+    EXPECT_THAT(types, ElementsAre("R", "R", "B"));
+}
+
 TEST_F(DataHelpersTest, OldCheckNumbersInDescriptionsGetTenDigits)
 {
     post(1, "D", 1, {{tran::desc, "CK#123456 AP 00123"}});

@@ -70,5 +70,31 @@ TEST_F(NameSplitterTest, FillsOnlyEmptyFieldsAndMarksTheCompany)
     EXPECT_FALSE(rows(glmhed::table)[0][glmhed::echgedven]);
 }
 
+/// Another workstation changes the first owner while the conversion is under way.
+struct InterruptedProgress : SilentProgress {
+    std::function<void()> meanwhile;
+    void progBar(qint64, qint64, const QString&, const QString&) override
+    {
+        if (meanwhile) std::exchange(meanwhile, {})();
+    }
+};
+
+TEST_F(NameSplitterTest, ANameChangedAtAnotherWorkstationIsKeptAndTold)
+{
+    addOwner("00001", {{cust::irsname, "SMITH JOHN"}, {cust::fedid, "123-45-6789"}});
+    InterruptedProgress progress;
+    progress.meanwhile = [this] { change(cust::table, {{cust::fname, "Jack"}}, cust::number == "00001"); };
+    Workplace converting{dialogs, progress, clock, dataPath(), programPath(), today, "DESK2", 2};
+    DataSession elsewhere(converting);
+    dialogs.willAnswer({No});
+    efilenamechg(elsewhere, printers, "01", "CUST");
+    const QStringList shown = dialogs.takeShown();
+    EXPECT_EQ(shown[1], "Owner conversion complete.  0 out of 1 owner names replaced.");
+    EXPECT_THAT(shown[2].toStdString(), testing::HasSubstr("changed at another workstation"));
+    EXPECT_EQ(rows(cust::table)[0][cust::fname], "Jack");
+    EXPECT_EQ(rows(cust::table)[0][cust::lname], "");
+    EXPECT_FALSE(rows(glmhed::table)[0][glmhed::echgedown]);
+}
+
 }  // namespace
 }  // namespace talvo

@@ -178,6 +178,46 @@ TEST_F(PrintRunTest, AStateFilingPrintsTheStateFiledForOnOwnerAndVendorForms)
     EXPECT_EQ(batch.envelopeValue("ServiceNum"), "20");
 }
 
+TEST_F(PrintRunTest, NecFormsOfServicesAndWorkingInterestsWithAForeignVendor)
+{
+    addPayee(vendor::table, "00300",
+             {{vendor::ytd1099s, 650},
+              {vendor::bwhdamt, 4},
+              {cust::foreign1, true},
+              {cust::coucode1, "CA"},
+              {cust::postcode1, "T2P 1J9"},
+              {cust::province1, "AB"},
+              {cust::city, "Calgary"}});
+    addPayee(vendor::table, "00301", {{vendor::ytd1099s, 599}});
+    addPayee(cust::table, "00050");
+    addRevenue("00050", "WELL1", ownerType::working, 800);
+    // The royalty owners' withholding is on their 1099-MISC.
+    change(cust::table, {{cust::prt1099nec, "N"}}, cust::number != "00050");
+    run.form = Form1099::Nec;
+    run.minwork = run.minserv = 600;
+    run.efile = true;
+    nameTheSchema();
+    dialogs.willAnswer({Yes, No});
+    const Run1099Result result = print(run);
+    const std::string forms = pdfText(printers.jobs[0]).toStdString();
+    EXPECT_THAT(forms, HasSubstr("650.00"));
+    EXPECT_THAT(forms, HasSubstr("800.00"));
+    EXPECT_THAT(forms, HasSubstr("Calgary AB T2P 1J9"));
+    EXPECT_THAT(forms, Not(HasSubstr("599.00")));
+
+    const Batch batch(result.savedBatch);
+    EXPECT_EQ(batch.envelopeValue("Quantity"), "2");
+    EXPECT_EQ(batch.envelopeValue("ForeignAddressCount"), "1");
+    const pugi::xml_node amounts = batch.form(1, "Form1099NEC").child("ReturnAmountsForm1099NEC");
+    EXPECT_EQ(QString(amounts.first_child().name()), "FITWithh");
+    EXPECT_EQ(QString(amounts.child("NonEmpComp").text().get()), "650.00");
+    EXPECT_EQ(QString(batch.form(0, "Form1099NEC").child("ReturnAmountsForm1099NEC").child("NonEmpComp").text().get()),
+              "800.00");
+    const pugi::xml_node abroad = batch.payer().child("Payee").next_sibling("Payee");
+    EXPECT_EQ(QString(abroad.child("ForeignAddress").text().get()), "true");
+    EXPECT_TRUE(abroad.child("USState").empty());
+}
+
 TEST(SnapshotNames, TheNewestTakesThePlainNameAndTheOlderMoveOn)
 {
     const QTemporaryDir books;

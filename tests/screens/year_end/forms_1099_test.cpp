@@ -86,7 +86,14 @@ TEST_F(Forms1099Screens, TheMiscFormsThe1096AndTheSnapshot)
     expectMessage("DO NOT LOAD FORMS");
     EXPECT_THAT(expectMessage("Would you like to Continue the process?", Yes).toStdString(),
                 HasSubstr("Total 1099-MISC Forms to report = 3."));
-    noSample("1099-MISC");
+    shot("alignment");
+    // One sample page, two lines lower, then the forms.
+    type("Lines to Skip Before Starting to Print ?", "4");
+    press("OK");
+    const QString sample = printToPdf();
+    EXPECT_EQ(text("Lines to Skip Before Starting to Print ?"), "4");
+    type("Print Another Alignment 1099-MISC Form?", "N");
+    press("OK");
     const QString forms = printToPdf();
     expectMessage("Would you like to print the 1096 Summary Form?", Yes);
     expectMessage("DO NOT LOAD FORMS");
@@ -96,6 +103,8 @@ TEST_F(Forms1099Screens, TheMiscFormsThe1096AndTheSnapshot)
     EXPECT_EQ(caption(), "Print - 1099-MISC Forms");
     press("Cancel");
 
+    EXPECT_THAT(pdfText(sample).toStdString(), HasSubstr("My Little Oil Company"));
+    EXPECT_EQ(pdfWord(pdfWords(sample), "My").box.top(), pdfWord(pdfWords(forms), "Mesa").box.top());
     EXPECT_THAT(pdfText(forms).toStdString(), HasSubstr("1500.00"));
     EXPECT_THAT(pdfText(forms).toStdString(), HasSubstr("700.00"));
     EXPECT_THAT(pdfText(form1096).toStdString(), HasSubstr("75-1234567 2 2200.00"));
@@ -126,8 +135,10 @@ TEST_F(Forms1099Screens, TheNecBatchAndTheChecksOfTheDialog)
     choose("Select Report Type", "Create State E-File Only");
     expectMessage("All forms for KS must be submitted in the same batch.");
     shot("nec-forms");
+    type("Company Federal ID Number", "");
     press("OK");
-    expectMessage("Company State ID Number was not entered.", No);
+    expectMessage("Company State ID Number was not entered.", Yes);
+    expectMessage("Company Federal ID Number was not entered.", No);
 }
 
 TEST_F(Forms1099Screens, TheOwnerFormOffersOnceToSplitTheIrsNames)
