@@ -6,7 +6,6 @@
 #include "xbase/open_table.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace talvo {
 namespace {
@@ -60,9 +59,9 @@ public:
     void checkEntries(const IndexTag& tag, const std::vector<int>& recnos, std::string_view keys) const
     {
         const size_t length = recnos.empty() ? 0 : keys.size() / recnos.size();
-        std::vector<size_t> byRow(recnos.size());
-        std::iota(byRow.begin(), byRow.end(), 0);
-        std::ranges::sort(byRow, {}, [&](size_t at) { return recnos[at]; });
+        std::vector<std::pair<int, size_t>> inOrder(recnos.size());
+        for (size_t at = 0; at < recnos.size(); ++at) inOrder[at] = {recnos[at], at};
+        if (!std::ranges::is_sorted(recnos)) std::ranges::sort(inOrder);
 
         const Schema& schema = files_->rows.schema();
         const size_t rowSize = schema.rowSize();
@@ -71,18 +70,18 @@ public:
         Record row(schema);
         std::string block;
         std::string key;
-        for (size_t next = 0; next < byRow.size();) {
-            const int first = recnos[byRow[next]];
+        for (size_t next = 0; next < inOrder.size();) {
+            const int first = inOrder[next].first;
             size_t end = next + 1;
-            while (end < byRow.size() && recnos[byRow[end]] - recnos[byRow[end - 1]] <= gapRows &&
-                   recnos[byRow[end]] - first < blockRows)
+            while (end < inOrder.size() && inOrder[end].first - inOrder[end - 1].first <= gapRows &&
+                   inOrder[end].first - first < blockRows)
                 ++end;
-            const int rows = recnos[byRow[end - 1]] - first + 1;
+            const int rows = inOrder[end - 1].first - first + 1;
             block.resize(static_cast<size_t>(rows) * rowSize);
             if (files_->rows.read(first, block) < rows) indexDamaged();
             for (; next < end; ++next) {
-                const size_t at = byRow[next];
-                row.load(recnos[at], std::string_view(block).substr((recnos[at] - first) * rowSize, rowSize));
+                const auto [recno, at] = inOrder[next];
+                row.load(recno, std::string_view(block).substr((recno - first) * rowSize, rowSize));
                 key.clear();
                 tag.keys.appendKey(row, key);
                 if (key != keys.substr(at * length, length)) indexDamaged();

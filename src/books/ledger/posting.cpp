@@ -13,11 +13,18 @@ Decimal signedAmount(const Record& posting)
 
 bool isCredit(const Record& posting)
 {
-    const QString cd = posting[tran::cd];
-    if (cd == side::credit) return true;
-    if (cd == side::debit) return false;
     const Field& field = posting.schema().at(tran::cd);
-    failDamagedValue(posting.schema(), posting.recno(), field, posting.bytes(field), "D or C");
+    if (field.slot < 0 && field.type == FieldType::Character) {
+        // Read from the stored byte, since this is asked of every posting of every report.
+        const std::string_view stored = posting.bytes(field);
+        const bool rest = stored.substr(1).find_first_not_of(' ') == std::string_view::npos;
+        if (rest && stored[0] == 'C') return true;
+        if (rest && stored[0] == 'D') return false;
+        failDamagedValue(posting.schema(), posting.recno(), field, stored, "D or C");
+    }
+    const QString cd = posting[tran::cd];
+    if (cd == side::credit || cd == side::debit) return cd == side::credit;
+    failDamagedValue(posting.schema(), posting.recno(), field, {}, "D or C");
 }
 
 Condition isLive()
