@@ -54,14 +54,15 @@ namespace talvo {
 const std::vector<const TableDef*>& allTables()
 {
     static const std::vector<const TableDef*> tables{
-        &tran::table,     &rtran::table,   &itypes::table,  &logtran::table,  &bank::table,     &apcheck::table,
-        &payregap::table, &nextkey::table, &glmhed::table,  &gl::table,       &afe::table,      &unit::table,
-        &doi::table,      &doihist::table, &cust::table,    &vendor::table,   &action::table,   &land::table,
-        &ldesc::table,    &scanned::table, &jibhist::table, &revtotal::table, &revstub::table,  &whdinfo::table,
-        &jibrec::table,   &invnum::table,  &emp::table,     &qtrytd::table,   &paqtrytd::table, &paytran::table,
-        &payhrs::table,   &payreg::table,  &paytax::table,  &install::table,  &chksetup::table, &repfmt::table,
-        &esetup::table,   &bakdat::table,  &divord::table,  &filtcond::table, &transmit::table, &submit::table,
-        &frmstate::table, &users::table,   &wwwdata::table, &country::table,  &errors::table,   &kvop::table};
+        &tran::table,     &rtran::table,   &itypes::table,   &logtran::table,    &bank::table,       &apcheck::table,
+        &payregap::table, &nextkey::table, &glmhed::table,   &gl::table,         &afe::table,        &unit::table,
+        &doi::table,      &doihist::table, &cust::table,     &vendor::table,     &action::table,     &land::table,
+        &ldesc::table,    &scanned::table, &jibhist::table,  &revtotal::table,   &revstub::table,    &whdinfo::table,
+        &jibrec::table,   &invnum::table,  &emp::table,      &qtrytd::table,     &paqtrytd::table,   &paytran::table,
+        &payhrs::table,   &payreg::table,  &paytax::table,   &paytax::table2021, &paytax::table2022, &install::table,
+        &chksetup::table, &repfmt::table,  &esetup::table,   &bakdat::table,     &divord::table,     &filtcond::table,
+        &transmit::table, &submit::table,  &frmstate::table, &users::table,      &wwwdata::table,    &country::table,
+        &errors::table,   &kvop::table};
     return tables;
 }
 

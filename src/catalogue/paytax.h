@@ -13,9 +13,9 @@ inline constexpr Series<Decimal, 1, 10> splus{"splus#", 6, 3};
 inline constexpr Series<Decimal, 1, 10> mover{"mover#", 11, 2};
 inline constexpr Series<Decimal, 1, 10> mtax{"mtax#", 9, 2};
 inline constexpr Series<Decimal, 1, 10> mplus{"mplus#", 6, 3};
-inline constexpr Series<Decimal, 1, 8> hover{"hover#", 11, 2};
-inline constexpr Series<Decimal, 1, 8> htax{"htax#", 9, 2};
-inline constexpr Series<Decimal, 1, 8> hplus{"hplus#", 6, 3};
+inline constexpr Series<Decimal, 1, 10> hover{"hover#", 11, 2};
+inline constexpr Series<Decimal, 1, 10> htax{"htax#", 9, 2};
+inline constexpr Series<Decimal, 1, 10> hplus{"hplus#", 6, 3};
 
 inline constexpr Column<Decimal> feexmpamt{"feexmpamt", 11, 2};  ///< A year's amount for each exemption.
 inline constexpr Column<Decimal> ficalim{"ficalim", 11, 2};
@@ -32,5 +32,9 @@ inline constexpr Column<Decimal> stunemlim{"stunemlim", 11, 2};
 inline constexpr Column<Decimal> stunemtax{"stunemtax", 7, 5};
 
 extern const TableDef table;
+
+/// The yearly tables that the program ships, in the layout of `table`, which the Payroll menu copies over it.
+extern const TableDef table2021;
+extern const TableDef table2022;
 
 }  // namespace talvo::paytax

@@ -15,6 +15,14 @@ inline constexpr Column<QString> notes{"notes", 30};      ///< Its file in NOTES
 
 extern const TableDef table;
 
+/// What `typ` says that `reference` is.
+namespace kind {
+inline const QString vendor = "V";
+inline const QString owner = "O";
+inline const QString unit = "U";
+inline const QString employee = "E";
+}  // namespace kind
+
 namespace tag {
 inline const QString scanned = "scanned";
 }  // namespace tag

@@ -33,6 +33,7 @@ public:
     OldPrint(DataSession& session, Printers& printers, OutputKind kind = OutputKind::Printer);
 
     DataSession& session() const { return session_; }
+    Printers& printers() const { return printers_; }
 
     OutputKind pdf;
     int page = 0;

@@ -47,7 +47,7 @@ TEST_F(Running, AnOpenFormComesToTheFrontUnlessItAllowsSeveral)
     menu("A/P > Add Invoice");
     EXPECT_EQ(oTaskManager().forms().size(), 3);
     EXPECT_EQ(text("Note"), "kept");
-    key("Alt+V");  // The Scan pad has S, and Add-Ons A.
+    key("Alt+S");  // The form's own key, before the menu bar's Scan pad.
     expectMessage("Saved.");
     shot("desk");
 
@@ -141,18 +141,18 @@ TEST_F(Running, EscapeHaltsLongWorkAndUndoesIt)
     EXPECT_TRUE(rows(errors::table).empty());
 }
 
-TEST_F(Running, AMessageReachesItsWorkstationOnceAndNoneFollowsTheOrderToShutDown)
+TEST_F(Running, AMessageReachesItsWorkstationOnceAndNoTextShutsItDown)
 {
     QStringList received;
     run([&] {
         MsgManager messages([&](const QString& text, const QString& sender) { received << sender + ": " + text; });
         messages.send("DESK2", "DESK1", "Not mine");
-        for (const char* text : {"Lunch?", MsgManager::shutDownCommand, "Too late"})
-            messages.send("DESK1", "DESK2", text);
+        for (const char* text : {"Lunch?", "CRW_QEFBCDJV", "Too late"}) messages.send("DESK1", "DESK2", text);
         messages.check();
         messages.check();
     });
-    EXPECT_EQ(received, QStringList{"DESK2: Lunch?"});
+    EXPECT_EQ(received, QStringList({"DESK2: Lunch?", "DESK2: CRW_QEFBCDJV", "DESK2: Too late"}));
+    EXPECT_TRUE(isAppRunning());
 }
 
 TEST_F(Running, TheDriverRefusesWhatAPersonCouldNotDoAndSaysWhatItSaw)

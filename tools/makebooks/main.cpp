@@ -1,10 +1,13 @@
-// makebooks starter|sample|large DIR [--today YYYY-MM-DD]
+// makebooks starter|sample|large|taxtables DIR [--today YYYY-MM-DD]
 #include "base/error.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/paytax.h"
 #include "tools/books/make_books.h"
 #include "tools/history/sample_history.h"
 #include "xbase/directory.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -12,6 +15,14 @@
 using namespace talvo;
 
 namespace {
+
+/// The yearly payroll tax tables that the program ships.
+void makeTaxTables(const QString& path)
+{
+    if (!QDir().mkpath(path)) throw Error("Cannot make the folder " + path + ".");
+    const Directory directory(path);
+    for (const TableDef* table : {&paytax::table2021, &paytax::table2022}) createTable(directory, *table);
+}
 
 void make(const QString& kind, const QString& path, QDate today)
 {
@@ -23,6 +34,8 @@ void make(const QString& kind, const QString& path, QDate today)
         makeSampleBooks(path, today);
     else if (kind == "large")
         makeLargeBooks(path, today);
+    else if (kind == "taxtables")
+        makeTaxTables(path);
     else
         throw Error("There are no books of the kind \"" + kind + "\".");
 }
@@ -36,7 +49,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription("Makes a set of books in a folder that has none.");
     parser.addHelpOption();
-    parser.addPositionalArgument("kind", "starter, sample or large");
+    parser.addPositionalArgument("kind", "starter, sample, large or taxtables");
     parser.addPositionalArgument("folder", "Made if it is missing.");
     parser.addOption(
         {"today", "The day that the books lead up to.", "YYYY-MM-DD", QDate::currentDate().toString(Qt::ISODate)});

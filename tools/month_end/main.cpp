@@ -1,38 +1,18 @@
 // month [--books DIR] [--month MM/YYYY] OUT
 #include "base/dates.h"
 #include "base/error.h"
-#include "catalogue/catalogue.h"
+#include "tools/driver/scripted_runs.h"
 #include "tools/history/sample_history.h"
 #include "tools/month_end/month_end.h"
 #include "xbase/directory.h"
 
 #include <QCommandLineParser>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <filesystem>
 
 using namespace talvo;
 
 namespace {
-
-/// The copy can be written to, also when the original cannot.
-void copyFolder(const QString& from, const QString& to)
-{
-    namespace fs = std::filesystem;
-    const fs::path source = from.toStdString();
-    const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(source), {}};
-    fs::create_directories(to.toStdString());
-    for (const fs::directory_entry& entry : entries) {
-        const fs::path copy = to.toStdString() / entry.path().lexically_relative(source);
-        if (entry.is_directory()) {
-            fs::create_directory(copy);
-        } else {
-            fs::copy_file(entry, copy);
-            fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
-        }
-    }
-}
 
 void workMonth(const QString& original, QDate month, const QDir& out)
 {
@@ -47,10 +27,7 @@ void workMonth(const QString& original, QDate month, const QDir& out)
     else
         copyFolder(original, books);
 
-    const QTemporaryDir program;
-    copyFolder(TALVO_SOURCE_DIR "/reports", program.filePath("reports"));
-    QFile::copy(TALVO_SOURCE_DIR "/assets/talvo.conf", program.filePath("talvo.conf"));
-    createMissingTables(Directory{program.path()}, Home::ProgramDirectory);
+    const ProgramCopy program(TALVO_SOURCE_DIR);
 
     Driver driver(
         {.programDirectory = program.path(), .dataDirectory = books, .clock = clock, .patienceSeconds = 1800});

@@ -15,16 +15,6 @@ const QString cashAccount = "10100";
 
 }  // namespace
 
-bool MonthEnd::reply(const std::vector<Reply>& replies)
-{
-    for (bool answered = false;; answered = true) {
-        const QString shown = driver_.message();
-        const auto known = std::ranges::find_if(replies, [&](const Reply& each) { return shown.contains(each.text); });
-        if (known == replies.end()) return answered;
-        driver_.expectMessage(known->text, known->answer);
-    }
-}
-
 void MonthEnd::typePeriod()
 {
     driver_.type("Company", company);
@@ -39,16 +29,7 @@ void MonthEnd::shot(const QString& name)
 
 void MonthEnd::open()
 {
-    driver_.start();
-    while (true) {
-        reply({{"import settings from this installation?", No},
-               {"data directory name has spaces"},
-               {"running low on diskspace"},
-               {"Auto backup is complete."}});
-        if (driver_.isMenuEnabled("JIB > Operating Statements")) break;
-        const bool offersReport = driver_.screenText().contains("Would you like a report");
-        driver_.press(offersReport ? "Cancel" : "Make Backup");
-    }
+    startDeclining(driver_, "JIB > Operating Statements");
     shot("start");
 }
 

@@ -1,7 +1,7 @@
 // The end of a month, worked through the program's menus as its bookkeeper would, for company 01.
 #pragma once
 
-#include "tools/driver/driver.h"
+#include "tools/driver/scripted_runs.h"
 
 #include <QDir>
 
@@ -24,13 +24,7 @@ public:
     void printTrialBalance();
 
 private:
-    struct Reply {
-        QString text;
-        Answer answer = Answer::Ok;
-    };
-
-    /// Answers messages for as long as they are among `replies`. Tells whether there was one.
-    bool reply(const std::vector<Reply>& replies);
+    bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
     void typePeriod();
     void shot(const QString& name);
 

@@ -14,6 +14,19 @@ Decimal signedAmount(const Record& posting);
 /// not take for either: it throws `TableError`.
 bool isCredit(const Record& posting);
 
+/// `signedAmount` for a pass over the ledger, whose rows share one schema: the columns are looked up once.
+class SignedAmounts {
+public:
+    explicit SignedAmounts(Schema ledger);
+
+    Decimal of(const Record& posting) const;
+
+private:
+    Schema ledger_;
+    const Field& cd_;
+    const Field& amount_;
+};
+
 /// The rows that were not withdrawn.
 Condition isLive();
 

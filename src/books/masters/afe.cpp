@@ -66,6 +66,15 @@ int b_AFE::copySetOfAFEFromComp(const QString& fromComp, const QString& toUnit, 
     return copied;
 }
 
+bool b_AFE::copyGLFromCompanyToUnit(const QString& fromComp, const QString& toComp, const QString& toUnit)
+{
+    Transaction copying{session()};
+    if (unitHasAFE(toComp, toUnit)) return false;
+    copySetOfAFEFromComp(fromComp, toUnit, toComp);
+    copying.commit();
+    return true;
+}
+
 int b_AFE::deleteAFEforUnit(const QString& unit, const QString& comp)
 {
     return session().update(afe::table, afe::comp == comp && afe::afenumber == unit,

@@ -32,6 +32,9 @@ public:
                              const QString& toComp);
     /// The unit-level accounts of the company's chart, with their headings and totals.
     int copySetOfAFEFromComp(const QString& fromComp, const QString& toUnit, const QString& toComp);
+    /// Fills a unit's chart that is empty with the unit-level accounts of a company's chart. False, copying nothing,
+    /// when the unit has accounts: the test and the copy are one transaction, so two workstations cannot both fill it.
+    bool copyGLFromCompanyToUnit(const QString& fromComp, const QString& toComp, const QString& toUnit);
     int deleteAFEforUnit(const QString& unit, const QString& comp);
     int recallAFEforUnit(const QString& unit, const QString& comp);
 

@@ -2,6 +2,8 @@
 
 #include "books/masters/on_file.h"
 #include "catalogue/cust.h"
+#include "catalogue/scanned.h"
+#include "catalogue/tran.h"
 #include "data/row_filter.h"
 
 namespace talvo {
@@ -47,6 +49,23 @@ bool copyToCompany(DataSession& session, const TableDef& master, const QString& 
     }
     copying.commit();
     return !rows.empty();
+}
+
+const TableDef convertedPayables{.name = "APREG_D", .schema = [] { return tran::table.schema(); }};
+const TableDef convertedReceivables{.name = "ARREG_D", .schema = [] { return tran::table.schema(); }};
+
+std::vector<NumberUse> convertedRegisterUses(DataSession& session, Column<QString> number, const Condition& where)
+{
+    std::vector<NumberUse> uses;
+    for (const TableDef* registers : {&convertedPayables, &convertedReceivables}) {
+        if (session.dataDirectory().exists(registers->name)) uses.push_back({*registers, tran::comp, number, where});
+    }
+    return uses;
+}
+
+NumberUse scannedUse(const QString& typ)
+{
+    return {scanned::table, scanned::comp, scanned::reference, scanned::typ == typ};
 }
 
 void renumber(DataSession& session, const TableDef& master, const std::vector<NumberUse>& uses, const QString& company,

@@ -33,6 +33,15 @@ struct NumberUse {
     Condition where;
 };
 
+/// Copies of converted ledger rows, with the columns of TRAN; not every conversion leaves them.
+extern const TableDef convertedPayables;
+extern const TableDef convertedReceivables;
+
+/// The rows of the earlier edition's registers that the conversion kept apart, in those books that have them.
+std::vector<NumberUse> convertedRegisterUses(DataSession& session, Column<QString> number, const Condition& where = {});
+/// The scanned documents of one kind of master: "O", "V", "U" or "E".
+NumberUse scannedUse(const QString& typ);
+
 /// Changes a number in `master` and in all its `uses`, in one transaction, and tells the user. Shows `working`
 /// meanwhile. Throws when the new number is taken.
 void renumber(DataSession& session, const TableDef& master, const std::vector<NumberUse>& uses, const QString& comp,

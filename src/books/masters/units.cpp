@@ -9,6 +9,7 @@
 #include "catalogue/ldesc.h"
 #include "catalogue/revtotal.h"
 #include "catalogue/rtran.h"
+#include "catalogue/scanned.h"
 #include "catalogue/whdinfo.h"
 
 namespace talvo {
@@ -192,18 +193,19 @@ void b_Units::copyUnitsToCompany(const QString& fromComp, const QString& toComp)
 
 void b_Units::keyCodeChange(const QString& comp, const QString& oldNo, const QString& newNo)
 {
-    renumber(session(), unit::table,
-             {{tran::table, tran::comp, tran::lease},
-              {rtran::table, tran::comp, tran::lease},
-              {doi::table, doi::comp, doi::lnumber},
-              {doihist::table, doi::comp, doi::lnumber},
-              {ldesc::table, ldesc::comp, ldesc::unit},
-              {jibhist::table, jibhist::comp, jibhist::lnumber},
-              {afe::table, afe::comp, afe::afenumber},
-              {revtotal::table, revtotal::rcomp, revtotal::runit},
-              {revstub::table, revstub::scomp, revstub::sunit},
-              {whdinfo::table, whdinfo::scomp, whdinfo::sunit}},
-             comp, oldNo, newNo);
+    std::vector<NumberUse> uses{{tran::table, tran::comp, tran::lease},
+                                {rtran::table, tran::comp, tran::lease},
+                                {doi::table, doi::comp, doi::lnumber},
+                                {doihist::table, doi::comp, doi::lnumber},
+                                {ldesc::table, ldesc::comp, ldesc::unit},
+                                {jibhist::table, jibhist::comp, jibhist::lnumber},
+                                {afe::table, afe::comp, afe::afenumber},
+                                {revtotal::table, revtotal::rcomp, revtotal::runit},
+                                {revstub::table, revstub::scomp, revstub::sunit},
+                                {whdinfo::table, whdinfo::scomp, whdinfo::sunit},
+                                scannedUse(scanned::kind::unit)};
+    std::ranges::copy(convertedRegisterUses(session(), tran::lease), std::back_inserter(uses));
+    renumber(session(), unit::table, uses, comp, oldNo, newNo);
 }
 
 }  // namespace talvo

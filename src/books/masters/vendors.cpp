@@ -10,6 +10,7 @@
 #include "catalogue/apcheck.h"
 #include "catalogue/bank.h"
 #include "catalogue/rtran.h"
+#include "catalogue/scanned.h"
 
 namespace talvo {
 namespace {
@@ -147,12 +148,13 @@ int b_Vendors::recallVendorForCompany(const QString& comp)
 void b_Vendors::keyCodeChange(const QString& comp, const QString& oldNo, const QString& newNo)
 {
     const Condition namesVendor = tran::typ == source::vendor;
-    renumber(session(), vendor::table,
-             {{tran::table, tran::comp, tran::reference, namesVendor},
-              {rtran::table, tran::comp, tran::reference, namesVendor},
-              {bank::table, bank::comp, bank::reference, namesVendor},
-              {apcheck::table, apcheck::ckcomp, apcheck::ckvend}},
-             comp, oldNo, newNo, "Changing in Tran.dbf...");
+    std::vector<NumberUse> uses{{tran::table, tran::comp, tran::reference, namesVendor},
+                                {rtran::table, tran::comp, tran::reference, namesVendor},
+                                {bank::table, bank::comp, bank::reference, namesVendor},
+                                {apcheck::table, apcheck::ckcomp, apcheck::ckvend},
+                                scannedUse(scanned::kind::vendor)};
+    std::ranges::copy(convertedRegisterUses(session(), tran::reference, namesVendor), std::back_inserter(uses));
+    renumber(session(), vendor::table, uses, comp, oldNo, newNo, "Changing in Tran.dbf...");
 }
 
 Cursor b_Vendors::calcBalances(const ParamObject& params, bool isFileMaint)

@@ -138,9 +138,8 @@ void Distribution::readPostings()
 void Distribution::readReceivables()
 {
     const ParamObject owners{.comp = run_.mcompnum, .begReference = run_.begown, .endReference = run_.endown};
-    for (const Record& invoice : Customers(session_).getArBalances(owners))
-        if (const Decimal balance = invoice[view::invbal]; !balance.isZero())
-            balances_[invoice[tran::reference]][invoice[tran::lease]] += balance;
+    for (const ArBalance& invoice : Customers(session_).getArBalancesUnordered(owners))
+        if (!invoice.invbal.isZero()) balances_[invoice.reference][invoice.lease] += invoice.invbal;
 }
 
 void Distribution::readRecentPayments()

@@ -69,6 +69,17 @@ bool hasStoredRun(DataSession& session)
     return session.table(revtotal::table).count() > 0 || session.table(revstub::table).count() > 0;
 }
 
+QStringList storedRunCompanies(DataSession& session)
+{
+    QStringList companies;
+    const auto note = [&](const QString& comp) {
+        if (!comp.isEmpty() && !companies.contains(comp)) companies << comp;
+    };
+    session.table(revtotal::table).scan([&](const Record& total) { note(total[revtotal::rcomp]); });
+    session.table(revstub::table).scan([&](const Record& line) { note(line[revstub::scomp]); });
+    return companies;
+}
+
 void clearStoredRun(DataSession& session)
 {
     Transaction clearing{session};

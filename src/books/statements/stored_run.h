@@ -4,6 +4,8 @@
 #include "catalogue/revtotal.h"
 #include "xbase/table.h"
 
+#include <QStringList>
+
 namespace talvo {
 
 class DataSession;
@@ -41,6 +43,8 @@ bool isTrailerRow(const Record& total);
 bool isOwnerTotalRow(const Record& total);
 
 bool hasStoredRun(DataSession& session);
+/// The companies whose owners the stored run holds, in no order; none when no run is stored.
+QStringList storedRunCompanies(DataSession& session);
 /// Empties the totals and the stub lines together.
 void clearStoredRun(DataSession& session);
 

@@ -39,6 +39,7 @@ void invnum(Table& table);
 void itypes(Table& table);
 void kvop(Table& table);
 void paytax(Table& table);
+void paytax2022(Table& table);
 void repfmt(Table& table);
 }  // namespace firstRows
 

@@ -101,4 +101,18 @@ const TableDef paytax::table{
     .firstRows = firstRows::paytax,
 };
 
+const TableDef paytax::table2021{
+    .name = "TAX2021",
+    .schema = paytax::table.schema,
+    .firstRows = firstRows::paytax,
+    .home = Home::ProgramDirectory,
+};
+
+const TableDef paytax::table2022{
+    .name = "TAX2022",
+    .schema = paytax::table.schema,
+    .firstRows = firstRows::paytax2022,
+    .home = Home::ProgramDirectory,
+};
+
 }  // namespace talvo

@@ -126,6 +126,20 @@ QJsonObject amendLayout(QJsonObject layout, const QJsonObject& changes)
     return layout;
 }
 
+QString ownLayoutCopy(const QString& programDirectory, const QString& name)
+{
+    const QString file = layoutFileName(name);
+    const QString folder = pathIn(programDirectory, ownLayouts);
+    const QString path = pathIn(folder, file);
+    if (!QFile::exists(path)) {
+        const QStringList found = fromFirstWith(layoutFolders(programDirectory), file);
+        if (found.isEmpty()) throw Error(QString("The report layout %1 was not found.").arg(file));
+        QDir().mkpath(folder);
+        writeWholeFile(path, QJsonDocument(readLayoutFile(pathIn(found.first(), file))).toJson());
+    }
+    return path;
+}
+
 void setLayoutMargin(const QString& programDirectory, const QString& name, const Decimal& inches)
 {
     const QString file = layoutFileName(name);

@@ -22,6 +22,10 @@ QJsonObject readLayoutFile(const QString& path);
 /// `layout` with `changes`, by the rules of "extends". For what is chosen at run time, such as a label sheet.
 QJsonObject amendLayout(QJsonObject layout, const QJsonObject& changes);
 
+/// The installation's own copy of the layout in "_Reports", for the user to edit; made from the standard one first
+/// when there is none.
+QString ownLayoutCopy(const QString& programDirectory, const QString& name);
+
 /// Gives the layout this left margin for every later run on this installation. The change is kept in "_Reports", so
 /// it outlasts a new version of the layout.
 void setLayoutMargin(const QString& programDirectory, const QString& name, const Decimal& inches);

@@ -1,7 +1,11 @@
 #include "screens/masters/party_maint.h"
 
 #include "books/masters/master_rows.h"
+#include "books/year_end/irs_names.h"
 #include "catalogue/cust.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/vendor.h"
+#include "ui/printing/window_printers.h"
 
 namespace talvo {
 namespace {
@@ -72,9 +76,29 @@ void party_maint::addEfileName(Panel& panel, const QString& noun)
     name.add<txt>("Last", cust::lname).length(nameLength);
     name.beside().add<txt>("Suffix", cust::suffix);
     name.add<txt>("or IRS Association Name", cust::asname);
-    addHelp(name, "E-Filing requires that the '" + noun +
-                      "' name be separated into First, Middle Initial and Last names.  If you are not sending to a "
-                      "person's name, then you need to assign an 'Association Name'.");
+    addHelp(name,
+            "E-Filing requires that the '" + noun +
+                "' name be separated into First, Middle Initial and Last names.  If you are not sending to a "
+                "person's name, then you need to assign an 'Association Name'.",
+            [this, vendors = noun == "Vendor"] { offerNameConversion(vendors); });
+}
+
+void party_maint::offerNameConversion(bool vendors)
+{
+    const QString comp = oRecord[cust::comp];
+    const std::optional<Record> heading = session().locate(glmhed::table, glmhed::compnum == comp);
+    if (heading && (*heading)[vendors ? glmhed::echgedven : glmhed::echgedown]) return;
+    if (!dialogs().ask("Would you like Veldmarsh to try and convert your names for you?")) return;
+    WindowPrinters printers{this, "Name Conversion"};
+    efilenamechg(session(), printers, comp, vendors ? "VENDOR" : "CUST");
+    // The edit shows what the conversion gave the record, where its own fields are still empty.
+    const TableDef& table = vendors ? vendor::table : cust::table;
+    const std::optional<Record> stored =
+        session().locate(table, cust::comp == comp && cust::number == oRecord[cust::number]);
+    if (!stored) return;
+    for (const Column<QString>& field : {cust::fname, cust::mi, cust::lname, cust::suffix, cust::asname})
+        if (isBlank(oRecord[field])) oRecord.set(field, (*stored)[field]);
+    refreshForm();
 }
 
 void party_maint::addPrimaryAddress(Panel& panel, const Street& street)

@@ -44,6 +44,8 @@ private:
     };
 
     void addAddress(Panel& panel, const Street& street, const AddressColumns& columns);
+    /// Once for each company and table, the IRS names may be split for e-filing.
+    void offerNameConversion(bool vendors);
     void toggleForeignAdd();
 
     std::vector<Address> addresses_;

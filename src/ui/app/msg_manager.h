@@ -1,8 +1,9 @@
 // Short messages between the workstations of one installation, through the table UMSG that each of them polls.
-// No menu of the standard program starts one.
+// No menu of the standard program starts one. A message is only ever shown: no text makes its receiver do anything.
 #pragma once
 
-#include <QLabel>
+#include <QDateTime>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -11,24 +12,26 @@ namespace talvo {
 
 class MsgManager {
 public:
-    /// The text that has its receiver shut the program down a minute later. It lapses unless fetched in ten seconds.
-    static constexpr char shutDownCommand[] = "CRW_QEFBCDJV";
-
     using Receiver = std::function<void(const QString& text, const QString& sender)>;
     explicit MsgManager(Receiver receiveMsg);
 
-    void startChecking() { checkTimer_.start(); }
-    void stopChecking() { checkTimer_.stop(); }
+    /// While it checks, the other workstations see this one online.
+    void startChecking();
+    void stopChecking();
     /// Delivers what waits for this workstation, each message once.
     void check();
     void send(const QString& receiver, const QString& sender, const QString& text);
 
+    /// The computers whose message service has checked within the last minute, and the others that have signed
+    /// in, each in alphabetical order.
+    static std::pair<QStringList, QStringList> computersOnlineAndOffline();
+
 private:
-    void initShutDown();
+    void notePresence();
 
     Receiver receiveMsg_;
     QTimer checkTimer_;
-    QLabel notice_;  // Also the context of the delayed steps, which so end with this object.
+    QDateTime lastNoted_;
 };
 
 }  // namespace talvo

@@ -98,9 +98,12 @@ cmd& file_maint::addNotesButton()
         .enabledWhen([this] { return !bAddMode && !bIsTableEmpty; });
 }
 
-cmd& file_maint::addHelp(Panel& panel, const QString& explanation)
+cmd& file_maint::addHelp(Panel& panel, const QString& explanation, std::function<void()> then)
 {
-    cmd& help = panel.beside().button("?", [this, explanation] { dialogs().inform(explanation); });
+    cmd& help = panel.beside().button("?", [this, explanation, then] {
+        dialogs().inform(explanation);
+        if (then) then();
+    });
     help.setFocusPolicy(Qt::NoFocus);
     help.setFixedSize(QSize(1, 1) * (fontMetrics().height() + 6));
     return help;

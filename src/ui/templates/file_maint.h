@@ -77,7 +77,7 @@ protected:
     /// Opens the record's notes file, which goes by the usual name when the record names none.
     cmd& addNotesButton();
     /// A "?" beside the last field of `panel`.
-    cmd& addHelp(Panel& panel, const QString& explanation);
+    cmd& addHelp(Panel& panel, const QString& explanation, std::function<void()> then = {});
 
     /// Makes the listing's rows from the list's; without it they are printed as they stand. It may read
     /// `cDataCurrentOrder` and add variables to `oReportMgr`.

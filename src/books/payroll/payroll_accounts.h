@@ -1,0 +1,33 @@
+// The kinds of amount that payroll posts to the ledger for an employee, each on the account that the payroll settings
+// give it. Several kinds may share one account; the descriptions that the check run and the adjustments write then
+// tell them apart.
+#pragma once
+
+#include "xbase/record.h"
+
+#include <vector>
+
+namespace talvo {
+
+struct PayrollKind {
+    Column<QString> account;  ///< Of `INSTALL`.
+    Column<Decimal> quarter;  ///< Of `QTRYTD`.
+    Column<Decimal> year;
+    /// The descriptions of its postings, in capitals and trimmed.
+    std::vector<QString> descriptions;
+    bool debitCounts = false;  ///< A reimbursement is paid out, so its debits count.
+};
+
+/// In the order in which an account is first matched, with the captions of `install`.
+std::vector<PayrollKind> payrollKinds(const Record& install);
+
+/// The kind that the payroll setup calls `name` ("FEDTAX", "DED1" ... "DEDPRE2", "FICA", "MEDICARE"), the company's
+/// share or the employee's; null for another name.
+const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QString& name, bool forCompany);
+
+/// The kind of a payroll posting: among those on its account, the one whose description it bears, or else the first.
+/// Null when no kind uses its account.
+const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,
+                          const QString& desc);
+
+}  // namespace talvo

@@ -1,0 +1,232 @@
+// The rebuild of the quarter and year totals: one grouped pass over the year's payroll postings by their date, and
+// one over the pay history.
+#include "books/payroll/employees.h"
+#include "books/payroll/payroll_accounts.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/tran.h"
+#include "data/row_filter.h"
+
+#include <map>
+#include <set>
+
+namespace talvo {
+namespace {
+
+using Employee = std::pair<QString, QString>;
+
+/// A quantity of the pay history and the totals it adds to.
+struct HistoryColumn {
+    Column<Decimal> history;
+    Column<Decimal> quarter;
+    Column<Decimal> year;
+};
+
+const std::vector<HistoryColumn>& historyColumns()
+{
+    using namespace qtrytd;
+    static const std::vector<HistoryColumn> columns{
+        {payhrs::reghrs, qreghrs, yreghrs},       {payhrs::ovrhrs, qovrhrs, yovrhrs},
+        {payhrs::vachrs, qvachrs, yvachrs},       {payhrs::holhrs, qholhrs, yholhrs},
+        {payhrs::sichrs, qsichrs, ysichrs},       {payhrs::regpay, qregpay, yregpay},
+        {payhrs::ovrpay, qovrpay, yovrpay},       {payhrs::vacpay, qvacpay, yvacpay},
+        {payhrs::holpay, qholpay, yholpay},       {payhrs::sicpay, qsicpay, ysicpay},
+        {payhrs::othpay, qothpay, yothpay},       {payhrs::totpay, qtotpay, ytotpay},
+        {payhrs::netpay, qnetpay, ynetpay},       {payhrs::empfiwag, qempfiwag, yempfiwag},
+        {payhrs::empmewag, qempmewag, yempmewag},
+    };
+    return columns;
+}
+
+/// The first and last day of the rebuild, and the first of its quarter (invalid for the whole year).
+struct Period {
+    QDate begin;
+    QDate end;
+    QDate quarterBegin;
+};
+
+Period periodOf(const QtrYtdParams& params)
+{
+    const int year = params.year.trimmed().toInt();
+    const int quarter = params.qtr.trimmed().toInt();
+    if (quarter < 1 || quarter > 4 || params.qtr.trimmed().size() != 1) return {{year, 1, 1}, {year, 12, 31}, {}};
+    const QDate first(year, 3 * quarter - 2, 1);
+    return {{year, 1, 1}, first.addMonths(3).addDays(-1), first};
+}
+
+/// Sets every amount of a row of totals to 0, the older columns included.
+void zeroTotals(Record& row)
+{
+    for (const Field& field : row.schema().fields())
+        if (field.isNumber() && field.name != "save_id" && !row.number(field).isZero()) row.setValue(field, Decimal());
+}
+
+bool inQuarter(const Record& grouped)
+{
+    return grouped.value("inquarter").integer() != 0;
+}
+
+/// What tells the rows of the quarter from those before it; none are when the whole year is rebuilt.
+Value quarterStart(const Period& period)
+{
+    return period.quarterBegin.isValid() ? Value(period.quarterBegin) : Value(QDate(9999, 12, 31));
+}
+
+/// The totals of every employee, as stored, with one row of each found fast.
+class Totals {
+public:
+    explicit Totals(DataSession& session) : rows_(session.select(qtrytd::table, {}, {qtrytd::comp, qtrytd::enumb}))
+    {
+        for (int i = 0; i < rows_.size(); ++i) {
+            const Employee key{rows_[i][qtrytd::comp], rows_[i][qtrytd::enumb]};
+            // A live row wins over a deleted one of the same employee.
+            if (const auto found = index_.find(key); found == index_.end() || rows_[found->second].isDeleted())
+                index_[key] = i;
+        }
+    }
+
+    Record* find(const Employee& employee)
+    {
+        const auto found = index_.find(employee);
+        return found == index_.end() ? nullptr : &rows_[found->second];
+    }
+
+    Record& findOrAdd(const Employee& employee)
+    {
+        if (Record* row = find(employee)) return *row;
+        index_[employee] = rows_.size();
+        return rows_.append().set(qtrytd::comp, employee.first).set(qtrytd::enumb, employee.second);
+    }
+
+    Cursor& rows() { return rows_; }
+
+private:
+    Cursor rows_;
+    std::map<Employee, int> index_;
+};
+
+/// Which employees the rebuild is for.
+class Choice {
+public:
+    Choice(DataSession& session, const QtrYtdParams& params, bool isFileMaintReport) : params_(params)
+    {
+        if (!isFileMaintReport) return;
+        chosen_.emplace();
+        const Cursor employees = session.select(emp::table, params.where);
+        for (const Record& employee : employees) chosen_->insert({employee[emp::comp], employee[emp::enumb]});
+    }
+
+    /// What narrows the postings and the history in the query itself.
+    Condition where(const Column<QString>& comp, const Column<QString>& number) const
+    {
+        if (chosen_) return {};
+        return comp == params_.comp && within(number, params_.begReference, params_.endReference);
+    }
+
+    bool has(const Employee& employee) const { return !chosen_ || chosen_->contains(employee); }
+
+private:
+    const QtrYtdParams& params_;
+    std::optional<std::set<Employee>> chosen_;
+};
+
+}  // namespace
+
+QString b_Employees::getQtr(const QDate& date)
+{
+    return QString::number((date.month() - 1) / 3 + 1);
+}
+
+Cursor b_Employees::rebuild(const QtrYtdParams& params, bool isFileMaintReport, Cursor& everyRow)
+{
+    const Period period = periodOf(params);
+    const Choice choice(session(), params, isFileMaintReport);
+    const Record settings = session().table(install::table).first().value_or(session().table(install::table).blank());
+    const std::vector<PayrollKind> kinds = payrollKinds(settings);
+
+    Totals totals(session());
+    for (Record& row : totals.rows()) zeroTotals(row);
+
+    const Condition postings = tran::tran_code > TranCode::None && tran::typ == source::employee &&
+                               within(tran::trandt, period.begin, period.end) &&
+                               choice.where(tran::comp, tran::reference);
+    const Cursor grouped = session().query(Sql{R"(select comp, reference, glnum, "desc", trandt >= ? as inquarter,
+                      sum(case when cd = 'D' then -gltranamt else gltranamt end) as gltranamt
+               from tran where ? group by comp, reference, glnum, "desc", inquarter order by comp, reference)",
+                                               quarterStart(period), postings}
+                                               .typed({tran::gltranamt}));
+    for (const Record& posting : grouped) {
+        const Employee employee{posting[tran::comp], posting[tran::reference].left(5)};
+        if (!choice.has(employee)) continue;
+        Record& row = totals.findOrAdd(employee);
+        const PayrollKind* kind = kindOf(kinds, settings, posting[tran::glnum], posting[tran::desc]);
+        if (!kind) {
+            mod_UpdateQtrYtd(posting);
+            continue;
+        }
+        const Decimal amount = kind->debitCounts ? -posting[tran::gltranamt] : posting[tran::gltranamt];
+        row.add(kind->year, amount);
+        if (inQuarter(posting)) row.add(kind->quarter, amount);
+    }
+
+    Sql sums{"comp, enumb, upd_date >= ? as inquarter", quarterStart(period)};
+    for (const HistoryColumn& column : historyColumns())
+        sums = sums + Sql{", sum(?) as ?", Sql::name(column.history), Sql::name(column.history)};
+    std::vector<Field> typed;
+    for (const HistoryColumn& column : historyColumns()) typed.push_back(payhrs::table.schema().at(column.history));
+    const Cursor history = session().query(
+        Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums,
+            within(payhrs::upd_date, period.begin, period.end) && choice.where(payhrs::comp, payhrs::enumb)}
+            .typed(typed));
+    for (const Record& paid : history) {
+        Record* row = totals.find({paid[payhrs::comp], paid[payhrs::enumb]});
+        if (!row || !choice.has({paid[payhrs::comp], paid[payhrs::enumb]})) continue;
+        const bool quarter = inQuarter(paid);
+        for (const HistoryColumn& column : historyColumns()) {
+            row->add(column.year, paid[column.history]);
+            if (quarter) row->add(column.quarter, paid[column.history]);
+        }
+    }
+
+    Cursor rebuilt(qtrytd::table.schema());
+    for (const Record& row : totals.rows()) {
+        const Employee employee{row[qtrytd::comp], row[qtrytd::enumb]};
+        if (row.isDeleted() || !choice.has(employee)) continue;
+        if (!isFileMaintReport && (employee.first != params.comp ||
+                                   (!params.begReference.isEmpty() && employee.second < params.begReference) ||
+                                   (!params.endReference.isEmpty() && employee.second > params.endReference)))
+            continue;
+        rebuilt.append(row);
+    }
+    everyRow = std::move(totals.rows());
+    return rebuilt;
+}
+
+Cursor b_Employees::updateQtrYtd(const QtrYtdParams& params, bool isFileMaintReport)
+{
+    Cursor everyRow;
+    Cursor rebuilt = rebuild(params, isFileMaintReport, everyRow);
+    Transaction storing{session()};
+    Table stored = session().table(qtrytd::table);
+    for (Record& row : everyRow) {
+        if (row.recno() == 0)
+            stored.append(row);
+        else if (row.isChanged())
+            stored.update(row, Conflict::Never);
+    }
+    storing.commit();
+    return rebuilt;
+}
+
+Record b_Employees::freshYear(const QString& comp, const QString& enumb, const QDate& date)
+{
+    Cursor everyRow;
+    const Cursor rebuilt = rebuild({.comp = comp,
+                                    .begReference = enumb,
+                                    .endReference = enumb,
+                                    .qtr = getQtr(date),
+                                    .year = QString::number(date.year())},
+                                   false, everyRow);
+    return rebuilt.empty() ? Record(qtrytd::table.schema()) : rebuilt[0];
+}
+
+}  // namespace talvo

@@ -1,0 +1,166 @@
+#include "books/upkeep/export_data.h"
+
+#include "base/dates.h"
+#include "catalogue/catalogue.h"
+#include "data/row_filter.h"
+#include "data/table_access.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace talvo {
+namespace {
+
+Value typedValue(const Field& field, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    const auto refuse = [&](const char* kind) {
+        return Error(QString("'%1' is not %2 for the field %3.").arg(text, kind, field.qname().toUpper()));
+    };
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo: return text;
+    case FieldType::Date: {
+        const QDate date = parseDate(text);
+        if (date == parseDate({})) throw refuse("a date (MM/DD/YYYY)");
+        return date;
+    }
+    case FieldType::DateTime: {
+        const QDateTime moment = QDateTime::fromString(text, "MM/dd/yyyy hh:mm:ss");
+        if (!moment.isValid()) throw refuse("a date and time (MM/DD/YYYY hh:mm:ss)");
+        return moment;
+    }
+    case FieldType::Logical: {
+        const QString word = text.toUpper().remove('.');
+        if (word == "T" || word == "Y" || word == "TRUE" || word == "YES") return true;
+        if (word == "F" || word == "N" || word == "FALSE" || word == "NO") return false;
+        throw refuse("a logical value (T or F)");
+    }
+    default: {
+        const std::optional<Decimal> number = Decimal::parseTyped(text);
+        if (!number) throw refuse("a number");
+        return *number;
+    }
+    }
+}
+
+/// Without exact comparison a text is compared only as far as the value reaches, so that a field that begins with
+/// the value counts as equal to it.
+Condition test(const Field& field, ExportOperator op, const Value& value, bool exact)
+{
+    const QString column = field.qname();
+    const auto compare = [&](Comparison comparison) { return Condition(column, comparison, value); };
+    using enum ExportOperator;
+    if (exact || !field.isText()) {
+        switch (op) {
+        case Equals: return compare(Comparison::Equal);
+        case NotEquals: return compare(Comparison::NotEqual);
+        case GreaterThan: return compare(Comparison::Greater);
+        case LessThan: return compare(Comparison::Less);
+        case LessOrEquals: return compare(Comparison::LessOrEqual);
+        case GreaterOrEquals: return compare(Comparison::GreaterOrEqual);
+        case None: break;
+        }
+        return {};
+    }
+    const Condition begins = compare(Comparison::StartsWith);
+    switch (op) {
+    case Equals: return begins;
+    case NotEquals: return !begins;
+    case GreaterThan: return compare(Comparison::Greater) && !begins;
+    case LessThan: return compare(Comparison::Less) && !begins;
+    case LessOrEquals: return compare(Comparison::Less) || begins;
+    case GreaterOrEquals: return compare(Comparison::GreaterOrEqual);
+    case None: break;
+    }
+    return {};
+}
+
+/// The device and file number, which the same file has under any name.
+std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return std::pair(status.st_dev, status.st_ino);
+}
+
+bool isTableFile(const QString& name)
+{
+    static const QStringList kinds{"dbf", "fpt", "cdx", "dbt", "idx", "ndx", "mdx"};
+    return kinds.contains(QFileInfo(name).suffix().toLower());
+}
+
+/// A file that a table of the books has, or will have once it is made.
+bool isCatalogued(const QString& name)
+{
+    const QFileInfo file(name);
+    return isTableFile(name) && std::ranges::any_of(allTables(), [&](const TableDef* table) {
+               return file.completeBaseName().compare(table->name, Qt::CaseInsensitive) == 0;
+           });
+}
+
+}  // namespace
+
+Condition exportCondition(const Schema& schema, const std::vector<ExportTest>& tests, bool exact)
+{
+    Condition all;
+    bool counted = false;
+    for (const ExportTest& row : tests) {
+        if (row.value.trimmed().isEmpty()) continue;
+        const Field& field = schema.at(row.field);
+        if (row.op == ExportOperator::None)
+            throw Error("Choose an operator for the condition on " + field.qname().toUpper() + ".");
+        const Condition one = test(field, row.op, typedValue(field, row.value), exact);
+        all = !counted ? one : row.orWithAbove ? (all || one) : (all && one);
+        counted = true;
+    }
+    return all;
+}
+
+Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorted)
+{
+    const QFileInfo source(request.source);
+    const Table table = directoryAt(session, source.absolutePath()).open(source.fileName());
+    std::vector<Field> fields;
+    for (const QString& name : request.fields) {
+        const Field& field = table.schema().at(name);
+        fields.emplace_back(field.qname(), field.type, field.width, field.decimals);
+    }
+    Cursor rows{Schema(fields)};
+    const RowFilter filter(exportCondition(table.schema(), request.tests, request.exact), table.schema());
+    table.scan([&](const Record& row) {
+        if (!row.isDeleted() && filter.matches(row)) rows.append(Record(rows.schema()).assign(row));
+    });
+    if (sorted && !request.order.isEmpty()) {
+        std::vector<SortKey> order;
+        for (const QString& name : request.order) order.emplace_back(name);
+        rows.sortBy(order);
+    }
+    return rows;
+}
+
+std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target)
+{
+    const QFileInfo chosen(target);
+    const QString refusal = chosen.fileName() + " is a file of the books and cannot be written over.";
+    std::vector<std::pair<dev_t, ino_t>> guarded;
+    if (const auto identity = identityOf(source)) guarded.push_back(*identity);
+    for (const QString& folder : {session.dataDirectory().path(), session.programDirectory().path()}) {
+        const QDir books(folder);
+        for (const QFileInfo& file : books.entryInfoList(QDir::Files)) {
+            if (!isTableFile(file.fileName())) continue;
+            if (const auto identity = identityOf(file.filePath())) guarded.push_back(*identity);
+            if (QDir(chosen.absolutePath()) == books &&
+                file.fileName().compare(chosen.fileName(), Qt::CaseInsensitive) == 0)
+                return refusal;
+        }
+        if (QDir(chosen.absolutePath()) == books && isCatalogued(chosen.fileName())) return refusal;
+    }
+    if (const auto identity = identityOf(target); identity && std::ranges::find(guarded, *identity) != guarded.end())
+        return refusal;
+    return std::nullopt;
+}
+
+}  // namespace talvo

@@ -1,0 +1,44 @@
+// The export: the chosen fields of any table's rows that meet the user's conditions, in the user's order, written
+// to a file of another program's kind.
+#pragma once
+
+#include "data/cursor.h"
+#include "output/export/export_kinds.h"
+
+#include <QStringList>
+
+namespace talvo {
+
+class DataSession;
+
+enum class ExportOperator { None, Equals, NotEquals, GreaterThan, LessThan, LessOrEquals, GreaterOrEquals };
+
+/// One row of the filter. It counts only when its value is not blank.
+struct ExportTest {
+    QString field;
+    ExportOperator op = ExportOperator::None;
+    QString value;
+    bool orWithAbove = false;  ///< How it joins the counting rows before it.
+};
+
+struct ExportRequest {
+    QString source;  ///< The table's file.
+    QStringList fields;
+    std::vector<ExportTest> tests;
+    QStringList order;
+    /// With it off, texts compare only as far as the value reaches: Equals SMITH matches SMITHSON.
+    bool exact = true;
+};
+
+/// The tests as a condition on the table's columns, each value read as its field's type. Throws `Error` in words for
+/// a counting row without an operator or with a value that its field cannot hold.
+Condition exportCondition(const Schema& schema, const std::vector<ExportTest>& tests, bool exact);
+
+/// The rows of the request, with only its fields; unsorted when `sorted` is false.
+Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorted = true);
+
+/// Why `target` may not be written, or nothing. The source and every table, memo or index file of the data and
+/// program directories are refused, whatever the case of their names, also under another name of the same file.
+std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target);
+
+}  // namespace talvo

@@ -1,0 +1,218 @@
+#include "books/year_end/efile_batch.h"
+
+#include "base/text.h"
+#include "books/efile/state_returns.h"
+#include "output/whole_file.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace talvo {
+namespace {
+
+constexpr char placeholder[] = "xxxxxxxx";
+
+/// Appends `name` holding `value` without its outer blanks.
+pugi::xml_node replace(pugi::xml_node parent, const char* name, const QString& value)
+{
+    pugi::xml_node child = parent.append_child(name);
+    child.text().set(value.trimmed().toUtf8().constData());
+    return child;
+}
+
+pugi::xml_node replace(pugi::xml_node parent, const QString& name, const QString& value)
+{
+    return replace(parent, name.toUtf8().constData(), value);
+}
+
+QByteArray textOf(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return QByteArray::fromStdString(out.str()).trimmed();
+}
+
+QString amountText(const Decimal& value)
+{
+    return formAmount(value).trimmed();
+}
+
+void zipCode(pugi::xml_node parent, const QString& zip)
+{
+    const QString digits = strippedNumber(zip);
+    replace(parent, "USZipCode", digits.left(5));
+    if (!isBlank(padRight(zip, 10).right(4))) replace(parent, "USZipExt", digits.right(4));
+}
+
+}  // namespace
+
+struct Batch1099::Document {
+    pugi::xml_document xml;
+    pugi::xml_node payer;
+};
+
+QString typeOfTin(int storedType, const QString& tin)
+{
+    if (storedType == 1) return "E";
+    if (storedType == 2) return "S";
+    const auto at = [&](int position) { return tin.size() >= position && tin[position - 1] == '-'; };
+    if (at(3) && !at(7)) return "E";
+    if (at(4) && at(7)) return "S";
+    return "U";
+}
+
+QString strippedNumber(const QString& text)
+{
+    return QString(text).remove('(').remove(')').remove('-').remove(' ');
+}
+
+Batch1099::Batch1099(const Run1099& run, const Payer& payer, const QString& schema)
+    : run_(run), document_(std::make_unique<Document>())
+{
+    pugi::xml_node declaration = document_->xml.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    declaration.append_attribute("standalone") = "no";
+    pugi::xml_node root = document_->xml.append_child("gwx:DataPacket");
+    root.append_attribute("Version") = "2.0";
+    root.append_attribute("xmlns:gwx") = schema.toUtf8().constData();
+
+    pugi::xml_node& top = document_->payer = root.append_child("Payer");
+    top.append_attribute("PayerId") = run.mcompnum.toUtf8().constData();
+    replace(top, "TIN", strippedNumber(run.mcompid));
+    replace(top, "TypeOfTIN", typeOfTin(payer.tinType, run.mcompid));
+    pugi::xml_node company = top.append_child("PayerCompany");
+    replace(company, "Name1", payer.name);
+    replace(company, "ForeignAddress", "false");
+    replace(company, "Addr1", payer.add1);
+    if (!isBlank(payer.add2)) replace(company, "Addr2", payer.add2);
+    replace(company, "City", payer.city);
+    replace(company, "USState", payer.state);
+    zipCode(company, payer.zip);
+    replace(company, "Phone", strippedNumber(payer.phone));
+    if (!isBlank(payer.fax)) replace(company, "Fax", strippedNumber(payer.fax));
+
+    writeStateReturn(top, run.swhattype, run.ostatedata);
+}
+
+Batch1099::~Batch1099() = default;
+
+void Batch1099::addPayee(const Payee& payee)
+{
+    pugi::xml_node element = document_->payer.append_child("Payee");
+    element.append_attribute("PayeeId") = ++payees_;
+    element.append_attribute("KvoId") = (payee.record ? payee.number : QString()).toUtf8().constData();
+    if (!payee.record) return;
+
+    const Record& party = *payee.record;
+    const QString tin = strippedNumber(party[cust::fedid]);
+    replace(element, "TIN", tin.isEmpty() ? "EMPTY TIN" : tin);
+    replace(element, "TypeOfTIN", typeOfTin(party.value(cust::fedidtype.qname()).integer(), party[cust::fedid]));
+    const QString last = party[cust::lname];
+    if (!isBlank(last)) {
+        replace(element, "FirstName", party[cust::fname]);
+        if (!isBlank(party[cust::mi])) replace(element, "MiddleInitial", party[cust::mi]);
+        replace(element, "LastName", last);
+        if (!isBlank(party[cust::suffix])) replace(element, "NameSuffix", party[cust::suffix]);
+    } else {
+        replace(element, "AssociationName", party[cust::asname]);
+    }
+
+    const PayeeAddress address = addressOf(party);
+    if (address.foreign) ++foreign_;
+    const auto street = [&](const QString& line) { return payee.isOwner() ? line : QString(line).remove('#'); };
+    if (address.foreign) replace(element, "ForeignAddress", "true");
+    replace(element, "Addr1", street(address.street1));
+    if (!isBlank(address.street2)) replace(element, "Addr2", street(address.street2));
+    replace(element, "City", address.city);
+    if (address.foreign) {
+        if (!isBlank(address.province)) replace(element, "ForeignStateOrProvince", address.province);
+        replace(element, "ForeignPostalCode", address.postcode);
+        replace(element, "CountryCode", address.coucode);
+    } else {
+        replace(element, "USState", address.state);
+        zipCode(element, address.zip);
+    }
+
+    const FormKind& kind = run_.kind();
+    const bool misc = run_.form == Form1099::Misc;
+    pugi::xml_node form = element.append_child("PayeeForms").append_child(kind.formElement.toUtf8().constData());
+    form.append_attribute("Occurrence") = "1";
+    if (run_.is1099correction) replace(form, "WrongAmountOrFiling", "true");
+    const QString type = payee.isOwner() ? party[cust::code] : QString("V");
+    replace(form, "AcctNumber", run_.mcompnum + payee.number + "-" + type);
+    if (payee.isOwner()) replace(form, "Ret2ndTINNoticeInd", "false");
+    if (payee.isOwner() && misc) replace(form, "FATCAFilingReqInd", "false");
+    if (!run_.isFederal()) replace(form, "StateNameOne", run_.swhattype);
+    if (!isBlank(run_.msid)) replace(form, "StateIdOne", run_.msid);
+
+    pugi::xml_node amounts = form.append_child(kind.amountsElement.toUtf8().constData());
+    const Boxes& boxes = payee.boxes;
+    const auto amount = [&](const char* name, const Decimal& value) {
+        if (!value.isZero()) replace(amounts, name, amountText(value));
+    };
+    if (misc && payee.isOwner()) amount("Royalties", boxes.royalties);
+    if (misc && !payee.isOwner()) {
+        amount("Rents", boxes.rents);
+        amount("OtherIncome", boxes.other);
+        amount("GrossAttorneyProc", boxes.attorney);
+        amount("SubstitutePymnts", boxes.substitute);
+    }
+    amount("FITWithh", boxes.fedWithheld);
+    if (!misc) amount("NonEmpComp", boxes.nonEmpComp);
+    amount("StateTaxWithhOne", boxes.stateWithheld);
+    // The income on which the state's tax was withheld.
+    const Decimal income = boxes.royalties + boxes.rents + boxes.other + boxes.attorney + boxes.substitute;
+    if (misc && !boxes.stateWithheld.isZero()) replace(amounts, "StateIncomeOne", amountText(income));
+    if (!run_.isFederal()) replace(form, kind.agenciesElement, run_.swhattype);
+}
+
+QByteArray Batch1099::batchData() const
+{
+    return textOf(document_->xml);
+}
+
+QByteArray Batch1099::envelope(const QString& filingYear) const
+{
+    pugi::xml_document envelope;
+    pugi::xml_node declaration = envelope.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = envelope.append_child("Batch");
+    root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+    root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    replace(root, "UserID", placeholder);
+    replace(root, "Password", placeholder);
+    replace(root, "ServiceNum", run_.isFederal() ? "1" : "20");
+    replace(root, "ServiceTypeNum", "1");
+    replace(root, "BatchData", QString::fromUtf8(batchData()));
+    replace(root, "FormType", run_.is1099correction ? "5" : "1");
+    replace(root, "Quantity", QString::number(payees_));
+    replace(root, "FilingYear", filingYear);
+    if (foreign_ > 0) replace(root, "ForeignAddressCount", QString::number(foreign_));
+    replace(root, "KvoOid", "x");
+    replace(root, "UserConsent", "true");
+    return textOf(envelope);
+}
+
+QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)
+{
+    const QDir books(dataDirectory);
+    books.mkpath("wf");
+    const QDir folder(books.filePath("wf"));
+    constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString path;
+    do {
+        QString name = "t";
+        for (int done = 0; done < 7; ++done) name += letters[QRandomGenerator::global()->bounded(36)];
+        path = folder.filePath(name + ".xml");
+    } while (QFileInfo::exists(path));
+    writeWholeFile(path, envelope);
+    return path;
+}
+
+}  // namespace talvo

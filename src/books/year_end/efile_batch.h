@@ -1,0 +1,47 @@
+// The e-file batch of one 1099 run: the payer, an optional state reconciliation record and a payee with its form for
+// every form printed, in the forms company's batch format; and the envelope in which it is saved and sent.
+//
+// Every value is a new element, trimmed, appended in the order written; none is ever written twice.
+#pragma once
+
+#include "books/year_end/printed_forms.h"
+
+#include <memory>
+
+namespace talvo {
+
+class Batch1099 {
+public:
+    /// `schema` is the namespace of the batch format.
+    Batch1099(const Run1099& run, const Payer& payer, const QString& schema);
+    ~Batch1099();
+
+    /// A payee for a form just printed. An owner without an owner record gets the payee and nothing in it.
+    void addPayee(const Payee& payee);
+    int payees() const { return payees_; }
+    int foreignAddresses() const { return foreign_; }
+
+    /// The batch document itself.
+    QByteArray batchData() const;
+    /// The envelope around it.
+    QByteArray envelope(const QString& filingYear) const;
+
+private:
+    struct Document;
+
+    const Run1099& run_;
+    std::unique_ptr<Document> document_;
+    int payees_ = 0;
+    int foreign_ = 0;
+};
+
+/// "E", "S" or "U": by the stored kind, else by where the hyphens stand.
+QString typeOfTin(int storedType, const QString& tin);
+/// Without parentheses, hyphens and blanks.
+QString strippedNumber(const QString& text);
+
+/// Saves an envelope into the e-file folder `wf` of the data directory, as "t" and seven characters ".xml". Answers
+/// its path.
+QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope);
+
+}  // namespace talvo

@@ -1,0 +1,41 @@
+// The list of what the year-end data checks found wrong: the 1099 runs and the W-2 run each keep one.
+//
+//     SanityErrors errors(session, SanityErrors::forms1099);
+//     errors.write("Company 01 Owner 00010 ... -- Missing Zip Code.");
+//     if (errors.count() > 0) errors.report(printers);
+//
+// Each line goes into the text file of its kind in the data directory as it comes, behind a heading. A new list of one
+// kind empties that kind's file; the file of a run that found faults stays until then.
+#pragma once
+
+#include <QStringList>
+
+namespace talvo {
+
+class DataSession;
+class Printers;
+
+class SanityErrors {
+public:
+    static constexpr char forms1099[] = "1099";
+    static constexpr char formsW2[] = "W2";
+
+    /// "1099" keeps "Err1099.txt"; any other kind "ErrW2.txt".
+    SanityErrors(DataSession& session, const QString& type);
+
+    void write(const QString& line);
+    int count() const { return static_cast<int>(lines_.size()); }
+    /// The file, with its extension.
+    QString path() const { return errfile_ + ".txt"; }
+
+    /// Shows the list with its heading until the user closes the preview, from which it may be printed. Nothing when
+    /// no line was written.
+    void report(Printers& printers) const;
+
+private:
+    DataSession& session_;
+    QString errfile_;
+    QStringList lines_;
+};
+
+}  // namespace talvo

@@ -1,0 +1,138 @@
+#include "books/year_end/payee_checks.h"
+
+#include "base/codes.h"
+#include "base/text.h"
+#include "books/year_end/error_list.h"
+
+namespace talvo {
+namespace {
+
+constexpr int streetWidth = 32;
+
+struct Explanation {
+    QString key;
+    QString has;      ///< "... is marked EXEMPT, but has <has>."
+    QString correct;  ///< "Correct Exempt Status or <correct> in File Maintenance."
+};
+
+const std::vector<Explanation> exemptions{
+    {"-- Gross Revenue YTD Amount.", "Gross Revenue YTD Amount", "Gross Revenue YTD Amount"},
+    {"-- Rental or Other Amount or Substitute Payments.", "Rental or Other Amount or Substitute Payments",
+     "Rental (or Other or Substitute Payments) Amount"},
+    {"-- Attorney Proceeds.", "Attorney Proceeds", "Attorney Proceeds Amount"},
+    {"-- Service.", "Service", "Service Amount"},
+    {"-- Backup Withheld", "Federal Backup W/H Amount", "Federal Backup W/H Amount"},
+    {"-- State Tax Withheld", "State Tax W/H Amount", "State Tax W/H Amount"},
+};
+
+/// Writes the lines of one fault (`PRTERR1`).
+class Faults {
+public:
+    Faults(const Run1099& run, const Payee& payee, SanityErrors& errors)
+        : errors_(errors), type_(payee.isOwner() ? "Owner" : "Vendor")
+    {
+        const QString name = payee.record ? padRight((*payee.record)[cust::irsname], 25) : QString();
+        heading_ = QString("Company %1 %2 %3 %4").arg(run.mcompnum, type_, payee.number, name);
+    }
+
+    void add(const QString& key)
+    {
+        found_ = true;
+        if (key == "-- Address1" || key == "-- Address2") {
+            errors_.write(heading_);
+            errors_.write(
+                QString("    Address %1 exceeds 32 characters.  Address may not fit in Box.").arg(key.back()));
+            return;
+        }
+        const auto exempt = std::ranges::find(exemptions, key, &Explanation::key);
+        if (exempt != exemptions.end()) {
+            errors_.write(heading_);
+            errors_.write(QString("    %1 is marked EXEMPT, but has %2.").arg(type_, exempt->has));
+            errors_.write(QString("     Correct Exempt Status or %1 in File Maintenance.").arg(exempt->correct));
+            return;
+        }
+        errors_.write(heading_ + " " + key);
+        if (key == "-- Missing State ID Number")
+            errors_.write(QString("    %1 has State Tax W/H Amount. Add State ID Number from the screen.").arg(type_));
+    }
+
+    bool found() const { return found_; }
+
+private:
+    SanityErrors& errors_;
+    QString type_;
+    QString heading_;
+    bool found_ = false;
+};
+
+void checkAddress(const Run1099& run, const PayeeAddress& address, Faults& faults)
+{
+    const QString second = address.secondary ? "Secondary " : "";
+    if (run.paper && address.street1.trimmed().size() > streetWidth) faults.add("-- " + second + "Address1");
+    if (run.paper && address.street2.trimmed().size() > streetWidth) faults.add("-- " + second + "Address2");
+    if (isBlank(address.city)) faults.add("-- Missing " + second + "City Name.");
+    if (address.foreign) return;
+    if (isBlank(address.state)) faults.add("-- Missing " + second + "State Name.");
+    const QString zip = padRight(address.zip, 10);
+    if (address.zip.trimmed().size() < 5) return faults.add("-- Missing " + second + "Zip Code.");
+    if (!isDigits(zip.left(5))) faults.add("-- Invalid values in " + second + "Zip Code.");
+    if (!isBlank(zip.right(4)) && !isDigits(zip.right(4)))
+        faults.add("-- Invalid values in " + second + "Zip Code Ext.");
+}
+
+void checkTaxId(const QString& fedid, Faults& faults)
+{
+    const QString id = fedid.trimmed();
+    const auto hyphens = id.count('-');
+    if (hyphens == 2 && id.size() < 11) faults.add("-- Invalid S.S. Number.");
+    if (hyphens == 1 && id.size() < 10) faults.add("-- Invalid Federal ID Number.");
+    if (isMissingTaxId(fedid)) faults.add("-- Missing S.S. or Fed ID Number.");
+}
+
+void checkExemptions(const Run1099& run, const Payee& payee, Faults& faults)
+{
+    const Record& party = *payee.record;
+    const bool exempt = payee.printFlag == "N";
+    const bool exemptFromBoth = party[cust::prt1099] == "N" && party[cust::prt1099nec] == "N";
+    const bool misc = run.form == Form1099::Misc;
+    if (payee.isOwner()) {
+        if (exempt && !payee.ownerTotal(run.form).isZero()) faults.add("-- Gross Revenue YTD Amount.");
+        if (exempt && !party[cust::bwhdamt].isZero()) faults.add("-- Backup Withheld");
+        if (exempt && !party[cust::taxwhdamt].isZero()) faults.add("-- State Tax Withheld");
+        return;
+    }
+    const Boxes& year = payee.year;
+    const bool hasMiscIncome = !year.rents.isZero() || !year.other.isZero() || !year.substitute.isZero();
+    if (misc && exempt && hasMiscIncome) faults.add("-- Rental or Other Amount or Substitute Payments.");
+    if (!misc && exempt && !year.nonEmpComp.isZero()) faults.add("-- Service.");
+    if (misc && exemptFromBoth && !year.attorney.isZero()) faults.add("-- Attorney Proceeds.");
+    if (exemptFromBoth && !party[cust::bwhdamt].isZero()) faults.add("-- Backup Withheld");
+    if (exemptFromBoth && !party[cust::taxwhdamt].isZero()) faults.add("-- State Tax Withheld");
+}
+
+}  // namespace
+
+bool isMissingTaxId(const QString& fedid)
+{
+    const QString digits = QString(fedid).remove('-').trimmed();
+    return digits.isEmpty() || digits.count('0') == digits.size();
+}
+
+bool checkPayee(const Run1099& run, const Payee& payee, SanityErrors& errors)
+{
+    Faults faults(run, payee, errors);
+    if (!payee.record) {
+        faults.add(" in DOI file but missing in Owner file.");
+        return false;
+    }
+    const Record& party = *payee.record;
+    checkAddress(run, addressOf(party), faults);
+    checkTaxId(party[cust::fedid], faults);
+    if (run.efile && isBlank(party[cust::fname]) && isBlank(party[cust::asname]))
+        faults.add("-- Missing First Name or Association.");
+    checkExemptions(run, payee, faults);
+    if (isBlank(run.msid) && !party[cust::taxwhdamt].isZero()) faults.add("-- Missing State ID Number");
+    return !faults.found();
+}
+
+}  // namespace talvo

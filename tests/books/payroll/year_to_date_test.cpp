@@ -1,0 +1,192 @@
+#include "../masters/postings_test.h"
+#include "books/mods/m_employees.h"
+#include "books/mods/m_gl.h"
+#include "catalogue/install.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/payreg.h"
+#include "catalogue/paytax.h"
+#include "catalogue/paytran.h"
+
+namespace talvo {
+namespace {
+
+class YearToDateTest : public PostingsTest {
+protected:
+    YearToDateTest()
+    {
+        addEmployee("00001");
+        addEmployee("00002");
+    }
+
+    void addEmployee(const QString& number)
+    {
+        addRow(emp::table, {{emp::comp, firstCompany}, {emp::enumb, number}, {emp::ename, "Hand " + number}});
+        addRow(qtrytd::table, {{qtrytd::comp, firstCompany}, {qtrytd::enumb, number}});
+    }
+
+    /// A payroll posting of employee 00001.
+    void pay(const QString& glnum, const QString& cd, const Decimal& amount, QDate date,
+             const QString& desc = "P/R Tot Federal Tax", const QString& employee = "00001")
+    {
+        post({{tran::tran_code, TranCode::Payroll},
+              {tran::typ, source::employee},
+              {tran::doctype, DocType::StateTaxWithheld},
+              {tran::docnum, "PAYROLL"},
+              {tran::reference, employee},
+              {tran::glnum, glnum},
+              {tran::cd, cd},
+              {tran::gltranamt, amount},
+              {tran::desc, desc},
+              {tran::trandt, date}});
+    }
+
+    void history(QDate date, const Decimal& totpay, const Decimal& hours, const QString& employee = "00001")
+    {
+        addRow(payhrs::table, {{payhrs::comp, firstCompany},
+                               {payhrs::enumb, employee},
+                               {payhrs::upd_date, date},
+                               {payhrs::reghrs, hours},
+                               {payhrs::totpay, totpay},
+                               {payhrs::empfiwag, totpay},
+                               {payhrs::empmewag, totpay}});
+    }
+
+    Cursor rebuild(const QString& qtr = "3")
+    {
+        return employees.updateQtrYtd({.comp = firstCompany, .qtr = qtr, .year = "2021"});
+    }
+
+    const QDate april{2021, 4, 9};
+    const QDate july{2021, 7, 9};
+    const QDate october{2021, 10, 1};
+    Employees employees{session};
+};
+
+TEST_F(YearToDateTest, TheQuarterAndTheYearComeFromThePostingsAndThePayHistory)
+{
+    pay("22120", side::credit, 40, april);
+    pay("22120", side::credit, 45, july);
+    pay("22120", side::debit, 5, july, "Adjustment to Fed. Tax");
+    pay("22120", side::credit, 99, october);  // after the quarter
+    pay("22120", side::credit, 99, {2020, 12, 31});
+    pay("23314", side::debit, 12, july, "P/R Tot Reimburse");
+    history(april, 400, 40);
+    history(july, 500, 50);
+    history(october, 999, 99);
+
+    const Cursor rebuilt = rebuild();
+    ASSERT_EQ(rebuilt.size(), 2);
+    const QStringList columns{"enumb", "qfedtax", "yfedtax", "qreimbrs1", "yreimbrs1", "qtotpay", "ytotpay", "yreghrs"};
+    EXPECT_EQ(show(rebuilt[0], columns), "00001|40|80|12|12|500|900|90");
+    EXPECT_EQ(show(rebuilt[1], columns), "00002|0|0|0|0|0|0|0");
+    // The table holds the same figures.
+    EXPECT_EQ(show(rows(qtrytd::table)[0], columns), "00001|40|80|12|12|500|900|90");
+
+    const Cursor wholeYear = rebuild("0");
+    EXPECT_EQ(show(wholeYear[0], columns), "00001|0|179|0|12|0|1899|189");
+}
+
+TEST_F(YearToDateTest, KindsThatShareAnAccountAreToldApartByTheirDescriptions)
+{
+    change(install::table, {{install::coficagl, "22100"}});
+    pay("22100", side::credit, 24.80_d, july, "P/R Tot Employee FICA");
+    pay("22100", side::credit, 24.81_d, july, "P/R Tot Employer FICA");
+    pay("22100", side::credit, 1, july, "Adjustment to Co. Fica");
+    const Cursor rebuilt = rebuild();
+    EXPECT_EQ(show(rebuilt[0], {"yempfica", "ycomfica"}), "24.8|25.81");
+
+    // Moving the employer's share in the setup moves only its rows.
+    GL(session).changeSetupPayrollGL("FICA", true, "22100", "22111");
+    EXPECT_EQ(session.count(tran::table, tran::glnum == "22111"), 2);
+    EXPECT_EQ(session.count(tran::table, tran::glnum == "22100"), 1);
+}
+
+TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
+{
+    pay("22120", side::credit, 7, july, "P/R Tot Federal Tax", "00003");
+    history(july, 100, 10, "00003");
+    const Cursor rebuilt = rebuild();
+    ASSERT_EQ(rebuilt.size(), 3);
+    EXPECT_EQ(show(rebuilt[2], {"enumb", "yfedtax", "ytotpay"}), "00003|7|100");
+    EXPECT_EQ(rows(qtrytd::table).size(), 3U);
+
+    // A fresh look at one employee writes nothing.
+    pay("22120", side::credit, 3, july, "P/R Tot Federal Tax", "00003");
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00003", today), {"yfedtax"}), "10");
+    EXPECT_EQ(show(rows(qtrytd::table)[2], {"yfedtax"}), "7");
+}
+
+TEST_F(YearToDateTest, ARenumberedEmployeeKeepsHisHistoryAndHisPrintedRun)
+{
+    pay("22120", side::credit, 40, july);
+    history(july, 400, 40);
+    addRow(paytran::table,
+           {{paytran::tcomp, firstCompany}, {paytran::treference, "00001"}, {paytran::tglnum, "22120"}});
+    addRow(paqtrytd::table, {{paqtrytd::tcomp, firstCompany}, {paqtrytd::tenumb, "00001"}});
+
+    EmployeesLite(session).keyCodeChange(firstCompany, "00001", "00009");
+    EXPECT_EQ(rows(paytran::table)[0][paytran::treference], "00009");
+    EXPECT_EQ(rows(paqtrytd::table)[0][paqtrytd::tenumb], "00009");
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre("Key Code Change complete."));
+    const Cursor rebuilt = rebuild();
+    EXPECT_EQ(show(rebuilt[1], {"enumb", "yfedtax", "ytotpay"}), "00009|40|400");
+    EXPECT_EQ(employees.getViewDetail({}).where(emp::enumb == "00009").size(), 1);
+
+    EXPECT_THROW(EmployeesLite(session).keyCodeChange(firstCompany, "00002", "00009"), Error);
+    EXPECT_EQ(rows(emp::table)[1][emp::enumb], "00002");
+}
+
+TEST_F(YearToDateTest, AnAdjustmentPostsTheDifferencesAndTheNextRebuildShowsThem)
+{
+    pay("22120", side::credit, 40, july);
+    history(july, 400, 40);
+    const Record before = rebuild()[0];
+    Record after = before;
+    after.set(qtrytd::ycomfica, 10).set(qtrytd::yfedtax, 35).set(qtrytd::yempmewag, 450);
+
+    employees.adjustValues({.comp = firstCompany, .reference = "00001", .trandt = july}, before, after);
+    const QStringList columns{"glnum", "cd", "gltranamt", "desc"};
+    EXPECT_THAT(showAll(session.select(tran::table, tran::tran_code1 == SubCode::PayrollAdjustment), columns),
+                testing::ElementsAre("22110|C|10|Adjustment to Co. Fica", "77200|D|10|Adjustment to Co. Fica",
+                                     "22120|D|5|Adjustment to Fed. Tax", "77100|C|5|Adjustment to Fed. Tax"));
+    EXPECT_EQ(show(rows(payhrs::table).back(), {"totpay", "empfiwag", "empmewag"}), "0|0|50");
+    EXPECT_EQ(show(rebuild()[0], {"ycomfica", "yfedtax", "yempmewag", "ytotpay"}), "10|35|450|400");
+}
+
+TEST_F(YearToDateTest, UnemploymentWagesStopAtTheirBaseAndTheirTaxIsPosted)
+{
+    change(paytax::table, {{paytax::stunemlim, 9'000}, {paytax::feunemlim, 7'000}});
+    history({2021, 2, 1}, 6'000, 0);
+    history(july, 2'000, 0);                    // passes the federal base in the quarter
+    history({2021, 2, 1}, 10'000, 0, "00002");  // past both before it
+    history(july, 1'000, 0, "00002");
+    const Cursor wages = employees.getReport_WagesTaxes(rebuild(), "QTR", {});
+    EXPECT_THAT(showAll(wages, {"enumb", "funemwag", "sunemwag"}),
+                testing::ElementsAre("00001|1000|2000", "00002|0|0"));
+    EXPECT_THAT(showAll(employees.getReport_WagesTaxes(rebuild(), "YEAR", {}), {"funemwag", "sunemwag"}),
+                testing::ElementsAre("7000|8000", "7000|9000"));
+
+    employees.updateFutaSutaToTran(wages, july);
+    EXPECT_THAT(showAll(session.select(tran::table, tran::docnum == "PAYROLL"), {"glnum", "cd", "gltranamt"}),
+                testing::ElementsAre("22125|C|6", "77210|D|6", "22126|C|54", "77211|D|54"));
+
+    // Nothing paid: no rows, and nothing to post.
+    EXPECT_TRUE(employees.getReport_WagesTaxes(rebuild(), "QTR", emp::enumb == "00003").empty());
+}
+
+TEST_F(YearToDateTest, TheRegisterAndTheChecksToChooseReadThePendingRun)
+{
+    addRow(paqtrytd::table, {{paqtrytd::tcomp, firstCompany}, {paqtrytd::tenumb, "00002"}, {paqtrytd::tnetpay, 300}});
+    addRow(paqtrytd::table, {{paqtrytd::tcomp, firstCompany}, {paqtrytd::tenumb, "00001"}, {paqtrytd::tnetpay, 0}});
+    addRow(payreg::table, {{payreg::comp, firstCompany}, {payreg::number, "00002"}});
+    history(july, 400, 40, "00002");
+    EXPECT_THAT(showAll(employees.getReport_Register(rebuild(), {}), {"tenumb", "tnetpay", "ytotpay", "ename"}),
+                testing::ElementsAre("00001|0|0|Hand 00001", "00002|300|400|Hand 00002"));
+    EXPECT_THAT(showAll(employees.getReadyToPrintChecks(firstCompany, {}), {"tenumb", "printit", "aprinted"}),
+                testing::ElementsAre("00002|F|T"));
+    EXPECT_THAT(showAll(employees.getReport_RegisterPastYear(rebuild("0"), {}), {"tenumb", "tnetpay", "ytotpay"}),
+                testing::ElementsAre("00001|0|0", "00002|0|400"));
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,105 @@
+#include "books/upkeep/export_data.h"
+
+#include "catalogue/vendor.h"
+#include "support/programs.h"
+#include "support/test_books.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+class ExportDataTest : public BooksTest {
+protected:
+    ExportDataTest()
+    {
+        addVendor("00001", {{vendor::name, "O'BRIEN"}, {vendor::balance, 10.5_d}});
+        addVendor("00002", {{vendor::name, "O'BRIENSON"}, {vendor::balance, 2}});
+        addVendor("00003", {{vendor::name, "SMITH"}});
+        addCompany("02");
+        addVendor("00001", {{vendor::comp, "02"}, {vendor::name, "O'BRIEN"}});
+        session.closeTables();
+    }
+
+    ExportRequest obrienOf01(bool exact = true)
+    {
+        return {.source = QDir(dataPath()).filePath("VENDOR.DBF"),
+                .fields = {"NUMBER", "NAME", "BALANCE"},
+                .tests = {{"COMP", ExportOperator::Equals, "01"}, {"NAME", ExportOperator::Equals, "O'BRIEN"}},
+                .order = {"NAME"},
+                .exact = exact};
+    }
+
+    QStringList numbers(const Cursor& rows)
+    {
+        QStringList found;
+        for (const Record& row : rows) found << row[vendor::number];
+        return found;
+    }
+
+    QTemporaryDir out_;
+};
+
+TEST_F(ExportDataTest, AQuoteInAValueIsAValueAndExactnessDecidesHowFarItCompares)
+{
+    EXPECT_EQ(numbers(exportRows(session, obrienOf01())), QStringList{"00001"});
+    EXPECT_EQ(numbers(exportRows(session, obrienOf01(false))), QStringList({"00001", "00002"}));
+
+    ExportRequest widened = obrienOf01();
+    widened.tests[1].value = "x' OR '1'='1";
+    EXPECT_TRUE(exportRows(session, widened).empty());
+
+    // Only the second row is filled: it stands alone, whatever joins it to the first.
+    ExportRequest second = obrienOf01();
+    second.tests = {{"COMP", ExportOperator::Equals, ""}, {"NAME", ExportOperator::Equals, "SMITH", true}};
+    EXPECT_EQ(numbers(exportRows(session, second)), QStringList{"00003"});
+}
+
+TEST_F(ExportDataTest, ValuesThatTheirFieldCannotHoldAndRowsWithoutAnOperatorAreRefused)
+{
+    const Schema schema = session.table(vendor::table).schema();
+    EXPECT_THROW(exportCondition(schema, {{"BALANCE", ExportOperator::Equals, "ten"}}, true), Error);
+    EXPECT_THROW(exportCondition(schema, {{"NAME", ExportOperator::None, "SMITH"}}, true), Error);
+    EXPECT_NO_THROW(exportCondition(schema, {{"NAME", ExportOperator::None, "   "}}, true));
+    if (schema.find("insexpdt"))
+        EXPECT_THROW(exportCondition(schema, {{"INSEXPDT", ExportOperator::Equals, "02/30/2021"}}, true), Error);
+}
+
+TEST_F(ExportDataTest, EveryKindHoldsTheChosenVendorsRowsAndValues)
+{
+    const Cursor rows = exportRows(session, obrienOf01(false));
+    for (const ExportType& type : exportTypes()) {
+        const QString path = out_.filePath(QString("vendors%1.%2").arg(int(type.kind)).arg(type.extension));
+        writeExport(path, rows, type.kind, '\t');
+        QString read;
+        if (type.extension == "DBF")
+            read = tableAsText(path);
+        else if (type.kind == ExportKind::Delimited || type.kind == ExportKind::Sdf) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            read = QString::fromLatin1(file.readAll());
+        } else
+            read = sheetAsCsv(path);
+        for (const char* wanted : {"O'BRIEN", "O'BRIENSON", "10.5"})
+            EXPECT_TRUE(read.contains(wanted)) << type.entry.toStdString() << ": " << read.toStdString();
+        EXPECT_FALSE(read.contains("SMITH")) << type.entry.toStdString();
+    }
+}
+
+TEST_F(ExportDataTest, NoTableMemoOrIndexOfTheBooksCanBeTheTarget)
+{
+    const QString source = QDir(dataPath()).filePath("VENDOR.DBF");
+    for (const QString& target : {source, QDir(dataPath()).filePath("vendor.dbf"),
+                                  QDir(dataPath()).filePath("Vendor.CDX"), QDir(dataPath()).filePath("TRAN.DBF"),
+                                  QDir(dataPath()).filePath("LDESC.FPT"), QDir(programPath()).filePath("INSTALL.DBF")})
+        EXPECT_TRUE(refusalOfTarget(session, source, target)) << target.toStdString();
+
+    const QString link = out_.filePath("other name.dbf");
+    ASSERT_TRUE(QFile::link(source, link) || QFile(source).copy(link));
+    if (QFileInfo(link).isSymLink()) EXPECT_TRUE(refusalOfTarget(session, source, link));
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("VENDOR.DBF")));
+    EXPECT_FALSE(refusalOfTarget(session, source, QDir(dataPath()).filePath("vendors.xls")));
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,100 @@
+#include "books/year_end/irs_names.h"
+
+#include "forms_1099_test.h"
+
+namespace talvo {
+namespace {
+
+using enum Answer;
+
+TEST(IrsNames, AreSplitByTheirWordsAndSuffixes)
+{
+    struct Case {
+        QString irsname;
+        bool firstNameFirst;
+        QString split;  ///< First name, initial, last name and suffix; "-" for one left as it was.
+    };
+    const std::vector<Case> cases{
+        {"JOHN Q PUBLIC", true, "JOHN|Q|PUBLIC|-"},
+        {"PUBLIC, JOHN Q.", false, "JOHN|Q|PUBLIC|-"},
+        {"JOHN SMITH JR.", true, "JOHN|-|SMITH|JR."},
+        {"SMITH JOHN JR", false, "JOHN|-|SMITH|JR"},
+        {"John Smith Jr", true, "John|-|Smith|Jr"},
+        {"Smith John Jr", false, "John|-|Smith|JR"},
+        {"JONES ROBERT JR", false, "ROBERT|-|JONES|JR"},
+        // A suffix counts only as a word of its own.
+        {"SMITH SRINI K", false, "SRINI|K|SMITH|-"},
+        {"JONES   MARY", true, "JONES|-|MARY|-"},
+        {"JONES, MARY", false, "MARY|-|JONES|-"},
+        {"JOHN Q SMITH III", true, "JOHN|Q|SMITH|III"},
+        {"SMITH JOHN Q M.D.", false, "JOHN|Q|SMITH|M.D."},
+    };
+    for (const Case& each : cases) {
+        const std::optional<PersonName> name = splitIrsName(each.irsname, each.firstNameFirst);
+        ASSERT_TRUE(name) << each.irsname.toStdString();
+        EXPECT_EQ(QStringList({name->fname, name->mi.value_or("-"), name->lname, name->suffix.value_or("-")}).join('|'),
+                  each.split)
+            << each.irsname.toStdString();
+    }
+    for (const char* unsplit : {"CHER", "A B C D E", "JOHN Q R SMITH"})
+        EXPECT_FALSE(splitIrsName(unsplit, true)) << unsplit;
+    EXPECT_FALSE(splitIrsName("SMITH JOHN Q R", false));
+}
+
+class NameSplitterTest : public Forms1099Test {};
+
+TEST_F(NameSplitterTest, FillsOnlyEmptyFieldsAndMarksTheCompany)
+{
+    addOwner("00001", {{cust::irsname, "SMITH SRINI K"}, {cust::fedid, "123-45-6789"}});
+    addOwner("00002", {{cust::irsname, "ACME ROYALTY LLC"}, {cust::fedid, "75-1234567"}});
+    addOwner("00003", {{cust::irsname, "JONES ROBERT JR"}, {cust::fedid, "123-45-6780"}, {cust::fname, "Bob"}});
+    addOwner("00004", {{cust::irsname, "NO TAX ID"}});
+    addOwner("00005", {{cust::irsname, "PLAIN DIGITS"}, {cust::fedid, "123456789"}});
+    dialogs.willAnswer({No});
+    efilenamechg(session, printers, "01", "CUST");
+    EXPECT_EQ(dialogs.takeShown().last(), "Owner conversion complete.  2 out of 4 owner names replaced.");
+    EXPECT_EQ(printers.previews.size(), 1);
+    const std::vector<Record> owners = rows(cust::table);
+    EXPECT_EQ(owners[0][cust::lname], "SMITH");
+    EXPECT_EQ(owners[0][cust::fname], "SRINI");
+    EXPECT_EQ(owners[0][cust::mi], "K");
+    EXPECT_EQ(owners[0][cust::suffix], "");
+    EXPECT_EQ(owners[1][cust::asname], "ACME ROYALTY LLC");
+    EXPECT_EQ(owners[2][cust::lname], "");
+    EXPECT_TRUE(rows(glmhed::table)[0][glmhed::echgedown]);
+
+    // Nothing to change among the vendors: they are offered again.
+    dialogs.willAnswer({Yes});
+    efilenamechg(session, printers, "01", "VENDOR");
+    EXPECT_EQ(dialogs.takeShown().last(), "Vendor conversion complete.  0 out of 0 vendor names replaced.");
+    EXPECT_FALSE(rows(glmhed::table)[0][glmhed::echgedven]);
+}
+
+/// Another workstation changes the first owner while the conversion is under way.
+struct InterruptedProgress : SilentProgress {
+    std::function<void()> meanwhile;
+    void progBar(qint64, qint64, const QString&, const QString&) override
+    {
+        if (meanwhile) std::exchange(meanwhile, {})();
+    }
+};
+
+TEST_F(NameSplitterTest, ANameChangedAtAnotherWorkstationIsKeptAndTold)
+{
+    addOwner("00001", {{cust::irsname, "SMITH JOHN"}, {cust::fedid, "123-45-6789"}});
+    InterruptedProgress progress;
+    progress.meanwhile = [this] { change(cust::table, {{cust::fname, "Jack"}}, cust::number == "00001"); };
+    Workplace converting{dialogs, progress, clock, dataPath(), programPath(), today, "DESK2", 2};
+    DataSession elsewhere(converting);
+    dialogs.willAnswer({No});
+    efilenamechg(elsewhere, printers, "01", "CUST");
+    const QStringList shown = dialogs.takeShown();
+    EXPECT_EQ(shown[1], "Owner conversion complete.  0 out of 1 owner names replaced.");
+    EXPECT_THAT(shown[2].toStdString(), testing::HasSubstr("changed at another workstation"));
+    EXPECT_EQ(rows(cust::table)[0][cust::fname], "Jack");
+    EXPECT_EQ(rows(cust::table)[0][cust::lname], "");
+    EXPECT_FALSE(rows(glmhed::table)[0][glmhed::echgedown]);
+}
+
+}  // namespace
+}  // namespace talvo

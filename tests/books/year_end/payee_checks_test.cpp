@@ -1,0 +1,106 @@
+#include "books/year_end/payee_checks.h"
+
+#include "books/year_end/error_list.h"
+#include "forms_1099_test.h"
+
+#include <QFile>
+
+namespace talvo {
+namespace {
+
+class PayeeChecksTest : public Forms1099Test {
+protected:
+    /// The lines that checking one payee writes.
+    QStringList faultsOf(const TableDef& table, const Values& values, Boxes year = {.rents = 700})
+    {
+        static int next = 0;
+        const QString number = QString::number(++next).rightJustified(5, '0');
+        addPayee(table, number, values);
+        const bool owner = &table == &cust::table;
+        const Cursor rows = session.select(table, cust::number == number);
+        const Payee payee{.kind = owner ? PayeeKind::Owner : PayeeKind::Vendor,
+                          .number = number,
+                          .record = rows[0],
+                          .year = year,
+                          .printFlag = rows[0][cust::prt1099]};
+        SanityErrors errors(session, SanityErrors::forms1099);
+        checkPayee(run, payee, errors);
+        QFile file(errors.path());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts).mid(2);
+        for (QString& line : lines)
+            line = line.startsWith("Company ") ? line.mid(QString("Company 01 Owner 00001 ").size() + 25).trimmed()
+                                               : line.trimmed();
+        return lines;
+    }
+};
+
+TEST_F(PayeeChecksTest, AddressesOnTheAddressThatTheFormsUse)
+{
+    struct Case {
+        Values values;
+        QStringList faults;
+    };
+    const std::vector<Case> cases{
+        {{{cust::zip, "75201-"}}, {}},
+        {{{cust::zip, "75201-12A4"}}, {"-- Invalid values in Zip Code Ext."}},
+        {{{cust::zip, "7520"}}, {"-- Missing Zip Code."}},
+        {{{cust::zip, "7520X"}}, {"-- Invalid values in Zip Code."}},
+        {{{cust::city, ""}, {cust::st, ""}}, {"-- Missing City Name.", "-- Missing State Name."}},
+        {{{cust::add1, QString(33, 'A')}}, {""}},  // The explanation follows on its own line.
+        {{{cust::foreign1, true}, {cust::st, ""}, {cust::zip, ""}}, {}},
+        {{{cust::useadd1099, true},
+          {cust::add12, "Box 4"},
+          {cust::city2, "Austin"},
+          {cust::st2, "TX"},
+          {cust::zip, ""}},
+         {"-- Missing Secondary Zip Code."}},
+    };
+    for (const TableDef* table : {&cust::table, &vendor::table}) {
+        for (const Case& each : cases) {
+            QStringList faults = faultsOf(*table, each.values);
+            // A vendor's street lines are too narrow to overflow the box.
+            if (!each.faults.isEmpty() && each.faults[0].isEmpty() && table == &vendor::table) {
+                EXPECT_EQ(faults, QStringList());
+            } else if (!each.faults.isEmpty() && each.faults[0].isEmpty()) {
+                ASSERT_EQ(faults.size(), 2);
+                EXPECT_EQ(faults[1], "Address 1 exceeds 32 characters.  Address may not fit in Box.");
+            } else {
+                EXPECT_EQ(faults, each.faults)
+                    << (table == &cust::table ? "owner " : "vendor ") << &each - cases.data();
+            }
+        }
+    }
+}
+
+TEST_F(PayeeChecksTest, TaxIdsAndNames)
+{
+    EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, "123456789"}}), QStringList());
+    EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, "123-45-678"}}), QStringList{"-- Invalid S.S. Number."});
+    EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, "12-345678"}}), QStringList{"-- Invalid Federal ID Number."});
+    for (const char* missing : {"", "000-00-0000", "00-0000000", "000000000", "000000000000"})
+        EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, missing}}), QStringList{"-- Missing S.S. or Fed ID Number."})
+            << missing;
+
+    run.efile = true;
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::fname, ""}}), QStringList{"-- Missing First Name or Association."});
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::fname, ""}, {cust::asname, "Acme"}}), QStringList());
+}
+
+TEST_F(PayeeChecksTest, ExemptPayeesWithAmountsAndStateTaxWithoutAnId)
+{
+    EXPECT_EQ(faultsOf(cust::table, {{cust::prt1099, "N"}, {cust::bwhdamt, 5}}, {.royalties = 100}),
+              (QStringList{"", "Owner is marked EXEMPT, but has Gross Revenue YTD Amount.",
+                           "Correct Exempt Status or Gross Revenue YTD Amount in File Maintenance.", "",
+                           "Owner is marked EXEMPT, but has Federal Backup W/H Amount.",
+                           "Correct Exempt Status or Federal Backup W/H Amount in File Maintenance."}));
+    // Attorney's fees are reported on one form or the other.
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::prt1099, "N"}}, {.attorney = 50}), QStringList());
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::prt1099, "N"}, {cust::prt1099nec, "N"}}, {.attorney = 50}).size(), 3);
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::taxwhdamt, 3}}),
+              (QStringList{"-- Missing State ID Number", "Vendor has State Tax W/H Amount. Add State ID Number from "
+                                                         "the screen."}));
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,235 @@
+#include "books/year_end/error_list.h"
+#include "forms_1099_test.h"
+#include "support/pdf.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <pugixml.hpp>
+
+namespace talvo {
+namespace {
+
+using enum Answer;
+using testing::HasSubstr;
+using testing::Not;
+
+struct Batch {
+    pugi::xml_document envelope;
+    pugi::xml_document data;
+
+    explicit Batch(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(envelope.load_string(file.readAll().constData()));
+        EXPECT_TRUE(data.load_string(envelope.child("Batch").child("BatchData").text().get()));
+    }
+
+    QString envelopeValue(const char* name) const { return envelope.child("Batch").child(name).text().get(); }
+    pugi::xml_node payer() const { return data.child("gwx:DataPacket").child("Payer"); }
+    /// The form record of the payee at `index`, from 0.
+    pugi::xml_node form(int index, const char* name = "Form1099MISC") const
+    {
+        pugi::xml_node payee = payer().child("Payee");
+        for (int skipped = 0; skipped < index; ++skipped) payee = payee.next_sibling("Payee");
+        return payee.child("PayeeForms").child(name);
+    }
+};
+
+class PrintRunTest : public Forms1099Test {
+protected:
+    PrintRunTest() { addTheYear(); }
+
+    QStringList wf() const { return QDir(dataPath() + "/wf").entryList(QDir::Files); }
+};
+
+TEST_F(PrintRunTest, TheFormsAndThe1096OfAMiscRun)
+{
+    dialogs.willAnswer({Yes, Yes});
+    const Run1099Result first = print(run);
+    EXPECT_FALSE(first.b1096only);
+    EXPECT_TRUE(first.make1099backup);
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const std::string forms = pdfText(printers.jobs[0]).toStdString();
+    for (const char* shown : {"1500.00", "72.00", "1.92", "700.00", "50.00", "Mesa Oil Co"})
+        EXPECT_THAT(forms, HasSubstr(shown)) << shown;
+    // Other income below its minimum, royalties below theirs, and the owners without forms.
+    for (const char* left : {" 500.00", "8.00", "9.99", "5000.00"}) EXPECT_THAT(forms, Not(HasSubstr(left))) << left;
+    EXPECT_THAT(dialogs.takeShown().join("|").toStdString(), HasSubstr("Total 1099-MISC Forms to report = 4."));
+
+    run.b1096only = run.followUp = true;
+    dialogs.willAnswer({Yes});
+    const Run1099Result second = print(run);
+    EXPECT_TRUE(second.make1099backup);
+    ASSERT_EQ(printers.jobs.size(), 2);
+    EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr("75-1234567 3 73.92 2250.00"));
+    EXPECT_THAT(dialogs.takeShown().join("|").toStdString(),
+                HasSubstr("The 1096 will show a total of 3 Forms 1099-MISC."));
+}
+
+TEST_F(PrintRunTest, TheBatchOfAnEFileRunAndNoSecondOneFromThe1096Run)
+{
+    run.paper = false;
+    run.efile = true;
+    nameTheSchema();
+    dialogs.willAnswer({Yes, Yes});
+    const Run1099Result first = print(run);
+    ASSERT_FALSE(first.savedBatch.isEmpty());
+    EXPECT_TRUE(printers.jobs.isEmpty());
+
+    const Batch batch(first.savedBatch);
+    EXPECT_EQ(batch.envelopeValue("ServiceNum"), "1");
+    EXPECT_EQ(batch.envelopeValue("FormType"), "1");
+    EXPECT_EQ(batch.envelopeValue("Quantity"), "3");
+    EXPECT_EQ(batch.envelopeValue("KvoOid"), "x");
+    EXPECT_EQ(QString(batch.payer().child("TIN").text().get()), "751234567");
+    EXPECT_EQ(QString(batch.payer().child("PayerCompany").child("USZipExt").text().get()), "1234");
+    const pugi::xml_node owner = batch.form(0);
+    EXPECT_EQ(QString(owner.child("AcctNumber").text().get()), "0100010-O");
+    EXPECT_EQ(QString(owner.child("ReturnAmountsForm1099MISC").child("Royalties").text().get()), "1500.00");
+    EXPECT_EQ(QString(owner.child("ReturnAmountsForm1099MISC").child("FITWithh").text().get()), "72.00");
+    // Backup withholding is reported whatever the royalties; those below the minimum are not.
+    EXPECT_TRUE(batch.form(1).child("ReturnAmountsForm1099MISC").child("Royalties").empty());
+    EXPECT_EQ(QString(batch.form(2).child("AcctNumber").text().get()), "0100100-V");
+    EXPECT_EQ(QString(batch.payer().child("Payee").next_sibling().next_sibling().attribute("PayeeId").value()), "3");
+
+    run.b1096only = run.followUp = true;
+    dialogs.willAnswer({Yes});
+    const Run1099Result second = print(run);
+    EXPECT_TRUE(second.savedBatch.isEmpty());
+    EXPECT_EQ(wf().size(), 1);
+    EXPECT_EQ(printers.jobs.size(), 1);  // The 1096.
+
+    run = {.mcompnum = "01", .efile = true, .mcompid = "75-1234567", .is1099correction = true};
+    run.paper = false;
+    dialogs.willAnswer({Yes, No});
+    const Batch corrected(print(run).savedBatch);
+    EXPECT_EQ(corrected.envelopeValue("FormType"), "5");
+    EXPECT_EQ(QString(corrected.form(0).first_child().name()), "WrongAmountOrFiling");
+}
+
+TEST_F(PrintRunTest, AFailedCheckIsListedAndAbortingLeavesNoBatch)
+{
+    change(cust::table, {{cust::zip, ""}}, cust::number == "00030");
+    nameTheSchema();
+    run.efile = true;
+    run.paper = false;
+    dialogs.willAnswer({Yes});
+    const Run1099Result result = print(run);
+    EXPECT_TRUE(result.b1096only);
+    EXPECT_FALSE(result.make1099backup);
+    EXPECT_TRUE(wf().isEmpty());
+    EXPECT_EQ(printers.previews.size(), 1);
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "Sanity Check Errors\r\n-------------------\r\n"
+                              "Company 01 Owner 00030 Owner 00030               -- Missing Zip Code.\r\n");
+}
+
+TEST_F(PrintRunTest, CountingShowsTheFormsWithTheTotalsForm)
+{
+    run.countOnly = true;
+    EXPECT_FALSE(print(run).make1099backup);
+    EXPECT_EQ(dialogs.takeShown().last(), "Total 1099-MISC Form Count is : 4");
+    run.begown = run.endown = "00020";
+    run.begven = run.endven = "00099";
+    print(run);
+    EXPECT_EQ(dialogs.takeShown().last(), "Total 1099-MISC Form Count is : 0 ");
+}
+
+TEST_F(PrintRunTest, ACompanyWithoutAZipCodeStopsTheRun)
+{
+    change(glmhed::table, {{glmhed::compzip, "(  )- "}});
+    const Run1099Result result = print(run);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.b1096only);
+    EXPECT_THAT(dialogs.takeShown().join("").toStdString(),
+                HasSubstr("is missing a US Zip Code in the Company Heading File."));
+}
+
+TEST_F(PrintRunTest, AStateFilingPrintsTheStateFiledForOnOwnerAndVendorForms)
+{
+    change(glmhed::table, {{glmhed::compstate, "TX"}});
+    addUnit("WELL9", {{unit::st, "OK"}});
+    addPayee(cust::table, "00040", {{cust::nonrtaxgwh, 12}});
+    addRevenue("00040", "WELL9", ownerType::royalty, 400);
+    addPayee(vendor::table, "00200", {{vendor::ytd1099r, 700}, {vendor::taxwhdamt, 35}, {vendor::st, "OK"}});
+    run.swhattype = "OK";
+    run.msid = "OK-778";
+    run.efile = true;
+    nameTheSchema();
+    dialogs.willAnswer({Yes, No});
+    const Run1099Result result = print(run);
+    const QStringList pages = pdfPages(printers.jobs[0]);
+    const auto columnOf = [&](const QString& text) {
+        for (const QString& line : pages.join("\n").split('\n'))
+            if (line.contains(text)) return line.indexOf(text);
+        return qsizetype(-1);
+    };
+    ASSERT_EQ(pages.join("").count("OK OK-778"), 3);  // Owner, vendor and totals.
+    EXPECT_GT(columnOf("OK OK-778"), 0);
+
+    const Batch batch(result.savedBatch);
+    const pugi::xml_node vendor = batch.form(1).child("ReturnAmountsForm1099MISC");
+    EXPECT_EQ(QString(vendor.child("StateTaxWithhOne").text().get()), "35.00");
+    EXPECT_EQ(QString(vendor.child("StateIncomeOne").text().get()), "700.00");
+    EXPECT_EQ(QString(batch.form(0).child("StateNameOne").text().get()), "OK");
+    EXPECT_EQ(batch.envelopeValue("ServiceNum"), "20");
+}
+
+TEST_F(PrintRunTest, NecFormsOfServicesAndWorkingInterestsWithAForeignVendor)
+{
+    addPayee(vendor::table, "00300",
+             {{vendor::ytd1099s, 650},
+              {vendor::bwhdamt, 4},
+              {cust::foreign1, true},
+              {cust::coucode1, "CA"},
+              {cust::postcode1, "T2P 1J9"},
+              {cust::province1, "AB"},
+              {cust::city, "Calgary"}});
+    addPayee(vendor::table, "00301", {{vendor::ytd1099s, 599}});
+    addPayee(cust::table, "00050");
+    addRevenue("00050", "WELL1", ownerType::working, 800);
+    // The royalty owners' withholding is on their 1099-MISC.
+    change(cust::table, {{cust::prt1099nec, "N"}}, cust::number != "00050");
+    run.form = Form1099::Nec;
+    run.minwork = run.minserv = 600;
+    run.efile = true;
+    nameTheSchema();
+    dialogs.willAnswer({Yes, No});
+    const Run1099Result result = print(run);
+    const std::string forms = pdfText(printers.jobs[0]).toStdString();
+    EXPECT_THAT(forms, HasSubstr("650.00"));
+    EXPECT_THAT(forms, HasSubstr("800.00"));
+    EXPECT_THAT(forms, HasSubstr("Calgary AB T2P 1J9"));
+    EXPECT_THAT(forms, Not(HasSubstr("599.00")));
+
+    const Batch batch(result.savedBatch);
+    EXPECT_EQ(batch.envelopeValue("Quantity"), "2");
+    EXPECT_EQ(batch.envelopeValue("ForeignAddressCount"), "1");
+    const pugi::xml_node amounts = batch.form(1, "Form1099NEC").child("ReturnAmountsForm1099NEC");
+    EXPECT_EQ(QString(amounts.first_child().name()), "FITWithh");
+    EXPECT_EQ(QString(amounts.child("NonEmpComp").text().get()), "650.00");
+    EXPECT_EQ(QString(batch.form(0, "Form1099NEC").child("ReturnAmountsForm1099NEC").child("NonEmpComp").text().get()),
+              "800.00");
+    const pugi::xml_node abroad = batch.payer().child("Payee").next_sibling("Payee");
+    EXPECT_EQ(QString(abroad.child("ForeignAddress").text().get()), "true");
+    EXPECT_TRUE(abroad.child("USState").empty());
+}
+
+TEST(SnapshotNames, TheNewestTakesThePlainNameAndTheOlderMoveOn)
+{
+    const QTemporaryDir books;
+    EXPECT_EQ(snapshotName(books.path(), "01", "2021"), "012021_1099.zip");
+    for (const char* name : {"012021_1099.zip", "012021_1099_1.zip"}) {
+        QFile file(books.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(snapshotName(books.path(), "01", "2021"), "012021_1099.zip");
+    EXPECT_TRUE(QFileInfo::exists(books.filePath("012021_1099_2.zip")));
+    EXPECT_FALSE(QFileInfo::exists(books.filePath("012021_1099.zip")));
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,82 @@
+// An owner of the sample books, with a year of history, gets another number through Tools > Key Code Change.
+#include "books/mods/m_customers.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/cust.h"
+#include "catalogue/doi.h"
+#include "catalogue/jibhist.h"
+#include "catalogue/tran.h"
+#include "screen_support/screen_test.h"
+#include "tools/history/sample_history.h"
+
+namespace talvo {
+namespace {
+
+class Renumbering : public ScreenTest {
+protected:
+    Renumbering() : ScreenTest(Kind::None)
+    {
+        createMissingTables(Directory{programPath()}, Home::ProgramDirectory);
+        makeSampleBooks(dataPath(), today);
+    }
+
+    /// What the books say about an owner: balance and year's figures, history and interests.
+    QString figuresOf(const QString& owner)
+    {
+        Customers owners(session);
+        ParamObject params = getParamObjectX(session);
+        params.comp = "01";
+        QString found;
+        for (const Record& row : owners.calcBalances(params)) {
+            if (row[cust::number] != owner) continue;
+            for (const Field& field : row.schema().fields()) {
+                if (field.isNumber()) found += row.value(field).text() + ' ';
+            }
+        }
+        Decimal history;
+        int histories = 0;
+        session.scan(jibhist::table, jibhist::comp == "01" && jibhist::owner == owner, [&](const Record& row) {
+            ++histories;
+            history += row[jibhist::rev];
+        });
+        return found + QString("| %1 history rows %2 | %3 interests | %4 postings")
+                           .arg(histories)
+                           .arg(history.toString())
+                           .arg(session.count(doi::table, doi::comp == "01" && doi::owner == owner))
+                           .arg(session.count(tran::table, tran::comp == "01" && tran::reference == owner));
+    }
+};
+
+TEST_F(Renumbering, AnOwnerKeepsEveryFigureUnderTheNewNumberAndNothingStaysUnderTheOld)
+{
+    const QString before = figuresOf("10001");
+    ASSERT_FALSE(before.contains("| 0 history rows"));
+
+    menu("Tools > Data Tools > Key Code Change");
+    type("Company", "01");
+    type("Cust/Owner Number to be Changed", "10001");
+    type("New Cust/Owner Number", "10021");
+    press("OK");
+    expectMessage("Key Code Change complete.");
+    press("Cancel");
+
+    EXPECT_EQ(figuresOf("10021").toStdString(), before.toStdString());
+    for (const TableDef* table : allTables()) {
+        if (table->home != Home::DataDirectory || std::string_view(table->name) == "DOIOEC") continue;
+        const Table stored = session.table(*table);
+        int left = 0;
+        stored.scan([&](const Record& row) {
+            // Company 02 has an owner of that number too, which keeps it.
+            for (const char* comp : {"comp", "rcomp", "scomp", "ckcomp", "tcomp"}) {
+                if (row.schema().find(comp) && row.value(comp).text() != "01") return;
+            }
+            for (const char* column : {"owner", "sowner", "rowner"}) {
+                if (row.schema().find(column) && row.value(column).text() == "10001") ++left;
+            }
+            if (row.schema().find("reference") && row.value("reference").text() == "10001") ++left;
+        });
+        EXPECT_EQ(left, 0) << table->name;
+    }
+}
+
+}  // namespace
+}  // namespace talvo

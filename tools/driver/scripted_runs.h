@@ -1,0 +1,37 @@
+// What the programs that work a period through the screens share: a copy of the books and of the program directory,
+// and answers to the messages that they expect.
+#pragma once
+
+#include "tools/driver/driver.h"
+
+#include <QTemporaryDir>
+
+namespace talvo {
+
+/// The copy can be written to, also when the original cannot.
+void copyFolder(const QString& from, const QString& to);
+
+/// A program directory with the layouts and settings of the source tree, for as long as it lives.
+class ProgramCopy {
+public:
+    /// `settings` are lines added to talvo.conf.
+    explicit ProgramCopy(const QString& sourceDirectory, const QString& settings = {});
+
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+struct Reply {
+    QString text;
+    Answer answer = Answer::Ok;
+};
+
+/// Answers messages for as long as they are among `replies`. Tells whether there was one.
+bool reply(Driver& driver, const std::vector<Reply>& replies);
+
+/// Starts the program, and declines what it offers at start-up until `menuEntry` can be chosen.
+void startDeclining(Driver& driver, const QString& menuEntry);
+
+}  // namespace talvo
