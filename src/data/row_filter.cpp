@@ -133,7 +133,10 @@ bool RowFilter::passes(const Test& test, const char* bytes, const Record* row)
     case Kind::Or: {
         const bool decisive = test.kind == Kind::Or;
         for (const Test& operand : test.operands) {
-            if (passes(operand, bytes, row) == decisive) return decisive;
+            // A comparison, as most operands are, is asked straight away.
+            const bool passed =
+                operand.kind == Kind::Compare ? cellPasses(operand, bytes, row) : passes(operand, bytes, row);
+            if (passed == decisive) return decisive;
         }
         return !decisive;
     }
