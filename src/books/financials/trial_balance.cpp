@@ -130,7 +130,9 @@ private:
             const int row = index.find(posting);
             if (row < 0) return;
             Account& account = *accountOfRow_[row];
-            const qint64 date = dateNumber(posting.bytes(trandt).data());
+            const std::optional<qint64> stored = dateNumber(posting.bytes(trandt).data());
+            if (!stored) failDamagedValue(ledger, posting.recno(), trandt, posting.bytes(trandt));
+            const qint64 date = *stored;
             if (account.isIncome && date < yearStart) {
                 if (date >= firstOpen && !(account.isUnitLevel && lacksDeck(posting))) retained += amounts.of(posting);
             } else if (chosen.matches(posting)) {

@@ -8,18 +8,26 @@ namespace talvo {
 
 namespace {
 
-Decimal signedAmount(const Record& posting, const Field& cd, const Field& amount)
+bool isCredit(const Record& posting, const Field& cd)
 {
     // From the stored bytes where it can be, without making a text: every report sums this over the whole ledger.
-    bool isCredit = false;
     if (cd.slot < 0 && cd.type == FieldType::Character) {
         const std::string_view stored = posting.bytes(cd);
-        isCredit = stored.substr(0, stored.find_last_not_of(' ') + 1) == "C";
+        const std::string_view code = stored.substr(0, stored.find_last_not_of(' ') + 1);
+        if (code == "C") return true;
+        if (code == "D") return false;
     } else {
-        isCredit = posting.text(cd) == side::credit;
+        const QString code = posting.text(cd);
+        if (code == side::credit) return true;
+        if (code == side::debit) return false;
     }
+    failDamagedValue(posting.schema(), posting.recno(), cd, posting.bytes(cd), "D or C");
+}
+
+Decimal signedAmount(const Record& posting, const Field& cd, const Field& amount)
+{
     const Decimal number = posting.number(amount);
-    return isCredit ? number : -number;
+    return isCredit(posting, cd) ? number : -number;
 }
 
 }  // namespace
@@ -27,6 +35,11 @@ Decimal signedAmount(const Record& posting, const Field& cd, const Field& amount
 Decimal signedAmount(const Record& posting)
 {
     return signedAmount(posting, posting.schema().at(tran::cd), posting.schema().at(tran::gltranamt));
+}
+
+bool isCredit(const Record& posting)
+{
+    return isCredit(posting, posting.schema().at(tran::cd));
 }
 
 SignedAmounts::SignedAmounts(Schema ledger)

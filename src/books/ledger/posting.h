@@ -10,6 +10,9 @@ class DataSession;
 
 /// A posting's amount with its sign: credits count positive.
 Decimal signedAmount(const Record& posting);
+/// Whether the posting is a credit. A side that is neither debit nor credit is a damaged row, which the books must
+/// not take for either: it throws `TableError`.
+bool isCredit(const Record& posting);
 
 /// `signedAmount` for a pass over the ledger, whose rows share one schema: the columns are looked up once.
 class SignedAmounts {

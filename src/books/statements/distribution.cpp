@@ -1,5 +1,6 @@
 #include "books/statements/distribution.h"
 
+#include "books/ledger/posting.h"
 #include "books/ledger/trade_invoice.h"
 #include "books/mods/m_customers.h"
 #include "catalogue/gl.h"
@@ -129,7 +130,7 @@ void Distribution::readPostings()
                                          .category = category,
                                          .status = row[tran::status],
                                          .trandt = row[tran::trandt],
-                                         .tamount = row[tran::cd] == side::debit ? -amount : amount});
+                                         .tamount = isCredit(row) ? amount : -amount});
     });
     for (std::vector<UnitPosting>& ofUnit : postings_) std::ranges::stable_sort(ofUnit, {}, &UnitPosting::glnum);
 }
