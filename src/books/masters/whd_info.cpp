@@ -44,7 +44,8 @@ WhdInfo::WhdInfo(DataSession& session)
 {
 }
 
-std::map<std::pair<QString, QString>, WhdInfo::Held> WhdInfo::heldAmounts(const Condition& where, QDate date, QDate fromStub)
+std::map<std::pair<QString, QString>, WhdInfo::Held> WhdInfo::heldAmounts(const Condition& where, QDate date,
+                                                                          QDate fromStub)
 {
     const Cursor lines = session().select(whdinfo::table, where && whdinfo::swhold == flag::yes);
     std::map<std::tuple<QString, QString, QString, QDate>, Decimal> unitTotals;

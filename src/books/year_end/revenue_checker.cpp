@@ -130,28 +130,21 @@ void updateWithDOI(MainRows& rows, const Cursor& interests, const std::map<QStri
     }
 }
 
-/// One grouped pass over the ledger for all owners of the company.
+/// One pass over the ledger for all owners of the company.
 void updateWithTRAN(DataSession& session, MainRows& rows, const RevenueCheck& check, const Year& year)
 {
-    Sql counted{"0"};
-    for (const QString& text : paidOut) counted = counted + Sql{R"( or instr(upper("desc"), ?) > 0)", text};
     const Condition offset = tran::comp == check.comp && tran::glnum == check.revenueGl &&
                              within(tran::trandt, year.begin, year.end) &&
                              oneOf(tran::typ, {source::owner, source::customer}) && tran::tran_id > 0;
-    const Cursor paid = session.query(
-        Sql{R"(select reference,
-                      sum(case when ? then (case when cd = 'C' then -gltranamt else gltranamt end) else 0 end)
-                          as gltranamt,
-                      max(instr(upper("desc"), ?) > 0) as negative
-               from tran where ? group by reference)",
-            counted, negativeRevenue, offset}
-            .typed({tran::gltranamt}));
-    for (const Record& owner : paid) {
-        Record* row = rows.find(owner[tran::reference]);
-        if (!row) continue;
-        row->set(san1099::tranrev, owner[tran::gltranamt]);
-        row->set(san1099::hadnegrev, owner.value("negative").integer() != 0);
-    }
+    session.scan(tran::table, offset, [&](const Record& posting) {
+        Record* row = rows.find(posting[tran::reference]);
+        if (!row) return;
+        const QString desc = posting[tran::desc].toUpper();
+        if (!std::ranges::any_of(paidOut, [&](const QString& text) { return desc.contains(text); })) return;
+        const Decimal amount = posting[tran::gltranamt];
+        row->set(san1099::tranrev, (*row)[san1099::tranrev] + (posting[tran::cd] == side::credit ? -amount : amount));
+        if (desc.contains(negativeRevenue)) row->set(san1099::hadnegrev, true);
+    });
     for (Record& row : rows.rows()) row.set(san1099::tranrev1, row[san1099::tranrev] + row[san1099::doitax]);
 }
 
@@ -181,8 +174,6 @@ void updateWithMinCheck(DataSession& session, MainRows& rows, const QString& com
                  });
 }
 
-using InterestDay = std::tuple<QString, QString, QDate>;  // owner, unit, update
-
 struct Converted {
     QString owner;
     QString unit;
@@ -190,12 +181,6 @@ struct Converted {
     QDate updated;
     Decimal fedtax;
     QString mark;
-};
-
-/// A released row that stands beside a converted suspense row: the first of its day in key order.
-struct Twin {
-    QString stamp;
-    bool explains = false;  ///< It has no revenue and a statement type.
 };
 
 bool isConvertedSuspense(const Record& row, const Year& year)
@@ -210,49 +195,64 @@ struct History {
     std::set<QString> revenueLastYear;
 };
 
+/// The mark of a converted suspense row: it explains nothing when its released twin, the first row of its owner, unit
+/// and day in key order, has no revenue and a statement type.
+QString markOf(DataSession& session, const QString& comp, const Converted& row)
+{
+    const Cursor twins =
+        session.select(jibhist::table,
+                       jibhist::comp == comp && jibhist::owner == row.owner && jibhist::lnumber == row.unit &&
+                           jibhist::upd_date == row.updated && jibhist::suspense == Suspense::None,
+                       {jibhist::stamp});
+    const bool explains = !twins.empty() && twins[0][jibhist::rev].isZero() && !isBlank(twins[0][jibhist::erb]);
+    return explains ? conversionMark::explained : conversionMark::unexplained;
+}
+
 /// Marks the converted suspense rows of the year, clears the marks of all others, and reads what the listing needs of
-/// the history. Only the rows whose mark changes are written.
-History markZ(DataSession& session, const QString& comp, const Year& year)
+/// the history, in one pass. Only the rows whose mark changes are written.
+History markZ(DataSession& session, const QString& comp, const Year& year, bool convertedInYear)
 {
     History history;
-    std::map<InterestDay, Twin> twins;
+    std::vector<Record> marked;  // Rows that have a mark, or are to have one.
     session.scan(jibhist::table, jibhist::comp == comp, [&](const Record& row) {
-        const QString owner = row[jibhist::owner];
         const QDate updated = row[jibhist::upd_date];
-        if (row[jibhist::erb] == "X" && year.holds(updated)) history.adjusted.insert(owner);
-        if (row[jibhist::suspense] == Suspense::None) {
-            if (!row[jibhist::rev].isZero() && year.lastYearHolds(updated)) history.revenueLastYear.insert(owner);
-            if (!year.holds(updated)) return;
-            const QString stamp = row[jibhist::stamp];
-            auto [twin, added] = twins.try_emplace({owner, row[jibhist::lnumber], updated});
-            if (!added && twin->second.stamp <= stamp) return;
-            twin->second = {stamp, row[jibhist::rev].isZero() && !isBlank(row[jibhist::erb])};
-        } else if (isConvertedSuspense(row, year)) {
+        const QString erb = row[jibhist::erb];
+        const bool inYear = year.holds(updated);
+        if (inYear && erb == "X") history.adjusted.insert(row[jibhist::owner]);
+        const Suspense state = row[jibhist::suspense];
+        if (state == Suspense::None && convertedInYear && year.lastYearHolds(updated) && !row[jibhist::rev].isZero())
+            history.revenueLastYear.insert(row[jibhist::owner]);
+        const bool converted = state == Suspense::Held && inYear && isBlank(erb) && row[jibhist::fedtax] > 0;
+        if (converted) {
             history.converted.push_back(
-                {owner, row[jibhist::lnumber], row[jibhist::stamp], updated, row[jibhist::fedtax], {}});
+                {row[jibhist::owner], row[jibhist::lnumber], row[jibhist::stamp], updated, row[jibhist::fedtax], {}});
         }
+        if (converted || !isBlank(row[jibhist::badconv])) marked.push_back(row);
     });
 
-    const auto markOf = [&](const QString& owner, const QString& unit, QDate updated) {
-        const auto twin = twins.find({owner, unit, updated});
-        return twin != twins.end() && twin->second.explains ? conversionMark::explained : conversionMark::unexplained;
-    };
-    for (Converted& row : history.converted) row.mark = markOf(row.owner, row.unit, row.updated);
-    std::ranges::sort(history.converted, {}, [](const Converted& row) { return std::tie(row.owner, row.unit, row.stamp); });
+    std::ranges::sort(history.converted, {},
+                      [](const Converted& row) { return std::tie(row.owner, row.unit, row.stamp); });
+    std::map<std::tuple<QString, QString, QString>, QString> marks;
+    for (Converted& row : history.converted) {
+        row.mark = markOf(session, comp, row);
+        marks[{row.owner, row.unit, row.stamp}] = row.mark;
+    }
 
-    const Condition marked = jibhist::badconv != QString();
-    const Condition converted = jibhist::suspense == Suspense::Held && jibhist::erb == QString() &&
-                                jibhist::fedtax > 0 && within(jibhist::upd_date, year.begin, year.end);
-    session.update(jibhist::table, jibhist::comp == comp && (marked || converted), [&](Record& row) {
-        const QString mark = isConvertedSuspense(row, year)
-                                 ? markOf(row[jibhist::owner], row[jibhist::lnumber], row[jibhist::upd_date])
-                                 : QString();
-        if (row[jibhist::badconv] != mark) row.set(jibhist::badconv, mark);
-    });
+    Table table = session.table(jibhist::table);
+    Transaction marking{session};
+    for (Record& row : marked) {
+        QString mark;
+        if (isConvertedSuspense(row, year))
+            mark = marks[{row[jibhist::owner], row[jibhist::lnumber], row[jibhist::stamp]}];
+        if (row[jibhist::badconv] == mark) continue;
+        row.set(jibhist::badconv, mark);
+        table.update(row);
+    }
+    marking.commit();
     return history;
 }
 
-void applyHistory(MainRows& rows, const History& history, bool convertedInYear)
+void applyHistory(MainRows& rows, const History& history)
 {
     for (const Converted& row : history.converted) {
         Record* owner = rows.find(row.owner);
@@ -262,7 +262,7 @@ void applyHistory(MainRows& rows, const History& history, bool convertedInYear)
     }
     for (Record& owner : rows.rows()) {
         owner.set(san1099::madeadjust, history.adjusted.contains(owner[san1099::owner]));
-        if (convertedInYear) owner.set(san1099::rev1207, history.revenueLastYear.contains(owner[san1099::owner]));
+        owner.set(san1099::rev1207, history.revenueLastYear.contains(owner[san1099::owner]));
     }
 }
 
@@ -319,8 +319,8 @@ RevenueCheckResult sanWithSus1099(DataSession& session, const RevenueCheck& chec
     updateWithMinCheck(session, rows, check.comp, year);
 
     status.say("Company: " + check.comp + "  Converted suspense");
-    const History history = markZ(session, check.comp, year);
-    applyHistory(rows, history, year.holds(settings[install::convdate]));
+    const History history = markZ(session, check.comp, year, year.holds(settings[install::convdate]));
+    applyHistory(rows, history);
     appendZ(rows, check.comp, history);
     store(session, table);
 

@@ -1,11 +1,11 @@
 // Owner 1099 Revenue Checker: compares, for one company, the revenue that the owners' 1099s report with what the
 // ledger paid them, and lists the owners that differ.
+#include "books/year_end/revenue_checker.h"
 #include "books/mods/m_companys.h"
 #include "books/mods/m_gl.h"
-#include "books/year_end/revenue_checker.h"
 #include "output/report/report.h"
-#include "ui/printing/report_pipeline.h"
 #include "outside/installation.h"
+#include "ui/printing/report_pipeline.h"
 #include "ui/screen.h"
 
 namespace talvo {
@@ -45,7 +45,8 @@ private:
         // The company and the account are asked for again here: a run for no company would rebuild them all.
         if (!validateInput()) return;
         const RevenueCheckResult result = sanWithSus1099(
-            session(), {.comp = company_.get_validvalue(), .revenueGl = revenueGl_.get_validvalue(), .year = releaseYear});
+            session(),
+            {.comp = company_.get_validvalue(), .revenueGl = revenueGl_.get_validvalue(), .year = releaseYear});
         if (result.curRep.empty())
             dialogs().inform("1099 Sanity passed for Company " + company_.get_validvalue());
         else

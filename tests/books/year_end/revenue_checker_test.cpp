@@ -30,8 +30,8 @@ protected:
 
     void addHistory(const QString& owner, const QString& unit, const Values& values, QDate day = {2021, 3, 31})
     {
-        Values all{{jibhist::comp, "01"},      {jibhist::owner, owner},      {jibhist::lnumber, unit},
-                   {jibhist::upd_date, day},   {jibhist::erb, "B"},          {jibhist::stamp, "S" + owner + unit}};
+        Values all{{jibhist::comp, "01"},    {jibhist::owner, owner}, {jibhist::lnumber, unit},
+                   {jibhist::upd_date, day}, {jibhist::erb, "B"},     {jibhist::stamp, "S" + owner + unit}};
         all.insert(all.end(), values.begin(), values.end());
         addRow(jibhist::table, all);
     }
@@ -39,9 +39,15 @@ protected:
     void addPosting(const QString& owner, const QString& desc, const QString& cd, const Decimal& amount,
                     const QString& glnum = "76330")
     {
-        addRow(tran::table, {{tran::tran_id, ++postings_}, {tran::comp, "01"},   {tran::glnum, glnum},
-                             {tran::reference, owner},     {tran::typ, "O"},     {tran::cd, cd},
-                             {tran::gltranamt, amount},    {tran::desc, desc},   {tran::trandt, QDate(2021, 4, 10)},
+        addRow(tran::table, {{tran::tran_id, ++postings_},
+                             {tran::comp, "01"},
+                             {tran::glnum, glnum},
+                             {tran::reference, owner},
+                             {tran::typ, "O"},
+                             {tran::cd, cd},
+                             {tran::gltranamt, amount},
+                             {tran::desc, desc},
+                             {tran::trandt, QDate(2021, 4, 10)},
                              {tran::tran_code, 1}});
     }
 
@@ -93,8 +99,8 @@ TEST_F(RevenueCheckerTest, AnOwnerPaidInFullPassesAndAnAdjustmentIsListedWithIts
 TEST_F(RevenueCheckerTest, CountsOnlyThePayingRowsOfTheOffsetAccount)
 {
     addPaidOwner("10001", 500, 0);
-    addPosting("10001", "Rev To Min Chk Whd", side::debit, 40);      // a transfer, not a payment
-    addPosting("10001", "Negative Net Revenue", side::credit, 15);  // counts, as a credit
+    addPosting("10001", "Rev To Min Chk Whd", side::debit, 40);               // a transfer, not a payment
+    addPosting("10001", "Negative Net Revenue", side::credit, 15);            // counts, as a credit
     addPosting("10001", "CK#0000001002 RV 10001", side::debit, 15, "10100");  // another account
     addPaidOwner("20001", 300, 30);
     addPosting("20001", "CK#0000001003 Voided", side::credit, 270);
@@ -113,9 +119,15 @@ TEST_F(RevenueCheckerTest, OwnersHeldAtTheEndOfTheYearAreNotChecked)
     addPaidOwner("10001", 500, 0);
     addPosting("10001", "CK#0000001009 RV 10001", side::debit, 1);  // a cent-exact difference would list it
     const auto held = [&](const QString& owner, QDate stub, const QString& netting, const Decimal& amount) {
-        addRow(whdinfo::table, {{whdinfo::scomp, "01"},    {whdinfo::sowner, owner},    {whdinfo::sunit, "WELL1"},
-                                {whdinfo::strandate, stub}, {whdinfo::swhddate, stub},  {whdinfo::swhold, "Y"},
-                                {whdinfo::stype, "3"},      {whdinfo::snetout, netting}, {whdinfo::sclass, "R"},
+        addRow(whdinfo::table, {{whdinfo::scomp, "01"},
+                                {whdinfo::sowner, owner},
+                                {whdinfo::sunit, "WELL1"},
+                                {whdinfo::strandate, stub},
+                                {whdinfo::swhddate, stub},
+                                {whdinfo::swhold, "Y"},
+                                {whdinfo::stype, "3"},
+                                {whdinfo::snetout, netting},
+                                {whdinfo::sclass, "R"},
                                 {whdinfo::sosamount, amount}});
     };
     held("10001", {2021, 11, 30}, "C", 20);
@@ -138,16 +150,24 @@ TEST_F(RevenueCheckerTest, ConvertedSuspenseExplainsADifferenceToTheCent)
     addPaidOwner("10001", 1000, 0);
     addHistory("10001", "WELL1", {{jibhist::rev, 200}}, {2020, 12, 7});  // released the year before
     // Converted suspense, with released twins of the same day: one with revenue, one without.
-    addHistory("10001", "WELL1", {{jibhist::suspense, Suspense::Held}, {jibhist::erb, ""}, {jibhist::fedtax, 60},
-                                  {jibhist::stamp, "Z1"}, {jibhist::badconv, "Q"}},
+    addHistory("10001", "WELL1",
+               {{jibhist::suspense, Suspense::Held},
+                {jibhist::erb, ""},
+                {jibhist::fedtax, 60},
+                {jibhist::stamp, "Z1"},
+                {jibhist::badconv, "Q"}},
                {2021, 3, 31});
-    addHistory("10001", "WELL2", {{jibhist::suspense, Suspense::Held}, {jibhist::erb, ""}, {jibhist::fedtax, 25},
-                                  {jibhist::stamp, "Z2"}},
+    addHistory("10001", "WELL2",
+               {{jibhist::suspense, Suspense::Held}, {jibhist::erb, ""}, {jibhist::fedtax, 25}, {jibhist::stamp, "Z2"}},
                {2021, 5, 31});
     addInterest("10001", "WELL2", ownerType::royalty, 0.1_d);
     addHistory("10001", "WELL2", {{jibhist::rev, 0}, {jibhist::stamp, "T2"}}, {2021, 5, 31});
-    addHistory("10001", "WELL1", {{jibhist::suspense, Suspense::Held}, {jibhist::erb, ""}, {jibhist::fedtax, 5},
-                                  {jibhist::stamp, "OLD"}, {jibhist::badconv, "Z"}},
+    addHistory("10001", "WELL1",
+               {{jibhist::suspense, Suspense::Held},
+                {jibhist::erb, ""},
+                {jibhist::fedtax, 5},
+                {jibhist::stamp, "OLD"},
+                {jibhist::badconv, "Z"}},
                {2020, 3, 31});
 
     // The owner's 1099 revenue is 1000 + 60 + 25 (suspense rows of the year count their fedtax).
