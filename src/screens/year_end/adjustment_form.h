@@ -15,9 +15,10 @@ protected:
     adjustment_form(const FormOptions& options, const QString& page, const Record& blank);
 
     Panel& selectors() { return selectors_; }
-    Panel& values() { return values_; }
-    /// A group of amounts, bound to the record under edit.
-    Panel& group(const QString& caption) { return values_.section(caption); }
+    /// A group of amounts, bound to the record under edit, beside the groups before it.
+    Panel& group(const QString& caption) { return values_->section(caption); }
+    /// A column of the row of groups, in which groups stand one above the other.
+    Panel& stack() { return values_->column(); }
     txtnumeric& amount(Panel& panel, const QString& label, const Column<Decimal>& column, bool negative = false);
 
     /// After the selectors that name the payee, the company first, in the order in which Get checks them: the year,
@@ -52,7 +53,7 @@ private:
     Panel& selectors_;
     txt* taxYear_ = nullptr;
     date_calendar* date_ = nullptr;
-    Panel& values_ = body().row();
+    Panel* values_ = &body().row();
     std::vector<combox*> payee_;
     std::vector<txtnumeric*> amounts_;
     Record blank_;

@@ -24,7 +24,8 @@ public:
             return shown.isEmpty() ? otherwise : shown;
         };
 
-        Panel& hours = group(" YTD Hours ");
+        Panel& left = stack();
+        Panel& hours = left.section(" YTD Hours ");
         for (const auto& [label, column] :
              std::initializer_list<std::pair<QString, Column<Decimal>>>{{"Regular", yreghrs},
                                                                         {"Overtime", yovrhrs},
@@ -54,7 +55,7 @@ public:
         amount(deductions, heading(in::heddedpre2, "Pre-Tax 2"), ydedpre2);
         amount(deductions, heading(in::hedspded1, "Special 1"), yspded1);
         amount(deductions, heading(in::hedspded2, "Special 2"), yspded2);
-        amount(group(" Reimbursement "), heading(in::hedreimb1, "Reimbursement"), yreimbrs1);
+        amount(left.section(" Reimbursement "), heading(in::hedreimb1, "Reimbursement"), yreimbrs1);
         Panel& other = group(" YTD Other ");
         amount(other, "Tot Fed Tax", yfedtax);
         // Nothing posts or rebuilds the additional federal tax: it is only shown.
