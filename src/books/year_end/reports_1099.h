@@ -31,6 +31,27 @@ bool ownhist(OldPrint& oprint, const OwnerReport1099& run);
 /// A line for each owner with its box and its withholding, and the company's totals: no minimum applies.
 bool ownhist_sum(OldPrint& oprint, const OwnerReport1099& run);
 
+struct VendorReport1099 {
+    Form1099 form = Form1099::Misc;
+    QString mcompnum;
+    QString mcompid;  ///< As the request shows it: the vendor reports print it as the payer's.
+    QString begven, endven;
+    Decimal minrent, minoth, minatpcds, minsupyts;  ///< 1099-MISC.
+    Decimal minserv;                                ///< 1099-NEC.
+    bool mprtmin = false;                           ///< Also vendors below every minimum.
+    bool mdontprintformarkedno1099 = false;
+    bool msubsfrm = false;
+    int mtaxyear = 2021;
+    QString mstmtdate;
+    QString mcomment1, mcomment2, mcomment3;
+};
+
+/// A page for each vendor that has something to report, and a page of totals. False, with nothing printed, when no
+/// vendor has one.
+bool venhist(OldPrint& oprint, const VendorReport1099& run);
+/// A line for each such vendor, and the company's totals.
+bool venhist_sum(OldPrint& oprint, const VendorReport1099& run);
+
 /// `amount` right-aligned in the `width` columns from `first` on, by `picture`. An amount too wide for them gives up
 /// its separators, then takes the blanks before them: it never loses a digit.
 LineText& amountAt(LineText& line, int first, int width, const Decimal& amount, const QString& picture);

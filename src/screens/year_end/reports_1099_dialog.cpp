@@ -20,7 +20,8 @@ public:
         : line_report({.caption = form == Form1099::Misc ? "Print - 1099-MISC's" : "Print - 1099-NEC's"}), form_(form)
     {
         cmdMargin.hide();
-        company_.onChange([this] { companyChosen(); });
+        company_.onChange([this] { companyChosen(company_, fedId_, idOf_); });
+        vendorCompany_.onChange([this] { companyChosen(vendorCompany_, vendorFedId_, vendorIdOf_); });
         if (form == Form1099::Misc) {
             Panel& types = owners_.section("  Owner Type ");
             royalty_ = &types.add<chk>("Royalty").initially(true);
@@ -54,22 +55,31 @@ private:
                             Icon::Warning, Buttons::YesNo}) != Answer::Yes)
             return false;
         taxYear_.set_value(QString::number(today().year()));
+        vendorYear_.set_value(QString::number(today().year()));
         return true;
     }
 
-    /// A company brought back from the last use has its federal ID filled in too, as a chosen one has.
-    void onAfterFormCreated() override { companyChosen(); }
+    /// A company brought back from the last use has its federal ID filled in too, as a chosen one has: the vendor
+    /// reports print it as the payer's.
+    void onAfterFormCreated() override
+    {
+        companyChosen(company_, fedId_, idOf_);
+        companyChosen(vendorCompany_, vendorFedId_, vendorIdOf_);
+    }
 
     /// A new company brings its own federal ID; what was typed stays while the company does.
-    void companyChosen()
+    static void companyChosen(lookup::company& company, txt& fedId, QString& idOf)
     {
-        const QString chosen = company_.get_validvalue();
-        if (std::exchange(idOf_, chosen) == chosen) return;
-        fedId_.set_value(company_[glmhed::compid]);
+        const QString chosen = company.get_validvalue();
+        if (std::exchange(idOf, chosen) == chosen) return;
+        fedId.set_value(company[glmhed::compid]);
     }
+
+    bool vendorsShown() const { return tabs_.currentIndex() == 1; }
 
     void run(OldPrint& oprint, ReportMode mode) override
     {
+        if (vendorsShown()) return runVendors(oprint, mode);
         const int year = taxYear_.get_value().trimmed().toInt();
         OwnerReport1099 report{.form = form_,
                                .mcompnum = company_.get_validvalue(),
@@ -102,13 +112,54 @@ private:
         oldPrintToNewPrint(oprint, *this, mode);
     }
 
-    QString getCompanyNumber() const override { return company_.get_validvalue(); }
+    void runVendors(OldPrint& oprint, ReportMode mode)
+    {
+        const int year = vendorYear_.get_value().trimmed().toInt();
+        const auto value = [](const txtnumeric* field) { return field ? field->get_value() : Decimal(); };
+        const VendorReport1099 report{.form = form_,
+                                      .mcompnum = vendorCompany_.get_validvalue(),
+                                      .mcompid = vendorFedId_.get_value(),
+                                      .begven = vendorRange_.from.get_validvalue(),
+                                      .endven = vendorRange_.to.get_validvalue(),
+                                      .minrent = value(minRent_),
+                                      .minoth = value(minOther_),
+                                      .minatpcds = value(minAttorney_),
+                                      .minsupyts = value(minSubstitute_),
+                                      .minserv = value(minService_),
+                                      .mprtmin = printBelow_->get_value(),
+                                      .mdontprintformarkedno1099 = vendorMarkedNo_->get_value(),
+                                      .msubsfrm = vendorSubstitute_->get_value(),
+                                      .mtaxyear = year,
+                                      .mstmtdate = vendorDate_->get_valueAsChar(),
+                                      .mcomment1 = vendorComment1_->get_value(),
+                                      .mcomment2 = vendorComment2_->get_value(),
+                                      .mcomment3 = vendorComment3_->get_value()};
+        oVendor_.calcBalances({.comp = report.mcompnum,
+                               .date = QDate(year, 1, 1),
+                               .begReference = report.begven,
+                               .endReference = report.endven});
+        const bool summary = summary_.get_value();
+        oprint.printwide = summary && form_ == Form1099::Misc;
+        cReportName = oprint.printwide ? "Report7.frx" : "Report11.frx";
+        const bool printed = summary ? venhist_sum(oprint, report) : venhist(oprint, report);
+        if (!printed) {
+            dialogs().show({cNothingToPrintMessage, Icon::Information, Buttons::Ok, "Veldmarsh"});
+            // The summary's heading stands even so.
+            if (!summary) return;
+        }
+        oldPrintToNewPrint(oprint, *this, mode);
+    }
+
+    QString getCompanyNumber() const override
+    {
+        return vendorsShown() ? vendorCompany_.get_validvalue() : company_.get_validvalue();
+    }
 
     Form1099 form_;
     QString idOf_ = "x";
     DOI& oDOI_ = addBizObj<DOI>();
     [[maybe_unused]] Companys& companies_ = addBizObj<Companys>();
-    [[maybe_unused]] Vendors& oVendor_ = addBizObj<Vendors>();
+    Vendors& oVendor_ = addBizObj<Vendors>();
     pgf& tabs_ = body().pages();
     Panel& owners_ =
         tabs_.page(form_ == Form1099::Misc ? "Owner 1099-MISC Report Filter" : "Owner 1099-NEC Report Filter");
@@ -127,6 +178,26 @@ private:
     chk* upperLeft_ = nullptr;
     chk* markedNo_ = nullptr;
     chk* substitute_ = nullptr;
+
+    Panel& vendors_ =
+        tabs_.page(form_ == Form1099::Misc ? "Vendor 1099-MISC Report Filter" : "Vendor 1099-NEC Report Filter");
+    lookup::company& vendorCompany_ = vendors_.remembered().add<lookup::company>().apart();
+    txt& vendorFedId_ = vendors_.remembered(false).add<txt>("Company Federal ID Number", 12).upper();
+    txt& vendorYear_ = vendors_.add<txt>("Tax Year", 4).picture("9999");
+    Range<lookup::vendor> vendorRange_ = vendors_.remembered().range<lookup::vendor>("Vendor");
+    QString vendorIdOf_ = "x";
+    txtnumeric* minRent_ = nullptr;
+    txtnumeric* minOther_ = nullptr;
+    txtnumeric* minAttorney_ = nullptr;
+    txtnumeric* minSubstitute_ = nullptr;
+    txtnumeric* minService_ = nullptr;
+    date_calendar* vendorDate_ = nullptr;
+    txt* vendorComment1_ = nullptr;
+    txt* vendorComment2_ = nullptr;
+    txt* vendorComment3_ = nullptr;
+    chk* printBelow_ = nullptr;
+    chk* vendorMarkedNo_ = nullptr;
+    chk* vendorSubstitute_ = nullptr;
     chk& summary_ = body().add<chk>("Summary Report");
 };
 
