@@ -43,6 +43,29 @@ public:
         markedNo_ = &owners_.add<chk>("Do not print for Owners marked 'N'  for 1099s in Owner/Cust File");
         substitute_ = &owners_.add<chk>("This is a substitute for " +
                                         QString(form == Form1099::Misc ? "1099 MISC" : "1099 NEC") + " form");
+
+        const auto minimum = [this](const QString& label, const QString& hint) {
+            txtnumeric& field = vendors_.remembered().add<txtnumeric>(label, "99999999.99");
+            vendors_.beside().note(hint);
+            return &field;
+        };
+        if (form == Form1099::Misc) {
+            minRent_ = minimum("Min 1099 Rental Amount", "(600.00)");
+            minOther_ = minimum("Min 1099 Other Amount", "(600.00)");
+            minAttorney_ = minimum("Min 1099 Attorney Proceeds Amount", "(600.00)");
+            minSubstitute_ = minimum("Min 1099 Substitute Payments Amount", "(10.00)");
+        } else {
+            minService_ = minimum("Min 1099 Service Amount", "(600.00)");
+        }
+        vendors_.remembered(false);
+        vendorDate_ = &vendors_.add<date_calendar>("Report Date");
+        vendorComment1_ = &vendors_.add<txt>("Comments to print on the 1099", 60);
+        vendorComment2_ = &vendors_.add<txt>("", 60);
+        vendorComment3_ = &vendors_.add<txt>("", 60);
+        printBelow_ = &vendors_.add<chk>("Print for amounts less than minimum");
+        vendorMarkedNo_ = &vendors_.add<chk>("Do not print for Vendors marked 'N'  for 1099s in Vendor File");
+        vendorSubstitute_ = &vendors_.add<chk>("This is a substitute for " +
+                                               QString(form == Form1099::Misc ? "1099 MISC" : "1099 NEC") + " form");
     }
 
 private:

@@ -2,7 +2,9 @@
 #include "catalogue/cust.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/tran.h"
 #include "catalogue/unit.h"
+#include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
 
@@ -71,6 +73,39 @@ TEST_F(Reports1099Screens, TheOwnerStatementOfAYearAsAPdf)
     // Opened again, the company comes back with its federal ID.
     open();
     EXPECT_EQ(text("Company Federal ID Number"), "75-1234567");
+}
+
+TEST_F(Reports1099Screens, TheVendorStatementPrintsThePayerIdOfItsCompany)
+{
+    addVendor("00100", {{vendor::irsname, "SERVICES LLC"}, {vendor::prt1099nec, "Y"}});
+    addRow(tran::table, {{tran::tran_id, getKey(session, "TRAN")},
+                         {tran::comp, "01"},
+                         {tran::reference, "00100"},
+                         {tran::typ, source::vendor},
+                         {tran::tran_code, TranCode::AP},
+                         {tran::doctype, DocType::Payment},
+                         {tran::docnum, "1234S"},
+                         {tran::glnum, "21000"},
+                         {tran::cd, side::credit},
+                         {tran::gltranamt, 650},
+                         {tran::trandt, QDate(2021, 5, 1)}});
+    const auto view = [&] {
+        menu("EOY > 1099-NEC Report");
+        expectMessage("Please run the 2021 1099 Sanity Checker", Yes);
+        page("Vendor 1099-NEC Report Filter");
+    };
+    view();
+    type("Company", "01");
+    EXPECT_EQ(text("Company Federal ID Number"), "75-1234567");
+    type("Min 1099 Service Amount", "600");
+    shot("report-1099nec-vendors");
+    press("View");
+    EXPECT_EQ(caption(), "Print Preview");
+    press("Print");
+    const QString printed = pdfText(printToPdf());
+    closeWindow();
+    EXPECT_THAT(printed.toStdString(), testing::HasSubstr("TAX ID: 75-1234567"));
+    EXPECT_THAT(printed.toStdString(), testing::HasSubstr("Box 1 Nonemployee compensation 650.00"));
 }
 
 TEST_F(Reports1099Screens, NoOwnerTypeChosenHasNothingToPrint)
