@@ -79,7 +79,7 @@ private:
     DOI& interests_ = addBizObj<DOI>();
     [[maybe_unused]] Companys& companies_ = addBizObj<Companys>();
     lookup::company& company_ = selectors().add<lookup::company>();
-    lookup::owner& owner_ = selectors().add<lookup::owner>();
+    lookup::owner& owner_ = selectors().add<lookup::owner>().displayName("Owner/Customer");
     lookup::unit& unit_ = selectors().add<lookup::unit>();
 };
 
