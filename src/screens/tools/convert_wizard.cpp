@@ -50,13 +50,13 @@ private:
         source_ = &page.add<txt>("Select the Orvantis Data directory you would like to make a copy of").readOnly();
         source_->setMinimumWidth(fontMetrics().averageCharWidth() * pathWidth);
         page.beside()
-            .button("...", [this] { source_->set_value(apiGetDir(source_->get_value())); })
+            .button("Select...", [this] { source_->set_value(apiGetDir(source_->get_value())); })
             .icon("folder-open");
         target_ =
             &page.add<txt>("Enter name for new Data Directory").initially(oApp().cProgramDirectory() + "ConvertedData");
         target_->setMinimumWidth(fontMetrics().averageCharWidth() * pathWidth);
         page.beside()
-            .button("...", [this] { target_->set_value(apiGetDir(target_->get_value())); })
+            .button("Browse...", [this] { target_->set_value(apiGetDir(target_->get_value())); })
             .icon("folder-open");
         jibOffset_ = &page.add<txt>("What GL do you use for JIB Offset").picture("99999").initially("76320");
         page.beside().note("(76320)");
@@ -108,10 +108,6 @@ private:
             dialogs().inform("Please enter the full path name for the new directory, including the drive letter.");
             return false;
         }
-        if (target.contains(' ')) {
-            dialogs().stop("Directory name cannot have spaces in it.");
-            return false;
-        }
         const QString source = source_->get_value().trimmed();
         if (isSameFolder(target, source)) {
             dialogs().stop("The new data directory cannot be the directory to convert.  Please enter another.");
@@ -121,13 +117,8 @@ private:
             dialogs().stop("The new data directory cannot be the current data directory.  Please enter another.");
             return false;
         }
-        if (QFileInfo(target).isDir() &&
-            !dialogs().ask("This directory already exists.  Do you want to continue anyway?", Answer::No))
-            return false;
-        if (!QFileInfo(target).isDir() && !QDir().mkpath(QFileInfo(QDir::cleanPath(target)).absolutePath())) {
-            dialogs().stop("Error trying to create directory, cannot continue.");
-            return false;
-        }
+        // The folder stays empty until the converted books take its place.
+        if (!makeDirectory(target)) return false;
         target_->set_value(target);
         return true;
     }
