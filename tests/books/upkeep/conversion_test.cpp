@@ -1,4 +1,5 @@
 #include "books/upkeep/conversion.h"
+#include "books/upkeep/data_check.h"
 
 #include "catalogue/bank.h"
 #include "catalogue/jibhist.h"
@@ -255,6 +256,44 @@ TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
     EXPECT_FALSE(convert());
     EXPECT_THAT(failure.toStdString(), testing::HasSubstr("APDET"));
     EXPECT_FALSE(QFileInfo::exists(target()));
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, TheStartUpCheckConvertsEarlierBooksWhereTheyAreOnce)
+{
+    session.closeTables();
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files)) QFile::remove(file.filePath());
+    EarlierBooks books(dataPath());
+    books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    books.add("INSTALL", {});
+    for (const char* account : {"7100001", "2100001"})
+        books.add("TRAN", {{"glnum", account},
+                           {"reference", "V100"},
+                           {"typ", "V"},
+                           {"docnum", "1001"},
+                           {"trandt", "04/15/2021"},
+                           {"doctype", "0"},
+                           {"cd", account[0] == '7' ? "D" : "C"},
+                           {"gltranamt", "500.00"}});
+    // A work folder left behind by a conversion that was cut short is no set of books and is made again.
+    QDir().mkpath(Conversion::workFolderFor(dataPath()));
+
+    checkOnStartUp(session);
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(dataPath())));
+    const Table ledger = session.dataDirectory().open("TRAN.DBF");
+    ASSERT_TRUE(ledger.schema().find(tran::tran_id));
+    ASSERT_EQ(ledger.count(), 2);
+    EXPECT_EQ(ledger.read(1)[tran::inv_id], ledger.read(2)[tran::inv_id]);
+    EXPECT_EQ(ledger.read(2)[tran::glnum], "21000");
+
+    checkOnStartUp(session);
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
 }
 
 }  // namespace
