@@ -1366,10 +1366,59 @@ void removeIndexes(const QString& folder)
             QFile::remove(file.filePath());
 }
 
+/// The kind of a federal identification number: 1 for an employer's, 2 for a social security number, else 3.
+int identificationType(const QString& number)
+{
+    if (number.size() >= 7 && number[2] == '-' && number[6] != '-') return 1;
+    if (number.size() >= 7 && number[3] == '-' && number[6] == '-') return 2;
+    return 3;
+}
+
+/// What a column that the earlier edition lacked starts as, when blank will not do.
+void fillAdded(const QString& table, const QString& column, const Record& old, Record& row)
+{
+    if ((table == "CUST" || table == "VENDOR") && column == "irsname") row.setValue(column, textOf(old, "name"));
+    if (table == "CUST" &&
+        (column == "nonrsttaxg" || column == "nonrsttaxn" || column == "pasthsttax" || column == "emailop"))
+        row.setValue(column, "N");
+    if ((table == "CUST" || table == "VENDOR") && column == "fedidtype")
+        row.setValue(column, Decimal(identificationType(textOf(old, "fedid"))));
+    if (table == "GLMHED" && column == "compidtype")
+        row.setValue(column, Decimal(identificationType(textOf(old, "compid"))));
+    if (table == "GLMHED" && column == "frm941bx15") row.setValue(column, Decimal(1));
+}
+
+/// Owners' state withholding becomes non-resident tax when the user says it was used so and there are wells in
+/// Oklahoma; owners living there keep theirs.
+void askAboutStateTax(DataSession& session, const Directory& directory)
+{
+    if (!session.dialogs().ask("Have you been using State Tax as Oklahoma Non-Resident State Tax?")) return;
+    bool inOklahoma = false;
+    directory.open("UNIT.DBF").scan([&](const Record& row) { inOklahoma = inOklahoma || textOf(row, "st") == "OK"; });
+    if (!inOklahoma) {
+        session.dialogs().inform("Well file has been checked and no Oklahoma Wells were found.  Oklahoma State Tax "
+                                 "does not effect you, so no taxes will be moved.");
+        return;
+    }
+    Table owners = directory.open("CUST.DBF", Access::Exclusive);
+    Transaction moving(directory);
+    owners.scan([&](const Record& found) {
+        if (textOf(found, "taxwhd") != "Y" || textOf(found, "st") == "OK") return;
+        Record row = found;
+        row.setValue("nonrsttaxg", "Y");
+        row.setValue("nonrtaxgwh", numberOf(found, "taxwhdamt"));
+        row.setValue("taxwhd", "N");
+        row.setValue("taxwhdamt", Decimal());
+        owners.update(row);
+    });
+    moving.commit();
+}
+
 /// Gives every table the columns of this system that the earlier edition never had, and makes the tables it lacked.
 /// Expand then brings what remains, the columns of later versions and the retyped ones, as it does for older books.
-void completeLayouts(const Directory& directory)
+void completeLayouts(DataSession& session, const Directory& directory)
 {
+    bool stateTaxAdded = false;
     for (const TableDef* definition : allTables()) {
         if (definition->home != Home::DataDirectory || !directory.exists(definition->fileName())) continue;
         Table table = directory.open(definition->fileName(), Access::Exclusive);
@@ -1378,9 +1427,18 @@ void completeLayouts(const Directory& directory)
         const Schema declared = definition->schema();
         for (const Field& field : declared.fields())
             if (!schema.find(field.qname())) missing.push_back(field);
-        if (!missing.empty()) table.restructureWith(schema.with(missing), {{}, {}, false});
+        if (missing.empty()) continue;
+        const QString name = definition->name;
+        if (name == "CUST" && !schema.find(QString("nonrtaxgwh"))) stateTaxAdded = true;
+        table.restructureWith(schema.with(missing), {{},
+                                                     [&](const Record& old, Record& row) {
+                                                         for (const Field& field : missing)
+                                                             fillAdded(name, field.qname(), old, row);
+                                                     },
+                                                     false});
     }
     createMissingTables(directory, Home::DataDirectory);
+    if (stateTaxAdded) askAboutStateTax(session, directory);
 }
 
 /// Puts the converted books in the place of `target`, keeping the files of an existing target that they lack.
@@ -1446,7 +1504,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             steps.convertMasters();
             steps.writePostings();
         }
-        completeLayouts(Directory(work));
+        completeLayouts(session_, Directory(work));
         Expand expand(session_, work);
         if (!expand.run(true))
             return fail(

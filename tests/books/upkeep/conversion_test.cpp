@@ -43,8 +43,10 @@ protected:
         return rows;
     }
 
-    bool convert()
+    /// `stateTax` answers whether the owners' state withholding was Oklahoma non-resident tax.
+    bool convert(Answer stateTax = Answer::No)
     {
+        dialogs.willAnswer({stateTax});
         Conversion conversion(session);
         const bool done = conversion.run(earlier.path(), target());
         failure = conversion.failure();
@@ -138,7 +140,21 @@ TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
                         {"orgpre", "500.00"},
                         {"balpre", "200.00"}});
     earlier.add("QTRYTD", {{"comp", "01"}, {"enumb", "E1"}, {"yfedtax", "900.00"}, {"qfedtax", "300.00"}});
-    earlier.add("UNIT", {{"comp", "01"}, {"number", "A"}, {"oilltd", "10000.00"}});
+    earlier.add("UNIT", {{"comp", "01"}, {"number", "A"}, {"oilltd", "10000.00"}, {"st", "OK"}});
+    earlier.add("CUST", {{"comp", "01"},
+                         {"number", "10001"},
+                         {"name", "TEXAS OWNER"},
+                         {"st", "TX"},
+                         {"taxwhd", "Y"},
+                         {"taxwhdamt", "6.00"},
+                         {"fedid", "12-3456789"}});
+    earlier.add("CUST", {{"comp", "01"},
+                         {"number", "10002"},
+                         {"name", "OKLAHOMA OWNER"},
+                         {"st", "OK"},
+                         {"taxwhd", "Y"},
+                         {"taxwhdamt", "4.00"},
+                         {"fedid", "123-45-6789"}});
     earlier.add("YTDTRAN", {{"glnum", "3100001"},
                             {"reference", "P1"},
                             {"typ", "G"},
@@ -153,7 +169,7 @@ TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
                             {"status", "1"}});
     const auto before = contentsOf(earlier.path());
 
-    ASSERT_TRUE(convert()) << failure.toStdString();
+    ASSERT_TRUE(convert(Answer::Yes)) << failure.toStdString();
     EXPECT_EQ(contentsOf(earlier.path()), before);
     EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
 
@@ -224,6 +240,19 @@ TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
     const auto units = rowsOf("UNIT.DBF");
     ASSERT_EQ(units.size(), 1U);
     EXPECT_EQ(units[0].number(units[0].schema().at("oe_oilltd")), 6000.00_d);
+
+    // Withholding moves to non-resident tax for owners outside Oklahoma; the identification types are told apart.
+    const auto owners = rowsOf("CUST.DBF");
+    ASSERT_EQ(owners.size(), 2U);
+    const auto value = [](const Record& row, const char* column) { return row.value(QString(column)).text(); };
+    EXPECT_EQ(value(owners[0], "nonrsttaxg"), "Y");
+    EXPECT_EQ(owners[0].number(owners[0].schema().at("nonrtaxgwh")), 6.00_d);
+    EXPECT_EQ(value(owners[0], "taxwhd"), "N");
+    EXPECT_EQ(value(owners[0], "irsname"), "TEXAS OWNER");
+    EXPECT_EQ(value(owners[1], "taxwhd"), "Y");
+    EXPECT_EQ(owners[1].number(owners[1].schema().at("taxwhdamt")), 4.00_d);
+    EXPECT_EQ(owners[0].integer(owners[0].schema().at("fedidtype")), 1);
+    EXPECT_EQ(owners[1].integer(owners[1].schema().at("fedidtype")), 2);
 }
 
 TEST_F(ConversionTest, RefusesBooksConvertedOrBegunAndChangesNothing)
@@ -283,8 +312,9 @@ TEST_F(ConversionTest, TheStartUpCheckConvertsEarlierBooksWhereTheyAreOnce)
     // A work folder left behind by a conversion that was cut short is no set of books and is made again.
     QDir().mkpath(Conversion::workFolderFor(dataPath()));
 
+    dialogs.willAnswer({Answer::No});
     checkOnStartUp(session);
-    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
+    EXPECT_EQ(dialogs.takeShown(), QStringList{"Have you been using State Tax as Oklahoma Non-Resident State Tax?"});
     EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(dataPath())));
     const Table ledger = session.dataDirectory().open("TRAN.DBF");
     ASSERT_TRUE(ledger.schema().find(tran::tran_id));

@@ -56,6 +56,7 @@ TEST_F(ConvertWizardScreens, ChecksItsFieldsThenCopiesZipsAndConvertsIntoTheNewD
     const QString target = programPath() + "/Converted";
     type("Enter name for new Data Directory", target);
     press("Convert");
+    expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
     expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
     EXPECT_TRUE(QFileInfo::exists(target + "/Earlier.zip"));
     EXPECT_EQ(QDir::cleanPath(oApp().cDataDirectory()), target);
