@@ -11,6 +11,7 @@
 #include "catalogue/jibhist.h"
 #include "catalogue/nextkey.h"
 #include "catalogue/payhrs.h"
+#include "catalogue/rtran.h"
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "xbase/directory.h"
@@ -1170,7 +1171,6 @@ struct Conversion::Steps {
                {{"ttrandt"}, {Field("tcomp", FieldType::Character, 2)}, "tglnum", [](const Record& old, Record& row) {
                     row.setValue("tcomp", companyOf(textOf(old, "tglnum")));
                 }});
-        convertPreparedChecks();
     }
 
     void convertAfe()
@@ -1242,6 +1242,71 @@ struct Conversion::Steps {
                     row.setValue("ck_fk_inv", Decimal(found == documents.end() ? -1 : found->second));
                 }});
         keys["APCHECK"] = next;
+    }
+
+    /// The recurring entries of the ledger and the recurring A/P invoices, numbered from 1.
+    void convertRecurring()
+    {
+        say("Converting recurring entries...");
+        const std::vector<Record> entries = readAll(directory, "TRANP");
+        const std::vector<Record> invoices = readAll(directory, "APRTRAN");
+        const Schema schema =
+            withOldColumns(rtran::table.schema(), entries.empty() ? Schema() : entries.front().schema());
+        std::vector<Record> rows;
+        int next = 1;
+        for (const Record& old : entries) {
+            Record row(schema);
+            carry(old, row);
+            const QString combined = textOf(old, "glnum");
+            row.set(rtran::tran_id, next++);
+            row.set(rtran::comp, companyOf(combined));
+            row.set(rtran::glnum, accountOf(combined));
+            row.set(rtran::is_offset, false);
+            row.set(rtran::doctype, DocType::Invoice);
+            row.set(rtran::dis_amt, Decimal());
+            row.setValue(rtran::tran_code, Decimal(int(GL)));
+            rows.push_back(row);
+        }
+        const auto entryKey = [](const Record& row) {
+            return std::make_tuple(row[rtran::comp], row[rtran::chknum], row[rtran::docnum], row[rtran::typ],
+                                   row[rtran::reference]);
+        };
+        std::vector<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return entryKey(rows[a]) < entryKey(rows[b]); });
+        for (size_t at = 0, first = 0; at < order.size(); ++at) {
+            if (entryKey(rows[order[at]]) != entryKey(rows[order[first]])) first = at;
+            rows[order[at]].set(rtran::inv_id, rows[order[first]][rtran::tran_id]);
+        }
+        std::map<int, int> groups;  // Each recurring invoice's first line, in the order of the groups.
+        for (const Record& old : invoices) {
+            Record row(schema);
+            const QString combined = textOf(old, "apglnum");
+            const QString kind = textOf(old, "invtyp");
+            const int group = numberOf(old, "group").toInt();
+            const int id = next++;
+            row.set(rtran::tran_id, id);
+            row.set(rtran::inv_id, groups.try_emplace(group, id).first->second);
+            row.set(rtran::reference, textOf(old, "apven"));
+            row.set(rtran::doctype, static_cast<DocType>(numberOf(old, "aptyp").toInt()));
+            row.set(rtran::gltranamt, numberOf(old, "apamt"));
+            row.set(rtran::lease, textOf(old, "apleas"));
+            row.set(rtran::dis_amt, numberOf(old, "apdsc"));
+            row.set(rtran::dis_days, numberOf(old, "disdays").toInt());
+            row.set(rtran::glnum, accountOf(combined));
+            row.set(rtran::comp, companyOf(combined));
+            row.set(rtran::desc, textOf(old, "unitdesc"));
+            row.set(rtran::status, numberOf(old, "status").toInt());
+            row.set(rtran::group, group);
+            row.setValue(rtran::tran_code, Decimal(int(AP)));
+            row.set(rtran::is_offset, false);
+            row.set(rtran::typ, "V");
+            row.setValue(rtran::tran_code1, Decimal(kind == "S" ? 12 : kind == "R" ? 11 : kind == "C" ? 140 : 0));
+            rows.push_back(row);
+        }
+        keys["RTRAN"] = next;
+        replaceTable(directory, "rtran", schema, rows);
     }
 
     /// The owners' year-to-date and suspense figures become their first rows of update history.
@@ -1497,6 +1562,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             steps.payrollDocuments();
             steps.payrollSummary();
             steps.convertPreparedChecks();
+            steps.convertRecurring();
             steps.groupDocuments(AP);
             steps.groupDocuments(AR);
             steps.balanceForward();

@@ -328,3 +328,44 @@ TEST_F(ConversionTest, TheStartUpCheckConvertsEarlierBooksWhereTheyAreOnce)
 
 }  // namespace
 }  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, RecurringEntriesAndInvoicesAreNumberedFromOneAndGroupedIntoDocuments)
+{
+    EarlierBooks books(programPath() + "/Recurring", {"TRAN_LTD", "ARINVREG", "LAND", "ACTION"});
+    books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    books.add("INSTALL", {});
+    for (const auto& [account, number] :
+         {std::pair{"6000001", "RENT"}, std::pair{"1110001", "RENT"}, std::pair{"6100001", "FEES"}})
+        books.add("TRANP", {{"glnum", account}, {"docnum", number}, {"typ", "G"}, {"gltranamt", "10.00"}});
+    for (const char* amount : {"25.00", "-5.00"})
+        books.add("APRTRAN", {{"apven", "V100"},
+                              {"apglnum", "7100002"},
+                              {"apamt", amount},
+                              {"group", "7"},
+                              {"invtyp", "R"},
+                              {"disdays", "10"}});
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    ASSERT_TRUE(conversion.run(books.path(), target())) << conversion.failure().toStdString();
+
+    const auto rows = rowsOf("RTRAN.DBF");
+    ASSERT_EQ(rows.size(), 5U);
+    const std::vector<int> documents{1, 1, 3, 4, 4};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][tran::tran_id], int(i) + 1);
+        EXPECT_EQ(rows[i][tran::inv_id], documents[i]) << i;
+    }
+    EXPECT_EQ(rows[0][tran::glnum], "60000");
+    EXPECT_EQ(rows[3][tran::comp], "02");
+    EXPECT_EQ(static_cast<int>(rows[3][tran::tran_code1]), 11);
+    EXPECT_EQ(rows[4][tran::gltranamt], -5.00_d);
+    const auto keys = rowsOf("NextKey.DBF", [](const Record& row) { return row.value("tablename").text() == "RTRAN"; });
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_EQ(keys[0].value("nextkey").integer(), 6);
+}
+
+}  // namespace
+}  // namespace talvo
