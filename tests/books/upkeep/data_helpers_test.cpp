@@ -16,17 +16,12 @@ protected:
     /// A posting of one A/R deposit on the cash account.
     Record post(int id, const QString& cd, const Decimal& amount, const Values& more = {})
     {
-        Values values{{tran::tran_id, id},
-                      {tran::inv_id, id},
-                      {tran::glnum, "10000"},
-                      {tran::reference, "10001"},
-                      {tran::typ, "O"},
-                      {tran::desc, "Deposit"},
-                      {tran::cd, cd},
-                      {tran::gltranamt, amount},
-                      {tran::trandt, QDate(2021, 3, 5)},
-                      {tran::chknum, "0000001234"},
-                      {tran::tran_code, TranCode::AR}};
+        Values values{{tran::tran_id, id},          {tran::inv_id, id},
+                      {tran::comp, "01"},           {tran::glnum, "10000"},
+                      {tran::reference, "10001"},   {tran::typ, "O"},
+                      {tran::desc, "Deposit"},      {tran::cd, cd},
+                      {tran::gltranamt, amount},    {tran::trandt, QDate(2021, 3, 5)},
+                      {tran::chknum, "0000001234"}, {tran::tran_code, TranCode::AR}};
         values.insert(values.end(), more.begin(), more.end());
         return addRow(tran::table, values);
     }
@@ -34,6 +29,7 @@ protected:
     {
         addRow(bank::table, {{bank::b_id, 1},
                              {bank::b_fk_tran, linkedTo},
+                             {bank::comp, "01"},
                              {bank::glnum, "10000"},
                              {bank::reference, "10001"},
                              {bank::typ, "O"},
@@ -164,6 +160,51 @@ TEST_F(DataHelpersTest, OldCheckNumbersInDescriptionsGetTenDigits)
     QStringList descriptions;
     for (const Record& row : rows(tran::table)) descriptions << row[tran::desc];
     EXPECT_EQ(descriptions, QStringList({"CK#0000123456 AP 00123", "CK#1234567 AP 00123", "CK#123456"}));
+}
+
+TEST_F(DataHelpersTest, ConvertedRowsOfAGoneUnitAreWithdrawnOnlyWhereTheUserSaysSo)
+{
+    change(install::table, {{install::fixed6395, false}});
+    addUnit("KEPT");
+    post(1, "D", 10, {{tran::lease, "GONE1"}, {tran::isconvert, true}});
+    post(2, "D", 20, {{tran::lease, "GONE2"}, {tran::isconvert, true}});
+    post(3, "D", 30, {{tran::lease, "GONE2"}});
+    post(4, "D", 40, {{tran::lease, "KEPT"}, {tran::isconvert, true}});
+    post(5, "D", 50, {{tran::lease, "0"}, {tran::isconvert, true}});
+
+    dialogs.willAnswer({Answer::Yes, Answer::No, Answer::Yes});
+    EXPECT_TRUE(helpers.FIX_6395());
+    std::vector<int> keys;
+    for (const Record& row : rows(tran::table)) keys.push_back(row[tran::tran_id]);
+    EXPECT_THAT(keys, ElementsAre(1, -2, -3, 4, 5));  // GONE2's rows go, converted or not.
+    EXPECT_EQ(rows(tran::table)[2][tran::tran_code1], SubCode::UnitGone);
+    EXPECT_TRUE(dialogs.takeShown().contains("Company 01 Unit GONE1    is not found in your current UNIT file.\r\n\r\n"
+                                             "Do you want to delete these tranactions?"));
+}
+
+TEST_F(DataHelpersTest, RepeatedNegativeRevenuePaymentsGoWithTheirOffsetsAndBankRows)
+{
+    const Values netOut{
+        {tran::docnum, "NEG1"}, {tran::tran_code1, SubCode::PaidFromRevenue}, {tran::doctype, DocType::Payment}};
+    const auto payment = [&](int id, int offset) {
+        Values values = netOut;
+        values.insert(values.end(), {{tran::inv_id, 7}, {tran::offset_id, offset}});
+        post(id, "C", 25, values);
+        Values offsets = netOut;
+        offsets.insert(offsets.end(), {{tran::inv_id, 7}, {tran::is_offset, true}});
+        post(offset, "D", 25, offsets);
+    };
+    payment(1, 11);
+    payment(2, 12);
+    payment(3, 13);
+    addBankRow(-2, 25);
+
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_TRUE(helpers.FIX_NegRev());
+    std::vector<int> keys;
+    for (const Record& row : rows(tran::table)) keys.push_back(row[tran::tran_id]);
+    EXPECT_THAT(keys, ElementsAre(1, 11, -2, -12, -3, -13));
+    EXPECT_EQ(rows(bank::table).front()[bank::tran_code1], SubCode::RepairedBankRow);
 }
 
 /// An archive of the earlier edition's division of interest, as the conversion leaves it beside the books.
