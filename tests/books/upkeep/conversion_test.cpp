@@ -369,3 +369,52 @@ TEST_F(ConversionTest, RecurringEntriesAndInvoicesAreNumberedFromOneAndGroupedIn
 
 }  // namespace
 }  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, ADueDateFoundForOneInvoiceIsNotHandedToTheNext)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    for (const auto& [number, amount] : {std::pair{"X1", "100.00"}, std::pair{"Y1", "50.00"}}) {
+        earlier.add("TRAN", {{"glnum", "7100001"},
+                             {"reference", "V100"},
+                             {"typ", "V"},
+                             {"docnum", number},
+                             {"trandt", "04/15/2021"},
+                             {"doctype", "0"},
+                             {"cd", "D"},
+                             {"gltranamt", amount},
+                             {"lease", "U1"}});
+        earlier.add("TRAN", {{"glnum", "2100001"},
+                             {"reference", "V100"},
+                             {"typ", "V"},
+                             {"docnum", number},
+                             {"trandt", "04/15/2021"},
+                             {"doctype", "0"},
+                             {"cd", "C"},
+                             {"gltranamt", amount}});
+    }
+    // Open without a unit, so that only the second search, which leaves the unit out, finds its posting.
+    earlier.add("APDET", {{"apven", "V100"},
+                          {"apinv", "X1"},
+                          {"apglnum", "7100001"},
+                          {"aptyp", "0"},
+                          {"apamt", "100.00"},
+                          {"apdat", "04/15/2021"},
+                          {"aptrandt", "04/15/2021"},
+                          {"apdue", "06/01/2021"},
+                          {"apdsc", "2.00"}});
+    ASSERT_TRUE(convert()) << failure.toStdString();
+
+    const auto lines = rowsOf("TRAN.DBF", [](const Record& row) { return !row[tran::is_offset]; });
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0][tran::due_date], QDate(2021, 6, 1));
+    EXPECT_EQ(lines[0][tran::dis_amt], 2.00_d);
+    EXPECT_EQ(lines[1][tran::due_date], QDate());
+    EXPECT_EQ(lines[1][tran::dis_amt], Decimal());
+}
+
+}  // namespace
+}  // namespace talvo
