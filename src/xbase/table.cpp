@@ -6,6 +6,7 @@
 #include "xbase/open_table.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace talvo {
 namespace {
@@ -183,17 +184,36 @@ std::vector<int> Table::recnos(const QString& tag, const Key& from, const Key& t
     const std::string last = order.keys.prefixOf(to).bytes;
     const quint32 count = files->rows.count();
     std::vector<int> recnos;
-    // Each row is held against its entry: a key changed in the file keeps the tree in order, and would hand out rows
-    // for keys they do not have.
-    Record row(files->rows.schema());
+    std::vector<std::string> keys;
     order.tree.walk(startOf(order.keys.prefixOf(from)), [&](std::string_view key, quint32 recno) {
         if (std::ssize(recnos) >= limit || key.substr(0, last.size()) > last) return false;
-        if (recno < 1 || recno > count || !files->read(static_cast<int>(recno), row) || order.keys.keyOf(row) != key)
-            files.indexDamaged();
+        if (recno < 1 || recno > count) files.indexDamaged();
         recnos.push_back(static_cast<int>(recno));
+        keys.emplace_back(key);
         return true;
     });
     if (from.empty() && to.empty() && recnos.size() != std::min<size_t>(count, limit)) files.indexDamaged();
+    // Each row is held against its entry: a key changed in the file keeps the tree in order, and would hand out rows
+    // for keys they do not have. The rows are read in runs, in the order of the file, as a tag on the date mostly is.
+    std::vector<size_t> byRecno(recnos.size());
+    std::iota(byRecno.begin(), byRecno.end(), size_t{0});
+    std::ranges::sort(byRecno, {}, [&](size_t at) { return recnos[at]; });
+    const size_t rowSize = files->rows.schema().rowSize();
+    constexpr size_t runBytes = 64 * 1024;
+    std::string run(std::max<size_t>(1, runBytes / rowSize) * rowSize, '\0');
+    Record row(files->rows.schema());
+    int runFirst = 0;
+    int runRows = 0;
+    for (const size_t at : byRecno) {
+        const int recno = recnos[at];
+        if (recno < runFirst || recno >= runFirst + runRows) {
+            runFirst = recno;
+            runRows = files->rows.read(recno, run);
+            if (runRows == 0) files.indexDamaged();
+        }
+        row.load(recno, {run.data() + (recno - runFirst) * rowSize, rowSize});  // Keys are never of memos.
+        if (order.keys.keyOf(row) != keys[at]) files.indexDamaged();
+    }
     return recnos;
 }
 
