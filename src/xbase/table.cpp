@@ -6,6 +6,7 @@
 #include "xbase/open_table.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace talvo {
 namespace {
