@@ -6,7 +6,7 @@
 #include "catalogue/bank.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
-#include "xbase/file.h"
+#include "support/fatal_disk.h"
 
 #include <QDir>
 
@@ -103,33 +103,6 @@ TEST_F(RestoreTest, AnUpdateThatFailsPostsNothingAndLeavesNoBackupToLoseEntriesB
     EXPECT_EQ(session.count(revtotal::table, hasupdated == "Y"), 0);
     EXPECT_FALSE(restore());
 }
-
-/// Ends the process in place of one change of a file.
-class FatalDisk : public Disk {
-public:
-    static constexpr int killed = 9;
-
-    explicit FatalDisk(int changesLeft) : changesLeft_(changesLeft) { Disk::use(this); }
-
-    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
-    {
-        return change(), Disk::write(path, descriptor, offset, bytes);
-    }
-    int truncate(const QString& path, int descriptor, Offset size) override
-    {
-        return change(), Disk::truncate(path, descriptor, size);
-    }
-    int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
-    int remove(const QString& path) override { return change(), Disk::remove(path); }
-
-private:
-    void change()
-    {
-        if (changesLeft_-- == 0) _exit(killed);
-    }
-
-    int changesLeft_;
-};
 
 TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwice)
 {
