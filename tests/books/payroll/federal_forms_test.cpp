@@ -16,8 +16,7 @@
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
-#include "support/recording_printers.h"
-#include "support/test_books.h"
+#include "support/paid_week.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +28,7 @@ namespace {
 using enum Answer;
 using testing::ElementsAre;
 
-const QDate payday{2021, 11, 5};
+const QDate payday = paidWeekDay;
 
 /// The values of a data file by element or field name, the first of each name.
 std::map<QString, QString> valuesOf(const QByteArray& text)
@@ -47,82 +46,10 @@ std::map<QString, QString> valuesOf(const QByteArray& text)
 
 class FederalForms : public BooksTest {
 protected:
-    FederalForms()
-    {
-        change(glmhed::table,
-               {{glmhed::compname, "Mesa & Sons Oil"},
-                {glmhed::compadd1, "100 Main St"},
-                {glmhed::compcity, "Tulsa"},
-                {glmhed::compstate, "OK"},
-                {glmhed::compzip, "74101"},
-                {glmhed::compid, "12-3456789"},
-                {glmhed::compph, "(918)555-0100"},
-                {glmhed::frm941bx15, 2}},
-               glmhed::compnum == "01");
-        QFile conf(programPath() + "/talvo.conf");
-        EXPECT_TRUE(conf.open(QIODevice::Append));
-        conf.write("efile_batch_schema = https://forms.example.com/Schemas/GWX/1.0/\n");
-        for (const char* blank : {blank941, blankScheduleB, blank940}) {
-            QFile file(QDir(programPath()).filePath(blank));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    }
+    FederalForms() { week.addBlanks({blank941, blankScheduleB, blank940}); }
 
-    /// Hourly at 10.00, 40 hours, with what the test table withholds from 400.00; paid and updated on the payday.
-    void payWeek(const QString& enumb, const Values& changes = {})
-    {
-        addRow(emp::table, {{emp::comp, "01"},
-                            {emp::enumb, enumb},
-                            {emp::ename, "EMPLOYEE " + enumb},
-                            {emp::ew2fname, "JOHN"},
-                            {emp::ew2initial, "Q"},
-                            {emp::ew2lname, "WORKER" + enumb},
-                            {emp::esocsec, "444-55-" + enumb.right(4)},
-                            {emp::eadd1, "12 Main St"},
-                            {emp::ecity, "Tulsa"},
-                            {emp::est, "OK"},
-                            {emp::ezip, "74101"},
-                            {emp::epaytype, "H"},
-                            {emp::ehourrate, 10},
-                            {emp::epayperiod, "W"},
-                            {emp::emarital, "S"},
-                            {emp::ereghrs, 40}});
-        addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, enumb}});
-        addRow(paqtrytd::table, {{paqtrytd::tcomp, "01"},
-                                 {paqtrytd::tenumb, enumb},
-                                 {paqtrytd::treghrs, 40},
-                                 {paqtrytd::tregpay, 400},
-                                 {paqtrytd::ttotpay, 400},
-                                 {paqtrytd::tfedtax, 44.15_d},
-                                 {paqtrytd::tempfica, 24.80_d},
-                                 {paqtrytd::tcomfica, 24.80_d},
-                                 {paqtrytd::tempmed, 5.80_d},
-                                 {paqtrytd::tcommed, 5.80_d},
-                                 {paqtrytd::tempfiwag, 400},
-                                 {paqtrytd::tempmewag, 400},
-                                 {paqtrytd::tnetpay, 325.25_d}});
-        if (!changes.empty()) change(paqtrytd::table, changes, paqtrytd::tenumb == enumb);
-        list.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
-    }
-
-    /// Prints the checks of the weeks entered and updates them.
-    void printAndUpdate()
-    {
-        OldPrint oprint(session, printers);
-        dialogs.willAnswer({No, Yes, Yes, No, No});
-        const PayrollCheckRun run{.company = "01",
-                                  .checkDate = payday,
-                                  .begDate = payday.addDays(-7),
-                                  .endDate = payday,
-                                  .glChecking = "10100",
-                                  .getCheckNumber = [] { return 1001; }};
-        ASSERT_TRUE(paychk(oprint, run, list, session.select(qtrytd::table)).isAccepted());
-        Invoice posting(session);
-        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = payday, .backup = false}))
-            << qPrintable(dialogs.takeShown().join('\n'));
-        dialogs.takeShown();
-        list.clear();
-    }
+    void payWeek(const QString& enumb, const Values& changes = {}) { week.enter(enumb, changes); }
+    void printAndUpdate() { week.printAndUpdate(); }
 
     /// As the report forms rebuild it: quarter 4, or the whole year.
     Cursor rebuilt(const QString& qtr = "4")
@@ -149,7 +76,7 @@ protected:
     }
 
     RecordingPrinters printers;
-    Cursor list{Schema({view::printCheck, view::checkPrinted, paqtrytd::tenumb})};
+    PaidWeeks week{*this};
 };
 
 TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
