@@ -203,7 +203,9 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     form.lnficamedtax = form.lnficatax + form.lnmedtax + form.lnaddmedtax;
     form.lntaxbeforeadj = form.coqfedtax + form.lnficamedtax;
 
+    session.progress().say({}, "Getting Tax Deposits...");
     const Ledger ledger = ledgerOf(session, settings, comp, run.quarter, run.year);
+    session.progress().closeStatus();
     form.liabilities = ledger.liabilities;
     // What was booked against what the rates give.
     form.lnfractioncents = form.codeposit - form.lntaxbeforeadj;

@@ -131,8 +131,10 @@ private:
                   .prttype = stock_.get_value() == 1 ? FormStock::Laser : FormStock::DotMatrix,
                   .filingyear = year,
                   .swhattype = filingFor_.get_value()};
+        session().progress().say({}, "Indexing Employee File...");
         const Cursor yearTotals = employees_.updateQtrYtd(
             {.comp = comp, .begReference = run.begemp, .endReference = run.endemp, .qtr = "0", .year = year});
+        session().progress().closeStatus();
         if (run.efile && !stateReturn(run)) return;
 
         OldPrint oprint{session(), printers_};

@@ -104,7 +104,7 @@ public:
     pay_report_register()
         : pay_report({.caption = "Print - Employee Payroll Register", .layout = "Pay_Register.frx", .onRegister = true})
     {
-        year_.required();
+        year_.required().displayName("Year format (YYYY)");
     }
 
 private:

@@ -203,6 +203,18 @@ TEST_F(FederalForms, PreTaxDeductionTwoIsExemptOnThe940AndOutOfLine2AndBox1)
     EXPECT_EQ(w2Boxes(year[0], w2Settings(session)).wages, 4400);
 }
 
+TEST_F(FederalForms, BookedTaxesBeyondACentForEachCheckAreNamedAsLine7)
+{
+    payWeek("00001", {{paqtrytd::tcomfica, 30}, {paqtrytd::tnetpay, 325.25_d}});
+    printAndUpdate();
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lnfractioncents, 5.20_d);
+    EXPECT_EQ(form->lntottaxafteradj, 110.55_d);
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("differ from those that the rates give by 5.20"));
+}
+
 TEST_F(FederalForms, TheEinIsTakenByItsDigitsAndAReportOfPartOfTheCompanyLeavesTheFilesAlone)
 {
     change(glmhed::table, {{glmhed::compid, "123456789"}});
