@@ -15,17 +15,22 @@ const QString cashAccount = "10100";
 
 }  // namespace
 
-void MonthEnd::open()
-{
-    Errand::open("JIB > Operating Statements");
-    shot("start");
-}
-
 void MonthEnd::typePeriod()
 {
     driver_.type("Company", company);
     driver_.type("Beginning Date", dateText(getBegMonth(month_)));
     driver_.type("Ending Date", dateText(getEndMonth(month_)));
+}
+
+void MonthEnd::shot(const QString& name)
+{
+    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
+}
+
+void MonthEnd::open()
+{
+    startDeclining(driver_, "JIB > Operating Statements");
+    shot("start");
 }
 
 void MonthEnd::printStatements()

@@ -1,14 +1,17 @@
 // The end of a month, worked through the program's menus as its bookkeeper would, for company 01.
 #pragma once
 
-#include "tools/month_end/errand.h"
+#include "tools/driver/scripted_runs.h"
+
+#include <QDir>
 
 namespace talvo {
 
-class MonthEnd : public Errand {
+/// Each step leaves its screenshots and its PDF in `out`. A message that it does not know throws `DriverError`.
+class MonthEnd {
 public:
     /// `month` is any day of it.
-    MonthEnd(Driver& driver, QDate month, const QString& out) : Errand(driver, out), month_(month) {}
+    MonthEnd(Driver& driver, QDate month, const QString& out) : driver_(driver), month_(month), out_(out) {}
 
     /// Starts the program, and declines what it offers at start-up.
     void open();
@@ -21,9 +24,14 @@ public:
     void printTrialBalance();
 
 private:
+    bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
     void typePeriod();
+    void shot(const QString& name);
 
+    Driver& driver_;
     QDate month_;
+    QDir out_;
+    int shots_ = 0;
 };
 
 }  // namespace talvo

@@ -1,6 +1,7 @@
 // payroll [--books DIR] [--date MM/DD/YYYY] [--hours FILE] OUT
 #include "base/dates.h"
 #include "base/error.h"
+#include "tools/driver/scripted_runs.h"
 #include "tools/history/sample_history.h"
 #include "tools/payroll_run/payroll_run.h"
 #include "xbase/directory.h"

@@ -3,6 +3,7 @@
 #include "books/financials/ledger_pass.h"
 #include "books/masters/master_rows.h"
 #include "books/masters/on_file.h"
+#include "books/payroll/payroll_accounts.h"
 #include "catalogue/accounts.h"
 #include "catalogue/afe.h"
 #include "catalogue/bank.h"
@@ -23,6 +24,7 @@ QString payrollText(const QString& kind, bool forCompany)
     if (kind == "FEDTAX") return "FEDERAL TAX";
     if (kind == "DEDREIM1") return "P/R DED REIMBURSEMENT";
     if (kind == "DEDPRE1") return "DED PRE TAX1";
+    if (kind == "DEDPRE2") return "DED PRE TAX2";
     return (kind.startsWith("SP") ? "P/R DED SP" : "P/R DED ") + kind.right(1);
 }
 
@@ -130,10 +132,21 @@ void b_GL::changeSetupPayrollGL(const QString& kind, bool forCompany, const QStr
     const StatusScope status(session().progress(), {}, "Changing in Tran.dbf...");
     const QString text = payrollText(kind, forCompany);
     Record account = table().blank().set(gl::gltype, accountType::posting).set(gl::glcol, 1);
+    // The settings still name the old accounts. Whatever a row's description, a payroll row of the account is of
+    // this kind, unless other kinds share the account: then the description tells which.
+    const Record settings = session().table(install::table).first().value_or(session().table(install::table).blank());
+    const std::vector<PayrollKind> kinds = payrollKinds(settings);
+    const PayrollKind* moved = kindNamed(kinds, kind, forCompany);
+    const bool shared =
+        std::ranges::count_if(kinds, [&](const PayrollKind& each) { return settings[each.account] == oldNo; }) > 1;
+    const Condition payroll = tran::glnum == oldNo && tran::typ == source::employee &&
+                              tran::doctype == DocType::StateTaxWithheld && tran::reference != QString();
 
     Transaction moving{session()};
-    session().update(tran::table, tran::glnum == oldNo, [&](Record& row) {
-        if (!row[tran::desc].toUpper().contains(text)) return;
+    session().update(tran::table, payroll, [&](Record& row) {
+        if (!moved ? !row[tran::desc].toUpper().contains(text)
+                   : shared && kindOf(kinds, settings, oldNo, row[tran::desc]) != moved)
+            return;
         row.set(tran::glnum, newNo);
         if (const std::optional<Record> old = getRecordObjectByKey({row[tran::comp], oldNo}))
             account.set(gl::gltype, (*old)[gl::gltype])

@@ -50,6 +50,29 @@ std::vector<PayrollKind> payrollKinds(const Record& install)
     return kinds;
 }
 
+const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QString& name, bool forCompany)
+{
+    namespace in = install;
+    const std::vector<std::pair<QString, Column<QString>>> named{{"FEDTAX", in::fedtaxgl},
+                                                                 {"DED1", in::ded1gl},
+                                                                 {"DED2", in::ded2gl},
+                                                                 {"DED3", in::ded3gl},
+                                                                 {"DED4", in::ded4gl},
+                                                                 {"DED5", in::ded5gl},
+                                                                 {"SPDED1", in::spded1gl},
+                                                                 {"SPDED2", in::spded2gl},
+                                                                 {"DEDREIM1", in::dedreim1gl},
+                                                                 {"DEDPRE1", in::dedpre1gl},
+                                                                 {"DEDPRE2", in::dedpre2gl},
+                                                                 {"FICA", forCompany ? in::coficagl : in::empficagl},
+                                                                 {"MEDICARE", forCompany ? in::comedgl : in::empmedgl}};
+    const auto found = std::ranges::find(named, name, &std::pair<QString, Column<QString>>::first);
+    if (found == named.end()) return nullptr;
+    const auto kind = std::ranges::find_if(
+        kinds, [&](const PayrollKind& each) { return each.account.qname() == found->second.qname(); });
+    return kind == kinds.end() ? nullptr : &*kind;
+}
+
 const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,
                           const QString& desc)
 {

@@ -21,6 +21,10 @@ struct PayrollKind {
 /// In the order in which an account is first matched, with the captions of `install`.
 std::vector<PayrollKind> payrollKinds(const Record& install);
 
+/// The kind that the payroll setup calls `name` ("FEDTAX", "DED1" ... "DEDPRE2", "FICA", "MEDICARE"), the company's
+/// share or the employee's; null for another name.
+const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QString& name, bool forCompany);
+
 /// The kind of a payroll posting: among those on its account, the one whose description it bears, or else the first.
 /// Null when no kind uses its account.
 const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,

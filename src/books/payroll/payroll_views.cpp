@@ -63,12 +63,19 @@ Decimal netPayOf(const Cursor& rows, bool quarter, bool usePreTax)
 
 Cursor b_Employees::getReport_FileMaint(const Cursor& rows, const std::vector<SortKey>& order)
 {
-    const Record options = rows.empty() ? Record() : rows[0];
-    const Cursor rebuilt = updateQtrYtd({.qtr = options.has(view::qtr) ? options[view::qtr] : QString(),
-                                         .year = options.has(view::year) ? options[view::year] : QString(),
-                                         .where = cSaveWhere},
-                                        true);
-    const Cursor employees = employeeView(session(), &rebuilt, cSaveWhere);
+    if (rows.empty()) return rows;
+    const Record& options = rows[0];
+    // The employees listed, whichever filter listed them.
+    std::vector<QString> companies;
+    std::vector<QString> numbers;
+    for (const Record& row : rows) {
+        companies.push_back(row[emp::comp]);
+        numbers.push_back(row[emp::enumb]);
+    }
+    const Condition listed = oneOf(emp::comp, companies) && oneOf(emp::enumb, numbers);
+    const Cursor rebuilt =
+        updateQtrYtd({.qtr = options[view::qtr], .year = options[view::year], .where = listed}, true);
+    const Cursor employees = employeeView(session(), &rebuilt, listed);
     Cursor listing = session().query(Sql{R"(select v.*, h.compname, r.bprintcom
                                             from ? v
                                             join ? r on r.comp = v.comp and r.enumb = v.enumb

@@ -76,7 +76,7 @@ emp_xtra_cond::emp_xtra_cond() : xtra_cond("Employee Report")
 {
     const std::optional<Record> settings = session().table(install::table).first();
     const QString heading = settings ? (*settings)[install::hedemp].trimmed() : QString();
-    option("Print " + (heading.isEmpty() ? "Emp Comment" : heading), "bPrtCom");
+    printComment_ = &option("Print " + (heading.isEmpty() ? "Emp Comment" : heading), "bPrtCom");
     quarter_ = &page().add<employee_qtr>("Quarter/Year").remembered(false);
     year_ = &page().beside().add<spn>("", 1900, 2099).initially(today().year()).remembered(false);
     reportOrder({{"Employee Number Order", {emp::enumb, emp::ename}, {}},

@@ -58,8 +58,10 @@ public:
 
     int quarter() const { return quarter_->get_value().toInt(); }
     int year() const { return year_->get_value(); }
+    bool printComment() const { return printComment_->get_value(); }
 
 private:
+    chk* printComment_;
     employee_qtr* quarter_;
     spn* year_;
 };

@@ -97,6 +97,7 @@ public:
         save_ = &addButton("Save", [this] { save(); });
         cancel_ = &addButton("Cancel", [this] { cancel(); });
         addButton("Close", [this] { closeForm(); }).tip("Close Form");
+        oRecord = pendingRows().blank();
         declareFields();
     }
 
@@ -410,7 +411,6 @@ private:
     Table employees_ = session().table(emp::table);
     Record settings_ = session().table(install::table).read(1);
     Record employee_ = employees_.blank();
-    Record& pendingRow_ = (oRecord = session().table(paqtrytd::table).blank());
 
     HoursFilter filter_;
     std::vector<Record> matching_;

@@ -65,7 +65,7 @@ TEST(Withholding, SocialSecurityStopsAtTheWageBaseAndAdditionalMedicareStartsAtI
     EXPECT_EQ(socialSecurity(nearBase, table).employee, 173.60_d);
     EXPECT_EQ(taxableWages(5'000, settings, {.socialSecurityWages = 150'000}, table, {}).socialSecurity, 0);
 
-    // 1,235.00 over the threshold at 0.9 per cent is 11.115, truncated.
+    // 1,235.00 over the threshold at 0.9 per cent is 11.11 and a half cent, which is dropped.
     const YearSoFar year{.medicareWages = 196'235, .totalPay = 100};
     const TaxShares shares = medicare(taxableWages(5'000, settings, year, table, {}), year, table);
     EXPECT_EQ(shares.employee, 83.61_d);

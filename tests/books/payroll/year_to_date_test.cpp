@@ -1,5 +1,6 @@
 #include "../masters/postings_test.h"
 #include "books/mods/m_employees.h"
+#include "books/mods/m_gl.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/payreg.h"
@@ -93,6 +94,11 @@ TEST_F(YearToDateTest, KindsThatShareAnAccountAreToldApartByTheirDescriptions)
     pay("22100", side::credit, 1, july, "Adjustment to Co. Fica");
     const Cursor rebuilt = rebuild();
     EXPECT_EQ(show(rebuilt[0], {"yempfica", "ycomfica"}), "24.8|25.81");
+
+    // Moving the employer's share in the setup moves only its rows.
+    GL(session).changeSetupPayrollGL("FICA", true, "22100", "22111");
+    EXPECT_EQ(session.count(tran::table, tran::glnum == "22111"), 2);
+    EXPECT_EQ(session.count(tran::table, tran::glnum == "22100"), 1);
 }
 
 TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)

@@ -93,6 +93,30 @@ TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
     EXPECT_EQ(session.count(bank::table, bank::b_id > 0), 0);
 }
 
+TEST_F(PayRunScreens, AViewedRunIsShownAndLeavesTheSameRowsForTheUpdate)
+{
+    enterHours("01", "40");
+    press("Save");
+    press("Close");
+    menu("Payroll > Print Checks");
+    type("Checking G/L Account", "10100");
+    press("View");
+    expectMessage("Please select Employee(s) to print for.");
+    tick("Select All");
+    press("View");
+    expectMessage("Total Checks required = 1", Yes);
+    type("Enter Beginning Check Number", "1001");
+    press("OK");
+    expectMessage("Printing Payroll Checks", Yes);
+    ASSERT_EQ(caption(), "Print Preview");
+    EXPECT_TRUE(screenText().contains("***325*Dollars*And*25*Cents***")) << qPrintable(screenText());
+    press("Close");
+    expectMessage("Print Again?", No);
+    expectMessage("Check Register", No);
+    expectMessage("UPDATE the Payroll checks now?", No);
+    EXPECT_EQ(session.table(paytran::table).count(), 9);
+}
+
 TEST_F(PayRunScreens, HoursAreRefusedBeyondTheLeaveAndForASecondCompany)
 {
     enterHours("01", "40");
