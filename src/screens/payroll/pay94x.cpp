@@ -37,7 +37,6 @@ public:
         : frm_data_print({.caption = shape.caption, .area = Area::Payroll, .modal = true}), shape_(shape)
     {
         for (cmd* hidden : {&cmdMargin, &cmdPreview, &cmdPrint, &cmdPrintToFile, &cmdClose}) hidden->hide();
-        for (const QString& line : shape.prompt) body().note(line);
         list_.column("Company", listed::company);
         list_.column(shape.periodHead, listed::period);
         list_.column(eftps() ? "Filename" : "Data Filename", listed::dataFile).stretch();
@@ -160,7 +159,14 @@ private:
     Employees& employees_ = addBizObj<Employees>();
     [[maybe_unused]] Companys& companies_ = addBizObj<Companys>();
     WindowPrinters printers_{this, "EFTPS Worksheet"};
-    Grid& list_ = body().grid("Reports");
+    /// Under the prompt.
+    Grid& addList()
+    {
+        for (const QString& line : shape_.prompt) body().note(line);
+        return body().grid("Reports");
+    }
+
+    Grid& list_ = addList();
     std::vector<FormFileRow> rows_;
 };
 

@@ -93,8 +93,13 @@ TEST_F(PayFormsScreens, TheW2EFileBatchIsSavedAndTheYearEndReportWritesThe940)
     choose("Select Report Type", "Create E-File Only");
     shot("w2");
     press("OK");
-    expectMessage("The E-File batch has been saved as");
+    // The batch goes to the review form, from which it is saved or sent.
+    EXPECT_EQ(caption(), "W2 Federal E-File");
+    EXPECT_TRUE(screenText().contains("Mesa & Sons Oil"));
+    shot("w2-review");
+    press("Close");
     EXPECT_TRUE(saved("012021_W2.zip"));
+    EXPECT_TRUE(QDir(dataPath()).entryList({"wf/*.xml"}).isEmpty());
 
     menu("Payroll > Yearly Reports > EOY Report");
     type("Company", "01");
