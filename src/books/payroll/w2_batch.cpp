@@ -12,8 +12,6 @@
 namespace talvo {
 namespace {
 
-constexpr char placeholder[] = "xxxxxxxx";
-
 pugi::xml_node replace(pugi::xml_node parent, const char* name, const QString& value)
 {
     pugi::xml_node child = parent.append_child(name);
@@ -135,25 +133,11 @@ QByteArray BatchW2::batchData() const
 
 QByteArray BatchW2::envelope() const
 {
-    pugi::xml_document envelope;
-    pugi::xml_node declaration = envelope.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = envelope.append_child("Batch");
-    root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
-    root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
-    replace(root, "UserID", placeholder);
-    replace(root, "Password", placeholder);
-    replace(root, "ServiceNum", run_.isFederal() ? "1" : "20");
-    replace(root, "ServiceTypeNum", "1");
-    replace(root, "BatchData", QString::fromUtf8(batchData()));
-    replace(root, "FormType", "2");
     // The payees written: an employee whom the check counted without his year's row has none.
-    replace(root, "Quantity", QString::number(payees_));
-    replace(root, "FilingYear", run_.filingyear);
-    replace(root, "KvoOid", "x");
-    replace(root, "UserConsent", "true");
-    return textOf(envelope);
+    return envelopeOf(batchData(), {.serviceNum = run_.isFederal() ? "1" : "20",
+                                    .formType = "2",
+                                    .quantity = payees_,
+                                    .filingYear = run_.filingyear});
 }
 
 }  // namespace talvo
