@@ -1,0 +1,17 @@
+// A scanned document as one PDF: each page a JPEG picture of quality 50, on paper of the size that was scanned.
+#pragma once
+
+#include "outside/scanner.h"
+
+class QIODevice;
+class QImage;
+
+namespace talvo {
+
+/// Throws `Error` when `out` cannot take it all.
+void writeScannedPdf(const std::vector<ScannedPage>& pages, QIODevice& out);
+
+/// The page as a picture of 8-bit grey or colour.
+QImage imageOf(const ScannedPage& page);
+
+}  // namespace talvo
