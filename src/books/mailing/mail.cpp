@@ -431,6 +431,15 @@ int b_Mail::mailTrim()
     return deleted;
 }
 
+std::map<int, int> b_Mail::countCodes()
+{
+    std::map<int, int> counts;
+    session().table(mail::table).scan([&](const Record& row) {
+        if (!row.isDeleted()) ++counts[row[mail::code]];
+    });
+    return counts;
+}
+
 int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fileName)
 {
     if (std::none_of(codes.begin(), codes.end(), [](bool ticked) { return ticked; })) return 0;

@@ -5,6 +5,9 @@
 
 #include "data/bo.h"
 
+#include <array>
+#include <map>
+
 namespace talvo {
 
 /// The marks of the duplicate check. They stay on the checked names; the list keeps only codes 1 to 12.
@@ -45,6 +48,8 @@ public:
     std::vector<CheckedName> checkNewNames(const NewNames& names);
     /// Deletes each company that is nearly the one before it in the same city. Answers how many.
     int mailTrim();
+    /// How many companies each mailing code has.
+    std::map<int, int> countCodes();
     /// Writes the companies of the ticked codes (1 to 12) as delimited text and as a table. Answers how many.
     int codesToTextFile(const std::array<bool, 12>& codes, const QString& fileName);
     /// Adds the names of an EPA rig data table to NEWLIST, emptying it first when asked. Answers how many.
