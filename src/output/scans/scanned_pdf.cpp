@@ -79,7 +79,14 @@ QImage imageOf(const ScannedPage& page)
     return image;
 }
 
-void writeScannedPdf(const std::vector<ScannedPage>& pages, QIODevice& out)
+namespace {
+
+struct Picture {
+    QImage image;
+    double dpi;
+};
+
+void writePictures(const std::vector<Picture>& pages, QIODevice& out)
 {
     if (pages.empty()) throw Error("A scanned document needs at least one page.");
     PdfObjects pdf(out);
@@ -89,24 +96,41 @@ void writeScannedPdf(const std::vector<ScannedPage>& pages, QIODevice& out)
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
     for (size_t at = 0; at < pages.size(); ++at) {
-        const ScannedPage& page = pages[at];
+        const QImage& image = pages[at].image;
+        const bool colour = !image.isGrayscale();
         const int number = 3 + 3 * int(at);
-        const double dpi = page.dpi > 0 ? page.dpi : 72;
-        const double width = page.width * 72.0 / dpi, height = page.height * 72.0 / dpi;
-        const QByteArray jpeg = jpegOf(imageOf(page));
+        const double dpi = pages[at].dpi > 0 ? pages[at].dpi : 72;
+        const double width = image.width() * 72.0 / dpi, height = image.height() * 72.0 / dpi;
+        const QByteArray jpeg = jpegOf(colour ? image.convertToFormat(QImage::Format_RGB888)
+                                              : image.convertToFormat(QImage::Format_Grayscale8));
         pdf.object(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + points(width) + " " + points(height) +
                                "] /Resources << /XObject << /Im0 " + QByteArray::number(number + 1) +
                                " 0 R >> >> /Contents " + QByteArray::number(number + 2) + " 0 R >>");
         pdf.object(number + 1,
-                   "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(page.width) + " /Height " +
-                       QByteArray::number(page.height) + " /ColorSpace " +
-                       (page.colour ? "/DeviceRGB" : "/DeviceGray") +
+                   "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(image.width()) + " /Height " +
+                       QByteArray::number(image.height()) + " /ColorSpace " + (colour ? "/DeviceRGB" : "/DeviceGray") +
                        " /BitsPerComponent 8 /Filter /DCTDecode /Length " + QByteArray::number(jpeg.size()) + " >>",
                    jpeg);
         const QByteArray draw = "q " + points(width) + " 0 0 " + points(height) + " 0 0 cm /Im0 Do Q";
         pdf.object(number + 2, "<< /Length " + QByteArray::number(draw.size()) + " >>", draw);
     }
     pdf.finish(1);
+}
+
+}  // namespace
+
+void writeScannedPdf(const std::vector<ScannedPage>& pages, QIODevice& out)
+{
+    std::vector<Picture> pictures;
+    for (const ScannedPage& page : pages) pictures.push_back({imageOf(page), double(page.dpi)});
+    writePictures(pictures, out);
+}
+
+void writeScannedPdf(const std::vector<QImage>& pages, int dpi, QIODevice& out)
+{
+    std::vector<Picture> pictures;
+    for (const QImage& page : pages) pictures.push_back({page, double(dpi)});
+    writePictures(pictures, out);
 }
 
 }  // namespace talvo

@@ -10,6 +10,8 @@ namespace talvo {
 
 /// Throws `Error` when `out` cannot take it all.
 void writeScannedPdf(const std::vector<ScannedPage>& pages, QIODevice& out);
+/// Pictures scanned at `dpi` dots an inch.
+void writeScannedPdf(const std::vector<QImage>& pages, int dpi, QIODevice& out);
 
 /// The page as a picture of 8-bit grey or colour.
 QImage imageOf(const ScannedPage& page);
