@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/progress.h"
 #include "catalogue/cust.h"
 #include "catalogue/mail.h"
 #include "catalogue/nextkey.h"
@@ -67,7 +68,8 @@ bool zipMissing(const Candidate& row)
 /// with the same key are compared. Among duplicates the one that stands first on the list keeps its code.
 void markWithin(std::vector<Candidate>& rows, const std::function<QString(const Candidate&)>& orderKey,
                 const std::function<bool(const Candidate& anchor, const Candidate& row)>& sameGroup,
-                const std::function<bool(const Candidate& anchor, const Candidate& row)>& isDuplicate, int code)
+                const std::function<bool(const Candidate& anchor, const Candidate& row)>& isDuplicate, int code,
+                const std::function<void(const Candidate& anchor)>& announce)
 {
     std::vector<int> order(rows.size());
     for (size_t at = 0; at < rows.size(); ++at) order[at] = int(at);
@@ -78,6 +80,7 @@ void markWithin(std::vector<Candidate>& rows, const std::function<QString(const 
             mark(anchor, code);
             continue;
         }
+        announce(anchor);
         for (size_t next = at + 1; next < order.size() && sameGroup(anchor, rows[order[next]]); ++next) {
             Candidate& row = rows[order[next]];
             if (!isDuplicate(anchor, row)) continue;
@@ -102,7 +105,7 @@ int keyLength(const QString& name)
     return std::max(length, 5);
 }
 
-void selfNames(std::vector<Candidate>& rows)
+void selfNames(std::vector<Candidate>& rows, Progress& progress)
 {
     markWithin(
         rows, [](const Candidate& row) { return padded(row.raw.name, 10); },
@@ -116,10 +119,11 @@ void selfNames(std::vector<Candidate>& rows)
                    (row.raw.name.left(14) == anchor.raw.name.left(14) ||
                     row.raw.address.trimmed() == anchor.raw.address.trimmed());
         },
-        duplicate::self);
+        duplicate::self,
+        [&](const Candidate& anchor) { progress.say({}, "Checking name " + anchor.raw.name.trimmed()); });
 }
 
-void selfAddresses(std::vector<Candidate>& rows)
+void selfAddresses(std::vector<Candidate>& rows, Progress& progress)
 {
     markWithin(
         rows, [](const Candidate& row) { return addressKey(row.raw.city, row.raw.address); },
@@ -129,7 +133,8 @@ void selfAddresses(std::vector<Candidate>& rows)
         [](const Candidate& anchor, const Candidate& row) {
             return row.raw.address.trimmed() == anchor.raw.address.trimmed();
         },
-        duplicate::self);
+        duplicate::self,
+        [&](const Candidate& anchor) { progress.say({}, "Checking address for " + anchor.raw.name.trimmed()); });
 }
 
 QString cleaned(const QString& text)
@@ -324,9 +329,9 @@ std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
         records.push_back(row);
     });
 
+    selfNames(rows, session().progress());
+    selfAddresses(rows, session().progress());
     session().progress().say({}, "Checking...");
-    selfNames(rows);
-    selfAddresses(rows);
     const Directory& data = session().dataDirectory();
     auto others = [&](const QString& table) {
         return data.exists(table) ? companiesOf(data.open(table)) : std::vector<Company>{};
