@@ -62,7 +62,8 @@ QString madeOnce(const QString& name, const std::function<void(const QString& pa
 QString largeBooks(const LargeSizes& sizes)
 {
     QString name = "books";
-    for (const int size : {sizes.units, sizes.owners, sizes.interests, sizes.vendors, sizes.months, sizes.postings})
+    for (const int size :
+         {sizes.units, sizes.owners, sizes.interests, sizes.vendors, sizes.months, sizes.postings, sizes.employees})
         name += QString("-%1").arg(size);
     return madeOnce(name, [&sizes](const QString& path) {
         skipDiskSyncs();

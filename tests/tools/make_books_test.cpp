@@ -6,6 +6,7 @@
 #include "catalogue/gl.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "support/test_books.h"
@@ -89,7 +90,8 @@ class LargeBooks : public MadeBooks {
 protected:
     LargeBooks() { makeLargeBooks(dataPath(), today, sizes); }
 
-    const LargeSizes sizes{.units = 10, .owners = 40, .interests = 120, .vendors = 20, .months = 6, .postings = 2'401};
+    const LargeSizes sizes{
+        .units = 10, .owners = 40, .interests = 120, .vendors = 20, .months = 6, .postings = 3'001, .employees = 3};
 };
 
 TEST_F(LargeBooks, HaveTheSizesAskedFor)
@@ -98,6 +100,8 @@ TEST_F(LargeBooks, HaveTheSizesAskedFor)
     EXPECT_EQ(table(doi::table).count(), sizes.interests);
     EXPECT_EQ(table(jibhist::table).count(), sizes.interests * sizes.months);
     EXPECT_EQ(table(tran::table).count(), sizes.postings);
+    // Every other Friday of the seven months.
+    EXPECT_EQ(table(payhrs::table).count(), 3 * 15);
     expectEveryUnitWhollyOwned();
 
     const Condition toDistribute = tran::status > 0 && tran::opupd == 0;

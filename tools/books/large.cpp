@@ -4,6 +4,7 @@
 #include "catalogue/accounts.h"
 #include "catalogue/invnum.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/vendor.h"
 #include "tools/books/chart.h"
 #include "tools/books/large_masters.h"
@@ -56,6 +57,7 @@ public:
             settleBills();
             for (size_t well = 0; well < masters_.wells.size(); ++well) enterSales(well);
             enterInvoices();
+            payEmployees();
             if (isRun())
                 for (const Owner& owner : masters_.owners) postStatement(owner);
             // The last month has no statements, and so counts half.
@@ -85,6 +87,7 @@ private:
     Record statementDocument(TranCode code, const Owner& owner, const QString& docnum) const;
     Record billOwner(const Owner& owner, const Interest& interest, const Decimal& amount);
     Share addHistory(const Owner& owner, const Interest& interest);
+    void payEmployees();
     void enterOfficeCosts(int untilCount);
     void storeRunningTotals();
 
@@ -104,6 +107,8 @@ private:
     int lastOwnerInvoice_ = 0;
     int lastPayablesCheck_ = 1'000;
     int lastRevenueCheck_ = 500'000;
+    int lastPayrollCheck_ = 300'000;
+    QDate payday_;  // The next one.
 };
 
 Record Bookkeeper::wellLine(const Record& heading, size_t index, const QString& glnum, const Decimal& amount,
@@ -269,6 +274,53 @@ Share Bookkeeper::addHistory(const Owner& owner, const Interest& interest)
     row.set(jibhist::erb, statementType::both).set(jibhist::upd_code, share.expenses.isZero() ? ",X5" : ",X2,X5");
     ledger_.addHistory(row);
     return share;
+}
+
+/// Every other Friday: the rows that the payroll update posts, with each employee's pay history. Taxes are simple
+/// rates of the pay; only their sum matters here.
+void Bookkeeper::payEmployees()
+{
+    if (!payday_.isValid()) payday_ = month_.addDays((Qt::Friday - month_.dayOfWeek() + 7) % 7);
+    Table history = directory_.open(payhrs::table.fileName());
+    for (; payday_ <= getEndMonth(month_); payday_ = payday_.addDays(14)) {
+        const Record heading = ledger_.newDocument(TranCode::Payroll, payday_, source::employee, {}, "PAYROLL");
+        const auto row = [&](const QString& glnum, const QString& cd, const Decimal& amount, const QString& text,
+                             const QString& employee) {
+            Record posting = LedgerWriter::line(heading, glnum, cd, amount, text);
+            ledger_.post(posting.set(tran::doctype, DocType::StateTaxWithheld).set(tran::reference, employee));
+        };
+        Decimal totalPay, companyFica, companyMedicare;
+        for (int i = 0; i < static_cast<int>(masters_.employees.size()); ++i) {
+            const QString& employee = masters_.employees[i];
+            const Decimal pay = (16 + Decimal::fromUnits(i * 37 % 1'981, 2)) * 80;
+            const Decimal fica = (pay * 0.062_d).round(2);
+            const Decimal medicare = (pay * 0.0145_d).round(2);
+            const Decimal federal = (pay * 0.12_d).round(2);
+            const Decimal net = pay - fica - medicare - federal;
+            const bool byDeposit = i % 10 == 0;
+            const QString check = byDeposit ? "DD00000000" : padCheckNum(++lastPayrollCheck_);
+            Record cash =
+                LedgerWriter::line(heading, operatingCash, side::credit, net, "CK#" + check + " PR " + employee);
+            cash.set(tran::chknum, QString::number(byDeposit ? 0 : lastPayrollCheck_));
+            ledger_.post(cash.set(tran::doctype, DocType::StateTaxWithheld).set(tran::reference, employee));
+            row("22100", side::credit, fica, "P/R Tot Employee FICA", employee);
+            row("22110", side::credit, fica, "P/R Tot Employer FICA", employee);
+            row("22105", side::credit, medicare, "P/R Tot Emp'ee Medicare", employee);
+            row("22115", side::credit, medicare, "P/R Tot Emp'er Medicare", employee);
+            row("22120", side::credit, federal, "P/R Tot Federal Tax", employee);
+            totalPay += pay;
+            companyFica += fica;
+            companyMedicare += medicare;
+
+            Record paid = history.blank();
+            paid.set(payhrs::comp, firstCompany).set(payhrs::enumb, employee).set(payhrs::upd_date, payday_);
+            paid.set(payhrs::reghrs, 80).set(payhrs::regpay, pay).set(payhrs::totpay, pay).set(payhrs::netpay, net);
+            history.append(paid.set(payhrs::empfiwag, pay).set(payhrs::empmewag, pay));
+        }
+        row("77100", side::debit, totalPay, "P/R Tot Expenses", {});
+        row("77200", side::debit, companyFica, "P/R Tot Emp'er FICA Exp", {});
+        row("77205", side::debit, companyMedicare, "P/R Tot Emp'er Medi Exp", {});
+    }
 }
 
 void Bookkeeper::enterOfficeCosts(int untilCount)

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "catalogue/cust.h"
+#include "catalogue/emp.h"
 #include "catalogue/unit.h"
 
 namespace talvo::large {
@@ -129,6 +130,17 @@ Masters addMasters(const Directory& directory, const LargeSizes& sizes)
         masters.vendors << QString("V%1").arg(i + 1, 4, 10, QChar('0'));
         const QString name = QString("%1 %2 of %3").arg(pick(surnames, i), pick(trades, i), pick(towns, i));
         files.addVendor(masters.vendors.back(), partyValues(name, i));
+    }
+    for (int i = 0; i < sizes.employees; ++i) {
+        masters.employees << QString("%1").arg(i + 1, 5, 10, QChar('0'));
+        const QString name = QString("%1 %2").arg(pick(surnames, i), pick(towns, i + 7)).toUpper();
+        // A tenth is paid into the bank, and rates run from 16.00 to 35.80 an hour.
+        files.addEmployee(masters.employees.back(), {{emp::ename, name},
+                                                     {emp::ehourrate, 16 + Decimal::fromUnits(i * 37 % 1'981, 2)},
+                                                     {emp::eclcode, i % 3 == 0 ? "OFFIC" : "FIELD"},
+                                                     {emp::eexempts, i % 4},
+                                                     {emp::emarital, i % 2 == 0 ? "M" : "S"},
+                                                     {emp::directdep, i % 10 == 0}});
     }
     adding.commit();
     return masters;

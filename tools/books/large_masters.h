@@ -29,6 +29,7 @@ struct Masters {
     std::vector<Well> wells;
     std::vector<Owner> owners;  ///< In the order of their numbers, so the operator is last.
     QStringList vendors;
+    QStringList employees;
 };
 
 /// Throws `Error` for sizes that leave a unit without enough owners.

@@ -1,5 +1,6 @@
 #include "tools/books/ledger_writer.h"
 
+#include "base/codes.h"
 #include "catalogue/accounts.h"
 #include "catalogue/bank.h"
 #include "catalogue/jibhist.h"
@@ -77,8 +78,10 @@ void LedgerWriter::addBankRow(const Record& posting)
     Record row = bank_.blank();
     row.assign(posting).set(bank::b_id, nextBankRow_++).set(bank::b_fk_tran, posting[tran::tran_id]);
     row.set(bank::chktype, posting[tran::trandt] < reconciledUntil_ ? checkState::cleared : uncleared);
-    row.set(bank::tran_code, TranCode::None)
+    const bool payroll = posting[tran::tran_code] == TranCode::Payroll;
+    row.set(bank::tran_code, payroll ? TranCode::Payroll : TranCode::None)
         .set(bank::tran_code1, revenueCheck ? SubCode::StatementUpdate : SubCode::None);
+    if (payroll) row.set(bank::chknum, padCheckNum(posting[tran::chknum]));
     bank_.append(row);
 }
 

@@ -23,6 +23,7 @@ struct LargeSizes {
     int vendors = 1'000;
     int months = 60;           ///< Those whose statements are run and posted; each gives an interest one history row.
     int postings = 1'000'000;  ///< Office entries fill the ledger up to this, if the wells leave room.
+    int employees = 200;       ///< Paid every other Friday through all the months.
 };
 
 /// Years of a busy operator's work in company "01". The month before `today`'s is entered but not yet run: it holds

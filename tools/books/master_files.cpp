@@ -4,8 +4,10 @@
 #include "catalogue/afe.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
+#include "catalogue/emp.h"
 #include "catalogue/gl.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/qtrytd.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "tools/books/chart.h"
@@ -161,6 +163,24 @@ Record MasterFiles::addVendor(const QString& number, const Values& values)
     if (row[vendor::irsname].isEmpty()) row.set(vendor::irsname, row[vendor::name]);
     row.set(vendor::fedidtype, typeOfTaxId(row[vendor::fedid]));
     return table(vendor::table).append(row.set(vendor::notes, notesFile("VENDOR", row[vendor::comp], number)));
+}
+
+Record MasterFiles::addEmployee(const QString& number, const Values& values)
+{
+    using namespace emp;
+    Record row = newRow(emp::table,
+                        {{comp, firstCompany},
+                         {enumb, number},
+                         {ename, "Employee " + number},
+                         {emarital, "S"},
+                         {epaytype, "H"},
+                         {epayperiod, "B"},
+                         {eovrrate, 1.5_d},
+                         {fedexempt, flag::no},
+                         {ealien, flag::yes}},
+                        values);
+    table(qtrytd::table).append(newRow(qtrytd::table, {{qtrytd::comp, row[comp]}, {qtrytd::enumb, number}}, {}));
+    return table(emp::table).append(row.set(notes, "EMP_" + row[comp] + '_' + number + "_NOTE.txt"));
 }
 
 Record MasterFiles::addInterest(const QString& owner, const QString& unit, const QString& type, const Decimal& revenue,

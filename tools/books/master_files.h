@@ -31,6 +31,8 @@ public:
     Record addOwner(const QString& number, const Values& values = {});
     /// Named "Vendor " + number, on terms of 30 days.
     Record addVendor(const QString& number, const Values& values = {});
+    /// Named "Employee " + number, paid by the hour every two weeks, single and withheld from; with his row of totals.
+    Record addEmployee(const QString& number, const Values& values = {});
     /// In deck 1, with tax shared as revenue is. It is the company's own when the owner's number begins "9999".
     Record addInterest(const QString& owner, const QString& unit, const QString& type, const Decimal& revenue,
                        const Decimal& expense = 0, const Values& values = {});

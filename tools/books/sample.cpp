@@ -2,6 +2,7 @@
 #include "catalogue/action.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
+#include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/land.h"
@@ -472,6 +473,55 @@ void addLease(MasterFiles& files, QDate today)
     files.addRow(nextkey::table, {{nextkey::tablename, action::table.name}, {nextkey::nextkey, 2}});
 }
 
+/// The office and the field hands of the first company, paid every two weeks.
+void addEmployees(MasterFiles& files)
+{
+    using namespace emp;
+    struct Person {
+        const char* number;
+        const char* name;
+        const char* street;
+        const char* ssn;
+        QString classCode;
+        QString payType;
+        Decimal rate;  ///< By the hour, or the year's salary over 2080 hours.
+        QString status;
+        int exemptions;
+        bool byDeposit;
+        Decimal deduction1;
+    };
+    const std::vector<Person> people{
+        {"00010", "Dale Hargrove", "1207 Sayles Blvd", "400-12-3301", "FIELD", "H", 24.50_d, "M", 2, false, 25},
+        {"00020", "Rosa Delgado", "88 Pine Street", "400-12-3302", "OFFIC", "S", 25, "S", 1, true, 0},
+        {"00030", "Tom Birch", "3410 Treadaway Blvd", "400-12-3303", "FIELD", "H", 19.75_d, "S", 0, false, 0},
+        {"00040", "Wade Pruitt", "615 Grape Street", "400-12-3304", "FIELD", "I", 18, "S", 0, false, 0},
+    };
+    for (const Person& person : people) {
+        const QStringList names = QString(person.name).split(' ');
+        files.addEmployee(person.number, {{ename, QString(person.name).toUpper()},
+                                          {eadd1, person.street},
+                                          {ecity, "Abilene"},
+                                          {est, "TX"},
+                                          {ezip, "79601"},
+                                          {esocsec, person.ssn},
+                                          {edate, QDate(2018, 3, 1)},
+                                          {eclcode, person.classCode},
+                                          {epaytype, person.payType},
+                                          {ehourrate, person.rate},
+                                          {emarital, person.status},
+                                          {eexempts, person.exemptions},
+                                          {evacbal, 80},
+                                          {esicbal, 40},
+                                          {eded[1], person.deduction1},
+                                          {ew2fname, names.first()},
+                                          {ew2lname, names.last()},
+                                          {directdep, person.byDeposit},
+                                          {eacctyp, person.byDeposit ? "C" : ""},
+                                          {eaccnum, person.byDeposit ? "4400991223" : ""},
+                                          {abarounum, person.byDeposit ? "111000025" : ""}});
+    }
+}
+
 }  // namespace
 
 void makeSampleMasters(const QString& path, QDate today)
@@ -492,6 +542,7 @@ void makeSampleMasters(const QString& path, QDate today)
     for (const Well& well : wells()) addWell(files, well);
     files.sumUnitShares();
     addLease(files, today);
+    addEmployees(files);
     making.commit();
 }
 

@@ -26,6 +26,8 @@ public:
     void reconcile(const QString& comp);
     /// Statements, revenue checks and the update, for the month that `month` lies in.
     void distribute(const QString& comp, QDate month);
+    /// Hours, withholding, checks and the update of a payday.
+    void payEmployees(const QString& comp);
 
 private:
     struct Line {
@@ -52,6 +54,7 @@ private:
     int lastCheck_ = 20'000;
     int lastBill_ = 4'000;
     int lastSale_ = 500;
+    int lastPayCheck_ = 7'000;
 };
 
 }  // namespace talvo

@@ -13,7 +13,8 @@ class NoDialogs : public Dialogs {
 public:
     Answer show(const Message& message) override
     {
-        if (message.text.contains("Successfully Completed")) return Answer::Ok;
+        if (message.text.contains("Successfully Completed") || message.text == "Payroll update is complete.")
+            return Answer::Ok;
         throw Error("While making the sample books: " + message.text);
     }
 };
@@ -53,6 +54,9 @@ void makeSampleBooks(const QString& path, QDate today)
         on(15, &Office::enterBills);
         office.sellSurplus();
         on(20, &Office::enterRunChecks);
+        // Every other Friday, from the first one of the year.
+        for (QDate payday(2021, 1, 8); payday <= getEndMonth(month); payday = payday.addDays(14))
+            if (payday >= month && payday.addDays(1) < today) on(payday.day(), &Office::payEmployees);
         on(26, &Office::collect);
     }
 }

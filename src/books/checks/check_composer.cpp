@@ -80,16 +80,20 @@ void CheckComposer::printFace(const CheckForm& form)
 void CheckComposer::printStubs(const CheckForm& form)
 {
     linesUsed_ = 0;
-    printStub(form, layout_.firstStub);
-    if (printsTwoStubs()) printStub(form, *layout_.secondStub);
+    printStub(form, form.stub, form.extraStubLines, layout_.firstStub);
+    if (!printsTwoStubs()) return;
+    if (form.secondStub)
+        printStub(form, *form.secondStub, form.extraSecondStubLines, *layout_.secondStub);
+    else
+        printStub(form, form.stub, form.extraStubLines, *layout_.secondStub);
 }
 
-void CheckComposer::printStub(const CheckForm& form, int firstLine)
+void CheckComposer::printStub(const CheckForm& form, const QStringList& lines, int extraLines, int firstLine)
 {
     fillThrough(firstLine - 1);
     if (layout_.stubNumberColumn) oprint_.line().at(*layout_.stubNumberColumn, form.number).line();
-    for (const QString& line : form.stub) oprint_.line(line);
-    linesUsed_ += layout_.numberLines() + static_cast<int>(form.stub.size()) - form.extraStubLines;
+    for (const QString& line : lines) oprint_.line(line);
+    linesUsed_ += layout_.numberLines() + static_cast<int>(lines.size()) - extraLines;
 }
 
 void CheckComposer::fillThrough(int line)

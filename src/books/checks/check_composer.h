@@ -34,6 +34,9 @@ struct CheckForm {
     QStringList stub;  ///< Its lines, below the check number that the layout may put first.
     /// Stub lines that take paper but no room in the layout. They make the form longer, so never on check stock.
     int extraStubLines = 0;
+    /// The second stub, where it shows less than the first.
+    std::optional<QStringList> secondStub;
+    int extraSecondStubLines = 0;
     QString dollarText = dollarLine(amount);
 };
 
@@ -61,7 +64,7 @@ public:
 private:
     void printFace(const CheckForm& form);
     void printStubs(const CheckForm& form);
-    void printStub(const CheckForm& form, int firstLine);
+    void printStub(const CheckForm& form, const QStringList& lines, int extraLines, int firstLine);
     void fillThrough(int line);
 
     OldPrint& oprint_;

@@ -60,7 +60,7 @@ void offerRegister(OldPrint& oprint, const RegisterOffer& offer)
         oprint.linecnt = headingLines;
     };
     do {
-        if (offer.warnsOfChecks) dialogs.inform("Please make sure you don't have Checks in Printer.");
+        if (offer.warnsOfChecks) dialogs.inform(offer.reminder);
         if (!oprint.setupPrinter()) continue;
         oprint.page = 0;
         oprint.pageChk(OldPrint::newPage);

@@ -56,6 +56,7 @@ struct RegisterOffer {
     bool warnsOfChecks = true;
     std::function<void()> heading;  ///< Six lines.
     std::function<void()> body;
+    QString reminder = "Please make sure you don't have Checks in Printer.";
 };
 
 /// Asks whether the register is wanted, and prints it, on a printer of its own choice, as often as it is.

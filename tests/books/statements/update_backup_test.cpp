@@ -6,7 +6,7 @@
 #include "catalogue/bank.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
-#include "xbase/file.h"
+#include "support/fatal_disk.h"
 
 #include <QDir>
 
@@ -104,33 +104,6 @@ TEST_F(RestoreTest, AnUpdateThatFailsPostsNothingAndLeavesNoBackupToLoseEntriesB
     EXPECT_FALSE(restore());
 }
 
-/// Ends the process in place of one change of a file.
-class FatalDisk : public Disk {
-public:
-    static constexpr int killed = 9;
-
-    explicit FatalDisk(int changesLeft) : changesLeft_(changesLeft) { Disk::use(this); }
-
-    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
-    {
-        return change(), Disk::write(path, descriptor, offset, bytes);
-    }
-    int truncate(const QString& path, int descriptor, Offset size) override
-    {
-        return change(), Disk::truncate(path, descriptor, size);
-    }
-    int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
-    int remove(const QString& path) override { return change(), Disk::remove(path); }
-
-private:
-    void change()
-    {
-        if (changesLeft_-- == 0) _exit(killed);
-    }
-
-    int changesLeft_;
-};
-
 TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwice)
 {
     storeMarchRun();
@@ -173,6 +146,53 @@ TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwi
         ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
     }
     EXPECT_EQ(outcomes.size(), 2);
+}
+
+TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredStatementWhole)
+{
+    storeMarchRun();
+    const QString pages = "<html>March's statements</html>\n";
+    {
+        QFile pending(dataPath() + "/" + StatementFiles::pendingPages);
+        ASSERT_TRUE(pending.open(QIODevice::WriteOnly));
+        pending.write(pages.toUtf8());
+    }
+    const UpdateRequest request{.trandate = monthEnd, .glcash = "10100", .storedName = "March"};
+    int afterPosting = 0;
+    for (int moment = 0;; ++moment) {
+        SCOPED_TRACE(moment);
+        const QTemporaryDir books;
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), books.filePath(file.fileName()));
+
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation doomed(books.path(), programPath(), 2);
+            const FatalDisk disk(moment);
+            _exit(!opupd(doomed.session, printers, request));
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+
+        Workstation next(books.path(), programPath(), 3);
+        const bool wasPosted = next.session.count(tran::table, isLive()) > 0;
+        if (wasPosted && status != 0) {
+            ++afterPosting;
+            ASSERT_TRUE(isPostedRun(next.session) || !next.session.table(revtotal::table).count());
+            EXPECT_FALSE(opupd(next.session, printers, request));
+        }
+        const StatementFiles files(books.path());
+        if (wasPosted) {
+            ASSERT_TRUE(files.exists("March.OPS"));
+            QFile stored(files.path("March.OPS"));
+            stored.open(QIODevice::ReadOnly);
+            ASSERT_EQ(QString::fromUtf8(stored.readAll()), pages);
+            ASSERT_EQ(next.session.table(revtotal::table).count(), 0);
+        }
+        if (status == 0) break;
+        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
+    }
+    EXPECT_GT(afterPosting, 5);
 }
 
 }  // namespace

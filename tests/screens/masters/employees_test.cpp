@@ -33,8 +33,6 @@ protected:
 TEST_F(EmployeeScreen, ASalaryIsTypedByTheYearAndKeptByTheHour)
 {
     menu("File Maintenance > Employee");
-    expectMessage("No records found.");
-    expectMessage("File is Empty.  Input data now?", No);
     addSalaried("E0001");
     shot("employee-page");
     const Record added = stored(emp::table, emp::enumb == "E0001");
@@ -85,10 +83,10 @@ TEST_F(EmployeeScreen, ASalaryIsTypedByTheYearAndKeptByTheHour)
     page("Filter");
     choose(" Pay Type ", "Inactive");
     press("Get Data");
-    expectMessage("No records found.");
+    EXPECT_EQ(column("Number"), QStringList{"00040"});
     choose(" Pay Type ", "Hourly");
     press("Get Data");
-    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(column("Number"), (QStringList{"00010", "00030", "E0001"}));
 }
 
 }  // namespace

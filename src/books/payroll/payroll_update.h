@@ -1,0 +1,38 @@
+// Makes a printed payroll run final: the pay history, the leave balances, the ledger and the bank register get the
+// run, and its temporary tables are emptied so that it can never be posted twice.
+//
+// All of that is one transaction. The backup that Restore Payroll Backup undoes it from is made before it begins,
+// wholly or not at all; an update without one removes the older backup, which would no longer fit the books.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace talvo {
+
+class b_Invoice;
+class DataSession;
+
+/// The backup files, beside the tables.
+namespace payrollBackup {
+inline const QString paqtrytd = "PAQTRYTD.PAC";  ///< With its index PAQTRYTD.PAX.
+inline const QString paytran = "PAYTRAN.PAC";    ///< Stamped and dated; the restore reads which update it undoes.
+inline const QString payhrs = "PAYHRS.PAC";
+inline const QString emp = "EMP.PAC";  ///< The run's company's employees, for their leave balances.
+}  // namespace payrollBackup
+
+struct PayrollUpdate {
+    QString comp;
+    QDate trandate;
+    bool backup = true;
+};
+
+/// The company of the run that waits for its update. None, after telling the user, when there is none. The caller
+/// holds `PAQTRYTD` and `PAYTRAN` exclusively.
+std::optional<QString> runToUpdate(DataSession& session);
+
+/// Posts the run through `posting`, whose register then holds the update's ledger rows. False, after a message,
+/// when nothing was posted. The caller holds `PAQTRYTD` and `PAYTRAN` exclusively.
+bool payupd(b_Invoice& posting, const PayrollUpdate& update);
+
+}  // namespace talvo

@@ -1,0 +1,385 @@
+// A week's payroll from the printed checks to the ledger, and back out again by the restore.
+#include "books/mods/m_invoice.h"
+#include "books/payroll/eftps.h"
+#include "books/payroll/payroll_checks.h"
+#include "books/payroll/payroll_postings.h"
+#include "books/payroll/payroll_update.h"
+#include "books/upkeep/payroll_restore.h"
+#include "catalogue/bank.h"
+#include "catalogue/chksetup.h"
+#include "catalogue/codes.h"
+#include "catalogue/emp.h"
+#include "catalogue/install.h"
+#include "catalogue/paqtrytd.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/payreg.h"
+#include "catalogue/paytran.h"
+#include "catalogue/qtrytd.h"
+#include "output/old_print.h"
+#include "support/fatal_disk.h"
+#include "support/full_disk.h"
+#include "support/pdf.h"
+#include "support/recording_printers.h"
+#include "support/test_books.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+using enum Answer;
+using testing::ElementsAre;
+
+const QDate updateDay{2021, 11, 5};
+
+class PayrollRun : public BooksTest {
+protected:
+    /// Hourly at 10.00 a week, 40 hours, and what Calculate Tax makes of them with the test table.
+    void enterWeek(const QString& enumb, bool byDeposit = false, const Values& changes = {})
+    {
+        addRow(emp::table, {{emp::comp, "01"},
+                            {emp::enumb, enumb},
+                            {emp::ename, "EMPLOYEE " + enumb},
+                            {emp::eadd1, "12 Main St"},
+                            {emp::ecity, "Tulsa"},
+                            {emp::est, "OK"},
+                            {emp::ezip, "74101"},
+                            {emp::epaytype, "H"},
+                            {emp::ehourrate, 10},
+                            {emp::epayperiod, "W"},
+                            {emp::emarital, "S"},
+                            {emp::ealien, "Y"},
+                            {emp::evacbal, 40},
+                            {emp::esicbal, 16},
+                            {emp::ereghrs, 40},
+                            {emp::directdep, byDeposit}});
+        addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, enumb}, {qtrytd::ytotpay, 1'200}});
+        Record pending = addRow(paqtrytd::table, {{paqtrytd::tcomp, "01"},
+                                                  {paqtrytd::tenumb, enumb},
+                                                  {paqtrytd::treghrs, 40},
+                                                  {paqtrytd::tregpay, 400},
+                                                  {paqtrytd::ttotpay, 400},
+                                                  {paqtrytd::tfedtax, 44.15_d},
+                                                  {paqtrytd::tempfica, 24.80_d},
+                                                  {paqtrytd::tcomfica, 24.80_d},
+                                                  {paqtrytd::tempmed, 5.80_d},
+                                                  {paqtrytd::tcommed, 5.80_d},
+                                                  {paqtrytd::tempfiwag, 400},
+                                                  {paqtrytd::tempmewag, 400},
+                                                  {paqtrytd::tnetpay, 325.25_d}});
+        if (!changes.empty()) change(paqtrytd::table, changes, paqtrytd::tenumb == enumb);
+        list.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
+    }
+
+    CheckRunResult printChecks(OutputKind kind = OutputKind::Printer)
+    {
+        OldPrint oprint(session, printers, kind);
+        const PayrollCheckRun run{.company = "01",
+                                  .checkDate = updateDay,
+                                  .begDate = updateDay.addDays(-7),
+                                  .endDate = updateDay,
+                                  .glChecking = "10100",
+                                  .getCheckNumber = [] { return 1001; }};
+        return paychk(oprint, run, list, session.select(qtrytd::table));
+    }
+
+    bool update(bool backup = true)
+    {
+        Invoice posting(session);
+        const bool posted = payupd(posting, {.comp = "01", .trandate = updateDay, .backup = backup});
+        if (posted) eftpsWorkSheet(session, posting.curRegister(), "01", updateDay, "1-800-555-3453");
+        return posted;
+    }
+
+    QStringList postings(const TableDef& table = tran::table)
+    {
+        QStringList texts;
+        for (const Record& row : rows(table)) {
+            if (&table == &tran::table && row[tran::tran_id] <= 0) continue;
+            if (&table == &bank::table && row[bank::b_id] <= 0) continue;
+            const bool isTran = &table == &tran::table;
+            texts << QString("%1 %2 %3")
+                         .arg(row[isTran ? tran::glnum : bank::glnum], row[isTran ? tran::cd : bank::cd],
+                              Decimal(row[isTran ? tran::gltranamt : bank::gltranamt]).toString(2));
+        }
+        return texts;
+    }
+
+    QStringList payTran()
+    {
+        QStringList texts;
+        for (const Record& row : rows(paytran::table))
+            texts << row[paytran::tglnum] + ' ' + row[paytran::tcd] + ' ' + row[paytran::tgltranamt].toString(2) + ' ' +
+                         row[paytran::tdesc].trimmed();
+        return texts;
+    }
+
+    RecordingPrinters printers;
+    Cursor list{Schema({view::printCheck, view::checkPrinted, paqtrytd::tenumb})};
+};
+
+TEST_F(PayrollRun, AWeekFromCheck1001ToTheLedgerTheWorksheetAndBackByTheRestore)
+{
+    enterWeek("00001");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted()) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_THAT(payTran(), ElementsAre("10100 C 325.25 CK#0000001001 PR 00001", "22100 C 24.80 P/R Tot Employee FICA",
+                                       "22110 C 24.80 P/R Tot Employer FICA", "22105 C 5.80 P/R Tot Emp'ee Medicare",
+                                       "22115 C 5.80 P/R Tot Emp'er Medicare", "22120 C 44.15 P/R Tot Federal Tax",
+                                       "77100 D 400.00 P/R Tot Expenses", "77200 D 24.80 P/R Tot Emp'er FICA Exp",
+                                       "77205 D 5.80 P/R Tot Emp'er Medi Exp"));
+    ASSERT_EQ(rows(payreg::table).size(), 1);
+    EXPECT_EQ(rows(payreg::table)[0][payreg::chkno], "0000001001");
+
+    // The stub adds the period to the year so far.
+    const QString check = pdfText(printers.jobs.at(0));
+    EXPECT_TRUE(check.contains("***325*Dollars*And*25*Cents***"));
+    EXPECT_TRUE(check.contains("TOTAL PAY 400.00 1,600.00 NET PAY 325.25 325.25")) << qPrintable(check);
+
+    dialogs.takeShown();
+    ASSERT_TRUE(update());
+    EXPECT_EQ(postings().size(), 9);
+    Decimal debits, credits;
+    for (const Record& row : rows(tran::table)) {
+        (row[tran::cd] == side::debit ? debits : credits) += row[tran::gltranamt];
+        EXPECT_EQ(row[tran::upd_stamp], rows(tran::table)[0][tran::upd_stamp]);
+        EXPECT_EQ(row[tran::inv_id], rows(tran::table)[0][tran::tran_id]);
+        EXPECT_EQ(row[tran::docnum], "PAYROLL");
+        EXPECT_EQ(row[tran::typ], "E");
+    }
+    EXPECT_EQ(debits, 430.60_d);
+    EXPECT_EQ(credits, 430.60_d);
+    EXPECT_EQ(rows(tran::table)[0][tran::chknum], "1001");
+    EXPECT_THAT(postings(bank::table), ElementsAre("10100 C 325.25"));
+    EXPECT_EQ(rows(bank::table)[0][bank::chknum], "0000001001");
+    EXPECT_EQ(rows(bank::table)[0][bank::chktype], "O");
+    EXPECT_EQ(rows(payhrs::table).size(), 1);
+    EXPECT_TRUE(rows(paqtrytd::table).empty());
+    EXPECT_TRUE(rows(paytran::table).empty());
+    EXPECT_TRUE(rows(payreg::table).empty());
+
+    QFile sheet(QDir(dataPath()).filePath("eft_01_11052021.eft"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(sheet.readAll()).split("\r\n");
+    EXPECT_EQ(lines.at(15), "Enter 4 digit Tax Filing Period (YYMM) . 2112");
+    EXPECT_EQ(lines.at(16), "Enter the Tax Amount ...................         105.35");
+    EXPECT_EQ(lines.at(19), "Federal W/H Amount .....................          44.15");
+    EXPECT_TRUE(lines.at(0).isEmpty());
+
+    dialogs.takeShown();
+    EXPECT_FALSE(update());
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("No records in temporary file PAQTRYTD"));
+    EXPECT_EQ(postings().size(), 9);
+
+    dialogs.willAnswer({Yes});
+    ASSERT_TRUE(payRest(session));
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_TRUE(postings(bank::table).isEmpty());
+    EXPECT_TRUE(rows(payhrs::table).empty());
+    EXPECT_EQ(rows(paqtrytd::table).size(), 1);
+    EXPECT_EQ(rows(paytran::table).size(), 9);
+
+    // Updated again, the run posts once more, and a second worksheet of the day gets a letter.
+    ASSERT_TRUE(update());
+    EXPECT_EQ(postings().size(), 9);
+    EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("eft_01_11052021a.eft")));
+}
+
+TEST_F(PayrollRun, AStubShowsItsDetailOnlyWhereTheLayoutLeavesRoomForIt)
+{
+    enterWeek("00001");
+    struct Case {
+        int stubLines;
+        std::optional<int> secondStub;
+        int details;
+    };
+    for (const Case& layout : {Case{21, {}, 1}, Case{15, {}, 0}, Case{42, 23, 2}, Case{42, 31, 1}}) {
+        SCOPED_TRACE(layout.stubLines * 100 + layout.secondStub.value_or(0));
+        change(chksetup::table, {{chksetup::itemrow, layout.stubLines}}, chksetup::chkitem == "STUBLINE");
+        change(chksetup::table,
+               {{chksetup::itemrow, layout.secondStub.value_or(23)},
+                {chksetup::active, flag::of(layout.secondStub.has_value())}},
+               chksetup::chkitem == "STUB2");
+        dialogs.willAnswer({No, Yes, Yes, No, No});
+        ASSERT_TRUE(printChecks().isAccepted());
+        EXPECT_EQ(pdfText(printers.jobs.last()).count("NET PAY"), layout.details);
+        EXPECT_EQ(pdfText(printers.jobs.last()).count("For Payroll Period:"), layout.secondStub ? 2 : 1);
+    }
+}
+
+TEST_F(PayrollRun, ChecksAscendAndAdvicesShareOneNumber)
+{
+    enterWeek("00001");
+    enterWeek("00002", true);
+    enterWeek("00003");
+    dialogs.willAnswer({No, Yes, Yes, Yes, No, No, No});
+    ASSERT_TRUE(printChecks().isAccepted()) << qPrintable(dialogs.takeShown().join('\n'));
+    QStringList numbers;
+    for (const Record& row : rows(payreg::table)) numbers << row[payreg::number] + ' ' + row[payreg::chkno];
+    EXPECT_THAT(numbers, ElementsAre("00001 0000001001", "00003 0000001002", "00002 DD00000000"));
+
+    ASSERT_TRUE(update());
+    QStringList checks;
+    for (const Record& row : rows(bank::table)) checks << row[bank::chknum] + ' ' + row[bank::chktype];
+    EXPECT_THAT(checks, ElementsAre("0000001001 O", "0000001002 O", "0000000000 O"));
+    EXPECT_EQ(session.count(tran::table, tran::chknum == "0"), 1);
+}
+
+TEST_F(PayrollRun, ARunStoppedBeforeTheAdvicesBalancesWhatItPrinted)
+{
+    enterWeek("00001");
+    enterWeek("00002", true);
+    dialogs.willAnswer({No, Yes, Yes, No});
+    EXPECT_FALSE(printChecks().bDidPrint);
+    EXPECT_EQ(payTranImbalance(session), 0);
+    EXPECT_EQ(payTran().size(), 9);
+
+    // A table that was cut short by other means is refused.
+    change(paytran::table, {{paytran::tgltranamt, 390}}, paytran::tglnum == "77100");
+    dialogs.takeShown();
+    EXPECT_FALSE(update());
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("debits and credits differ by 10.00"));
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("PAYTRAN.PAC")));
+}
+
+TEST_F(PayrollRun, RowsOfEmployeesNotPaidStayUnlessTheyPayNothing)
+{
+    enterWeek("00001");
+    enterWeek("00002");
+    enterWeek("00003", false, {{paqtrytd::ttotpay, 0}, {paqtrytd::tnetpay, 0}});
+    change(emp::table, {{emp::ereghrs, 0}}, emp::enumb == "00003");
+    list[1].set(view::printCheck, false);
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_TRUE(update()) << qPrintable(dialogs.takeShown().join('\n'));
+    ASSERT_EQ(rows(paqtrytd::table).size(), 1);
+    EXPECT_EQ(rows(paqtrytd::table)[0][paqtrytd::tenumb], "00002");
+    EXPECT_EQ(rows(emp::table)[0][emp::evacbal], 40);
+}
+
+TEST_F(PayrollRun, AnUpdateWithoutBackupLeavesNoOlderOneToRestore)
+{
+    enterWeek("00001");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_TRUE(update());
+    enterWeek("00002");
+    list[0].set(view::printCheck, false);
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_TRUE(update(false));
+    EXPECT_FALSE(payRest(session));
+    EXPECT_EQ(postings().size(), 18);
+}
+
+TEST_F(PayrollRun, AFullDiskAnywhereInTheUpdatePostsNothingAndOkAgainPostsOnce)
+{
+    enterWeek("00001");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted());
+    // The first backup copy, then each file that the update's transaction writes.
+    for (const char* file : {"PAYHRS.PAC.talvo-new", "PAYHRS.DBF", "PAQTRYTD.DBF", "PAQTRYTD.CDX", "NEXTKEY.DBF",
+                             "TRAN.DBF", "TRAN.CDX", "BANK.DBF", "BANK.CDX", "PAYTRAN.DBF", "PAYREG.DBF"}) {
+        SCOPED_TRACE(file);
+        const FullDisk disk(file);
+        const bool refused = [&] {
+            try {
+                return !update();
+            } catch (const Error&) {
+                return true;
+            }
+        }();
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(postings().isEmpty());
+        EXPECT_TRUE(postings(bank::table).isEmpty());
+        EXPECT_TRUE(rows(payhrs::table).empty());
+        EXPECT_EQ(rows(paytran::table).size(), 9);
+        EXPECT_EQ(rows(paqtrytd::table).size(), 1);
+        EXPECT_EQ(rows(payreg::table).size(), 1);
+        EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("PAYTRAN.PAC")));
+    }
+    EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("PAYHRS.PAC")));
+
+    ASSERT_TRUE(update());
+    EXPECT_EQ(postings().size(), 9);
+    EXPECT_EQ(rows(payhrs::table).size(), 1);
+}
+
+TEST(EftpsFileName, NamesOnlyFilesOfTheDataDirectory)
+{
+    EXPECT_EQ(eftpsFileName("01", updateDay), "eft_01_11052021.eft");
+    EXPECT_EQ(eftpsFileName("A7", updateDay, "c"), "eft_A7_11052021c.eft");
+    for (const QString comp : {"", "..", "0/", "0\\", " 1", "0*"}) EXPECT_THROW(eftpsFileName(comp, updateDay), Error);
+}
+
+TEST_F(PayrollRun, TheNinthWorksheetOfADayReplacesTheLastOneIfTheUserSaysSo)
+{
+    const QDir books(dataPath());
+    for (const QString suffix : {"", "a", "b", "c", "d", "e", "f", "g"}) {
+        QFile older(books.filePath(eftpsFileName("01", updateDay, suffix)));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    const Cursor none{tran::table.schema()};
+    dialogs.willAnswer({No, Yes});
+    EXPECT_EQ(eftpsWorkSheet(session, none, "01", updateDay, "1-800-555-3453"), "");
+    EXPECT_EQ(eftpsWorkSheet(session, none, "01", updateDay, "1-800-555-3453"), "eft_01_11052021g.eft");
+    QFile last(books.filePath("eft_01_11052021g.eft"));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(last.readAll().contains("Federal W/H Amount .....................           0.00"));
+}
+
+TEST_F(PayrollRun, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndOkAgainPostsOnce)
+{
+    enterWeek("00001");
+    enterWeek("00002", true);
+    dialogs.willAnswer({No, Yes, Yes, Yes, No, No, No});
+    ASSERT_TRUE(printChecks().isAccepted());
+    session.closeTables();
+
+    std::set<bool> outcomes;
+    for (int moment = 0;; ++moment) {
+        SCOPED_TRACE(moment);
+        ASSERT_LT(moment, 2'000);
+        const QTemporaryDir books;
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), books.filePath(file.fileName()));
+
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation doomed(books.path(), programPath(), 2);
+            const FatalDisk disk(moment);
+            Invoice posting(doomed.session);
+            _exit(!payupd(posting, {.comp = "01", .trandate = updateDay}));
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+
+        Workstation next(books.path(), programPath(), 3);
+        const auto state = [&next] {
+            return std::array{next.session.count(tran::table, tran::tran_id > 0),
+                              next.session.count(bank::table, bank::b_id > 0),
+                              next.session.table(payhrs::table).count(), next.session.table(paytran::table).count()};
+        };
+        constexpr std::array absent{0, 0, 0, 15}, whole{15, 2, 2, 0};
+        const bool wasPosted = state() == whole;
+        ASSERT_TRUE(wasPosted || state() == absent);
+        outcomes.insert(wasPosted);
+
+        next.clock.advance(60);
+        Invoice posting(next.session);
+        ASSERT_EQ(payupd(posting, {.comp = "01", .trandate = updateDay}), !wasPosted);
+        ASSERT_EQ(state(), whole);
+        if (status == 0) break;
+        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
+    }
+    EXPECT_EQ(outcomes.size(), 2);
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,148 @@
+// A week's payroll through the screens: hours, checks from 1001, the update, and the restore.
+#include "catalogue/bank.h"
+#include "catalogue/emp.h"
+#include "catalogue/paqtrytd.h"
+#include "catalogue/paytax.h"
+#include "catalogue/paytran.h"
+#include "screen_support/screen_test.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace talvo {
+namespace {
+
+class PayRunScreens : public ScreenTest {
+protected:
+    PayRunScreens()
+    {
+        // The small table of the tests: 12 per cent from 10,000.00 to 40,000.00 a year, above 1,000.00 of tax.
+        Values rates{{paytax::ficalim, 142'800},   {paytax::empfica, 0.062_d},  {paytax::compfica, 0.062_d},
+                     {paytax::empmed, 0.0145_d},   {paytax::compmed, 0.0145_d}, {paytax::addempmed, 0.009_d},
+                     {paytax::empmedwag, 200'000}, {paytax::feexmpamt, 4'300}};
+        for (const auto* brackets :
+             {&paytax::sover, &paytax::stax, &paytax::splus, &paytax::mover, &paytax::mtax, &paytax::mplus})
+            for (const Column<Decimal>& column : *brackets) rates.emplace_back(column, 0);
+        for (const auto* brackets : {&paytax::hover, &paytax::htax, &paytax::hplus})
+            for (const Column<Decimal>& column : *brackets) rates.emplace_back(column, 0);
+        rates.insert(
+            rates.end(),
+            {{paytax::sover[2], 10'000}, {paytax::sover[3], 40'000}, {paytax::stax[2], 1'000}, {paytax::splus[2], 12}});
+        change(paytax::table, rates);
+        addEmployee("00001",
+                    {{emp::ename, "JOHN DOE"}, {emp::ehourrate, 10}, {emp::epayperiod, "W"}, {emp::evacbal, 8}});
+    }
+
+    void enterHours(const QString& company, const QString& hours)
+    {
+        menu("Payroll > Enter Hours");
+        type("Company", company);
+        press("OK");
+        press("Pay");
+        type("Regular Hrs", hours);
+        press("Calculate Tax");
+    }
+
+    int livePostings() { return session.count(tran::table, tran::tran_id > 0); }
+};
+
+TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
+{
+    enterHours("01", "40");
+    EXPECT_EQ(text("Total Fed Tax"), "44.15");
+    EXPECT_EQ(text("Fica Tax"), "24.80");
+    EXPECT_EQ(text("Medicare Tax"), "5.80");
+    EXPECT_EQ(text("Net Pay"), "325.25");
+    shot("hours");
+    press("Save");
+    press("Close");
+
+    menu("Payroll > Print Checks");
+    type("Checking G/L Account", "10100");
+    tick("Select All");
+    EXPECT_EQ(cell(0, "Check Amount"), "325.25");
+    press("Print");
+    expectMessage("DO NOT LOAD CHECKS");
+    printToPdf();
+    expectMessage("Alignment Check", No);
+    expectMessage("Total Checks required = 1", Yes);
+    type("Enter Beginning Check Number", "1001");
+    press("OK");
+    expectMessage("Printing Payroll Checks", Yes);
+    expectMessage("Print Again?", No);
+    expectMessage("Check Register", No);
+    expectMessage("UPDATE the Payroll checks now?", Yes);
+
+    type("Transaction Date to Assign Update", "11/05/2021");
+    tick("Want a Printout of the Update", false);
+    shot("update");
+    press("OK");
+    expectMessage("Backup finished!");
+    expectMessage("Payroll update is complete.");
+    EXPECT_EQ(livePostings(), 9);
+    EXPECT_EQ(session.count(bank::table, bank::b_id > 0), 1);
+    EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("eft_01_11052021.eft")));
+
+    menu("Payroll > Update Checks");
+    expectMessage("No records in temporary file PAQTRYTD or PAYTRAN for updating.");
+
+    menu("Payroll > Restore Payroll Backup");
+    expectMessage("RESTORE this Backup made before Payroll Update?", Yes);
+    expectMessage("Restore finished for Payroll Update data files.");
+    EXPECT_EQ(livePostings(), 0);
+    EXPECT_EQ(session.count(bank::table, bank::b_id > 0), 0);
+}
+
+TEST_F(PayRunScreens, AViewedRunIsShownAndLeavesTheSameRowsForTheUpdate)
+{
+    enterHours("01", "40");
+    press("Save");
+    press("Close");
+    menu("Payroll > Print Checks");
+    type("Checking G/L Account", "10100");
+    press("View");
+    expectMessage("Please select Employee(s) to print for.");
+    tick("Select All");
+    press("View");
+    expectMessage("Total Checks required = 1", Yes);
+    type("Enter Beginning Check Number", "1001");
+    press("OK");
+    expectMessage("Printing Payroll Checks", Yes);
+    ASSERT_EQ(caption(), "Print Preview");
+    EXPECT_TRUE(screenText().contains("***325*Dollars*And*25*Cents***")) << qPrintable(screenText());
+    press("Close");
+    expectMessage("Print Again?", No);
+    expectMessage("Check Register", No);
+    expectMessage("UPDATE the Payroll checks now?", No);
+    EXPECT_EQ(session.table(paytran::table).count(), 9);
+}
+
+TEST_F(PayRunScreens, HoursAreRefusedBeyondTheLeaveAndForASecondCompany)
+{
+    enterHours("01", "40");
+    press("Cancel");
+    press("Pay");
+    type("Vacation Hrs", "9");
+    expectMessage("This employee has only 8 Vacation hours left.");
+    type("Vacation Hrs", "8");
+    press("Calculate Tax");
+    press("Save");
+    press("Close");
+    ASSERT_EQ(session.table(paqtrytd::table).count(), 1);
+
+    addCompany("02");
+    menu("Payroll > Enter Hours");
+    type("Company", "02");
+    press("OK");
+    expectMessage("Checks were not printed for Payroll hours entered previously.");
+    press("Cancel");
+
+    // Checks that were printed but never updated are offered for removal, and No leaves them.
+    addRow(paytran::table, {{paytran::tcomp, "01"}, {paytran::tglnum, "10100"}, {paytran::tgltranamt, 1}});
+    menu("Payroll > Enter Hours");
+    expectMessage("the last Payroll checks in temporary files were never updated.", No);
+    EXPECT_EQ(session.table(paytran::table).count(), 1);
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,39 @@
+// A disk on which the process dies in place of one change of a file, for as long as the object lives.
+#pragma once
+
+#include "xbase/file.h"
+
+#include <unistd.h>
+
+namespace talvo {
+
+class FatalDisk : public Disk {
+public:
+    /// The status that the process ends with.
+    static constexpr int killed = 9;
+
+    explicit FatalDisk(int changesLeft) : changesLeft_(changesLeft) { use(this); }
+    FatalDisk(const FatalDisk&) = delete;
+    ~FatalDisk() override { use(nullptr); }
+
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        return change(), Disk::write(path, descriptor, offset, bytes);
+    }
+    int truncate(const QString& path, int descriptor, Offset size) override
+    {
+        return change(), Disk::truncate(path, descriptor, size);
+    }
+    int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
+    int remove(const QString& path) override { return change(), Disk::remove(path); }
+
+private:
+    void change()
+    {
+        if (changesLeft_-- == 0) _exit(killed);
+    }
+
+    int changesLeft_;
+};
+
+}  // namespace talvo
