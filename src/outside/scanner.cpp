@@ -8,16 +8,13 @@
 namespace talvo {
 namespace {
 
-/// SANE is started once for the whole run, when a scanner is first asked for.
+/// SANE is started once for the whole run, when a scanner is first asked for. It is never shut down: some
+/// backends crash when they are unloaded during the program's exit, and the devices are closed by then.
 struct Sane {
     Sane()
     {
         SANE_Int version = 0;
         status = sane_init(&version, nullptr);
-    }
-    ~Sane()
-    {
-        if (status == SANE_STATUS_GOOD) sane_exit();
     }
     SANE_Status status;
 };

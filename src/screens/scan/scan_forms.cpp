@@ -117,7 +117,9 @@ private:
                            error.message());
             return;
         }
-        if (file([&](QFile& pdf) { writeScannedPdf(pages, pdf); })) completed("Scan");
+        if (file([&] { return scans_->fileDocument(entry(), [&](QFile& pdf) { writeScannedPdf(pages, pdf); }); },
+                 "The document was not filed."))
+            completed("Scan");
     }
 
     void upload()
@@ -130,26 +132,20 @@ private:
         const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty();
         QDir::setCurrent(folder);
         if (!chosen || !QFile::exists(chooser.selectedFiles().front())) return;
-        QFile source(chooser.selectedFiles().front());
-        if (!source.open(QIODevice::ReadOnly)) {
-            dialogs().warn("Copy unsuccessful.Please check your Data Directory settings and try again.");
-            return;
-        }
-        if (file([&](QFile& copy) {
-                if (copy.write(source.readAll()) != source.size())
-                    throw Error("Copy unsuccessful.Please check your Data Directory settings and try again.");
-            }))
+        const QString source = chooser.selectedFiles().front();
+        if (file([&] { return scans_->uploadDocument(entry(), source); },
+                 "Copy unsuccessful.Please check your Data Directory settings and try again."))
             completed("Upload");
     }
 
-    /// Files the document; a failure is told and leaves nothing behind.
-    bool file(const std::function<void(QFile&)>& write)
+    /// Files the document; a failure is told, with its reason, and leaves nothing behind.
+    bool file(const std::function<Record()>& filing, const QString& failure)
     {
         try {
-            filed_ = scans_->fileDocument(entry(), write);
+            filed_ = filing();
             return true;
         } catch (const Error& error) {
-            dialogs().warn("The document was not filed.\n\n" + error.message());
+            dialogs().warn(failure + "\n\n" + error.message());
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "catalogue/vendor.h"
 #include "outside/scanner.h"
 #include "screen_support/screen_test.h"
+#include "support/full_disk.h"
 #include "support/pdf.h"
 #include "support/test_scanner.h"
 
@@ -80,6 +81,19 @@ TEST_F(ScanScreens, AnUploadedInvoiceOffersItsEntryAndIsFoundFromItsNumberOnce)
     expectMessage("Are you sure you want to delete this record?", Answer::Yes);
     EXPECT_EQ(rowCount(), 0);
     EXPECT_TRUE(scans().isEmpty());
+}
+
+TEST_F(ScanScreens, AFilingThatFailsSaysSoAndOffersNothing)
+{
+    menu("Scan > Vendor > Scan");
+    fill("77");
+    FullDisk full("scanned.dbf");
+    press("Upload");
+    chooseFile(invoice);
+    expectMessage("Copy unsuccessful.Please check your Data Directory settings and try again.");
+    EXPECT_EQ(caption(), "Scan Vendor Invoices");
+    EXPECT_TRUE(scans().isEmpty());
+    EXPECT_TRUE(rows(scanned::table).empty());
 }
 
 TEST_F(ScanScreens, TenPagesFromTheFeederMakeOneDocument)
