@@ -13,8 +13,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.real_accumulated_time > 0)
-                seconds.push_back(run.real_accumulated_time);
+            if (run.run_type == Run::RT_Iteration && run.cpu_accumulated_time > 0)
+                seconds.push_back(run.cpu_accumulated_time);
         }
     }
 
@@ -48,7 +48,10 @@ std::vector<const Benchmark*>& Benchmark::all()
 
 double Benchmark::medianSeconds() const
 {
-    benchmark::RegisterBenchmark(qPrintable(goal_.name), body_)->Iterations(1)->Repetitions(goal_.repetitions);
+    benchmark::RegisterBenchmark(qPrintable(goal_.name), body_)
+        ->Iterations(1)
+        ->Repetitions(goal_.repetitions)
+        ->MeasureProcessCPUTime();
     Stopwatch stopwatch;
     benchmark::RunSpecifiedBenchmarks(&stopwatch);
     if (std::ssize(stopwatch.seconds) != goal_.repetitions) throw Error("It did not run to its end.");
@@ -58,7 +61,10 @@ double Benchmark::medianSeconds() const
 std::pair<double, double> alternatedMedianSeconds(const Benchmark& benchmark, const Benchmark& unit)
 {
     for (const Benchmark* each : {&benchmark, &unit})
-        benchmark::RegisterBenchmark(qPrintable(each->goal_.name), each->body_)->Iterations(1)->Repetitions(1);
+        benchmark::RegisterBenchmark(qPrintable(each->goal_.name), each->body_)
+            ->Iterations(1)
+            ->Repetitions(1)
+            ->MeasureProcessCPUTime();
     Stopwatch benchmarkWatch;
     Stopwatch unitWatch;
     const int repetitions = benchmark.goal_.repetitions;

@@ -7,6 +7,8 @@
 //
 // The function is called several times, for one pass of its loop each, and the median counts. Every benchmark has a
 // process of its own, with a QApplication that needs no display. Commits wait for the disk, as they do for users.
+// What is measured is the processor time of the process, in all its threads: on a machine that others share, the
+// moments it waits for a processor or for a disk that is busy with their work would make no two runs agree.
 #pragma once
 
 #include <QString>

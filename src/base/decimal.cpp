@@ -70,12 +70,18 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     const bool negative = text.starts_with('-');
     if (negative || text.starts_with('+')) text.remove_prefix(1);
 
-    Units units = 0;
+    // The first digits are gathered in 64 bits, which hold nearly every amount and are quicker to multiply.
+    constexpr int fastDigits = 18;
+    std::uint64_t leading = 0;
+    Units rest = 0;
     int digits = 0;
     int digitsBeforePoint = -1;
     for (const char c : text) {
         if (c >= '0' && c <= '9' && digits < maxDigits) {
-            units = units * 10 + (c - '0');
+            if (digits < fastDigits)
+                leading = leading * 10 + (c - '0');
+            else
+                rest = rest * 10 + (c - '0');
             ++digits;
         } else if (c == '.' && digitsBeforePoint < 0) {
             digitsBeforePoint = digits;
@@ -84,6 +90,8 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
         }
     }
     if (digits == 0) return std::nullopt;
+    const Units units =
+        digits <= fastDigits ? Units(leading) : Units(leading) * powersOfTen[digits - fastDigits] + rest;
     return fromUnits(negative ? -units : units, digitsBeforePoint < 0 ? 0 : digits - digitsBeforePoint);
 }
 

@@ -1,5 +1,7 @@
 #include "base/paths.h"
 
+#include "base/text.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -36,6 +38,25 @@ bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
            !name.contains(QChar::Null);
+}
+
+QString unstorablePath(const QString& path, int width)
+{
+    QStringList outside;
+    for (const char32_t character : path.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        if ((one.size() > 1 || !inCodePage(one[0])) && !outside.contains(one)) outside << one;
+    }
+    if (!outside.isEmpty())
+        return QString("The path %1 holds characters that cannot be stored: %2. Rename the folder, or choose another.")
+            .arg(path, outside.join(' '));
+    if (path.size() > width)
+        return QString("The path %1 is %2 characters long, and no more than %3 can be stored. Choose a folder with a "
+                       "shorter path.")
+            .arg(path)
+            .arg(path.size())
+            .arg(width);
+    return {};
 }
 
 }  // namespace talvo

@@ -14,4 +14,8 @@ bool existsIn(const QString& directory, const QString& name);
 /// True when `name`, joined to a folder, names a file in that very folder.
 bool isPlainFileName(const QString& name);
 
+/// Why `path` cannot be kept in a stored column of `width` characters, in words; empty when it can. A path cut to
+/// fit would name another folder, and a character outside Windows-1252 cannot be written at all.
+QString unstorablePath(const QString& path, int width);
+
 }  // namespace talvo

@@ -17,7 +17,7 @@ std::unique_ptr<datamanager> setUpDataEnv(DataSession& session, const bo::Proper
     try {
         return std::make_unique<datamanager>(session, Kursor{table, properties.cDefaultTag});
     } catch (const TableError& error) {
-        if (error.fault() != TableFault::NotFound) throw ExceptionCantOpenFile(properties.name);
+        if (error.fault() != TableFault::NotFound) throw ExceptionCantOpenFile(properties.name, error);
     }
     const Directory& home = session.directoryOf(table);
     if (!home.inTransaction()) session.dialogs().stop(pathIn(home.path(), table.fileName()) + " is not found.");

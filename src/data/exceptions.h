@@ -21,7 +21,11 @@ public:
 
 class ExceptionCantOpenFile : public myException {
 public:
-    explicit ExceptionCantOpenFile(const QString& name) : myException(name + " cannot be opened.") {}
+    /// Keeps the reason, which names the file: in use, damaged, not a table.
+    ExceptionCantOpenFile(const QString& name, const Error& reason)
+        : myException(name + " cannot be opened. " + reason.message())
+    {
+    }
 };
 
 }  // namespace talvo

@@ -44,14 +44,23 @@ bool isWhole(const Value& value)
 
 }  // namespace
 
-qint64 dateNumber(const char* bytes)
+std::optional<qint64> dateNumber(const char* bytes)
 {
     constexpr int digits = 8;
-    qint64 number = 0;
+    int number = 0;
     for (int at = 0; at < digits; ++at) {
-        if (bytes[at] < '0' || bytes[at] > '9') return 0;
+        if (bytes[at] < '0' || bytes[at] > '9') {
+            if (std::string_view(bytes, digits).find_first_not_of(' ') == std::string_view::npos) return 0;
+            return std::nullopt;
+        }
         number = number * 10 + (bytes[at] - '0');
     }
+    const int year = number / 10000;
+    const int month = number / 100 % 100;
+    const int day = number % 100;
+    constexpr std::array<int, 13> monthDays{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > monthDays[month]) return std::nullopt;
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) return std::nullopt;
     return number;
 }
 
@@ -126,27 +135,28 @@ void RowFilter::encode(Test& test, const Value& value)
     }
 }
 
-bool RowFilter::passes(const Test& test, const char* bytes, const Record* row)
+bool RowFilter::passes(const Test& test, const Row& row) const
 {
     switch (test.kind) {
     case Kind::And:
     case Kind::Or: {
         const bool decisive = test.kind == Kind::Or;
         for (const Test& operand : test.operands) {
-            if (passes(operand, bytes, row) == decisive) return decisive;
+            if (passes(operand, row) == decisive) return decisive;
         }
         return !decisive;
     }
-    case Kind::Not: return !passes(test.operands[0], bytes, row);
-    case Kind::Deleted: return bytes[0] == '*';
+    case Kind::Not: return !passes(test.operands[0], row);
+    case Kind::Deleted: return row.bytes[0] == '*';
     case Kind::Never: return false;
-    default: return cellPasses(test, bytes, row);
+    default: return cellPasses(test, row);
     }
 }
 
-bool RowFilter::cellPasses(const Test& test, const char* bytes, const Record* row)
+bool RowFilter::cellPasses(const Test& test, const Row& row) const
 {
-    const std::string_view cell(bytes + test.field->offset, test.field->width);
+    const std::string_view cell(row.bytes + test.field->offset, test.field->width);
+    const auto damaged = [&] { failDamagedValue(schema_, row.recno, *test.field, cell); };
     switch (test.form) {
     case Form::Bytes: {
         if (isOrdering(test.comparison)) return holds(cell, test.kind, test.comparison, test.texts);
@@ -155,16 +165,30 @@ bool RowFilter::cellPasses(const Test& test, const char* bytes, const Record* ro
         return test.comparison == Comparison::EndsWith ? text.ends_with(test.texts[0])
                                                        : text.find(test.texts[0]) != std::string_view::npos;
     }
-    case Form::Date: return holds(dateNumber(cell.data()), test.kind, test.comparison, test.wholes);
+    case Form::Date: {
+        const std::optional<qint64> date = dateNumber(cell.data());
+        if (!date) damaged();
+        return holds(*date, test.kind, test.comparison, test.wholes);
+    }
     case Form::Integer: {
-        const qint64 whole =
-            test.field->type == FieldType::Logical ? isTrue(cell[0]) : qFromLittleEndian<qint32>(cell.data());
+        qint64 whole = 0;
+        if (test.field->type == FieldType::Logical) {
+            const std::optional<bool> truth = storedLogical(cell[0]);
+            if (!truth) damaged();
+            whole = *truth;
+        } else {
+            whole = qFromLittleEndian<qint32>(cell.data());
+        }
         return holds(whole, test.kind, test.comparison, test.wholes);
     }
-    case Form::Digits: return holds(Decimal::parse(cell).value_or(0), test.kind, test.comparison, test.numbers);
+    case Form::Digits: {
+        const std::optional<Decimal> number = storedNumber(cell);
+        if (!number) damaged();
+        return holds(*number, test.kind, test.comparison, test.numbers);
+    }
     case Form::Value: break;
     }
-    const Value value = row->value(*test.field);
+    const Value value = row.record->value(*test.field);
     if (isOrdering(test.comparison)) return holds(value, test.kind, test.comparison, test.values);
     const QString text = value.text();
     const QString sought = test.values[0].text();

@@ -11,9 +11,10 @@ public:
     /// Throws `Error` when the condition names a column that `schema` lacks.
     RowFilter(const Condition& condition, Schema schema);
 
-    bool matches(const Record& row) const { return passes(root_, row.bytes().data(), &row); }
-    /// Only for a filter that does not `needsRecord`.
-    bool matches(const char* bytes) const { return passes(root_, bytes, nullptr); }
+    /// Throws `TableError` when a column that it tests holds bytes that are no value.
+    bool matches(const Record& row) const { return passes(root_, {row.bytes().data(), row.recno(), &row}); }
+    /// Only for a filter that does not `needsRecord`. `recno` is for messages.
+    bool matches(const char* bytes, int recno) const { return passes(root_, {bytes, recno, nullptr}); }
     /// It reads a memo or a free column, or compares in a way that the bytes cannot answer.
     bool needsRecord() const { return needsRecord_; }
 
@@ -34,25 +35,26 @@ private:
         std::vector<Test> operands;
     };
 
+    struct Row {
+        const char* bytes;
+        int recno;
+        const Record* record;
+    };
+
     Test compile(const Condition::Node& node);
     static Form formFor(const Field& field, const Condition::Node& node);
     static void encode(Test& test, const Value& value);
-    static bool passes(const Test& test, const char* bytes, const Record* row);
-    static bool cellPasses(const Test& test, const char* bytes, const Record* row);
+    bool passes(const Test& test, const Row& row) const;
+    bool cellPasses(const Test& test, const Row& row) const;
 
     Schema schema_;
     bool needsRecord_ = false;
     Test root_;
 };
 
-/// A date as the number YYYYMMDD, from a column's eight bytes or from a value; 0 for the empty date.
-qint64 dateNumber(const char* bytes);
+/// A date as the number YYYYMMDD, from a column's eight bytes or from a value; 0 for the empty date. None for bytes
+/// that are neither blank nor a day of the calendar.
+std::optional<qint64> dateNumber(const char* bytes);
 qint64 dateNumber(QDate date);
-
-/// Reads a logical column's byte.
-inline bool isTrue(char byte)
-{
-    return byte == 'T' || byte == 't' || byte == 'Y' || byte == 'y';
-}
 
 }  // namespace talvo

@@ -29,7 +29,8 @@ bool RowReader::next()
         recno_ = chosen_ ? (*chosen_)[taken_] : taken_ + 1;
         ++taken_;
         if (recno_ < first_ || recno_ > last_) read(recno_, lastToRead());
-        if (!filter_ || (filter_->needsRecord() ? filter_->matches(record()) : filter_->matches(bytes()))) return true;
+        if (!filter_ || (filter_->needsRecord() ? filter_->matches(record()) : filter_->matches(bytes(), recno_)))
+            return true;
     }
     return false;
 }

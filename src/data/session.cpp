@@ -32,7 +32,62 @@ void forEachMatch(const Table& table, const Condition& condition, const Visit& v
     }
 }
 
+int typeFamily(FieldType type)
+{
+    switch (type) {
+    case FieldType::Character:
+    case FieldType::Memo: return 1;
+    case FieldType::Logical: return 2;
+    case FieldType::Date:
+    case FieldType::DateTime: return 3;
+    default: return 0;
+    }
+}
+
+QString typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Character: return "text";
+    case FieldType::Memo: return "memo";
+    case FieldType::Logical: return "logical";
+    case FieldType::Date: return "date";
+    case FieldType::DateTime: return "date-time";
+    default: return "numeric";
+    }
+}
+
+/// A column read under another type than it holds would give zero or nothing, without a word.
+void checkStoredTypes(const Table& table, const TableDef& definition)
+{
+    Schema stored;
+    try {
+        stored = table.schema();
+    } catch (const TableError&) {
+        // One that is not there yet is made by the catalogue; other failures show when the table is used.
+        return;
+    }
+    const std::vector<StoredTypeDifference> differences = storedTypeDifferences(stored, definition.schema());
+    if (differences.empty()) return;
+    const StoredTypeDifference& first = differences.front();
+    throw TableError(
+        TableFault::NotATable,
+        QString("File '%1' stores the column %2 as %3, where the program needs %4. Use Tools, Expand Data Files "
+                "to change it.")
+            .arg(table.path(), first.column, typeName(first.stored), typeName(first.known)));
+}
+
 }  // namespace
+
+std::vector<StoredTypeDifference> storedTypeDifferences(const Schema& stored, const Schema& known)
+{
+    std::vector<StoredTypeDifference> differences;
+    for (const Field& field : known.fields()) {
+        const Field* found = stored.find(field.qname());
+        if (found && typeFamily(found->type) != typeFamily(field.type))
+            differences.push_back({field.qname().toUpper(), found->type, field.type});
+    }
+    return differences;
+}
 
 struct DataSession::State {
     OpenTables data;
@@ -67,7 +122,14 @@ Table DataSession::table(const TableDef& definition)
     auto& tables = (definition.home == Home::DataDirectory ? state_->data : state_->program).tables;
     const std::string file = std::string(definition.name) + definition.extension;
     if (const auto open = tables.find(file); open != tables.end()) return open->second;
-    return tables.emplace(file, directoryOf(definition).open(definition.fileName())).first->second;
+    Table opened = directoryOf(definition).open(definition.fileName());
+    checkStoredTypes(opened, definition);
+    return tables.emplace(file, std::move(opened)).first->second;
+}
+
+Table DataSession::tableAsStored(const TableDef& definition)
+{
+    return directoryOf(definition).open(definition.fileName());
 }
 
 Table DataSession::table(const QString& name)

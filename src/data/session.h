@@ -33,8 +33,12 @@ public:
     /// Lets `Transaction posting{session};` cover the data directory.
     operator const Directory&() const { return dataDirectory(); }
 
-    /// Opens the table shared on first use and keeps it open, so asking again costs no file access.
+    /// Opens the table shared on first use and keeps it open, so asking again costs no file access. Refuses a table
+    /// that stores a column of the catalogue under another type: see `storedTypeDifferences`.
     Table table(const TableDef& definition);
+    /// For the work whose job is to change such columns (Expand Data Files, the conversion): opens the table as it is
+    /// stored, whatever the types of its columns, and does not keep it open.
+    Table tableAsStored(const TableDef& definition);
     /// A table by its name or file name. One that the catalogue lacks lies in the data directory and is not kept open.
     Table table(const QString& name);
     /// Lets go of the tables that only the session itself still holds, so that others can have them exclusively.
@@ -62,6 +66,15 @@ private:
     Workplace& workplace_;
     std::unique_ptr<State> state_;
 };
+
+/// A column that the catalogue knows, stored under a type that does not read as the catalogue's: text where a
+/// number belongs, say. The number types read as each other, and so do text and memo, and a date and a date-time.
+struct StoredTypeDifference {
+    QString column;
+    FieldType stored;
+    FieldType known;
+};
+std::vector<StoredTypeDifference> storedTypeDifferences(const Schema& stored, const Schema& known);
 
 /// The next free key of `table`, never given to anyone else. It joins the open transaction.
 int getKey(DataSession& session, const QString& table);

@@ -25,6 +25,17 @@ void report(Dialogs& dialogs, Launch result)
     if (result != Launch::Started) dialogs.show({explanation(result), Icon::Stop, Buttons::Ok, "Error"});
 }
 
+/// With what the user needs to put it right: the program that did not start, and the setting that chooses it.
+void report(Dialogs& dialogs, Launch result, const QString& failure, const QString& setting)
+{
+    if (result == Launch::Started) return;
+    const QString text =
+        QString("%1\n\n%2 The setting \"%3\" in talvo.conf chooses it.").arg(explanation(result), failure, setting);
+    dialogs.show({text, Icon::Stop, Buttons::Ok, "Error"});
+}
+
+constexpr char browserSetting[] = "browser";
+
 }  // namespace
 
 void app_View(Dialogs& dialogs, const QString& file)
@@ -47,7 +58,10 @@ void Launchers::calc_Open()
         result = desktop().start(program, {});
         if (result == Launch::Started) return;
     }
-    report(dialogs_, result);
+    const QString tried = chosen.isEmpty()
+                              ? "None of the usual calculators (" + usual.join(", ") + ") could be started."
+                              : "The calculator \"" + chosen + "\" could not be started.";
+    report(dialogs_, result, tried, "calculator");
 }
 
 void Launchers::nelco_Open()
@@ -82,7 +96,22 @@ void Launchers::prod_Open()
 
 void Launchers::runHelp()
 {
-    desktop().openFile(pathIn(installation_.programDirectory(), "guide/index.html"));
+    browse(pathIn(installation_.programDirectory(), "guide/index.html"), false);
+}
+
+void Launchers::browse(const QString& target, bool isPage)
+{
+    const QString browser = installation_.value(browserSetting);
+    if (!browser.isEmpty())
+        return report(dialogs_, desktop().start(browser, {target}),
+                      "The browser \"" + browser + "\" could not be started.", browserSetting);
+    const Launch result = isPage ? desktop().openPage(target) : desktop().openFile(target);
+    // A guide or a page that is missing is not the browser's fault.
+    if (result == Launch::NoAssociation || result == Launch::Failed)
+        report(dialogs_, result, "The browser that the desktop opens pages with (xdg-open) could not be started.",
+               browserSetting);
+    else
+        report(dialogs_, result);
 }
 
 void Launchers::reportBug()
@@ -96,7 +125,7 @@ void Launchers::openPage(const QString& setting, const QString& page)
     try {
         QString address = installation_.required(setting);
         if (!page.isEmpty()) address += address.endsWith('/') ? page : '/' + page;
-        report(dialogs_, desktop().openPage(address));
+        browse(address, true);
     } catch (const Error& notSetUp) {
         dialogs_.inform(notSetUp.message());
     }
@@ -107,7 +136,8 @@ void Launchers::startAddOn(const QString& setting, const QStringList& arguments)
     const QString program = installation_.value(setting);
     const QString phone = installation_.value("sales_phone");
     if (!program.isEmpty())
-        report(dialogs_, desktop().start(program, arguments));
+        report(dialogs_, desktop().start(program, arguments), "The program \"" + program + "\" could not be started.",
+               setting);
     else if (phone.isEmpty())
         dialogs_.warn("Could not be found.  To purchase call Kvo.");
     else

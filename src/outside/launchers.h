@@ -27,12 +27,14 @@ public:
     /// The separate production history program.
     void prod_Open();
 
-    // These two say nothing when they fail.
+    /// The guide, in the browser of the settings or the desktop's.
     void runHelp();
+    /// Says nothing when it fails.
     void reportBug();
 
 private:
     void openPage(const QString& setting, const QString& page = {});
+    void browse(const QString& target, bool isPage);
     void startAddOn(const QString& setting, const QStringList& arguments);
 
     Dialogs& dialogs_;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <zip.h>
 
@@ -88,22 +89,58 @@ QStringList filesOf(const QStringList& items, const QString& archive)
 struct Member {
     zip_uint64_t index;
     QString name;
+    qint64 size;  ///< Unpacked, as the archive claims it.
 };
 
-/// Whatever folders a member's name holds are dropped, so that no archive can write outside the target.
-std::vector<Member> membersOf(zip_t* archive)
+/// Whatever folders a member's name holds are dropped, so that no archive can write outside the target. Two members
+/// that so come to one name would give one file, the last, without a word: such an archive is refused.
+std::vector<Member> membersOf(zip_t* archive, const QString& path)
 {
     std::vector<Member> members;
+    QSet<QString> names;
     const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
     for (zip_uint64_t index = 0; index < count; ++index) {
         const QString name = QString::fromUtf8(zip_get_name(archive, index, 0)).replace('\\', '/').section('/', -1);
-        if (isPlainFileName(name)) members.push_back({index, name});
+        if (!isPlainFileName(name)) continue;
+        if (const QString upper = name.toUpper(); names.contains(upper))
+            fail("read", path, QString("it holds two files named %1").arg(name));
+        else
+            names.insert(name.toUpper());
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            fail("read", path, zip_strerror(archive));
+        members.push_back({index, name, static_cast<qint64>(std::min<zip_uint64_t>(stat.size, INT64_MAX))});
     }
     return members;
 }
 
-void extract(zip_t* archive, const QString& path, zip_uint64_t index, QSaveFile& target)
+QString inMegabytes(qint64 bytes)
 {
+    return QString("%L1 MB").arg((bytes + (1 << 20) - 1) >> 20);
+}
+
+/// Checked before anything is written, so that a refusal leaves the folder as it was.
+void checkRoom(const std::vector<Member>& members, const QString& path, const QString& folder, Zippy::Holds holds)
+{
+    qint64 total = 0;
+    for (const Member& member : members) total += std::min(member.size, INT64_MAX - total);
+    const auto cap = static_cast<qint64>(holds);
+    if (total > cap)
+        fail("unpacked", path,
+             QString("it would unpack to %1, more than such an archive can hold (%2)")
+                 .arg(inMegabytes(total), inMegabytes(cap)));
+    const qint64 free = QStorageInfo(folder).bytesAvailable();
+    if (free >= 0 && total > free)
+        fail("unpacked", path,
+             QString("it would unpack to %1, and %2 has only %3 free")
+                 .arg(inMegabytes(total), folder, inMegabytes(free)));
+}
+
+void extract(zip_t* archive, const QString& path, const Member& unpacked, QSaveFile& target)
+{
+    const zip_uint64_t index = unpacked.index;
+    qint64 written = 0;
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> member(zip_fopen_index(archive, index, 0), zip_fclose);
     if (!member) fail("read", path, zip_strerror(archive));
     const auto failToWrite = [&] { fail("unpacked", path, target.fileName() + ": " + target.errorString()); };
@@ -111,6 +148,8 @@ void extract(zip_t* archive, const QString& path, zip_uint64_t index, QSaveFile&
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     while (const zip_int64_t size = zip_fread(member.get(), buffer.data(), buffer.size())) {
         if (size < 0) fail("read", path, zip_file_strerror(member.get()));
+        // A member that runs past the size it claims is not believed.
+        if ((written += size) > unpacked.size) fail("read", path, unpacked.name + " is longer than it claims");
         if (target.write(buffer.constData(), size) != size) failToWrite();
     }
     if (!target.flush()) failToWrite();
@@ -145,20 +184,21 @@ void Zippy::zip(const QStringList& items, const QString& archive)
     std::ignore = output.release();
 }
 
-QStringList Zippy::unzipx(const QString& archive, const QString& folder, const QString& pattern)
+QStringList Zippy::unzipx(const QString& archive, const QString& folder, const QString& pattern, Holds holds)
 {
     const Archive input = openArchive(archive, ZIP_RDONLY);
-    std::vector<Member> wanted = membersOf(input.get());
+    std::vector<Member> wanted = membersOf(input.get(), archive);
     const QRegularExpression matcher = wildcard(pattern.trimmed());
     std::erase_if(wanted, [&](const Member& member) { return !matcher.match(member.name).hasMatch(); });
     if (!QDir().mkpath(folder)) fail("unpacked", archive, "the folder " + folder + " cannot be made");
+    checkRoom(wanted, archive, folder, holds);
 
     // Nothing is replaced until every member has been read whole.
     Bar bar(progress_, title_);
     std::deque<QSaveFile> targets;
     for (const Member& member : wanted) {
         bar.show(static_cast<double>(targets.size()) / static_cast<double>(wanted.size()), member.name);
-        extract(input.get(), archive, member.index, targets.emplace_back(pathIn(folder, member.name)));
+        extract(input.get(), archive, member, targets.emplace_back(pathIn(folder, member.name)));
     }
     QStringList written;
     for (QSaveFile& target : targets) {
@@ -171,7 +211,7 @@ QStringList Zippy::unzipx(const QString& archive, const QString& folder, const Q
 QStringList Zippy::members(const QString& archive)
 {
     QStringList names;
-    for (const Member& member : membersOf(openArchive(archive, ZIP_RDONLY).get())) names << member.name;
+    for (const Member& member : membersOf(openArchive(archive, ZIP_RDONLY).get(), archive)) names << member.name;
     return names;
 }
 

@@ -21,10 +21,22 @@ public:
     /// A pattern may match nothing, but a named file must exist, and there must be at least one file.
     void zip(const QStringList& items, const QString& archive);
 
+    /// What an archive may unpack to at most, whatever the free space: a little deflated text can fill a disk.
+    enum class Holds : qint64 {
+        SavedReport = qint64{1} << 30,  ///< One report's rows and layout.
+        EmailedRun = qint64{1} << 30,   ///< The lines of one run of statements.
+        Backup = qint64{256} << 30,     ///< A whole data directory.
+    };
+
     /// Puts every member into `folder` under its bare name, replacing files. Answers the paths written.
-    QStringList unzip(const QString& archive, const QString& folder) { return unzipx(archive, folder, "*"); }
+    /// Refuses, before it writes anything, an archive that holds two members of one bare name, or whose members
+    /// would unpack to more than the free space or than what it `holds` may take.
+    QStringList unzip(const QString& archive, const QString& folder, Holds holds)
+    {
+        return unzipx(archive, folder, "*", holds);
+    }
     /// Likewise for the members that match `pattern`, such as "TRAN.*".
-    QStringList unzipx(const QString& archive, const QString& folder, const QString& pattern);
+    QStringList unzipx(const QString& archive, const QString& folder, const QString& pattern, Holds holds);
 
     /// The bare names in `archive`.
     static QStringList members(const QString& archive);

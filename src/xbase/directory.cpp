@@ -82,6 +82,16 @@ bool Directory::inTransaction() const
     return folder_->inTransaction();
 }
 
+std::optional<QString> Directory::journalProblem() const
+{
+    return folder_->journalProblem();
+}
+
+void Directory::setAsideJournal() const
+{
+    folder_->setAsideJournal();
+}
+
 void Directory::afterCommit(std::function<void()> action) const
 {
     if (inTransaction())

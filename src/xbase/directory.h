@@ -40,6 +40,9 @@ public:
     void remove(const QString& table) const;
 
     bool inTransaction() const;
+    /// See `Journal::problem` and `Journal::setAside`.
+    std::optional<QString> journalProblem() const;
+    void setAsideJournal() const;
     /// Runs `action` once the outermost open transaction has committed and let go of its lock, or at once when none
     /// is open. It is dropped with the writes of the transaction in which it was asked for.
     void afterCommit(std::function<void()> action) const;

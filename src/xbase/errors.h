@@ -17,6 +17,7 @@ enum class TableFault {
     DiskFull,
     NumberTooWide,
     InputOutput,
+    Damaged,  ///< A row holds what its column cannot: "ABC" for a number, a day that no month has.
 };
 
 class TableError : public Error {

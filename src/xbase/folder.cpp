@@ -122,6 +122,20 @@ void Folder::noteLocks() noexcept
     if (holdsReadLock_ || holdsWriterLock_) lockedByThisThread.push_back(this);
 }
 
+std::optional<QString> Folder::journalProblem()
+{
+    openLockFile();
+    return lockFile_ ? journal().problem() : std::nullopt;
+}
+
+void Folder::setAsideJournal()
+{
+    openLockFile();
+    if (!lockFile_) return;
+    const CommitLock lock(*this);
+    if (journal().problem()) journal().setAside();
+}
+
 /// False when a commit was left unfinished.
 bool Folder::catchUp()
 {

@@ -52,6 +52,11 @@ public:
     /// Clears away what a replacement, finished or not, has left.
     void removeLeftovers() noexcept;
 
+    /// Why the way back of an unfinished commit cannot be taken, in words; none when there is none or it can.
+    std::optional<QString> journalProblem();
+    /// Keeps such a way back aside, so that the books can be used as that commit left them.
+    void setAsideJournal();
+
 private:
     class CommitLock;
 

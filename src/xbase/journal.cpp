@@ -50,6 +50,11 @@ std::string wayBackFrom(const std::vector<PagedFile*>& files, const std::vector<
     return body;
 }
 
+/// Why a way back whose checksum is right cannot be taken.
+struct Unusable {
+    QString reason;
+};
+
 /// Takes the body apart.
 struct Steps {
     std::string_view rest;
@@ -58,7 +63,7 @@ struct Steps {
 
     std::string_view take(qint64 length)
     {
-        if (length < 0 || length > std::ssize(rest)) fail(TableFault::InputOutput, journalPath);
+        if (length < 0 || length > std::ssize(rest)) throw Unusable{"it is cut short"};
         const std::string_view taken = rest.substr(0, length);
         rest.remove_prefix(length);
         return taken;
@@ -68,10 +73,40 @@ struct Steps {
     QString path()
     {
         const QString name = QString::fromUtf8(bytes());
-        if (!isPlainFileName(name)) fail(TableFault::InputOutput, journalPath);
+        if (!isPlainFileName(name)) throw Unusable{QString("it names a file outside the folder (%1)").arg(name)};
         return folder + '/' + name;
     }
+    Step step()
+    {
+        const auto step = static_cast<Step>(take(1).front());
+        if (step != Step::RestoreFile && step != Step::RenameBack) throw Unusable{"it holds a step that is not known"};
+        return step;
+    }
 };
+
+/// Reads the way back through without touching a file, so that one which cannot be taken whole is not begun.
+void check(std::string_view wayBack, const QString& journalPath, const QString& folder)
+{
+    try {
+        for (Steps steps{wayBack, journalPath, folder}; !steps.rest.empty();) {
+            if (steps.step() == Step::RenameBack) {
+                steps.path();
+                steps.path();
+            } else {
+                steps.path();
+                steps.number();
+                for (qint64 runs = steps.number(); runs > 0; --runs) steps.number(), steps.bytes();
+            }
+        }
+    } catch (const Unusable& unusable) {
+        throw TableError(TableFault::Damaged,
+                         QString("The way back of an unfinished commit in '%1' cannot be taken: %2. No file was "
+                                 "changed by it, so the books are as that commit left them, possibly half written. "
+                                 "Restore the books from the backup made before it to have them as they were; or use "
+                                 "Tools, Index, which sets the journal aside as %3 and rebuilds every index.")
+                             .arg(journalPath, unusable.reason, QString(Journal::setAsideName)));
+    }
+}
 
 void restoreFile(Steps& steps)
 {
@@ -157,10 +192,40 @@ void Journal::recover()
     trim();
 }
 
+std::optional<QString> Journal::problem() const
+{
+    const Header found = header();
+    if (found.length <= 0 || found.length > file_.version().size - bodyStart) return std::nullopt;
+    std::string wayBack(found.length, '\0');
+    file_.read(bodyStart, wayBack);
+    if (checksumOf(wayBack) != found.checksum) return std::nullopt;
+    try {
+        check(wayBack, file_.path(), folder_);
+    } catch (const TableError& failure) {
+        return failure.message();
+    }
+    return std::nullopt;
+}
+
+void Journal::setAside()
+{
+    const Header found = header();
+    if (found.length <= 0) return;
+    std::string wayBack(std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)), '\0');
+    file_.read(bodyStart, wayBack);
+    removeFile(folder_ + '/' + setAsideName);
+    File kept = File::create(folder_ + '/' + setAsideName);
+    kept.write(0, wayBack);
+    kept.sync();
+    writeHeader({found.stamp + 1});
+    trim();
+}
+
 void Journal::undo(std::string_view wayBack)
 {
+    check(wayBack, file_.path(), folder_);
     for (Steps steps{wayBack, file_.path(), folder_}; !steps.rest.empty();) {
-        if (static_cast<Step>(steps.take(1).front()) == Step::RenameBack)
+        if (steps.step() == Step::RenameBack)
             renameBack(steps);
         else
             restoreFile(steps);

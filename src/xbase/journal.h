@@ -26,8 +26,15 @@ public:
 
     /// Writes the files' pages and makes the renames, in order. Answers the new stamp.
     quint64 commit(const std::vector<PagedFile*>& files, const std::vector<Rename>& renames);
-    /// Undoes an unfinished commit, if there is one.
+    /// Undoes an unfinished commit, if there is one. Throws `TableError`, in words that say how to recover, for a way
+    /// back that cannot be taken whole; nothing is then touched.
     void recover();
+    /// Those words, for a way back that cannot be taken; none otherwise.
+    std::optional<QString> problem() const;
+    /// Keeps such a way back as `setAsideName` in the folder, and lets the books be used as they are.
+    void setAside();
+
+    static constexpr char setAsideName[] = "TALVO.JNL";
 
 private:
     void writeHeader(const Header& header);

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace talvo {
 namespace {
@@ -39,11 +40,34 @@ bool TableFiles::hasSoundIndex()
     try {
         if (!existsIn(folder_, indexName_)) fail(TableFault::IndexMissing, path);
         index_.emplace(File::open(path), rows.schema());
+        checkLastRow();
     } catch (const TableError& failure) {
         if (failure.fault() != TableFault::IndexMissing && failure.fault() != TableFault::IndexDamaged) throw;
         indexFailure_ = failure;
     }
     return index_.has_value();
+}
+
+/// An index older than its table lacks the last row's key: a cheap test at every opening. No tag is filtered, and
+/// deleted rows keep their keys, so every tag has an entry for every row.
+void TableFiles::checkLastRow()
+{
+    const int last = rows.count();
+    if (last == 0) return;
+    Record row(rows.schema());
+    if (!read(last, row)) return;
+    for (const IndexTag& tag : index_->tags()) {
+        const std::string key = tag.keys.keyOf(row);
+        bool found = false;
+        tag.tree.walk({key, static_cast<quint32>(last)}, [&](std::string_view at, quint32 recno) {
+            found = at == key && std::cmp_equal(recno, last);
+            return false;
+        });
+        if (!found) {
+            index_.reset();
+            fail(TableFault::IndexDamaged, pathIn(folder_, indexName_));
+        }
+    }
 }
 
 IndexFile* TableFiles::index()

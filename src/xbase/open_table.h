@@ -42,6 +42,7 @@ public:
 
 private:
     void load(int recno, std::string_view bytes, Record& into);
+    void checkLastRow();
 
     QString folder_;
     QString indexName_;

@@ -27,21 +27,24 @@ bool isBinary(const Field& field)
     }
 }
 
-[[noreturn]] void tooWide(const Field& field, const Decimal& number)
+/// `source` names the table, if the row is of one.
+[[noreturn]] void tooWide(const Field& field, const Decimal& number, const QString& source)
 {
-    throw TableError(TableFault::NumberTooWide, QString("The number %1 is too large for the field %2.")
-                                                    .arg(number.grouped(number.scale()), field.qname().toUpper()));
+    const QString of = source.isEmpty() ? QString() : QString(" of '%1'").arg(source);
+    throw TableError(TableFault::NumberTooWide, QString("The number %1 is too large for the field %2%3.")
+                                                    .arg(number.grouped(number.scale()), field.qname().toUpper(), of));
 }
 
 template <class Whole>
-Whole narrowed(const Field& field, const Decimal& number, int places)
+Whole narrowed(const Field& field, const Decimal& number, int places, const QString& source)
 {
     const Decimal::Units units = number.round(places).units();
-    if (units < std::numeric_limits<Whole>::min() || units > std::numeric_limits<Whole>::max()) tooWide(field, number);
+    if (units < std::numeric_limits<Whole>::min() || units > std::numeric_limits<Whole>::max())
+        tooWide(field, number, source);
     return static_cast<Whole>(units);
 }
 
-QByteArray digitsFor(const Field& field, const Decimal& number)
+QByteArray digitsFor(const Field& field, const Decimal& number, const QString& source)
 {
     for (int places = field.decimals; places >= std::min(field.decimals, 2); --places) {
         QByteArray digits = number.toString(places).toLatin1();
@@ -50,7 +53,7 @@ QByteArray digitsFor(const Field& field, const Decimal& number)
             digits.remove(digits.indexOf('0'), 1);
         if (digits.size() <= field.width) return digits.rightJustified(field.width, ' ');
     }
-    tooWide(field, number);
+    tooWide(field, number, source);
 }
 
 template <class T>
@@ -61,14 +64,14 @@ QByteArray littleEndian(T number)
     return bytes;
 }
 
-QByteArray encoded(const Field& field, const Value& value)
+QByteArray encoded(const Field& field, const Value& value, const QString& source)
 {
     if (value.isNone()) return {field.width, isBinary(field) ? '\0' : ' '};
     switch (field.type) {
     case FieldType::Numeric:
-    case FieldType::Float: return digitsFor(field, value.number());
-    case FieldType::Integer: return littleEndian(narrowed<qint32>(field, value.number(), 0));
-    case FieldType::Currency: return littleEndian(narrowed<qint64>(field, value.number(), currencyScale));
+    case FieldType::Float: return digitsFor(field, value.number(), source);
+    case FieldType::Integer: return littleEndian(narrowed<qint32>(field, value.number(), 0, source));
+    case FieldType::Currency: return littleEndian(narrowed<qint64>(field, value.number(), currencyScale, source));
     case FieldType::Double: return littleEndian(value.number().toDouble());
     case FieldType::Logical: return value.logical() ? "T" : "F";
     case FieldType::Date: {
@@ -86,14 +89,30 @@ QByteArray encoded(const Field& field, const Value& value)
     }
 }
 
-QDate decodedDate(std::string_view bytes)
+bool isBlank(std::string_view bytes)
 {
-    int digits = 0;
-    for (const char c : bytes) {
-        if (c < '0' || c > '9') return {};
-        digits = digits * 10 + (c - '0');
+    return bytes.find_first_not_of(' ') == std::string_view::npos;
+}
+
+QString shown(std::string_view stored)
+{
+    QString text;
+    for (const char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte < 0x20 || byte == 0x7F ? QString("\\x%1").arg(byte, 2, 16, QChar('0'))
+                                            : fromCodePage(std::string_view(&c, 1));
     }
-    return {digits / 10000, digits / 100 % 100, digits % 100};
+    return text.trimmed();
+}
+
+QString typeWords(FieldType type)
+{
+    switch (type) {
+    case FieldType::Date: return "a date";
+    case FieldType::Logical: return "true or false";
+    case FieldType::DateTime: return "a date and time";
+    default: return "a number";
+    }
 }
 
 QDateTime decodedMoment(std::string_view bytes)
@@ -104,6 +123,53 @@ QDateTime decodedMoment(std::string_view bytes)
 }
 
 }  // namespace
+
+void failDamagedValue(const Schema& schema, int recno, const Field& field, std::string_view stored,
+                      const QString& expected)
+{
+    const QString where = schema.source().isEmpty()
+                              ? QString("Row %1").arg(recno)
+                              : QString("File '%1' is damaged: row %2").arg(schema.source()).arg(recno);
+    throw TableError(TableFault::Damaged, QString("%1 holds \"%2\" in the column %3, which is not %4. Restore the file "
+                                                  "from a backup, or correct the row.")
+                                              .arg(where, shown(stored), field.qname().toUpper(),
+                                                   expected.isEmpty() ? typeWords(field.type) : expected));
+}
+
+std::optional<Decimal> storedNumber(std::string_view stored)
+{
+    if (std::optional<Decimal> number = Decimal::parse(stored)) return number;
+    if (isBlank(stored)) return Decimal();
+    return std::nullopt;
+}
+
+std::optional<QDate> storedDate(std::string_view stored)
+{
+    int digits = 0;
+    for (const char c : stored) {
+        if (c < '0' || c > '9') return isBlank(stored) ? std::optional<QDate>(QDate()) : std::nullopt;
+        digits = digits * 10 + (c - '0');
+    }
+    const QDate date(digits / 10000, digits / 100 % 100, digits % 100);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<bool> storedLogical(char stored)
+{
+    switch (stored) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y': return true;
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+    case '?':
+    case ' ': return false;
+    default: return std::nullopt;
+    }
+}
 
 Record::Record(Schema schema) : schema_(std::move(schema)), bytes_(schema_.rowSize(), ' '), slots_(schema_.slotCount())
 {
@@ -119,14 +185,15 @@ Value Record::value(const Field& field) const
     switch (field.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
-        const std::optional<Decimal> number = Decimal::parse(stored);
-        return number ? Value(*number) : Value();
+        if (const std::optional<Decimal> number = Decimal::parse(stored)) return *number;
+        if (!isBlank(stored)) failDamagedValue(schema_, recno_, field, stored);
+        return {};
     }
     case FieldType::Integer: return qFromLittleEndian<qint32>(stored.data());
     case FieldType::Currency: return Decimal::fromUnits(qFromLittleEndian<qint64>(stored.data()), currencyScale);
     case FieldType::Double: return Decimal::fromDouble(qFromLittleEndian<double>(stored.data()));
-    case FieldType::Logical: return std::string_view("TtYy").find(stored[0]) != std::string_view::npos;
-    case FieldType::Date: return decodedDate(stored);
+    case FieldType::Logical: return logical(field);
+    case FieldType::Date: return date(field);
     case FieldType::DateTime: return decodedMoment(stored);
     default: return text(field);
     }
@@ -142,7 +209,17 @@ QString Record::text(const Field& field) const
 Decimal Record::number(const Field& field) const
 {
     if (field.slot >= 0 || field.type != FieldType::Numeric) return value(field).number();
-    return Decimal::parse(bytes(field)).value_or(0);
+    const std::string_view stored = bytes(field);
+    if (const std::optional<Decimal> number = storedNumber(stored)) return *number;
+    failDamagedValue(schema_, recno_, field, stored);
+}
+
+bool Record::logical(const Field& field) const
+{
+    if (field.slot >= 0 || field.type != FieldType::Logical) return value(field).logical();
+    const std::string_view stored = bytes(field);
+    if (const std::optional<bool> truth = storedLogical(stored[0])) return *truth;
+    failDamagedValue(schema_, recno_, field, stored);
 }
 
 int Record::integer(const Field& field) const
@@ -153,7 +230,10 @@ int Record::integer(const Field& field) const
 
 QDate Record::date(const Field& field) const
 {
-    return field.type == FieldType::Date ? decodedDate(bytes(field)) : value(field).date();
+    if (field.slot >= 0 || field.type != FieldType::Date) return value(field).date();
+    const std::string_view stored = bytes(field);
+    if (const std::optional<QDate> day = storedDate(stored)) return *day;
+    failDamagedValue(schema_, recno_, field, stored);
 }
 
 Record& Record::setValue(const Field& field, const Value& value)
@@ -163,7 +243,7 @@ Record& Record::setValue(const Field& field, const Value& value)
         slots_[field.slot] = field.type == FieldType::Character ? trimRight(value.text()) : value;
         return *this;
     }
-    const QByteArray stored = encoded(field, value);
+    const QByteArray stored = encoded(field, value, schema_.source());
     rememberOriginal();
     std::memcpy(bytes_.data() + field.offset, stored.constData(), field.width);
     return *this;

@@ -1,6 +1,8 @@
 // One row of a table or cursor, as a value: a copy that later changes to the table do not touch.
 //
 // A record holds exactly what its table would store. Text is cut to its column and read without trailing blanks.
+// Blank bytes read as zero, the empty date or false; any other bytes that are no value of their column throw
+// `TableError` with `TableFault::Damaged`, naming the file, the row and the column.
 // A number is rounded half away from zero to its column's decimals; one that is too wide sheds decimals down to two,
 // and throws `TableError` if it still does not fit.
 #pragma once
@@ -28,7 +30,7 @@ public:
         else if constexpr (std::is_same_v<T, Decimal>)
             return number(field);
         else if constexpr (std::is_same_v<T, bool>)
-            return value(field).logical();
+            return logical(field);
         else if constexpr (std::is_same_v<T, QDate>)
             return date(field);
         else if constexpr (std::is_same_v<T, QDateTime>)
@@ -55,6 +57,7 @@ public:
     QString text(const Field& field) const;
     Decimal number(const Field& field) const;
     int integer(const Field& field) const;
+    bool logical(const Field& field) const;
     QDate date(const Field& field) const;
 
     const Schema& schema() const { return schema_; }
@@ -91,5 +94,15 @@ private:
     std::shared_ptr<const Record> original_;  // Null until the first change.
     int recno_ = 0;
 };
+
+/// What a damaged row is reported with: row `recno` of the table that `schema` describes holds `stored` in `field`.
+/// `expected` says what it should hold, when its type does not: "D or C".
+[[noreturn]] void failDamagedValue(const Schema& schema, int recno, const Field& field, std::string_view stored,
+                                   const QString& expected = {});
+
+/// Reading stored bytes of one type. Blanks are the empty value; none for bytes that are not a value at all.
+std::optional<Decimal> storedNumber(std::string_view stored);
+std::optional<QDate> storedDate(std::string_view stored);
+std::optional<bool> storedLogical(char stored);
 
 }  // namespace talvo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace talvo {
 namespace {
@@ -104,7 +105,7 @@ RowsFile::RowsFile(File file, const Schema& known) : pages_(std::move(file))
 
     std::string header(headerSize_, '\0');
     pages_.read(0, header);
-    const Schema found = columnsOf(header);
+    const Schema found(columnsOf(header), pages_.path());
     schema_ = found == known ? known : found;
 
     const int flagBytes = storedRowSize_ - schema_.rowSize();
@@ -113,6 +114,21 @@ RowsFile::RowsFile(File file, const Schema& known) : pages_(std::move(file))
     if (schema_.fields().empty() || flagBytes != (hasFlags ? byteAt(&header[afterColumns + widthAt]) : 0) ||
         count() < 0 || offsetOf(count()) + storedRowSize_ > pages_.size())
         fail(TableFault::NotATable, pages_.path());
+
+    // A header a few bytes off would shift every value of every row, so its length must be what the columns take.
+    const size_t descriptions = schema_.fields().size() + (hasFlags ? 1 : 0);
+    const size_t terminatorAt = firstColumnAt + descriptions * columnSize;
+    const bool hasLink = start[0] == ourVersion || start[0] == 0x31;
+    const size_t explained = terminatorAt + 1 + (hasLink ? databaseLinkSize : 0);
+    if (std::cmp_not_equal(headerSize_, explained) || header[terminatorAt] != endOfColumns) {
+        throw TableError(TableFault::NotATable,
+                         QString("File '%1' is damaged: its header is %2 bytes long, where its %3 columns take %4. "
+                                 "Restore the file from a backup.")
+                             .arg(pages_.path())
+                             .arg(headerSize_)
+                             .arg(descriptions)
+                             .arg(explained));
+    }
 }
 
 RowsFile RowsFile::create(File file, const Schema& schema)
@@ -158,6 +174,16 @@ int RowsFile::read(int first, std::span<char> into)
         pages_.read(offsetOf(first), into.first(rows * rowSize));
     } else {
         for (int i = 0; i < rows; ++i) pages_.read(offsetOf(first + i), into.subspan(i * rowSize, rowSize));
+    }
+    for (int i = 0; i < rows; ++i) {
+        const char mark = into[i * rowSize];
+        if (mark != ' ' && mark != '*') {
+            throw TableError(TableFault::Damaged,
+                             QString("File '%1' is damaged: row %2 begins with neither a blank nor "
+                                     "a deletion mark. Restore the file from a backup.")
+                                 .arg(pages_.path())
+                                 .arg(first + i));
+        }
     }
     return rows;
 }

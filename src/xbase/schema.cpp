@@ -22,9 +22,10 @@ int storedWidth(FieldType type, int declared)
     }
 }
 
-[[noreturn]] void noSuchColumn(const QString& name)
+[[noreturn]] void noSuchColumn(const QString& name, const QString& source)
 {
-    throw Error(QString("Column '%1' is not found.").arg(name.toUpper()));
+    const QString in = source.isEmpty() ? QString() : QString(" in '%1'").arg(source);
+    throw Error(QString("Column '%1' is not found%2.").arg(name.toUpper(), in));
 }
 
 }  // namespace
@@ -46,6 +47,7 @@ struct Schema::Layout {
     std::vector<const Field*> byHash;  // Open addressing, at most a quarter full.
     int rowSize = 1;
     int slotCount = 0;
+    QString source;
 
     size_t placeOf(std::string_view name, std::uint32_t hash) const
     {
@@ -62,10 +64,11 @@ Schema::Schema()
     layout_ = none.layout_;
 }
 
-Schema::Schema(std::vector<Field> fields)
+Schema::Schema(std::vector<Field> fields, QString source)
 {
     auto layout = std::make_shared<Layout>();
     layout->fields = std::move(fields);
+    layout->source = std::move(source);
     layout->byHash.resize(std::bit_ceil(layout->fields.size() * 4 + 1));
     for (Field& field : layout->fields) {
         field.offset = layout->rowSize;
@@ -92,6 +95,11 @@ int Schema::slotCount() const
     return layout_->slotCount;
 }
 
+const QString& Schema::source() const
+{
+    return layout_->source;
+}
+
 const Field* Schema::find(const AnyColumn& column) const
 {
     return layout_->byHash[layout_->placeOf(column.name, column.hash)];
@@ -106,14 +114,14 @@ const Field* Schema::find(const QString& name) const
 const Field& Schema::at(const AnyColumn& column) const
 {
     const Field* field = find(column);
-    if (!field) noSuchColumn(column.qname());
+    if (!field) noSuchColumn(column.qname(), source());
     return *field;
 }
 
 const Field& Schema::at(const QString& name) const
 {
     const Field* field = find(name);
-    if (!field) noSuchColumn(name);
+    if (!field) noSuchColumn(name, source());
     return *field;
 }
 

@@ -31,12 +31,14 @@ struct Field {
 class Schema {
 public:
     Schema();
-    Schema(std::vector<Field> fields);
+    /// `source` is the file whose rows these are, for messages; empty for a cursor's own rows.
+    Schema(std::vector<Field> fields, QString source = {});
     Schema(std::initializer_list<Field> fields) : Schema(std::vector<Field>(fields)) {}
 
     const std::vector<Field>& fields() const;
     int rowSize() const;
     int slotCount() const;
+    const QString& source() const;
 
     /// Null when there is no such column. Names match without regard to case.
     const Field* find(const AnyColumn& column) const;

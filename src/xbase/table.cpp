@@ -5,6 +5,8 @@
 #include "xbase/directory.h"
 #include "xbase/open_table.h"
 
+#include <algorithm>
+
 namespace talvo {
 namespace {
 
@@ -99,6 +101,49 @@ void Table::checkIndex() const
     Reading(*state_->table)->index();
 }
 
+QStringList Table::indexFaults() const
+{
+    const Reading files(*state_->table);
+    if (!files->rows.isIndexed()) return {};
+    if (!files->hasSoundIndex()) {
+        try {
+            files->index();
+        } catch (const TableError& failure) {
+            // A missing index has nothing to hold against the rows.
+            if (failure.fault() == TableFault::IndexMissing) return {};
+            return {failure.message()};
+        }
+    }
+    using Entry = std::pair<std::string, quint32>;
+    const std::vector<IndexTag>& tags = files->index()->tags();
+    std::vector<std::vector<Entry>> expected(tags.size());
+    files->scan([&](const Record& row) {
+        for (size_t at = 0; at < tags.size(); ++at)
+            expected[at].emplace_back(tags[at].keys.keyOf(row), static_cast<quint32>(row.recno()));
+    });
+    QStringList faults;
+    for (size_t at = 0; at < tags.size(); ++at) {
+        std::vector<Entry> found;
+        tags[at].tree.walk({}, [&](std::string_view key, quint32 recno) {
+            found.emplace_back(key, recno);
+            return true;
+        });
+        std::ranges::sort(expected[at]);
+        std::ranges::sort(found);
+        std::vector<Entry> wrong;
+        std::ranges::set_difference(found, expected[at], std::back_inserter(wrong));
+        const qsizetype matched = std::ssize(found) - std::ssize(wrong);
+        const qsizetype missing = std::max<qsizetype>(0, std::ssize(expected[at]) - matched);
+        if (wrong.empty() && missing == 0) continue;
+        faults << QString("Tag %1 of %2: %3 of its %4 entries do not match their rows, and %5 rows have no entry.")
+                      .arg(tags[at].tag.name.toUpper(), path())
+                      .arg(wrong.size())
+                      .arg(found.size())
+                      .arg(missing);
+    }
+    return faults;
+}
+
 int Table::count() const
 {
     return Reading(*state_->table)->rows.count();
@@ -138,9 +183,13 @@ std::vector<int> Table::recnos(const QString& tag, const Key& from, const Key& t
     const std::string last = order.keys.prefixOf(to).bytes;
     const quint32 count = files->rows.count();
     std::vector<int> recnos;
+    // Each row is held against its entry: a key changed in the file keeps the tree in order, and would hand out rows
+    // for keys they do not have.
+    Record row(files->rows.schema());
     order.tree.walk(startOf(order.keys.prefixOf(from)), [&](std::string_view key, quint32 recno) {
         if (std::ssize(recnos) >= limit || key.substr(0, last.size()) > last) return false;
-        if (recno < 1 || recno > count) files.indexDamaged();
+        if (recno < 1 || recno > count || !files->read(static_cast<int>(recno), row) || order.keys.keyOf(row) != key)
+            files.indexDamaged();
         recnos.push_back(static_cast<int>(recno));
         return true;
     });

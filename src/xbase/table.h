@@ -50,6 +50,9 @@ public:
     std::vector<Tag> tags() const;
     /// Throws what a seek or a write would when the index is missing or damaged. Reading in record order still works.
     void checkIndex() const;
+    /// Holds every entry of every tag against the keys of the rows: one line in words for each tag that differs, or
+    /// for an index that cannot be read. Empty when all is well or there is no index. Reads the whole table once.
+    QStringList indexFaults() const;
     int count() const;
 
     Record blank() const { return Record(schema()); }

@@ -176,7 +176,9 @@ TEST_F(BoTest, CreationNamesTheObjectWhoseTableCannotBeHad)
     const auto create = [&] { Payees{session}; };
     {
         const Table held = Directory(dataPath()).open("vendor", Access::Exclusive);
-        EXPECT_THAT(create, testing::ThrowsMessage<ExceptionCantOpenFile>("Payees cannot be opened."));
+        EXPECT_THAT(create, testing::ThrowsMessage<ExceptionCantOpenFile>(
+                                testing::AllOf(testing::StartsWith("Payees cannot be opened. File "),
+                                               testing::EndsWith("VENDOR.DBF' is in use by another user."))));
     }
     Directory(dataPath()).remove("vendor");
     EXPECT_THAT(create, testing::ThrowsMessage<ExceptionFileNotFound>("Payees not found."));

@@ -119,6 +119,49 @@ TEST_F(QueryTest, FailuresKeepTheirKind)
     EXPECT_THROW(ask({"create table more(a)"}), Error);
 }
 
+TEST_F(QueryTest, BytesThatAreNoValueStopEveryWayOfReadingAndBlanksReadAsZero)
+{
+    for (const Decimal& sum : {10_d, 20_d, 30_d})
+        post("A", sum, {{tran::trandt, QDate(2021, 6, 1)}, {tran::is_offset, true}});
+    const Table tran = session.table(tran::table);
+    const Schema& schema = tran.schema();
+    const auto damage = [&](const AnyColumn& column, const QByteArray& bytes) {
+        const Field& field = schema.at(column);
+        QFile file(tran.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 header = 32 + 32 * qint64(schema.fields().size()) + 1 + 263;
+        file.seek(header + schema.rowSize() + field.offset);
+        file.write(bytes.leftJustified(field.width, ' '));
+    };
+    const std::vector<std::function<void()>> readings{
+        [&] { session.queryValue({"select sum(gltranamt) from tran"}); },
+        [&] { session.query({"select reference from tran where gltranamt > 15"}); },
+        [&] { session.select(tran::table, tran::gltranamt > 15); },
+        [&] { session.select(tran::table, tran::trandt >= QDate(2021, 6, 1)); },
+        [&] { session.select(tran::table, tran::is_offset == true); },
+        [&] {
+            (void)tran.read(2)[tran::gltranamt], (void)tran.read(2)[tran::trandt], (void)tran.read(2)[tran::is_offset];
+        },
+    };
+    for (const auto& [column, bytes] : std::vector<std::pair<AnyColumn, QByteArray>>{
+             {tran::gltranamt, "ABC"}, {tran::gltranamt, "**"}, {tran::trandt, "20210230"}, {tran::is_offset, "1"}}) {
+        damage(column, bytes);
+        session.closeTables();
+        for (size_t way = 0; way < readings.size(); ++way) {
+            SCOPED_TRACE(column.qname().toStdString() + " read the " + std::to_string(way) + "th way");
+            if (way == 5 || (column.name == "gltranamt" ? way < 3 : column.name == "trandt" ? way == 3 : way == 4)) {
+                EXPECT_THAT(readings[way], testing::ThrowsMessage<TableError>(testing::AllOf(
+                                               testing::HasSubstr("TRAN.DBF' is damaged: row 2 holds"),
+                                               testing::HasSubstr(column.qname().toUpper().toStdString()))));
+            }
+        }
+        damage(column, "");
+        session.closeTables();
+    }
+    EXPECT_EQ(session.queryValue({"select sum(gltranamt) from tran"}), 40_d);
+    EXPECT_EQ(tran.read(2)[tran::trandt], QDate());
+}
+
 TEST_F(QueryTest, SeesItsOwnTransactionAndNobodyElseDoes)
 {
     const auto other = otherWorkstation();

@@ -1,4 +1,6 @@
 // Whatever the menus offer opens on the sample books, and each report comes out. New entries are found by themselves.
+#include "catalogue/cust.h"
+#include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "shell/quick_menu_tree.h"
 #include "tools/driver/sight.h"
@@ -37,22 +39,22 @@ QStringList pathsOf(const menu::Entries& nodes, const QString& above = {})
     return paths;
 }
 
+/// By the script that lays out a new installation, so that what a test would set up cannot hide what is missing.
+void layOutAsANewcomerGetsIt(const QString& home)
+{
+    QProcess layOut;
+    layOut.setProcessChannelMode(QProcess::ForwardedChannels);
+    layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", home, TALVO_BUILD_DIR});
+    ASSERT_TRUE(layOut.waitForFinished(120'000));
+    ASSERT_EQ(layOut.exitCode(), 0);
+}
+
 class EveryScreen : public ScreenTest, public testing::WithParamInterface<int> {
 protected:
     EveryScreen() : ScreenTest(Kind::None)
     {
         layOutAsANewcomerGetsIt(programPath());
         makeSampleBooks(dataPath(), today);
-    }
-
-    /// By the script that lays out a new installation, so that what a test would set up cannot hide what is missing.
-    static void layOutAsANewcomerGetsIt(const QString& home)
-    {
-        QProcess layOut;
-        layOut.setProcessChannelMode(QProcess::ForwardedChannels);
-        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", home, TALVO_BUILD_DIR});
-        ASSERT_TRUE(layOut.waitForFinished(120'000));
-        ASSERT_EQ(layOut.exitCode(), 0);
     }
 
     void SetUp() override
@@ -68,6 +70,7 @@ protected:
             SCOPED_TRACE(paths[at].toStdString());
             try {
                 open(paths[at]);
+                expectNothingClipped();
                 closeAll();
             } catch (const DriverError& stuck) {
                 ADD_FAILURE() << stuck.what();
@@ -103,6 +106,16 @@ protected:
     void closeAll() { closeDownTo(&oApp().mainWindow()); }
 
     bool canUse(const QString& label) { return isShown(label) && isEnabled(label); }
+
+    /// At 1366 by 768, in the window in front.
+    void expectNothingClipped()
+    {
+        QWidget* front = sight::frontWindow();
+        if (!front) return;
+        const QStringList clipped = sight::clipped(*front);
+        EXPECT_TRUE(clipped.isEmpty()) << front->windowTitle().toStdString() << ": "
+                                       << clipped.join(", ").toStdString();
+    }
 
     void fillIn()
     {
@@ -176,6 +189,39 @@ TEST_P(EveryScreen, OfTheQuickMenuOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, EveryScreen, testing::Range(0, shares));
+
+/// A newcomer's first entries, in the program directory as it was laid out.
+class Newcomer : public ScreenTest {
+protected:
+    Newcomer() : ScreenTest(Kind::None)
+    {
+        layOutAsANewcomerGetsIt(programPath());
+        makeSampleBooks(dataPath(), today);
+    }
+};
+
+TEST_F(Newcomer, AddsAnOwnerAndAVendor)
+{
+    menu("File Maintenance > Owner/Customer File");
+    page("View/Edit");
+    press("New");
+    type("*Company", "01");
+    type("*Number", "a0009");
+    type("Name", "Ada Reyes");
+    press("Save");
+    EXPECT_TRUE(session.locate(cust::table, cust::number == "A0009").has_value());
+    press("Close");
+
+    menu("File Maintenance > Vendor");
+    page("View/Edit");
+    press("New");
+    type("*Company", "01");
+    type("*Vendor Number", "mesa1");
+    type("Vendor Name", "Mesa Pumping");
+    press("Save");
+    EXPECT_TRUE(session.locate(vendor::table, vendor::number == "MESA1").has_value());
+    EXPECT_EQ(Directory{programPath()}.open("ERRORS").count(), 0);
+}
 
 }  // namespace
 }  // namespace talvo

@@ -33,4 +33,40 @@ TEST(Launchers, OpenWhatTheSettingsNameAndExplainTheRest)
     EXPECT_TRUE(shown.value(2).contains("\"stationery_page\""));
 }
 
+// A program that will not start is named, with the setting that chooses it.
+TEST(Launchers, NameTheProgramThatDidNotStartAndItsSetting)
+{
+    const QTemporaryDir program;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    Launchers launchers(dialogs, program.path());
+    const QString guide = program.filePath("guide/index.html");
+    for (const char* calculator : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+        desktop.failures[calculator] = Launch::FileNotFound;
+    desktop.failures[guide] = Launch::NoAssociation;
+    launchers.calc_Open();
+    launchers.runHelp();
+
+    putFile(program.filePath("talvo.conf"), "calculator = speedcrunch\nbrowser = firefox\nbackup_program = zb\n");
+    desktop.failures = {
+        {"speedcrunch", Launch::FileNotFound}, {"firefox", Launch::AccessDenied}, {"zb", Launch::FileNotFound}};
+    Launchers configured(dialogs, program.path());
+    configured.calc_Open();
+    configured.runHelp();
+    configured.zur_Izev("/books");
+    EXPECT_THAT(dialogs.takeShown(),
+                testing::ElementsAre(
+                    "The specified file was not found\n\nNone of the usual calculators (gnome-calculator, kcalc, "
+                    "mate-calc, galculator, qalculate-gtk, xcalc) could be started. The setting \"calculator\" "
+                    "in talvo.conf chooses it.",
+                    "There is no association for the specified file type.\n\nThe browser that the desktop opens "
+                    "pages with (xdg-open) could not be started. The setting \"browser\" in talvo.conf chooses it.",
+                    "The specified file was not found\n\nThe calculator \"speedcrunch\" could not be started. The "
+                    "setting \"calculator\" in talvo.conf chooses it.",
+                    "The operating system denied access to the specified file.\n\nThe browser \"firefox\" could "
+                    "not be started. The setting \"browser\" in talvo.conf chooses it.",
+                    "The specified file was not found\n\nThe program \"zb\" could not be started. The setting "
+                    "\"backup_program\" in talvo.conf chooses it."));
+}
+
 }  // namespace talvo

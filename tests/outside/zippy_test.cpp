@@ -27,7 +27,7 @@ TEST_F(ZippyTest, PacksAFolderWithABlankInItsNameAndUnpacksChosenMembers)
     EXPECT_EQ(outputOf("unzip", {"-p", archive, "Cust.dbf"}), "Cust.dbf");
 
     const QString stale = putFile(root.filePath("out/tran.dbf"), "stale");
-    EXPECT_EQ(zippy.unzipx(archive, root.filePath("out"), "TRAN.* ").size(), 2);
+    EXPECT_EQ(zippy.unzipx(archive, root.filePath("out"), "TRAN.* ", Zippy::Holds::Backup).size(), 2);
     EXPECT_EQ(fileContent(stale), "TRAN.DBF");
     EXPECT_EQ(QDir(root.filePath("out")).entryList(QDir::Files).size(), 2);
 }
@@ -51,12 +51,42 @@ TEST_F(ZippyTest, NeitherEscapesTheFolderNorRestoresHalfOfADamagedArchive)
                                   "  z.writestr('../a.dbf', 'first'); z.writestr('..\\\\b.dbf', 'second')",
                                   archive});
     const QString first = root.filePath("out/a.dbf");
-    EXPECT_EQ(zippy.unzip(archive, root.filePath("out")), (QStringList{first, root.filePath("out/b.dbf")}));
+    EXPECT_EQ(zippy.unzip(archive, root.filePath("out"), Zippy::Holds::Backup),
+              (QStringList{first, root.filePath("out/b.dbf")}));
 
     putFile(first, "today's");
     putFile(archive, fileContent(archive).replace("second", "SECOND"));
-    EXPECT_THROW(zippy.unzip(archive, root.filePath("out")), Error);
+    EXPECT_THROW(zippy.unzip(archive, root.filePath("out"), Zippy::Holds::Backup), Error);
     EXPECT_EQ(fileContent(first), "today's");
+}
+
+TEST_F(ZippyTest, RefusesAnArchiveTooLargeToUnpackOrWithTwoFilesOfOneNameAndWritesNothing)
+{
+    const auto make = [&](const char* members) {
+        outputOf("/usr/bin/python3", {"-c",
+                                      "import sys, zipfile\n"
+                                      "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" +
+                                          QString(members),
+                                      archive});
+    };
+    const QString kept = putFile(root.filePath("out/TRAN.DBF"), "today's");
+    const std::vector<std::pair<const char*, std::string>> refused{
+        {"  z.writestr('a/TRAN.DBF', 'one'); z.writestr('b/tran.dbf', 'two')", "two files named tran.dbf"},
+        // A small member that claims to unpack to 2 GB.
+        {"  z.writestr('REPORT.DBF', b'x' * 100)\n"
+         "b = bytearray(open(sys.argv[1], 'rb').read())\n"
+         "for mark, at in ((b'PK\\3\\4', 22), (b'PK\\1\\2', 24)):\n"
+         "  p = b.find(mark) + at; b[p:p + 4] = (2 << 30).to_bytes(4, 'little')\n"
+         "open(sys.argv[1], 'wb').write(b)",
+         "it would unpack to 2,048 MB, more than such an archive can hold (1,024 MB)"},
+    };
+    for (const auto& [members, reason] : refused) {
+        make(members);
+        EXPECT_THAT([&] { zippy.unzip(archive, root.filePath("out"), Zippy::Holds::SavedReport); },
+                    testing::ThrowsMessage<Error>(testing::HasSubstr(reason)));
+        EXPECT_EQ(fileContent(kept), "today's");
+        EXPECT_EQ(QDir(root.filePath("out")).entryList(QDir::Files).size(), 1);
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(Running, AnOpenFormComesToTheFrontUnlessItAllowsSeveral)
     menu("A/P > Add Invoice");
     EXPECT_EQ(oTaskManager().forms().size(), 3);
     EXPECT_EQ(text("Note"), "kept");
-    key("Alt+V");  // The Scan pad has S, and Add-Ons A.
+    key("Alt+S");  // The form's own key, before the menu bar's Scan pad.
     expectMessage("Saved.");
     shot("desk");
 

@@ -89,6 +89,27 @@ TEST_F(StartUp, AMissingDirectoryIsBrowsedForOrEndsTheProgram)
     EXPECT_EQ(oUserManager().recentDataDirectories(), (QStringList{dataPath() + "/", programPath() + "/Gone/"}));
 }
 
+TEST_F(StartUp, ADirectoryWhosePathCannotBeStoredIsRefusedInWordsBeforeItIsOpened)
+{
+    // Cut to the 150 characters that are kept, the long path would name the other folder.
+    const QString other = programPath() + "/" + QString(150, 'x');
+    const QString longer = other + "y";
+    const QString greek = programPath() + "/Ωμέγα 中文";
+    for (const QString& folder : {longer, greek}) QDir().mkpath(folder);
+    for (const QString& name : QDir(dataPath()).entryList({"*.DBF", "*.CDX"}, QDir::Files))
+        QFile::copy(dataPath() + "/" + name, longer + "/" + name);
+
+    setup.dataDirectory = programPath() + "/Gone";
+    expectMessage("This directory does not contain the required file(s)");
+    chooseFile(longer);
+    expectMessage(QString("is %1 characters long, and no more than 150 can be stored").arg(longer.size() + 1), Yes);
+    chooseFile(greek);
+    expectMessage("holds characters that cannot be stored: Ω μ έ γ α 中 文", No);
+    expectMessage("Unable to execute Talvo 2021 without a valid data directory.");
+    EXPECT_FALSE(isRunning());
+    EXPECT_FALSE(QFile::exists(longer + "/TALVO.LCK"));
+}
+
 TEST_F(StartUp, MakesTheProgramDirectorysMissingTablesOrNamesAFolderItCannotWrite)
 {
     const Directory program(programPath());

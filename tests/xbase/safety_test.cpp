@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "support/printers.h"
+#include "xbase/bytes.h"
 #include "xbase/file.h"
 
 #include <QDir>
@@ -259,6 +260,51 @@ TEST_F(Safety, DamagedFilesGiveErrorsAndNoCrash)
         }
     }
     EXPECT_GT(errors, 100);
+}
+
+TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
+{
+    items(3);
+    const QString lockFile = file("TALVO.LCK");
+    const auto name = [](std::string& body, const std::string& text) {
+        appendLittleEndian<qint64>(body, std::ssize(text));
+        body += text;
+    };
+    std::string outside = "F";
+    name(outside, "../ITEM.DBF");
+    appendLittleEndian<qint64>(outside, 0), appendLittleEndian<qint64>(outside, 0);
+    std::string cutShort = "F";
+    name(cutShort, "ITEM.DBF");
+    std::string unknown = "X";
+    name(unknown, "ITEM.DBF");
+    const std::vector<std::pair<std::string, std::string>> journals{
+        {outside, "names a file outside the folder (../ITEM.DBF)"},
+        {cutShort, "is cut short"},
+        {unknown, "holds a step that is not known"},
+    };
+    const QByteArray sound = bytesOf(file("ITEM.DBF"));
+    for (const auto& [body, words] : journals) {
+        SCOPED_TRACE(words);
+        std::string header;
+        appendLittleEndian<quint64>(header, 7);
+        appendLittleEndian<qint64>(header, std::ssize(body));
+        appendLittleEndian<quint64>(header, checksumOf(body));
+        QByteArray journal =
+            QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
+        writeFile(lockFile, journal);
+
+        const Directory books(folder.path());
+        EXPECT_THAT([&] { contentsOf(books.open("ITEM")); },
+                    testing::ThrowsMessage<TableError>(testing::AllOf(
+                        testing::HasSubstr(words), testing::HasSubstr("Restore the books from the backup"),
+                        testing::HasSubstr("Tools, Index"))));
+        EXPECT_EQ(bytesOf(file("ITEM.DBF")), sound);
+        ASSERT_TRUE(books.journalProblem());
+        books.setAsideJournal();
+        EXPECT_FALSE(books.journalProblem());
+        EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
+        EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,24 @@ TEST(Record, ANumberShedsDecimalsButNeverCents)
     EXPECT_EQ(row[price], 12345.68_d);
 }
 
+TEST_F(TableTest, AMissingColumnAndANumberTooWideNameTheTable)
+{
+    Record row = items(1).read(1);
+    const auto messageOf = [](const std::function<void()>& act) -> std::string {
+        try {
+            act();
+        } catch (const Error& error) {
+            return error.message().toStdString();
+        }
+        return {};
+    };
+    EXPECT_THAT(messageOf([&] { (void)row.value("desc"); }),
+                testing::MatchesRegex("Column 'DESC' is not found in '.*/ITEM.DBF'\\."));
+    EXPECT_THAT(
+        messageOf([&] { row.set(item::amount, 1'000'000'000'000_d); }),
+        testing::MatchesRegex("The number 1,000,000,000,000 is too large for the field AMOUNT of '.*/ITEM.DBF'\\."));
+}
+
 TEST_F(TableTest, EveryByteSurvivesARoundTrip)
 {
     std::string bytes(256, 0);

@@ -45,10 +45,16 @@ void dropPlatformRemarks(QtMsgType type, const QMessageLogContext& context, cons
 void startOffScreen()
 {
     if (qApp) return;
+    // At QT_SCALE_FACTOR 2 the screen has twice the pixels, so that the program still sees 1366 by 768.
+    const double scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
     QTemporaryFile screen;
     screen.open();
-    screen.write(R"({"windowFrameMargins": false,
-                     "screens": [{"name": "desk", "width": 1366, "height": 768, "logicalDpi": 96}]})");
+    screen.write(QString(R"({"windowFrameMargins": false,
+                            "screens": [{"name": "desk", "width": %1, "height": %2, "logicalDpi": 96}]})")
+                     .arg(qRound(1366 * std::max(scale, 1.0)))
+                     .arg(qRound(768 * std::max(scale, 1.0)))
+                     .toUtf8());
     screen.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
     qputenv("QT_NO_GLIB", "1");  // Only Qt's own event loop tells when it is really about to wait.

@@ -191,4 +191,38 @@ QString describe(QWidget& window)
     return lines.join("\n  ");
 }
 
+QStringList clipped(QWidget& window)
+{
+    QStringList found;
+    const auto shown = [&](const QWidget& widget) { return widget.isVisibleTo(&window) && widget.width() > 0; };
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!shown(*label) || label->wordWrap() || text.isEmpty() || Qt::mightBeRichText(text) || text.contains('\n'))
+            continue;
+        const int room = label->contentsRect().width() - std::max(label->indent(), 0) - 2 * label->margin();
+        if (label->fontMetrics().horizontalAdvance(plain(text)) > room) found << "label \"" + plain(text) + '"';
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!shown(*button) || button->text().isEmpty()) continue;
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly) continue;
+        const bool beside = !tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+        const int icon = button->icon().isNull() || !beside ? 0 : button->iconSize().width() + 4;
+        const int box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button) ? 20 : 0;
+        if (button->fontMetrics().horizontalAdvance(plain(button->text())) + icon + box + 4 > button->width())
+            found << "button \"" + plain(button->text()) + '"';
+    }
+    for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
+        if (!shown(*header) || header->orientation() != Qt::Horizontal || !header->model()) continue;
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            const QString title = header->model()->headerData(section, Qt::Horizontal).toString();
+            if (header->isSectionHidden(section) || title.isEmpty() || header->sectionSize(section) == 0) continue;
+            if (header->fontMetrics().horizontalAdvance(title) + margins > header->sectionSize(section))
+                found << "column \"" + title + '"';
+        }
+    }
+    return found;
+}
+
 }  // namespace talvo::sight

@@ -35,5 +35,7 @@ QStringList rowTexts(const QAbstractItemView& grid, int row);
 QString messageOf(const QWidget* window);
 /// One line for each label, field, button and grid row of `window`.
 QString describe(QWidget& window);
+/// The labels, buttons, captions and column headings of `window` that are too narrow for their text.
+QStringList clipped(QWidget& window);
 
 }  // namespace talvo::sight

@@ -156,7 +156,7 @@ void b_Bank::editPay(const Record& posting, const Record& old)
     Transaction editing{session()};
     std::optional<Record> row = goCheck(old);
     if (!row) {
-        if (account::isCash(old[tran::glnum])) session().tell({"Payment not found in Bank.", Icon::Warning});
+        session().tell({"Payment not found in Bank.", Icon::Warning});
     } else if (isVoid) {
         table().update(row->set(bank::chktype, unclearedState(*row)));
     } else {

@@ -73,8 +73,7 @@ void setPercentages(Cursor& chart, const Cursor& accounts, int firstGroup)
 
 Decimal recapShare(const Record& posting, const UnitShares& units)
 {
-    if (UnitShares::wasDistributed(posting))
-        return posting[tran::cd] == side::credit ? posting[tran::co_amt] : -posting[tran::co_amt];
+    if (UnitShares::wasDistributed(posting)) return isCredit(posting) ? posting[tran::co_amt] : -posting[tran::co_amt];
     return units.unitOf(posting) && posting[tran::status] > 0 ? units.company(posting) : signedAmount(posting);
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/accounts.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace talvo {
 
@@ -28,25 +29,46 @@ bool lacksDeck(const Record& posting)
 
 ChartIndex::ChartIndex(const Cursor& chart, const std::vector<Column<QString>>& columns,
                        std::vector<Column<QString>> postingColumns)
-    : postingColumns_(std::move(postingColumns))
+    : postingColumns_(std::move(postingColumns)), slots_(std::bit_ceil(size_t(chart.size()) * 2 + 1), {{}, -1})
 {
-    for (int row = 0; row < chart.size(); ++row) rows_.emplace(keyOf(chart[row], columns), row);
+    std::vector<const Field*> fields;
+    if (chart.size() > 0)
+        for (const Column<QString>& column : columns) fields.push_back(&chart[0].schema().at(column));
+    std::string key;
+    for (int row = 0; row < chart.size(); ++row) {
+        keyOf(chart[row], columns, fields, key);
+        auto& slot = slots_[placeOf(key)];
+        if (slot.second < 0) slot = {key, row};
+    }
 }
 
 int ChartIndex::find(const Record& posting) const
 {
-    const auto found = rows_.find(keyOf(posting, postingColumns_));
-    return found == rows_.end() ? -1 : found->second;
+    if (!(posting.schema() == postingSchema_)) {
+        postingSchema_ = posting.schema();
+        postingFields_.clear();
+        for (const Column<QString>& column : postingColumns_) postingFields_.push_back(&postingSchema_.at(column));
+    }
+    keyOf(posting, postingColumns_, postingFields_, postingKey_);
+    return slots_[placeOf(postingKey_)].second;
 }
 
-std::string ChartIndex::keyOf(const Record& row, const std::vector<Column<QString>>& columns)
+size_t ChartIndex::placeOf(std::string_view key) const
 {
-    std::string key;
-    for (const Column<QString>& column : columns) {
-        const size_t end = key.size() + column.width;
-        key.append(row.bytes(row.schema().at(column)).substr(0, column.width)).resize(end, ' ');
+    const size_t mask = slots_.size() - 1;
+    size_t place = AnyColumn::hashOf(key) & mask;
+    while (slots_[place].second >= 0 && slots_[place].first != key) place = (place + 1) & mask;
+    return place;
+}
+
+void ChartIndex::keyOf(const Record& row, const std::vector<Column<QString>>& columns,
+                       const std::vector<const Field*>& fields, std::string& key)
+{
+    key.clear();
+    for (size_t at = 0; at < columns.size(); ++at) {
+        const size_t end = key.size() + columns[at].width;
+        key.append(row.bytes(*fields[at]).substr(0, columns[at].width)).resize(end, ' ');
     }
-    return key;
 }
 
 QDate FiscalYearStarts::of(const QString& comp)

@@ -6,7 +6,7 @@
 #include "data/session.h"
 
 #include <map>
-#include <unordered_map>
+#include <string>
 
 namespace talvo {
 
@@ -31,10 +31,19 @@ public:
     int find(const Record& posting) const;
 
 private:
-    static std::string keyOf(const Record& row, const std::vector<Column<QString>>& columns);
+    /// Into `key`, whose memory is reused.
+    static void keyOf(const Record& row, const std::vector<Column<QString>>& columns,
+                      const std::vector<const Field*>& fields, std::string& key);
+    /// The slot of `key`, or the free one where it would go.
+    size_t placeOf(std::string_view key) const;
 
     std::vector<Column<QString>> postingColumns_;
-    std::unordered_map<std::string, int> rows_;
+    // Open addressing, at most half full: a pass over the ledger looks up every posting.
+    std::vector<std::pair<std::string, int>> slots_;
+    // The postings' columns, looked up once for all the rows of a pass, which share their schema.
+    mutable Schema postingSchema_;
+    mutable std::vector<const Field*> postingFields_;
+    mutable std::string postingKey_;
 };
 
 /// The first day of each company's fiscal year that holds one date.

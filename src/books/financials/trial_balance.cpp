@@ -66,6 +66,7 @@ private:
 struct Account {
     const Record* chartRow;
     bool isIncome;
+    bool isUnitLevel;  ///< Only such a posting can lack its deck.
     bool isListed = false;
     bool hasLines = false;
     Decimal opening;
@@ -81,7 +82,9 @@ public:
         for (const Record& row : chart_) {
             const QString glnum = row[gl::glnum];
             accountOfRow_.push_back(
-                &accounts_.try_emplace(glnum, Account{&row, !account::isBalanceSheet(glnum)}).first->second);
+                &accounts_
+                     .try_emplace(glnum, Account{&row, !account::isBalanceSheet(glnum), account::isUnitLevel(glnum)})
+                     .first->second);
         }
     }
 
@@ -114,6 +117,7 @@ private:
         const RowFilter chosen(params_.where, ledger);
         const ChartIndex index(chart_, {gl::comp, gl::glnum}, {tran::comp, tran::glnum});
 
+        const SignedAmounts amounts(ledger);
         const qint64 periodStart = dateNumber(params_.begDate);
         const qint64 yearStart = dateNumber(getBegFiscalDateX(session_, params_.comp, params_.endDate));
         const bool showsEarnings = within(gl::glnum, params_.begGL, params_.endGL)
@@ -126,13 +130,15 @@ private:
             const int row = index.find(posting);
             if (row < 0) return;
             Account& account = *accountOfRow_[row];
-            const qint64 date = dateNumber(posting.bytes(trandt).data());
+            const std::optional<qint64> stored = dateNumber(posting.bytes(trandt).data());
+            if (!stored) failDamagedValue(ledger, posting.recno(), trandt, posting.bytes(trandt));
+            const qint64 date = *stored;
             if (account.isIncome && date < yearStart) {
-                if (date >= firstOpen && !lacksDeck(posting)) retained += signedAmount(posting);
+                if (date >= firstOpen && !(account.isUnitLevel && lacksDeck(posting))) retained += amounts.of(posting);
             } else if (chosen.matches(posting)) {
                 account.isListed = true;
                 if (date < periodStart || opensThePeriodsYear(posting)) {
-                    account.opening -= signedAmount(posting);
+                    account.opening -= amounts.of(posting);
                 } else {
                     account.hasLines = true;
                     lines_.add(*account.chartRow, posting);

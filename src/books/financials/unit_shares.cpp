@@ -64,7 +64,7 @@ Decimal UnitShares::share(const Record& posting, bool ofCompany) const
     const Decimal stored = posting[ofCompany ? tran::co_amt : tran::wi_amt];
     if (stored == noShare) return 0;
     if (posting[tran::lease].isEmpty()) return signedAmount(posting);
-    if (!stored.isZero() || wasDistributed(posting)) return posting[tran::cd] == side::credit ? stored : -stored;
+    if (!stored.isZero() || wasDistributed(posting)) return isCredit(posting) ? stored : -stored;
 
     const Record* unit = unitOf(posting);
     if (!unit) return 0;

@@ -50,7 +50,7 @@ std::vector<SummaryLine> summaryLines(const OwnerStatement& owner, const Distrib
                                    {"TOTAL AMOUNT TO SUSPENSE -----> ", -owner.nettosus},
                                    {"TOTAL EXPENSES ---------------> ", owner.ostotexp()}};
     for (int group = firstExpenseGroup; group <= lastExpenseGroup; ++group)
-        lines.push_back({distribution.title(group).toUpper().rightJustified(26) + " --->", owner.ostot[group]});
+        lines.push_back({distribution.title(group).toUpper().rightJustified(26) + " ---> ", owner.ostot[group]});
     lines.insert(lines.end(), {{"TOTAL PRE-PAYMENTS APPLIED ---> ", owner.preused},
                                {"TOTAL PRIOR BALANCES\\CREDITS -> ", -owner.obalfwd},
                                {"TOTAL PRIOR BALANCES\\CREDITS -> ", -notNetted(owner), " (NOT NETTED)"},
@@ -241,7 +241,8 @@ void Summary::printOwner(const OwnerStatement& owner)
                 "CREDIT_AMT" + money(owner.creditexp), "DUE_AMT   " + money(-owner.amtdue),
                 "CHECK_AMT " + money(std::max<Decimal>(owner.tochk, 0))});
     oprint_.line(QString(127, '-'));
-    if (run_.perpage) oprint_.linecnt = OldPrint::newPage;
+    // The display window shows one long page.
+    if (run_.perpage && run_.mpdf != "D") oprint_.linecnt = OldPrint::newPage;
 }
 
 void Summary::addToCompany(const OwnerStatement& owner)
@@ -281,7 +282,9 @@ void Summary::printCompany()
     for (size_t row = 0; row < totals_.size(); ++row)
         if (!totals_[row].amount.isZero() || !operators_[row].isZero()) shown.push_back(row);
 
-    oprint_.pageChk(6 + 2 * static_cast<int>(shown.size()));
+    // Each line shown takes two with the blank above it; the check amounts, which close the list, are the last.
+    const bool showsChecks = !shown.empty() && shown.back() == totals_.size() - 1;
+    oprint_.pageChk(5 + 2 * static_cast<int>(shown.size()) - (showsChecks ? 1 : 0));
     oprint_.line().line().at(47, "SUMMARY OF ALL OWNERS FOR COMPANY " + run_.mcompnum).line();
     oprint_.line().at(43, "GROSS AMOUNT   -   OWNERS' 9999X AMOUNT    =    NET   AMOUNT");
     oprint_.line().at(43, "------------       --------------------         ------------");

@@ -6,9 +6,50 @@
 
 namespace talvo {
 
+namespace {
+
+bool isCredit(const Record& posting, const Field& cd)
+{
+    // From the stored bytes where it can be, without making a text: every report sums this over the whole ledger.
+    if (cd.slot < 0 && cd.type == FieldType::Character) {
+        const std::string_view stored = posting.bytes(cd);
+        const std::string_view code = stored.substr(0, stored.find_last_not_of(' ') + 1);
+        if (code == "C") return true;
+        if (code == "D") return false;
+    } else {
+        const QString code = posting.text(cd);
+        if (code == side::credit) return true;
+        if (code == side::debit) return false;
+    }
+    failDamagedValue(posting.schema(), posting.recno(), cd, posting.bytes(cd), "D or C");
+}
+
+Decimal signedAmount(const Record& posting, const Field& cd, const Field& amount)
+{
+    const Decimal number = posting.number(amount);
+    return isCredit(posting, cd) ? number : -number;
+}
+
+}  // namespace
+
 Decimal signedAmount(const Record& posting)
 {
-    return posting[tran::cd] == side::credit ? posting[tran::gltranamt] : -posting[tran::gltranamt];
+    return signedAmount(posting, posting.schema().at(tran::cd), posting.schema().at(tran::gltranamt));
+}
+
+bool isCredit(const Record& posting)
+{
+    return isCredit(posting, posting.schema().at(tran::cd));
+}
+
+SignedAmounts::SignedAmounts(Schema ledger)
+    : ledger_(std::move(ledger)), cd_(ledger_.at(tran::cd)), amount_(ledger_.at(tran::gltranamt))
+{
+}
+
+Decimal SignedAmounts::of(const Record& posting) const
+{
+    return posting.schema() == ledger_ ? signedAmount(posting, cd_, amount_) : signedAmount(posting);
 }
 
 Condition isLive()

@@ -10,6 +10,22 @@ class DataSession;
 
 /// A posting's amount with its sign: credits count positive.
 Decimal signedAmount(const Record& posting);
+/// Whether the posting is a credit. A side that is neither debit nor credit is a damaged row, which the books must
+/// not take for either: it throws `TableError`.
+bool isCredit(const Record& posting);
+
+/// `signedAmount` for a pass over the ledger, whose rows share one schema: the columns are looked up once.
+class SignedAmounts {
+public:
+    explicit SignedAmounts(Schema ledger);
+
+    Decimal of(const Record& posting) const;
+
+private:
+    Schema ledger_;
+    const Field& cd_;
+    const Field& amount_;
+};
 
 /// The rows that were not withdrawn.
 Condition isLive();

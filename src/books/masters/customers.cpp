@@ -15,6 +15,10 @@
 #include "catalogue/scanned.h"
 #include "catalogue/whdinfo.h"
 
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 namespace talvo {
 namespace {
 
@@ -42,10 +46,15 @@ QHash<QString, const Column<Decimal>*> withholdingAccounts(DataSession& session)
 }
 
 /// The A/R rows in the ranges, summed by document and unit, with the latest dates of the lines among them.
+Condition receivableRows(const ParamObject& params)
+{
+    return isLive() && tran::tran_code == TranCode::AR && tran::fromytd != flag::yes && tran::is_offset == false &&
+           params.as(ParamKind::Tran).buildWhere();
+}
+
 Sql balancesByUnit(const ParamObject& params)
 {
-    const Condition rows = isLive() && tran::tran_code == TranCode::AR && tran::fromytd != flag::yes &&
-                           tran::is_offset == false && params.as(ParamKind::Tran).buildWhere();
+    const Condition rows = receivableRows(params);
     return {R"(select sum(case when cd = 'D' then -gltranamt else gltranamt end) as invbal,
                       inv_id, docnum, comp, reference, lease,
                       max(case when doctype = 0 then inv_date end) as line_date,
@@ -176,6 +185,30 @@ Cursor b_Customers::getArBalances(const ParamObject& params)
                                   order by comp, reference, max_trandt, docnum, inv_id, lease)",
                                balancesByUnit(params)}
                                .typed(columns));
+}
+
+std::vector<ArBalance> b_Customers::getArBalancesUnordered(const ParamObject& params)
+{
+    // A document counts once it has an invoice line; its rows are summed by number, owner and unit.
+    struct Document {
+        bool hasInvoiceLine = false;
+        std::map<std::tuple<QString, QString, QString, QString>, Decimal> byUnit;
+    };
+    std::unordered_map<int, Document> documents;
+    session().scan(tran::table, receivableRows(params), [&](const Record& row) {
+        Document& document = documents[row[tran::inv_id]];
+        document.hasInvoiceLine |= row[tran::doctype] == DocType::Invoice;
+        const Decimal amount = row[tran::gltranamt];
+        document.byUnit[{row[tran::docnum], row[tran::comp], row[tran::reference], row[tran::lease]}] +=
+            row[tran::cd] == side::debit ? -amount : amount;
+    });
+    std::vector<ArBalance> balances;
+    for (const auto& [invId, document] : documents) {
+        if (!document.hasInvoiceLine) continue;
+        for (const auto& [key, balance] : document.byUnit)
+            balances.push_back({.reference = std::get<2>(key), .lease = std::get<3>(key), .invbal = balance});
+    }
+    return balances;
 }
 
 Cursor b_Customers::getArBalOpStmtWhdAmt(const ParamObject& params)

@@ -23,6 +23,13 @@ inline constexpr Column<Decimal> gltranamt{"gltranamt", 15, 2};
 inline constexpr Column<QString> desc2{"desc2", 37};
 }  // namespace minChkAr
 
+/// What an owner owes on one document at one unit; positive when owed.
+struct ArBalance {
+    QString reference;
+    QString lease;
+    Decimal invbal;
+};
+
 struct MinCheckApplication {
     Applied outcome;
     Decimal held;
@@ -60,6 +67,8 @@ public:
     /// One row for each A/R document and unit, settled ones too: `invbal` (positive when owed), `inv_id`, `docnum`,
     /// `comp`, `reference`, `lease`, `inv_date`, `max_trandt`. By company, owner, date and number.
     Cursor getArBalances(const ParamObject& params);
+    /// The owner, unit and `invbal` of the same rows, in no order: one pass, for a run that only sums them.
+    std::vector<ArBalance> getArBalancesUnordered(const ParamObject& params);
 
     // ---- Held under the minimum check
 

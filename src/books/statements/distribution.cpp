@@ -1,5 +1,6 @@
 #include "books/statements/distribution.h"
 
+#include "books/ledger/posting.h"
 #include "books/ledger/trade_invoice.h"
 #include "books/mods/m_customers.h"
 #include "catalogue/gl.h"
@@ -129,7 +130,7 @@ void Distribution::readPostings()
                                          .category = category,
                                          .status = row[tran::status],
                                          .trandt = row[tran::trandt],
-                                         .tamount = row[tran::cd] == side::debit ? -amount : amount});
+                                         .tamount = isCredit(row) ? amount : -amount});
     });
     for (std::vector<UnitPosting>& ofUnit : postings_) std::ranges::stable_sort(ofUnit, {}, &UnitPosting::glnum);
 }
@@ -137,9 +138,8 @@ void Distribution::readPostings()
 void Distribution::readReceivables()
 {
     const ParamObject owners{.comp = run_.mcompnum, .begReference = run_.begown, .endReference = run_.endown};
-    for (const Record& invoice : Customers(session_).getArBalances(owners))
-        if (const Decimal balance = invoice[view::invbal]; !balance.isZero())
-            balances_[invoice[tran::reference]][invoice[tran::lease]] += balance;
+    for (const ArBalance& invoice : Customers(session_).getArBalancesUnordered(owners))
+        if (!invoice.invbal.isZero()) balances_[invoice.reference][invoice.lease] += invoice.invbal;
 }
 
 void Distribution::readRecentPayments()

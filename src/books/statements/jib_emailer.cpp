@@ -122,7 +122,7 @@ void JIB_Emailer::email_LoadData(const QString& path)
 {
     email_CloseLoadedData();
     const WorkFolder folder;
-    Zippy(session_.progress()).unzipx(path, folder.path(), jibEmail::file);
+    Zippy(session_.progress()).unzipx(path, folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
     const StatusScope shown(session_.progress(), {}, "Preparing data, please wait...");
     for (const Record& row : loadCursor(Directory(folder.path()).open(jibEmail::file))) {
         using namespace jibEmail;

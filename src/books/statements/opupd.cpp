@@ -21,10 +21,10 @@ constexpr char noRun[] =
     "No records found in the temporary file REVTOTAL to run Update.  You must have already Updated or not printed Op. "
     "Statements. The temp file is created when you Print/Display Operating Statements.\n\n"
     "If you need to restore update of O.P. statements, use the Backup/Restore option in the Tools menu.";
-constexpr char alreadyPosted[] =
+constexpr char finishedPosted[] =
     "These Operating Statements have already been updated, and cannot be updated again.\n\n"
-    "The update was interrupted after all of it had been posted.  Select 'Operating Statements' on the JIB menu and "
-    "clear the Temporary Files.";
+    "The update was interrupted after all of it had been posted.  What it left undone has now been finished: the "
+    "backup of the run, the stored statement %1 and the clearing of the Temporary Files.";
 constexpr char checksNotPrinted[] = "        W A R N I N G - Revenue Checks not printed\n"
                                     "You must Print/Display the checks to assign the check numbers.\n"
                                     "It is highly recommended that you EXIT now and go Print or \n"
@@ -39,7 +39,7 @@ bool refuse(DataSession& session, const QString& reason)
 bool isWaitingForUpdate(DataSession& session)
 {
     if (session.table(revtotal::table).count() == 0) return refuse(session, noRun);
-    return !session.locate(revtotal::table, revtotal::hasupdated == flag::yes) || refuse(session, alreadyPosted);
+    return !finishPostedRun(session);
 }
 
 bool isUnprintedCheck(const Record& total)
@@ -130,7 +130,9 @@ void archiveRun(DataSession& session, const StatementUpdate& update)
     }
 }
 
-void closeRun(DataSession& session, const StatementUpdate& update)
+/// Each step may be done again by an update that finishes this one, so the run is emptied last, and the pages
+/// become the stored statement before it.
+void closeRun(DataSession& session, const StatementUpdate& update, bool resumed = false)
 {
     const UpdateRequest& request = update.request;
     JIB jib(session);
@@ -140,11 +142,24 @@ void closeRun(DataSession& session, const StatementUpdate& update)
         jib.autoGen_ReleaseRegister(ReleaseRegister::MinimumCheck, update.comp, request.trandate);
         jib.autoGen_ReleaseRegister(ReleaseRegister::Suspense, update.comp, request.trandate);
     }
-    clearStoredRun(session);
 
     const StatementFiles files(session.dataDirectory().path());
-    files.rotateEmailJIB(StatementFiles::Direction::Forward);
-    if (!request.storedName.isEmpty()) files.createStoredStatement(request.storedName, request.mopbak);
+    if (!request.storedName.isEmpty() && files.exists(StatementFiles::pendingPages))
+        files.createStoredStatement(request.storedName, request.mopbak);
+    // Moved on once: the update that is finished again finds the pending e-mail gone.
+    if (!resumed || files.exists(StatementFiles::pendingEmail))
+        files.rotateEmailJIB(StatementFiles::Direction::Forward);
+    clearStoredRun(session);
+    files.remove(StatementFiles::pendingUpdate);
+}
+
+/// Written before the posting, so that an update cut off after it can be finished as it was asked for.
+void notePendingUpdate(DataSession& session, const StatementUpdate& update)
+{
+    const UpdateRequest& request = update.request;
+    StatementFiles(session.dataDirectory().path())
+        .writeLines(StatementFiles::pendingUpdate, {request.storedName, request.mopbak ? "1" : "0",
+                                                    request.trandate.toString(Qt::ISODate), update.stamp});
 }
 
 /// A failure after the postings must never read as if they had not been made.
@@ -163,6 +178,34 @@ bool afterPosting(DataSession& session, const std::function<void()>& step)
 }
 
 }  // namespace
+
+bool isPostedRun(DataSession& session)
+{
+    return session.table(revtotal::table).count() > 0 &&
+           session.locate(revtotal::table, revtotal::hasupdated == flag::yes).has_value();
+}
+
+bool finishPostedRun(DataSession& session)
+{
+    auto hold = openTablesX(session, {revtotal::table, revstub::table});
+    if (!hold || !isPostedRun(session)) return false;
+
+    const StatementFiles files(session.dataDirectory().path());
+    const QStringList noted = files.readLines(StatementFiles::pendingUpdate);
+    StatementUpdate update = describeUpdate(session, {});
+    UpdateRequest& request = update.request;
+    request.trandate = QDate::fromString(noted.value(2), Qt::ISODate);
+    if (!request.trandate.isValid()) request.trandate = QDate::fromString(update.run.endDate, "MM/dd/yyyy");
+    // An update that left no note kept no name: its pages are kept all the same, under the name it would propose.
+    request.storedName = noted.size() >= 4 ? noted[0] : StatementFiles::proposedName(request.trandate);
+    request.mopbak = noted.value(1) == "1";
+    if (noted.size() >= 4) update.stamp = noted[3];
+
+    closeRun(session, update, true);
+    session.dialogs().inform(
+        QString(finishedPosted).arg(request.storedName.isEmpty() ? "(none was asked for)" : request.storedName));
+    return true;
+}
 
 bool confirmRunCanBeUpdated(DataSession& session)
 {
@@ -184,6 +227,7 @@ bool opupd(DataSession& session, Printers& printers, const UpdateRequest& reques
     if (request.mopbak && !makeUpdateBackup(session)) return false;
 
     UpdateLedger ledger(session, update, listing);
+    notePendingUpdate(session, update);
     post(session, update, ledger, listing);
 
     // The books are put in order first, since the listing waits for the user.

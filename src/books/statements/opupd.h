@@ -30,6 +30,14 @@ struct UpdateRequest {
 bool confirmRunCanBeUpdated(DataSession& session);
 
 /// True when the run was posted. False, after a message, when it was refused; a failure to post is thrown.
+/// A run that an earlier update posted and did not finish is finished first, and not posted again.
 bool opupd(DataSession& session, Printers& printers, const UpdateRequest& request);
+
+/// Whether the run in the work tables was posted by an update that was cut off before its end.
+bool isPostedRun(DataSession& session);
+/// Does what such an update left undone, and says so: keeps the run as the last updated and archives it, makes its
+/// pages the stored statement, and empties the work tables. Its pages are never lost on the way. False when the run
+/// in the work tables was not posted.
+bool finishPostedRun(DataSession& session);
 
 }  // namespace talvo

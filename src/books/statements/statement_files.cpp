@@ -5,6 +5,7 @@
 #include "xbase/file.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 namespace talvo {
 namespace {
@@ -45,6 +46,23 @@ void StatementFiles::append(const QString& name, const QStringList& paths) const
         written = written && joined.write(part.readAll()) == part.size();
     }
     if (!written || !joined.flush()) throw Error(joined.fileName() + " could not be written.");
+}
+
+void StatementFiles::writeLines(const QString& name, const QStringList& lines) const
+{
+    QSaveFile file(path(name));
+    const QByteArray text = lines.join('\n').toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw Error(file.fileName() + " could not be written.");
+}
+
+QStringList StatementFiles::readLines(const QString& name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 QString StatementFiles::proposedName(QDate date)

@@ -11,6 +11,8 @@ public:
     static constexpr char pendingPages[] = "OPTEMP.XXX";
     static constexpr char pendingEmail[] = "curemail.jib";
     static constexpr char storedExtension[] = ".OPS";
+    /// What an update that has begun to post must still do if it is cut off: see `finishPostedRun`.
+    static constexpr char pendingUpdate[] = "OPTEMP.UPD";
 
     explicit StatementFiles(QString dataDirectory) : directory_(std::move(dataDirectory)) {}
 
@@ -20,6 +22,9 @@ public:
     void remove(const QString& name) const;
     /// Adds the contents of the files at `paths` to the end of `name`, which is made if need be.
     void append(const QString& name, const QStringList& paths) const;
+    /// Replaces `name` by these lines, all or nothing; reads them back, none when there is no such file.
+    void writeLines(const QString& name, const QStringList& lines) const;
+    QStringList readLines(const QString& name) const;
 
     /// "OP2021-05-31"
     static QString proposedName(QDate date);

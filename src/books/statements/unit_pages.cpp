@@ -31,10 +31,12 @@ bool statesItsVolume(const QString& desc, const Decimal& volume)
     return !volume.isZero() && desc.contains(QString::number(volume.toInt()));
 }
 
-/// What stands before the label of a total that is invoiced.
-QString invoicePrefix(const QString& neginv)
+/// What stands before the label of a total that is invoiced. The net revenue's has a second, short line.
+QString invoicePrefix(const QString& neginv, bool secondLine = false)
 {
-    return neginv.isEmpty() ? QString() : "Invoice: " + neginv + QString("&nbsp;").repeated(40);
+    if (neginv.isEmpty()) return {};
+    return "Invoice: " + neginv + QString("&nbsp;").repeated(40) + "\r\n" +
+           (secondLine ? "&nbsp;&nbsp;&nbsp;\r\n" : "");
 }
 
 }  // namespace
@@ -128,8 +130,12 @@ void StatementPages::expenseRow(const SharedPosting& line)
 {
     const Record& row = line.posting->row;
     const bool described = has(UserDescription);
-    oprt_.rowDetailItemGL7(described ? typed(row[tran::desc].trimmed()) : "",
-                           described && has(VendorName) ? "  " + typed(getRefName(row)) : "", line.percent,
+    // Blanks as wide as a name keep the descriptions of a statement in one column, with names or without.
+    constexpr int nameWidth = 17;
+    const QString reference = !described        ? QString()
+                              : has(VendorName) ? "  " + typed(getRefName(row))
+                                                : QString(nameWidth, ' ');
+    oprt_.rowDetailItemGL7(described ? typed(row[tran::desc].trimmed()) : "", reference, line.percent,
                            asExpense(line.posting->tamount), asExpense(line.osamt));
 }
 
@@ -164,12 +170,15 @@ void StatementPages::revenueRow(const SharedPosting& line)
     QString production;
     if (has(UserDescription) && !volume.isZero() && !statesItsVolume(desc, volume)) {
         const Decimal price = row[tran::uprice];
-        production = transform(volume, "########.##") + (price.isZero() ? "" : " @" + transform(price, "###.##"));
+        const QString quantity = transform(volume, "########.##");
+        production = quantity + (price.isZero() ? "" : " @" + transform(price, "###.##"));
         constexpr int roomBesideVolume = 20;
         if (desc.size() > roomBesideVolume) {
+            // The description goes on a line of its own, and the volume on the next stands where the others do.
             pageChk1(1);
             pageChk1(1);
             oprt_.rowDetailItemDescOnly(typed(std::exchange(desc, {})));
+            production = price.isZero() ? "   " + quantity + QString(7, ' ') : "  " + production;
         }
     }
     oprt_.rowDetailItem(typed(desc), production, line.percent, line.posting->tamount, line.osamt);
@@ -198,7 +207,7 @@ void StatementPages::revenueTotals(const UnitStatement& unit)
     if (unit.ownsusp && withheld.total().isZero()) {
         oprt_.rowCatTot("Net Revenue Suspense This Unit", unit.unitrev, unit.nettosus);
     } else if (unit.ownsusp || has(RevenueSubtotals)) {
-        oprt_.rowCatTot(invoicePrefix(unit.neginv) + "Net Revenue This Unit", unit.unitrev,
+        oprt_.rowCatTot(invoicePrefix(unit.neginv, true) + "Net Revenue This Unit", unit.unitrev,
                         unit.ostotrev + unit.ostottax);
         rowIfAny("Fed. Backup Withheld This Unit", -withheld.mbwhdamt);
         rowIfAny("State Tax Withheld This Unit", -withheld.mtwhdamt);

@@ -175,7 +175,7 @@ bool AutoBackup::restoreBackup(const QString& name)
 
     const QFileInfo archive(pathIn(inBooks(automaticFolder), name));
     const QTemporaryDir unpacked;
-    Zippy(session().progress()).unzip(archive.filePath(), unpacked.path());
+    Zippy(session().progress()).unzip(archive.filePath(), unpacked.path(), Zippy::Holds::Backup);
     {
         const StatusScope status(session().progress(), title, "Restoring...");
         const Directory backup(unpacked.path());

@@ -64,6 +64,13 @@ bool b_IndexPack::index(const QString& name)
     const auto count = std::ranges::count_if(members, [&](const Member& member) { return selects(name, member); });
     if (count == 0) return true;
     session_.closeTables();
+    // A commit whose way back cannot be taken would keep the books shut for good: it is set aside, and the indexes
+    // that it may have left half written are rebuilt below.
+    const Directory directory = directoryAt(session_, directory_);
+    if (const std::optional<QString> problem = directory.journalProblem()) {
+        directory.setAsideJournal();
+        damageFound_ << *problem;
+    }
     ProgressScope progress(session_.progress(), bPack ? "Pack" : "Index", count);
     bool complete = true;
     for (const Member& member : members) {
@@ -79,10 +86,13 @@ bool b_IndexPack::index(const QString& name)
 
 void b_IndexPack::reportOutcome(const QString& work) const
 {
+    const QString found = damageFound_.isEmpty() ? QString()
+                                                 : "\n\nBefore the rebuild, the index did not match its table:\n\n" +
+                                                       damageFound_.join('\n');
     if (notRebuilt_.isEmpty())
-        session_.dialogs().inform(work + " is complete.");
+        session_.dialogs().inform(work + " is complete." + found);
     else
-        session_.dialogs().warn("These files were not rebuilt:\n\n" + notRebuilt_.join(", "));
+        session_.dialogs().warn("These files were not rebuilt:\n\n" + notRebuilt_.join(", ") + found);
 }
 
 bool b_IndexPack::indexThis(const TableDef& definition)
@@ -99,6 +109,8 @@ bool b_IndexPack::indexThis(const TableDef& definition)
 
     std::optional<Table> table;
     if (!attempt(definition, "Open", [&] { table = directory.open(file, Access::Exclusive); })) return false;
+    // The old index is held against the rows first, so that damage is reported and not only mended.
+    attempt(definition, "Check", [&] { damageFound_ << table->indexFaults(); });
     const bool packed = !bPack || attempt(definition, "Pack", [&] { table->pack(); });
     std::vector<Tag> tags = definition.tags();
     if (!ended_ && attempt(definition, "Index", [&] { table->reindex(tags); })) return packed;

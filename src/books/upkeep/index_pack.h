@@ -29,7 +29,10 @@ public:
 
     /// The files that this object was asked for and did not rebuild in full.
     const QStringList& notRebuilt() const { return notRebuilt_; }
-    /// Shows "Index is complete." for the `work` "Index", or else names the files that were not rebuilt.
+    /// What the check before each rebuild found wrong with the old index, one line for each tag.
+    const QStringList& damageFound() const { return damageFound_; }
+    /// Shows "Index is complete." for the `work` "Index", or else names the files that were not rebuilt, and says
+    /// what was found wrong before the rebuild.
     void reportOutcome(const QString& work) const;
 
 private:
@@ -40,6 +43,7 @@ private:
     DataSession& session_;
     QString directory_;
     QStringList notRebuilt_;
+    QStringList damageFound_;
     TableFault lastFault_{};
     bool ended_ = false;
 };

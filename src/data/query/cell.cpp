@@ -95,10 +95,20 @@ std::optional<Cell> Carrier::cellOf(const Field& field, const char* bytes)
         const std::string_view text = withoutTrailingBlanks(stored);
         return isAscii(text) ? Cell{.type = Cell::Type::Text, .text = text} : textCell(fromCodePage(text));
     }
-    case FieldType::Numeric: return cellOf(Decimal::parse(stored).value_or(0));
+    // Bytes that are no value are left to the record, which reports them.
+    case FieldType::Numeric: {
+        const std::optional<Decimal> number = storedNumber(stored);
+        return number ? std::optional<Cell>(cellOf(*number)) : std::nullopt;
+    }
     case FieldType::Integer: return wholeCell(qFromLittleEndian<qint32>(stored.data()));
-    case FieldType::Logical: return wholeCell(isTrue(stored[0]));
-    case FieldType::Date: return dateCell(dateNumber(stored.data()));
+    case FieldType::Logical: {
+        const std::optional<bool> truth = storedLogical(stored[0]);
+        return truth ? std::optional<Cell>(wholeCell(*truth)) : std::nullopt;
+    }
+    case FieldType::Date: {
+        const std::optional<qint64> date = dateNumber(stored.data());
+        return date ? std::optional<Cell>(dateCell(*date)) : std::nullopt;
+    }
     default: return std::nullopt;
     }
 }

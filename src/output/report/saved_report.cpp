@@ -127,7 +127,7 @@ Report loadSavedReport(const QString& archive, Progress& progress)
 {
     const QTemporaryDir work;
     const QString folder = folderOf(work);
-    const QStringList members = Zippy(progress).unzip(archive, folder);
+    const QStringList members = Zippy(progress).unzip(archive, folder, Zippy::Holds::SavedReport);
     Report report{.layout = readLayoutFile(memberOf(archive, members, ".frx"))};
     const QJsonValue saved = report.layout.take("saved");
     report.company = saved["company"].toString();

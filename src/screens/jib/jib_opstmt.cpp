@@ -3,6 +3,7 @@
 #include "books/mods/m_jib.h"
 #include "books/statements/jib_emailer.h"
 #include "books/statements/opstmthtml.h"
+#include "books/statements/opupd.h"
 #include "books/statements/statement_files.h"
 #include "books/statements/stored_run.h"
 #include "catalogue/install.h"
@@ -65,6 +66,8 @@ private:
     bool clearWaitingRun()
     {
         if (!hasStoredRun(session())) return true;
+        // A posted run is finished, never cleared: its pages are the month's stored statement.
+        if (finishPostedRun(session())) return true;
         const std::optional<RunTrailer> waiting = readTrailer(session().table(revtotal::table));
         if (!waiting)
             dialogs().warn("Error getting 'Filter' data from temp tables.  New data will be used.");

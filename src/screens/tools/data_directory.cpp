@@ -4,6 +4,7 @@
 #include "books/upkeep/data_check.h"
 #include "books/upkeep/new_directory.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/users.h"
 #include "data/table_access.h"
 #include "ui/app/folders.h"
 #include "ui/app/user_manager.h"
@@ -60,8 +61,11 @@ private:
     /// None, after a message, when `folder` holds no books that can be read.
     std::optional<Cursor> companiesIn(const QString& folder) const
     {
-        if (!Application::ddIsGood(folder)) {
-            dialogs().warn(folder + "\n\nThis directory does not contain the required file(s) to run Talvo 2021");
+        if (const QString problem = Application::ddProblem(folder); !problem.isEmpty()) {
+            const QString unstorable = unstorablePath(withSlash(folder), users::lstdatadir.width);
+            dialogs().warn(unstorable.isEmpty()
+                               ? folder + "\n\nThis directory does not contain the required file(s) to run Talvo 2021"
+                               : unstorable);
             return std::nullopt;
         }
         if (auto companies = readCompanies(folder)) return companies;

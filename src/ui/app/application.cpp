@@ -1,6 +1,7 @@
 #include "ui/app/application.h"
 
 #include "base/paths.h"
+#include "catalogue/users.h"
 #include "data/session.h"
 #include "ui/app/error_manager.h"
 #include "ui/app/folders.h"
@@ -64,8 +65,8 @@ bool Application::ddInit()
 {
     QString directory = userManager_->getDataDirectory();
     if (directory.isEmpty()) directory = cDataDirectory();
-    if (!ddIsGood(directory)) {
-        dialogs().stop(directory + notBooks + "You will need to try another directory?");
+    if (const QString problem = ddProblem(directory); !problem.isEmpty()) {
+        dialogs().stop(problem + "You will need to try another directory?");
         directory = ddBrowse();
     }
     if (directory.isEmpty()) {
@@ -76,9 +77,12 @@ bool Application::ddInit()
     return true;
 }
 
-bool Application::ddIsGood(const QString& directory)
+QString Application::ddProblem(const QString& directory)
 {
-    return !directory.isEmpty() && existsIn(directory, "jibhist.dbf");
+    if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
+        return unstorable + "\n\n";
+    if (directory.isEmpty() || !existsIn(directory, "jibhist.dbf")) return directory + notBooks;
+    return {};
 }
 
 QString Application::ddBrowse()
@@ -86,7 +90,7 @@ QString Application::ddBrowse()
     for (;;) {
         const QString directory = apiGetDir();
         if (directory.isEmpty() || ddIsGood(directory)) return directory;
-        const QString question = directory + notBooks + "Do you want to try another directory?";
+        const QString question = ddProblem(directory) + "Do you want to try another directory?";
         if (dialogs().show({question, Icon::Stop, Buttons::YesNo}) != Answer::Yes) return {};
     }
 }

@@ -49,7 +49,9 @@ public:
 
     /// Chooses the data directory at start-up. False when there is none to be had.
     bool ddInit();
-    static bool ddIsGood(const QString& directory);
+    static bool ddIsGood(const QString& directory) { return ddProblem(directory).isEmpty(); }
+    /// Why `directory` cannot be the data directory, in words ending in a blank; empty when it can.
+    static QString ddProblem(const QString& directory);
     /// A valid data directory that the user chose; empty when they gave up.
     QString ddBrowse();
     /// Makes it the data directory, unchecked. Forms that are open keep to the former one.

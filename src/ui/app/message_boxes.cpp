@@ -2,8 +2,10 @@
 
 #include "ui/app/main_window.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace talvo {
 namespace {
@@ -33,6 +35,20 @@ QMessageBox::StandardButton buttonFor(Answer answer)
     return standardButtons.at(static_cast<size_t>(answer));
 }
 
+/// The window manager cuts a title that the box is too narrow for, and a box is as narrow as its text: "Vendor"
+/// under "Field Required". The room is for the title in a bold face, its icon and three buttons of the title bar.
+void makeRoomForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 5 * std::max(titleBar, 24);
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 Answer MessageBoxes::show(const Message& message)
@@ -48,6 +64,7 @@ Answer MessageBoxes::show(const Message& message)
     for (const Answer answer : answers) box.addButton(buttonFor(answer));
     box.setDefaultButton(buttonFor(std::ranges::count(answers, message.preferred) ? message.preferred : answers[0]));
     box.setEscapeButton(buttonFor(escape));
+    makeRoomForTitle(box);
 
     const int pressed = box.exec();
     if (box.parentWidget()) box.parentWidget()->activateWindow();

@@ -1,6 +1,7 @@
 #include "ui/app/user_manager.h"
 
 #include "base/dates.h"
+#include "base/paths.h"
 #include "catalogue/users.h"
 #include "data/condition.h"
 #include "data/cursor_file.h"
@@ -109,6 +110,8 @@ QStringList UserManager::recentDataDirectories() const
 
 void UserManager::saveDataDirectory(const QString& directory)
 {
+    if (const QString unstorable = unstorablePath(directory, users::lstdatadir.width); !unstorable.isEmpty())
+        throw Error(unstorable);
     QStringList directories = recentDataDirectories();
     directories.removeIf([&](const QString& other) { return other.compare(directory, Qt::CaseInsensitive) == 0; });
     directories.prepend(directory);

@@ -14,19 +14,33 @@ constexpr int nameBox = 24;
 constexpr int listedRows = 14;
 
 /// Keeps its size whatever it says, so that the form stands still while the user types.
+/// It asks for room for the name that it shows, such as the company's, so that the name is never cut short.
 class Caption : public QLabel {
 public:
-    Caption() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); }
+    Caption()
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setIndent(8);
+    }
 
-    QSize sizeHint() const override { return {characters * fontMetrics().horizontalAdvance('0'), 0}; }
-    QSize minimumSizeHint() const override { return sizeHint() / 2; }
+    QSize sizeHint() const override
+    {
+        const int usual = characters * fontMetrics().horizontalAdvance('0');
+        return {std::max(usual, fontMetrics().horizontalAdvance(text()) + indent()), 0};
+    }
+    /// Never narrower than the name it shows: the form widens instead.
+    QSize minimumSizeHint() const override
+    {
+        const int half = characters * fontMetrics().horizontalAdvance('0') / 2;
+        return {std::max(half, fontMetrics().horizontalAdvance(text()) + indent()), 0};
+    }
 
     int characters = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QRect room = rect().adjusted(8, 0, 0, 0);
+        const QRect room = rect().adjusted(indent(), 0, 0, 0);
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::Active, QPalette::Highlight).darker(170));
         painter.drawText(room, Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));

@@ -184,9 +184,10 @@ bool Control::moveByKey(const QKeyEvent& key)
         form_.moveFocus(this, false);
     } else if (back) {
         if (!pending_ || accept()) form_.moveFocus(this, false);
-    } else if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
-               key.key() == Qt::Key_Down) {
+    } else if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         // A listener that has placed the focus knows better.
+        if (accept() && form_.focusWidget() == focused) form_.enterFrom(*this);
+    } else if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Down) {
         if (accept() && form_.focusWidget() == focused) form_.moveFocus(this, true);
     } else {
         return false;

@@ -304,7 +304,11 @@ void Grid::spreadColumns()
     }
     if (elastic < 0) return;
     const int spare = viewport()->width() - std::accumulate(widths.begin(), widths.end(), 0);
-    widths[elastic] += std::max(spare, model_->isNumeric(elastic) ? 0 : -widths[elastic] / 3);
+    // It may give up a third of its width to spare the others a scroll bar, but never its title.
+    const int titled =
+        fontMetrics().horizontalAdvance(columns_[elastic].title_) + fontMetrics().horizontalAdvance('0') + cellPadding;
+    widths[elastic] = std::max(widths[elastic] + std::max(spare, model_->isNumeric(elastic) ? 0 : -widths[elastic] / 3),
+                               std::min(titled, widths[elastic]));
     for (int column = 0; column < model_->columnCount(); ++column) {
         setColumnHidden(column, !columns_[column].shown_);
         setColumnWidth(column, widths[column]);

@@ -99,6 +99,18 @@ gl& gl::between(const QString& low, const QString& high)
     return *this;
 }
 
+bool gl::fieldValid()
+{
+    // The list holds only the accounts of the range, where one beyond it would be "not found". The message names
+    // the box as its own text does, "G/L Number".
+    const QString typed = get_value().trimmed();
+    const bool byNumber = searchField().name == accounts::glnum.name;
+    if (byNumber && !cFilterRangeHigh_.isEmpty() && !typed.isEmpty() &&
+        (typed < cFilterRangeLow_ || typed > cFilterRangeHigh_))
+        return refuse(QString(prompt) + " must be between " + cFilterRangeLow_ + " and " + cFilterRangeHigh_);
+    return combox::fieldValid();
+}
+
 gl& gl::anyType()
 {
     bCanOnlyUseType2_ = false;

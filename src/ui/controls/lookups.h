@@ -42,6 +42,7 @@ public:
 
 protected:
     Cursor genCursor(const QString& company) override;
+    bool fieldValid() override;
 
 private:
     QString cFilterRangeLow_;

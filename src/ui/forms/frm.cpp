@@ -43,6 +43,42 @@ bool isUsable(const QWidget& widget, const QWidget& form)
     return widget.isEnabled() && widget.isVisibleTo(&form);
 }
 
+/// The form that holds the focus, the innermost where forms lie inside others.
+frm* formOfFocus()
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* form = dynamic_cast<frm*>(widget)) return form;
+    }
+    return nullptr;
+}
+
+/// A form's own access keys come before the menu bar's, which has Alt+S for its Scan pad: in the owner file Alt+S
+/// saves. The key is claimed before Qt looks for shortcuts, and used when it arrives.
+class FormKeysFirst : public QObject {
+public:
+    static void install()
+    {
+        static FormKeysFirst* const filter = new FormKeysFirst(qApp);
+        qApp->installEventFilter(filter);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier) return false;
+        frm* form = formOfFocus();
+        QWidget* target = form ? form->accessKeyTarget(key->keyCombination()) : nullptr;
+        if (!target) return false;
+        key->accept();
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) form->useAccessKey(*target);
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
 /// A record that is only being viewed must be as easy to read as one being edited.
 QPalette legible(QPalette palette)
 {
@@ -74,6 +110,7 @@ frm::frm(const FormOptions& options)
     bar->addWidget(leftButtons_, 1);
     bar->addWidget(buttons_);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* to) { focusMoved(to); });
+    FormKeysFirst::install();
 }
 
 frm::~frm()
@@ -258,6 +295,17 @@ void frm::moveFocus(QWidget* from, bool forward)
     (*next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+void frm::enterFrom(Control& field)
+{
+    const std::vector<Control*> fields = allIn<Control>(*this);
+    const auto here = std::ranges::find(fields, &field);
+    const bool isLast = here != fields.end() && std::none_of(here + 1, fields.end(), [this](Control* next) {
+                            return next->bTabStop && isUsable(*next, *this);
+                        });
+    if (isLast && defaultButton_ && isUsable(*defaultButton_, *this)) return defaultButton_->click();
+    moveFocus(&field, true);
+}
+
 /// A control is one stop, whatever it is made of.
 bool frm::isTabStop(QWidget& widget) const
 {
@@ -287,12 +335,41 @@ FormState& frm::formState()
     return *formState_;
 }
 
+QWidget* frm::accessKeyTarget(QKeyCombination key) const
+{
+    const QKeySequence wanted(key);
+    const auto answers = [&](const QString& text) { return QKeySequence::mnemonic(text) == wanted; };
+    for (QAbstractButton* button : allIn<QAbstractButton>(*this)) {
+        if (isUsable(*button, *this) && answers(button->text())) return button;
+    }
+    for (QLabel* label : allIn<QLabel>(*this)) {
+        if (label->buddy() && isUsable(*label->buddy(), *this) && answers(label->text())) return label;
+    }
+    for (pgf* pages : allIn<pgf>(*this)) {
+        for (int page = 0; page < pages->count(); ++page) {
+            if (isUsable(*pages, *this) && pages->isTabEnabled(page) && answers(pages->tabText(page)))
+                return pages->widget(page);
+        }
+    }
+    return nullptr;
+}
+
+void frm::useAccessKey(QWidget& target)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(&target)) {
+        if (button->isCheckable()) button->setFocus(Qt::ShortcutFocusReason);
+        return button->click();
+    }
+    if (auto* label = qobject_cast<QLabel*>(&target)) return label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    for (pgf* pages : allIn<pgf>(*this)) {
+        if (const int page = pages->indexOf(&target); page >= 0) return pages->setCurrentIndex(page);
+    }
+}
+
 void frm::assignAccessKeys()
 {
+    // The menu bar's keys are not held back: while a form has the focus, its own keys come first.
     AccessKeys keys;
-    if (!isWindow()) {
-        for (const QAction* pad : oApp().mainWindow().menuBar()->actions()) keys.reserve(pad->text());
-    }
     // The bar's buttons choose first, being the same from form to form.
     std::vector<cmd*> all = allIn<cmd>(*this);
     std::ranges::stable_partition(all, [this](const cmd* button) { return buttons_->isAncestorOf(button); });

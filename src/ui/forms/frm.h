@@ -86,6 +86,14 @@ public:
     bool followFocus();
     /// Moves the focus from `from` to the next or previous field or button.
     void moveFocus(QWidget* from, bool forward);
+    /// Enter moves on to the next field; from the last one it presses the default button, if the form has one.
+    void enterFrom(Control& field);
+    /// What Alt + `key` reaches in this form: a button, a box, a field by its label, or a page. Null for none.
+    QWidget* accessKeyTarget(QKeyCombination key) const;
+    /// Presses the button, or goes to the field or page.
+    void useAccessKey(QWidget& target);
+    /// The button that Enter in the last field presses: OK in a dialog.
+    void setDefaultButton(cmd& button) { defaultButton_ = &button; }
 
     /// The record that fields are bound to unless they name another.
     Record oRecord;
@@ -127,6 +135,7 @@ private:
     Panel* leftButtons_;
     Panel* buttons_;
     Control* field_ = nullptr;  // The one that has the focus, or had it last and is yet to be checked.
+    cmd* defaultButton_ = nullptr;
     bool checking_ = false;
 };
 

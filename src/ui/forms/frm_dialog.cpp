@@ -6,6 +6,7 @@ frm_dialog::frm_dialog(const FormOptions& options)
     : frm(options), cmdOk(addButton("OK", [this] { ok(); })), cmdCancel(addCloseButton("Cancel"))
 {
     bModal = true;
+    setDefaultButton(cmdOk);
 }
 
 bool frm_dialog::run()

@@ -34,8 +34,11 @@ public:
         addRow("&File", file_, {browse_});
         if (options == PrintOptions::PagesAndCopies) addPagesAndCopies();
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-        buttons->addButton("&Print", QDialogButtonBox::AcceptRole)->setDefault(true);
+        QPushButton* print = buttons->addButton("&Print", QDialogButtonBox::AcceptRole);
         form_->addRow(buttons);
+        // Enter prints wherever the focus is; only a button in the dialog can be its default.
+        buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+        print->setDefault(true);
         form_->setSizeConstraint(QLayout::SetFixedSize);
 
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

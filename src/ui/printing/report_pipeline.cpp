@@ -84,19 +84,24 @@ void ReportPipeline::reportIt_Output(ReportMode mode)
     if (const auto margin = std::exchange(editedMargin, {}))
         setLayoutMargin(oApp().cProgramDirectory(), cReportName, *margin);
 
+    // The gathering is over: what asks or tells the user from here on must not stand under "Generating report...".
     if (isOwnerMode(mode)) {
         bNoQuinRepFound = curReport.empty();
+        oApp().statusBarHide();
         if (!bNoQuinRepFound) reportIt_EmailOwner(request(cReportName), mode);
     } else if (curReport.empty()) {
         bDidPrint = false;
+        oApp().statusBarHide();
         oApp().dialogs().inform(cNothingToPrintMessage);
     } else if (mode == ReportMode::Print) {
         if (printPages(*reportPages(request(cReportName)), window_)) reportVar_PrintStatus = PrintStatus::Printed;
     } else if (mode == ReportMode::File) {
+        oApp().statusBarHide();
         saveToFile();
     } else {
         const bool printed = previewReport(request(cReportName), window_);
         reportVar_PrintStatus = printed ? PrintStatus::Printed : PrintStatus::OnlyPreviewed;
+        oApp().statusBarHide();
         if (mode == ReportMode::EmailOld) offerEmail();
     }
 }

@@ -16,10 +16,10 @@ bool reportPreview(const QStringList& files, int pagesPerFile)
 
     frm dialog({.caption = "Display Pages", .modal = true});
     const lst& list = dialog.body().add<lst>("Select Pages to Display", ranges).initially(files.value(0));
-    dialog.addButton("OK", [&] {
+    dialog.setDefaultButton(dialog.addButton("OK", [&] {
         WindowPrinters printers{&dialog, "Statements"};
         viewIt(printers, list.value().text());
-    });
+    }));
     bool printAll = false;
     dialog.addButton("Print All", [&] {
         printAll = true;

@@ -34,6 +34,8 @@ invoice_list::invoice_list(const FormOptions& options, const ListOptions& list)
     for (const DataButton step : {DataButton::First, DataButton::Prior, DataButton::Next, DataButton::Last})
         addDataButton(leftButtons(), step);
     recordTrack_ = &leftButtons().note();
+    // Room for the count of a long list from the start, which the bar would otherwise not give it.
+    recordTrack_->setMinimumWidth(recordTrack_->fontMetrics().horizontalAdvance("Record - 99999/99999"));
 }
 
 bool invoice_list::getViews()

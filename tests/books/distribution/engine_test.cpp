@@ -161,6 +161,25 @@ TEST_F(EngineTest, TheOtherLayoutListsRevenueWithoutAShareAndKnowsDekatherms)
     EXPECT_EQ(rows(revstub::table).size(), 1u);
 }
 
+// The detail keeps its columns: a long description puts its volume on a line below, padded like the others; an
+// expense keeps the room of the vendor's name that it does not show; a NEG invoice's number stands on a line above.
+TEST_F(EngineTest, TheDetailKeepsItsColumnsAndTheNegInvoiceItsLines)
+{
+    setOption(StatementOption::UserDescription);
+    setOption(StatementOption::VendorName, false);
+    setOption(StatementOption::RevenueSubtotals);
+    post("WELL1", oil, -60, {{tran::desc, "Crude oil from the north tank"}, {tran::produnits, 12.5_d}});
+    post("WELL1", pumping, -100, {{tran::desc, "Pumper"}});
+    // Long lines of the file are cut inside comments.
+    const QString html = runStatements().remove(QRegularExpression("<!--\r?\n-->"));
+    EXPECT_TRUE(html.contains("<TD COLSPAN=\"5\">&nbsp;Crude oil from the north tank</TD>"));
+    EXPECT_TRUE(html.contains("<TD WIDTH=\"18%\">" + QString(9, ' ') + "12.50" + QString(7, ' ') + "</TD>"));
+    EXPECT_TRUE(
+        html.contains("<TD WIDTH=\"35%\">&nbsp;Pumper</TD>\r\n<TD WIDTH=\"18%\">" + QString(17, ' ') + "</TD>"));
+    EXPECT_TRUE(html.contains(
+        QRegularExpression("Invoice: NEG\\d+(&nbsp;){40}\r\n&nbsp;&nbsp;&nbsp;\r\nNet Revenue This Unit")));
+}
+
 TEST_F(EngineTest, ShowsWhatWasReceivedInTheThirtyDaysBefore)
 {
     setOption(StatementOption::ReceivedInLast30Days);

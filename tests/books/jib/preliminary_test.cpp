@@ -95,6 +95,22 @@ TEST_F(Preliminary, SummaryMarksOwnersAndSetsTheOperatorApart)
     EXPECT_THAT(dialogs.takeShown(), ElementsAre());
 }
 
+// One owner to a page on paper; the display window shows them one after another.
+TEST_F(Preliminary, OwnersHaveAPageEachOnlyOnPaper)
+{
+    post("W", "30100", 1000);
+    const auto pagesOf = [&](const QString& mpdf) {
+        RunParameters run = march;
+        run.perpage = true;
+        run.mpdf = mpdf;
+        oprint.out() = {};
+        opsummry(oprint, run, valuesOf(session), false);
+        return oprint.out().text().count('\f');  // The filter has a page of its own.
+    };
+    EXPECT_EQ(pagesOf("D"), 1);
+    EXPECT_GE(pagesOf("P"), 1 + 4);  // And one after each of the four owners.
+}
+
 TEST_F(Preliminary, MarksThatCannotBeStoredAreReportedByOwner)
 {
     struct FullDisk : Disk {

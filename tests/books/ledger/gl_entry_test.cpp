@@ -1,5 +1,6 @@
 #include "documents.h"
 
+#include "books/ledger/hand_edit.h"
 #include "books/mods/m_bank.h"
 #include "books/mods/m_invoice_rec.h"
 #include "books/mods/m_quick_check.h"
@@ -84,6 +85,17 @@ TEST_F(GlEntry, TheBankRegisterFollowsEditsAndDeletion)
     EXPECT_TRUE(liveBankAmounts().empty());
     EXPECT_EQ(session.count(tran::table, isLive()), 0);
     EXPECT_TRUE(dialogs.takeShown().isEmpty());
+}
+
+// A payment is brought into line with its bank row by hand; one without is told of, whatever its account.
+TEST_F(GlEntry, EditingAPaymentWhoseBankRowIsMissingSaysSo)
+{
+    postPumping(100);
+    change(tran::table, {{tran::doctype, DocType::Payment}}, tran::glnum == pumping);
+    Record row = session.locate(tran::table, tran::glnum == pumping).value();
+    saveHandEdit(entry, row.set(tran::gltranamt, 90));
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre("Payment not found in Bank."));
+    EXPECT_EQ(session.locate(tran::table, tran::glnum == pumping).value()[tran::gltranamt], 90);
 }
 
 TEST_F(GlEntry, TheSecondWorkstationToSaveIsRefused)

@@ -148,5 +148,52 @@ TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwi
     EXPECT_EQ(outcomes.size(), 2);
 }
 
+TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredStatementWhole)
+{
+    storeMarchRun();
+    const QString pages = "<html>March's statements</html>\n";
+    {
+        QFile pending(dataPath() + "/" + StatementFiles::pendingPages);
+        ASSERT_TRUE(pending.open(QIODevice::WriteOnly));
+        pending.write(pages.toUtf8());
+    }
+    const UpdateRequest request{.trandate = monthEnd, .glcash = "10100", .storedName = "March"};
+    int afterPosting = 0;
+    for (int moment = 0;; ++moment) {
+        SCOPED_TRACE(moment);
+        const QTemporaryDir books;
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), books.filePath(file.fileName()));
+
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation doomed(books.path(), programPath(), 2);
+            const FatalDisk disk(moment);
+            _exit(!opupd(doomed.session, printers, request));
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+
+        Workstation next(books.path(), programPath(), 3);
+        const bool wasPosted = next.session.count(tran::table, isLive()) > 0;
+        if (wasPosted && status != 0) {
+            ++afterPosting;
+            ASSERT_TRUE(isPostedRun(next.session) || !next.session.table(revtotal::table).count());
+            EXPECT_FALSE(opupd(next.session, printers, request));
+        }
+        const StatementFiles files(books.path());
+        if (wasPosted) {
+            ASSERT_TRUE(files.exists("March.OPS"));
+            QFile stored(files.path("March.OPS"));
+            stored.open(QIODevice::ReadOnly);
+            ASSERT_EQ(QString::fromUtf8(stored.readAll()), pages);
+            ASSERT_EQ(next.session.table(revtotal::table).count(), 0);
+        }
+        if (status == 0) break;
+        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
+    }
+    EXPECT_GT(afterPosting, 5);
+}
+
 }  // namespace
 }  // namespace talvo

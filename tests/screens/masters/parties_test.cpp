@@ -28,6 +28,25 @@ protected:
     }
 };
 
+// The menu bar's Scan pad answers Alt+S too, but only where no form claims the key.
+TEST_F(Parties, AFormsOwnAccessKeysComeBeforeTheMenuBars)
+{
+    openOwner("10005");
+    press("New");
+    type("*Company", "01");
+    type("*Number", "a0009");
+    type("Name", "Ada Reyes");
+    key("Alt+S");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(owner("A0009")[cust::name], "Ada Reyes");
+    press("Close");
+
+    key("Alt+S");
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(QApplication::activePopupWidget()->inherits("QMenu"));
+    key("Esc");
+}
+
 TEST_F(Parties, ANewOwnerIsCheckedAndCompleted)
 {
     openOwner("10005");

@@ -1,9 +1,11 @@
 // Preparing, printing, posting and voiding computer checks, and the reports on what is owed.
 #include "catalogue/apcheck.h"
 #include "catalogue/vendor.h"
+#include "outside/raw_printing.h"
 #include "screen_support/screen_test.h"
 #include "support/payables.h"
 #include "support/pdf.h"
+#include "support/print_server.h"
 
 namespace talvo {
 namespace {
@@ -106,6 +108,80 @@ TEST_F(ApChecks, ACheckIsPrintedLessDiscountAndWithholdingPostedAndVoided)
     EXPECT_THAT(bankRegister(session), ElementsAre("CK#0000001001 AP 00042 V 882.00"));
     press("Void");
     expectMessage("already been voided");
+}
+
+/// The first page, in grey at 20 dots to the inch, which leaves out how each renderer draws its letters.
+QImage pictureOf(const QString& pdf)
+{
+    QProcess render;
+    render.start("pdftoppm", {"-r", "20", "-gray", "-singlefile", "-png", pdf});
+    render.waitForFinished();
+    return QImage::fromData(render.readAllStandardOutput());
+}
+
+/// From 0 for the same picture to 1.
+double difference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull()) return 1;
+    // A printer is handed a landscape page turned upright.
+    if (a.size() == b.size().transposed()) {
+        const double right = difference(a.transformed(QTransform().rotate(90)), b);
+        const double left = difference(a.transformed(QTransform().rotate(-90)), b);
+        return std::min(right, left);
+    }
+    if (a.size() != b.size()) return 1;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) total += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return total / (255.0 * a.width() * a.height());
+}
+
+// On a real print server: a report and the checks go through the printer choice to a queue, whose PDF is read
+// back, and a dot-matrix job reaches its printer as it was sent.
+TEST_F(ApChecks, AReportTheChecksAndARawJobReachARealPrintQueue)
+{
+    PrintServer cups;
+    postDiscounted();
+    listOpenInvoices();
+    press("Pay Full");
+    EXPECT_THAT(printReport("prepared"), Contains("Report total 1,000.00 20.00 98.00 882.00"));
+    press("Print");
+    choose("Printer", PrintServer::pdfQueue);
+    press("Print");
+    const QString report = cups.nextPdf();
+    ASSERT_FALSE(report.isEmpty());
+    // The queue's PDF keeps the pages but not the letters of their typefaces: it must look as our own does, far more
+    // than a blank page would.
+    const QImage own = pictureOf(QDir(programPath()).filePath("printed1.pdf"));
+    QImage blank = own;
+    blank.fill(Qt::white);
+    EXPECT_LT(difference(pictureOf(report), own), difference(blank, own) / 2);
+    QFile::remove(report);
+
+    press("Close");
+    menu("A/P > Computer Checks > Print Checks");
+    tick("Select All");
+    press("Print");
+    expectMessage("DO NOT LOAD CHECKS");
+    choose("Printer", PrintServer::pdfQueue);
+    press("Print");
+    expectMessage("Alignment Check", No);
+    expectMessage("Total Checks required", Yes);
+    type("Enter Beginning Check Number", "1001");
+    press("OK");
+    expectMessage("Printing AP Checks", Yes);
+    expectMessage("Print Again?", No);
+    expectMessage("Check Register", No);
+    expectMessage("UPDATE the A/P checks now?", No);
+    const QString checks = cups.nextPdf();
+    ASSERT_FALSE(checks.isEmpty());
+    EXPECT_EQ(pdfPages(checks).size(), 1);
+    EXPECT_EQ(pdfPageSize(checks), QSizeF(612, 792));
+    QFile::remove(checks);
+
+    const QByteArray dotMatrix = "\x1b@\x1b\x0f*** 882.00 ***\r\n\x0c";
+    printRaw(PrintServer::rawQueue, dotMatrix);
+    EXPECT_EQ(cups.nextRawJob(), dotMatrix);
 }
 
 TEST_F(ApChecks, MoreInvoicesThanAStubHoldsGiveASecondVoidForm)

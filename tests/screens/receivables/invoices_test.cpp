@@ -1,5 +1,9 @@
 // Entering and changing invoices, paying the oldest first, and service charges.
 #include "receivables_test.h"
+#include "ui/app/application.h"
+#include "ui/app/main_window.h"
+
+#include <QStatusBar>
 
 namespace talvo {
 namespace {
@@ -61,6 +65,7 @@ TEST_F(ArInvoices, AnInvoiceIsPartlyPaidThenChargedAndShowsOnTheStatement)
     expectMessage("Drop Invoices?", Yes);
     expectMessage("Printed Invoices have been dropped.");
     press("Print");
+    EXPECT_EQ(oApp().mainWindow().statusBar()->currentMessage(), "");  // Not "Generating report..." behind the box.
     expectMessage("Nothing to print");
     press("Close");
 

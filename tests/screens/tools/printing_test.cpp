@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/pdf.h"
 #include "ui/app/task_manager.h"
+#include "ui/forms/getchecknumber.h"
 
 namespace talvo {
 namespace {
@@ -121,6 +122,41 @@ TEST_F(SavedReports, EachKindIsPutOutInItsOwnWayAndCanBeDeleted)
     }
     press("Delete");
     expectMessage("A report has not been selected");
+}
+
+// Enter is the key that a bookkeeper ends a dialog with: it prints, it takes the number, it shows the pages.
+TEST_F(SavedReports, EnterPrintsTakesTheCheckNumberAndShowsThePagesChosen)
+{
+    putFile(dataPath() + "/C.HTM", "<HTML>\n<BODY>\nFirst\n<page>\nSecond\n</BODY></HTML>\n");
+    menu("Tools > Print Saved Reports");
+    press("Print");
+    choose("Printer", "Print to PDF");
+    focus("File");
+    key("Ctrl+A");
+    typeText(dataPath() + "/entered.pdf");
+    key("Enter");
+    EXPECT_FALSE(isOpen("Print"));
+    EXPECT_EQ(pdfText(dataPath() + "/entered.pdf").simplified(), "First Second");
+
+    change(install::table, {{install::mxpgprfile, 1}});
+    press("View");
+    EXPECT_EQ(focused(), "Select Pages to Display");
+    EXPECT_EQ(text("Select Pages to Display"), "Pages 1 to 1");
+    key("Down");
+    EXPECT_EQ(text("Select Pages to Display"), "Pages 2 to End");
+    key("Enter");
+    EXPECT_EQ(caption(), "Print Preview");
+    closeWindow();
+    press("Close");
+    press("Close");
+
+    std::optional<qint64> number;
+    run([&] { number = getCheckNumber(); });
+    key("Ctrl+A");
+    typeText("1234");
+    key("Enter");
+    EXPECT_FALSE(isOpen("Check Number"));
+    EXPECT_EQ(number, 1234);
 }
 
 }  // namespace

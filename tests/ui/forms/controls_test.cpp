@@ -4,6 +4,7 @@
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "tools/driver/sight.h"
 #include "ui/app/user_manager.h"
 #include "ui/controls/calculator.h"
 #include "ui/controls/captions.h"
@@ -146,6 +147,8 @@ TEST_F(ControlsTest, LookupsKeepToTheirCompanyAndRange)
     addCompany("02");
     every_control& form = openOnCompany();
     type("G/L Number", "10100");
+    expectMessage("G/L Number must be between 70000 and 79999");
+    type("G/L Number", "79998");
     expectMessage("G/L Account not found.");
     type("G/L Number", "74100");
     type("Vendor", "10001");
@@ -191,6 +194,12 @@ TEST_F(ControlsTest, ARefusedEntrySaysWhyAndKeepsTheFocus)
 {
     open();
     press("Save & New");
+    // However short the field's name, the box is wide enough for its whole title.
+    const QWidget& box = *sight::frontWindow();
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_EQ(box.windowTitle(), "Field Required");
+    EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 100);
     expectMessage("Company");
     expectMessage("Form cannot be saved with Invalid Data.");
 

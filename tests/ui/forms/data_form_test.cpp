@@ -91,7 +91,7 @@ TEST_F(DataFormTest, AFailedSaveKeepsTheModeAndTheEntry)
     EXPECT_EQ(rows(vendor::table).size(), 2);
 
     form.file.diskIsFull = false;
-    key("Alt+V");  // The menu bar has the S and the A of "Save".
+    key("Alt+S");  // The form's own key, before the menu bar's Scan pad.
     EXPECT_EQ(rows(vendor::table).back()[vendor::number], "AB123");
     EXPECT_EQ(rows(vendor::table).back()[vendor::name], "Acme");
     EXPECT_FALSE(isEnabled("Name"));
