@@ -14,6 +14,7 @@ HttpResponse httpRequest(const HttpRequest& request)
     QStringList headers;
     for (const QString& header : request.headers) headers << header.simplified();
     transfer.set(CURLOPT_HTTPHEADER, headers);
+    if (!request.certificates.isEmpty()) transfer.set(CURLOPT_CAINFO, request.certificates);
     if (request.body) {
         transfer.set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{request.body->size()});
         transfer.set(CURLOPT_POSTFIELDS, request.body->constData());

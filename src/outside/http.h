@@ -13,6 +13,7 @@ struct HttpRequest {
     std::optional<QByteArray> body;  ///< With one the request is a POST, without one a GET.
     QStringList headers;             ///< Such as "Content-Type: text/xml".
     int timeoutSeconds = 30;         ///< Of silence, not of the whole exchange.
+    QString certificates;            ///< A file of the authorities to trust, in place of the system's.
     /// Called now and then, to keep the window painted. What it throws ends the request.
     std::function<void()> whileWaiting;
 };

@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "books/upkeep/data_check.h"
+#include "books/upkeep/data_helpers.h"
 #include "books/upkeep/program_directory.h"
 #include "catalogue/install.h"
 #include "data/session.h"
@@ -13,6 +14,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/secure_manager.h"
 #include "ui/app/user_manager.h"
+#include "ui/printing/report_pipeline.h"
 
 #include <QLockFile>
 #include <QMenuBar>
@@ -83,6 +85,18 @@ void autoBackupCheck(BackupTime time)
     if (isAutoBackupDue(oApp().session(), time)) promptIfRegistered("autobackup_backup");
 }
 
+/// The one-time repairs that run unasked, once the day's backup is taken.
+void runStartUpRepairs()
+{
+    DataHelpers helpers(oApp().session(), true);
+    helpers.convdataCheckOnStartUp();
+    helpers.dataHelpersCheckOnStartUp([](const std::vector<Record>& rows) {
+        Cursor listing(rows.front().schema());
+        for (const Record& row : rows) listing.append(row);
+        previewReport(Report::of(oApp().workplace(), "Check6465.frx", listing), &oApp().mainWindow());
+    });
+}
+
 void readInstallFlags()
 {
     const std::optional<Record> row = oApp().session().table(install::table).first();
@@ -106,6 +120,7 @@ void loaderUp(const Computer& computer)
             if (computer.bDailyBackup) runIfRegistered("MakeSysBackup");
         },
         [] { warnOfBlanksInPath(oApp().workplace()); },
+        runStartUpRepairs,
         [] { promptIfRegistered("critical_action"); },
         [] { promptIfRegistered("property_check"); },
         readInstallFlags,

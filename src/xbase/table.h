@@ -82,7 +82,7 @@ public:
     QByteArray keyOf(const QString& tag, const Record& row) const;
     /// What the keys that a seek for `key` finds begin with.
     QByteArray prefixOf(const QString& tag, const Key& key) const;
-    /// The first `limit` rows that `scan` would visit, from the index alone.
+    /// The first `limit` rows that `scan` would visit, from the index alone: its user tests each row's values.
     std::vector<int> recnos(const QString& tag, const Key& from, const Key& to,
                             int limit = std::numeric_limits<int>::max()) const;
     /// Fills `into` with the bytes of as many rows as fit, from row `first` on, for `Record::load`. Answers how many.
@@ -104,9 +104,18 @@ public:
     void pack();
     /// Replaces the whole index by `tags`, also when the index file is missing or damaged.
     void reindex(const std::vector<Tag>& tags);
+    /// How `restructure` carries the rows over.
+    struct Restructuring {
+        std::vector<std::pair<QString, QString>> renamed;  ///< Old name first.
+        /// Gives each new row, which already holds the old one's values, what is computed from the old row.
+        std::function<void(const Record& old, Record& row)> fill;
+        /// False leaves the index to be rebuilt: the table reads as one whose index is missing until `reindex`.
+        bool buildTags = true;
+    };
     /// Rewrites the table with other columns. Values follow their column's name, or its new name in `renamed`
     /// (old name first). Tags follow too; one that has lost a column is dropped.
     void restructure(const Schema& schema, const std::vector<std::pair<QString, QString>>& renamed = {});
+    void restructureWith(const Schema& schema, const Restructuring& how);
 
 private:
     friend class Directory;

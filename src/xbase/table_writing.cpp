@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace talvo {
 namespace {
 
@@ -86,6 +88,43 @@ Schema withNewNames(const Schema& schema, const Renamed& renamed)
     }
     return fields;
 }
+
+/// How the bytes of one layout's rows become those of another's: whole runs of columns that keep their form are
+/// copied as they stand, the deletion mark with them, and the others converted value by value.
+struct RowTransfer {
+    RowTransfer(const Schema& from, const Schema& to)
+    {
+        runs.push_back({0, 0, 1});
+        for (const Field& source : from.fields()) {
+            const Field* target = to.find(AnyColumn{source.name, source.type, 0, 0});
+            if (!target) continue;
+            const bool asStored = source.slot < 0 && target->slot < 0 && source.type == target->type &&
+                                  source.width == target->width && source.decimals == target->decimals;
+            if (!asStored) {
+                converted.emplace_back(&source, target);
+                continue;
+            }
+            Run& last = runs.back();
+            if (last.from + last.size == source.offset && last.to + last.size == target->offset)
+                last.size += source.width;
+            else
+                runs.push_back({source.offset, target->offset, source.width});
+        }
+    }
+
+    void copy(std::string_view source, std::string& target) const
+    {
+        for (const Run& run : runs) std::memcpy(target.data() + run.to, source.data() + run.from, run.size);
+    }
+
+    struct Run {
+        int from;
+        int to;
+        int size;
+    };
+    std::vector<Run> runs;
+    std::vector<std::pair<const Field*, const Field*>> converted;
+};
 
 }  // namespace
 
@@ -174,21 +213,44 @@ void Table::reindex(const std::vector<Tag>& tags)
 
 void Table::restructure(const Schema& schema, const Renamed& renamed)
 {
+    restructureWith(schema, {.renamed = renamed});
+}
+
+void Table::restructureWith(const Schema& schema, const Restructuring& how)
+{
     OpenTable& table = *state_->table;
     checkExclusive(table);
     Replacement replacement(table.folder());
-    Record relabelled(withNewNames(this->schema(), renamed));
+    Record relabelled(withNewNames(this->schema(), how.renamed));
+    const RowTransfer transfer(relabelled.schema(), schema);
+    const Record blank(schema);
+    std::string bytes;
+    Record filled = blank;
+    std::vector<size_t> memos;
+    for (size_t i = 0; i < relabelled.schema().fields().size(); ++i) {
+        if (relabelled.schema().fields()[i].type == FieldType::Memo) memos.push_back(i);
+    }
     const auto rows = [&](const Visitor& add) {
         scan([&](const Record& row) {
-            relabelled.load(row.recno(), row.bytes());
-            for (const Field& field : row.schema().fields()) {
-                if (field.type == FieldType::Memo) relabelled.loadMemo(field, row.text(field));
+            if (!transfer.converted.empty()) {
+                relabelled.load(row.recno(), row.bytes());
+                for (const size_t i : memos)
+                    relabelled.loadMemo(relabelled.schema().fields()[i], row.text(row.schema().fields()[i]));
             }
-            add(relabelled);
+            bytes = blank.bytes();
+            transfer.copy(row.bytes(), bytes);
+            if (schema.slotCount() > 0) filled = blank;  // Memos that the old rows lack start empty.
+            filled.load(0, bytes);
+            for (const auto& [from, to] : transfer.converted) filled.setValue(*to, relabelled.value(*from));
+            if (how.fill) how.fill(row, filled);
+            add(filled);
         });
     };
-    replacement.writeTable(table.names().rows,
-                           {schema, survivingTags(tags(), schema, renamed), rows, !table.files()->hasSoundIndex()});
+    // A table that is to go without its tags for a while must still read as indexed, so that it is rebuilt.
+    const bool wasIndexed = table.files()->rows.isIndexed();
+    std::vector<Tag> newTags = how.buildTags ? survivingTags(tags(), schema, how.renamed) : std::vector<Tag>{};
+    const bool indexIsMissing = how.buildTags ? !table.files()->hasSoundIndex() : wasIndexed;
+    replacement.writeTable(table.names().rows, {schema, std::move(newTags), rows, indexIsMissing});
     replacement.finish();
 }
 

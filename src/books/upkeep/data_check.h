@@ -5,7 +5,15 @@ namespace talvo {
 
 class DataSession;
 
-/// Rebuilds every index when the ledger's is missing, as it is in books that were restored from an archive.
+/// Runs, in this order: the index rebuild of books without the ledger's index (as restored from an archive), the
+/// test for books of the earlier edition, and Expand Data Files when the settings show an older layout.
 void checkOnStartUp(DataSession& session);
+
+/// The steps alone. Each answers whether the next may follow.
+bool indexWhenLedgerIndexIsMissing(DataSession& session);
+/// False for books of the earlier edition, which have to be converted before anything else touches them.
+bool isOfThisSystem(DataSession& session);
+/// Shows the notices of a new version and expands the books, when their settings show an older layout.
+bool expandWhenBehind(DataSession& session);
 
 }  // namespace talvo

@@ -1,31 +1,119 @@
+// The frame that all data helpers share, and the start-up run.
 #include "books/upkeep/data_helpers.h"
 
-#include "catalogue/jibhist.h"
+#include "books/mods/m_index_pack.h"
+#include "catalogue/install.h"
 #include "data/session.h"
 
 namespace talvo {
+namespace {
 
-bool helperAsk(Dialogs& dialogs)
+bool isSet(const std::optional<Record>& row, const AnyColumn& flag)
 {
+    const Field* field = row ? row->schema().find(flag) : nullptr;
+    return field && field->type == FieldType::Logical && row->value(*field).logical();
+}
+
+/// Adds the flag column to the settings when they lack it. The column starts false, so this marks nothing yet.
+void makeRoomFor(Table& settings, const AnyColumn& flag)
+{
+    const Schema schema = settings.schema();
+    if (!schema.find(flag)) settings.restructure(schema.with({Field(flag)}));
+}
+
+}  // namespace
+
+bool DataHelpers::helperAsk()
+{
+    if (onStartUp_) return true;
+    Dialogs& dialogs = session_.dialogs();
     dialogs.warn("Make sure you have made a backup, before using data Helpers.");
     return dialogs.ask("I have made a backup and would like to run data Helper now.");
 }
 
-void fix6242(DataSession& session, const QDate& updDate, const QString& erb)
+void DataHelpers::helperDone()
 {
-    if (!helperAsk(session.dialogs())) return;
-    session.closeTables();
-    std::optional<Table> held;
+    if (!onStartUp_) session_.dialogs().warn("Task completed.");
+}
+
+void DataHelpers::helperErrorOpen(const QString& table)
+{
+    session_.dialogs().warn("Could not open " + table +
+                            " for exclusive use.  Close all open Talvo forms and try again");
+}
+
+bool DataHelpers::flagged(const AnyColumn& flag, const std::function<std::optional<std::function<void()>>()>& work)
+{
+    if (!helperAsk()) return false;
+    session_.closeTables();
+    std::optional<Table> settings;
     try {
-        held = session.dataDirectory().open(jibhist::table.fileName(), Access::Exclusive);
-    } catch (const TableError&) {
-        session.dialogs().warn("Could not open JIBHIST for exclusive use.  Close all open Talvo forms and try again");
-        return;
+        settings = session_.dataDirectory().open(install::table.fileName(), Access::Exclusive);
+    } catch (const Error& error) {
+        session_.dialogs().show({error.message(), Icon::Warning, Buttons::Ok, QString(programTitle) + " - INSTALL"});
+        helperErrorOpen("INSTALL");
+        return false;
     }
-    const int changed = session.update(jibhist::table, jibhist::upd_date == updDate && jibhist::erb != erb,
-                                       [&](Record& row) { row.set(jibhist::erb, erb); });
-    session.dialogs().inform(QString::number(changed) + " records were changed.");
-    session.dialogs().inform("Task completed.");
+    if (isSet(settings->first(), flag)) {
+        session_.dialogs().warn("Task has already been run for this data directory.");
+        return false;
+    }
+    const StatusScope status(session_.progress(), "Status", "Working...");
+    const std::optional<std::function<void()>> writes = work();
+    if (!writes) return false;
+    makeRoomFor(*settings, flag);
+    Transaction repair(session_);
+    (*writes)();
+    Record row = *settings->first();
+    settings->update(row.setValue(flag, true));
+    repair.commit();
+    session_.closeTables();
+    helperDone();
+    return true;
+}
+
+bool DataHelpers::unflagged(const std::function<std::optional<std::function<void()>>()>& work)
+{
+    if (!helperAsk()) return false;
+    session_.closeTables();
+    const StatusScope status(session_.progress(), "Status", "Working...");
+    const std::optional<std::function<void()>> writes = work();
+    if (!writes) return false;
+    Transaction repair(session_);
+    (*writes)();
+    repair.commit();
+    session_.closeTables();
+    helperDone();
+    return true;
+}
+
+void DataHelpers::convdataCheckOnStartUp()
+{
+    const std::optional<Record> settings = session_.table(install::table).first();
+    session_.closeTables();
+    bool ran = false;
+    if (!isSet(settings, install::fixed6393)) ran = (FIX_6393(), true);
+    if (!isSet(settings, install::fixed6504)) ran = (FIX_6504(), true);
+    if (ran) IndexPack(session_).index("ALL");
+}
+
+void DataHelpers::dataHelpersCheckOnStartUp(const std::function<void(const std::vector<Record>&)>& showListing)
+{
+    const std::optional<Record> settings = session_.table(install::table).first();
+    session_.closeTables();
+    const bool hasChecked = settings && settings->has(install::chked6465) &&
+                            settings->schema().at(install::chked6465).type == FieldType::Logical;
+    const bool listingIsDue =
+        !hasChecked && (!settings || !settings->has(install::cnt6465) || (*settings)[install::cnt6465] < 5);
+    if (listingIsDue) {
+        const std::optional<std::vector<Record>> listing = Check_6465();
+        if (listing && !listing->empty() && showListing) showListing(*listing);
+    }
+    bool ran = false;
+    if (!isSet(settings, install::fixed6553)) ran = (FIX_6553(), true);
+    if (!isSet(settings, install::fixed6553a)) ran = (FIX_6553a(), true);
+    if (!isSet(settings, install::fixed7612)) ran = (lbFix_7612(), true);
+    if (ran) IndexPack(session_).index("ALL");
 }
 
 }  // namespace talvo

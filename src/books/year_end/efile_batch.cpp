@@ -1,6 +1,7 @@
 #include "books/year_end/efile_batch.h"
 
 #include "base/text.h"
+#include "books/efile/state_returns.h"
 #include "output/whole_file.h"
 
 #include <QDir>
@@ -95,10 +96,7 @@ Batch1099::Batch1099(const Run1099& run, const Payer& payer, const QString& sche
     replace(company, "Phone", strippedNumber(payer.phone));
     if (!isBlank(payer.fax)) replace(company, "Fax", strippedNumber(payer.fax));
 
-    if (!run.ostatedata.empty()) {
-        pugi::xml_node state = top.append_child(run.swhattype == "KS" ? "KS_Payer" : "ID_Payer");
-        for (const auto& [name, value] : run.ostatedata) replace(state, name, value);
-    }
+    writeStateReturn(top, run.swhattype, run.ostatedata);
 }
 
 Batch1099::~Batch1099() = default;

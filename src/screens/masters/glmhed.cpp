@@ -1,9 +1,12 @@
 // The company heading file.
 #include "catalogue/glmhed.h"
+#include "books/efile/wage_filer.h"
 #include "books/masters/on_file.h"
 #include "books/mods/m_companys.h"
 #include "books/mods/m_gl.h"
 #include "books/mods/m_vendors.h"
+#include "ui/app/application.h"
+#include "ui/app/task_manager.h"
 #include "ui/templates/file_maint.h"
 
 namespace talvo {
@@ -20,7 +23,7 @@ public:
                       .company = glmhed::compnum,
                       .matchCase = false})
     {
-        addBizObj<Companys>();
+        companys_ = &addBizObj<Companys>();
         filterCompany().canUse00();
         nextFilterColumn().exact<cbostate>("State", glmhed::compstate);
         declareList();
@@ -83,22 +86,24 @@ private:
                 "3. Third-Party Admin – I am a third-party service provider filing on behalf of other businesses");
         panel.add<txt>("First Name", glmhed::e_fname, longestEFileName);
         panel.add<txt>("Last Name", glmhed::e_lname, longestEFileName);
+        userId_ = &panel.add<txt>("User ID", glmhed::e_userid, longestEFileName);
+        password_ = &panel.add<txt>("Password", longestEFileName).secret();
+        retyped_ = &panel.add<txt>("Re-enter Password", longestEFileName).secret();
         untilSetUp_ = {
-            &panel.add<txt>("User ID", glmhed::e_userid, longestEFileName),
+            userId_,
             &addHelp(panel, "User ID Rules - User ID must be at least 6 characters long, can contain only letters and "
                             "numbers and cannot begin with 'TST'.\n\nPassword Rules -  Password must be at least 10 "
                             "characters long, have at least one upper and one lower case letter and have at least one "
                             "number"),
-            &panel.add<txtlabel>("Password", longestEFileName).secret(),
-            &panel.add<txtlabel>("Re-enter Password", longestEFileName).secret()};
+            password_, retyped_};
         untilSetUp_.front()->setToolTip(R"((Cannot begin with "TST"))");
 
-        // These three, and the passwords, are for the e-file service, to which this edition does not connect.
+        const auto setUp = [this] { return bool(oRecord[glmhed::e_issetup]); };
         Panel& first = panel.row();
-        first.button("Setup Account").enableIt(false);
-        first.button("Change User ID / Password").enableIt(false);
+        first.button("Setup Account", [this] { setupAccount(); }).enabledWhen([setUp] { return !setUp(); });
+        first.button("Change User ID / Password", [this] { changeCredentials(); }).enabledWhen(setUp);
         Panel& second = panel.row();
-        second.button("Forgot Password").enableIt(false);
+        second.button("Forgot Password", [this] { forgotPassword(); }).enabledWhen(setUp);
         second.button("Clear E-File Settings", [this] { clearEFileSettings(); }).enabledWhen([this] {
             return oRecord[glmhed::e_issetup];
         });
@@ -118,10 +123,90 @@ private:
         for (QWidget* widget : untilSetUp_) widget->setVisible(!setUp);
     }
 
+    WageFiler eFiler()
+    {
+        return WageFiler(session(), EFileSettings::of(oApp().cProgramDirectory()), oApp().wageFilerLogging);
+    }
+
+    /// The checks before anything goes to the service; the first that fails is shown.
+    bool eValidate(const QString& userId, const QString& password, const QString& retyped)
+    {
+        const auto field = [this](const Column<QString>& column) { return QString(oRecord[column]).trimmed(); };
+        const std::pair<bool, const char*> checks[] = {
+            {WageFiler::validate("UserID", userId.trimmed()),
+             "Invalid User ID.  ID must be at least 6 characters long, can contain only letters and numbers and "
+             "cannot begin with 'TST'."},
+            {password.trimmed() == retyped.trimmed(), "Passwords don't match."},
+            {WageFiler::validate("Password", password.trimmed()),
+             "Password must be at least 10 characters long, have at least one upper and one lower case letter and "
+             "have at least one number"},
+            {WageFiler::validate("Email", field(glmhed::email)), "A valid email address is required."},
+            {WageFiler::validate("Name", field(glmhed::e_fname)) && WageFiler::validate("Name", field(glmhed::e_lname)),
+             "Please enter a first and last name."},
+            {WageFiler::validate("Addr1", field(glmhed::compadd1)), "Please enter an address line 1."},
+            {WageFiler::validate("City", field(glmhed::compcity)), "Please enter city."},
+            {WageFiler::validate("USState", field(glmhed::compstate)), "Please enter state."},
+            {WageFiler::validate("USZipCode", field(glmhed::compzip)), "Invalid ZIP Code."},
+            {WageFiler::validate("Phone", field(glmhed::compph)), "Please enter a phone number including area code."},
+            {int(oRecord[glmhed::efilacctyp]) >= 1 && int(oRecord[glmhed::efilacctyp]) <= 3,
+             "Account Type is required."}};
+        for (const auto& [passed, message] : checks)
+            if (!passed) {
+                dialogs().stop(message);
+                return false;
+            }
+        return true;
+    }
+
+    void setupAccount()
+    {
+        edit();
+        oRecord.set(glmhed::e_userid, userId_->get_value().trimmed());
+        if (!eValidate(userId_->get_value(), password_->get_value(), retyped_->get_value())) return;
+        WageFiler client = eFiler();
+        if (!companys_->eFile_AccountSetup(client, oRecord, password_->get_value())) return;
+        refreshForm();
+        save();
+    }
+
+    void changeCredentials()
+    {
+        // The new user ID, the new password and the current one, as typed.
+        const std::optional<QStringList> change = oTaskManager().loadFormClassRetVal<QStringList>(
+            "efile_change_idpasswd", {QString(oRecord[glmhed::e_userid]).trimmed()});
+        if (!change) return;
+        const QString &newUserId = (*change)[0], &newPassword = (*change)[1], &old = (*change)[2];
+        const QString userId = newUserId.trimmed().isEmpty() ? QString(oRecord[glmhed::e_userid]) : newUserId;
+        const QString password = newPassword.trimmed().isEmpty() ? old : newPassword;
+        if (!eValidate(userId, password, password)) return;
+        edit();
+        WageFiler client = eFiler();
+        companys_->eFile_AccountSetup(client, oRecord, old, newUserId, newPassword);
+        refreshForm();
+        save();
+    }
+
+    void forgotPassword()
+    {
+        const QString email = QString(oRecord[glmhed::email]).trimmed();
+        if (!dialogs().ask("Create a new password and email it to " + email)) return;
+        WageFiler client = eFiler();
+        const int code = companys_->eFile_GetNewPassword(client, oRecord[glmhed::e_userid]);
+        switch (code) {
+        case 0: return dialogs().stop("Error creating E-Filer object");
+        case -1: return dialogs().stop("UserId is blank or does not exist.");
+        case -3: return dialogs().stop("Update failed.");
+        case -4: return dialogs().stop("Error sending email.");
+        default: return dialogs().inform("Your new password has been sent.");
+        }
+    }
+
     void clearEFileSettings()
     {
         edit();
         oRecord.set(glmhed::e_issetup, false).set(glmhed::e_userid, "");
+        password_->set_value(QString());
+        retyped_->set_value(QString());
         refreshForm();
         save();
     }
@@ -149,6 +234,10 @@ private:
                 })};
     }
 
+    Companys* companys_;
+    txt* userId_;
+    txt* password_;
+    txt* retyped_;
     Child<GL> oGL_{session()};
     Child<Vendors> oVendors_{session()};
     date_calendar* fiscalYear_;

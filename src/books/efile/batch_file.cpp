@@ -1,0 +1,148 @@
+#include "books/efile/batch_file.h"
+
+#include "base/error.h"
+
+namespace talvo {
+namespace {
+
+QString lockName(const QString& path)
+{
+    return path + ".lck";
+}
+
+void setOrInsertAfter(pugi::xml_node parent, const char* name, const char* after, const QString& value)
+{
+    pugi::xml_node node = parent.child(name);
+    if (!node) {
+        const pugi::xml_node anchor = parent.child(after);
+        node = anchor ? parent.insert_child_after(name, anchor) : parent.append_child(name);
+    }
+    xml::setText(node, value);
+}
+
+}  // namespace
+
+bool loadXmlFile(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && xml::parse(document, file.readAll());
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QString staged = path + ".new";
+    try {
+        File file = File::create(staged);
+        file.truncate(0);
+        file.write(0, {bytes.constData(), size_t(bytes.size())});
+        file.sync();
+        file = File::openFolder(QFileInfo(path).absolutePath());
+        renameFile(staged, path);
+    } catch (const Error& error) {
+        removeFile(staged);
+        throw Error(QString("%1 could not be written, and is as it was: %2").arg(path, error.message()));
+    }
+}
+
+void saveXmlFile(const pugi::xml_document& document, const QString& path)
+{
+    replaceFile(path, xml::toBytes(document));
+}
+
+QString backupName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString extension = info.suffix();
+    return info.dir().filePath(info.completeBaseName() + '.' + extension.left(extension.size() - 1) + '~');
+}
+
+void makeBackup(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw Error(path + " cannot be read.");
+    replaceFile(backupName(path), file.readAll());
+}
+
+bool loadBatchData(pugi::xml_document& batch, const pugi::xml_node& envelope)
+{
+    const pugi::xml_node data = xml::find(envelope, "BatchData");
+    return data && xml::parse(batch, xml::text(data).toUtf8());
+}
+
+void storeBatchData(pugi::xml_node envelope, const pugi::xml_document& batch)
+{
+    xml::setText(xml::find(envelope, "BatchData"), QString::fromUtf8(xml::toBytes(batch)));
+}
+
+void prepareSentCopy(pugi::xml_document& envelope, const QString& userId, const QString& password,
+                     const QString& quantity)
+{
+    xml::setText(xml::find(envelope, "UserID"), userId);
+    xml::setText(xml::find(envelope, "Password"), password);
+    xml::setText(xml::find(envelope, "Quantity"), quantity);
+    pugi::xml_node root = envelope.document_element();
+    root.remove_child("KvoOid");
+
+    pugi::xml_document batch;
+    if (!loadBatchData(batch, envelope)) return;
+    if (pugi::xml_node returns = xml::find(batch, "NumOfReturns")) xml::setText(returns, quantity);
+    int foreign = 0;
+    for (int i = 0; pugi::xml_node payee = xml::find(batch, "Payee", i); ++i) {
+        payee.remove_attribute("KvoId");
+        foreign += xml::text(payee.child("ForeignAddress")) == "true";
+    }
+    for (int i = 0; pugi::xml_node tin = xml::find(batch, "TIN", i); ++i)
+        if (xml::text(tin) == "EMPTY TIN") xml::setText(tin, QString(9, ' '));
+    storeBatchData(root, batch);
+
+    // Parameters are positional: the count stands right after the filing year, and only when there is one.
+    if (xml::text(root.child("FormType")) != "2") {
+        if (foreign > 0)
+            setOrInsertAfter(root, "ForeignAddressCount", "FilingYear", QString::number(foreign));
+        else
+            root.remove_child("ForeignAddressCount");
+    }
+}
+
+std::optional<BatchLock> BatchLock::take(const QString& path)
+{
+    // A lock file that its holder removed while we opened it is no lock: try the one that now has the name.
+    for (;;) {
+        File file = File::create(lockName(path));
+        if (!file.tryLock(0, 1, Lock::Exclusive)) return std::nullopt;
+        if (file.versionAtPath().inode == file.version().inode) return BatchLock(std::move(file), path);
+    }
+}
+
+bool BatchLock::isHeld(const QString& path)
+{
+    if (!QFileInfo::exists(lockName(path))) return false;
+    File file = File::open(lockName(path));
+    if (!file.tryLock(0, 1, Lock::Shared)) return true;
+    file.unlock(0, 1);
+    return false;
+}
+
+BatchLock::BatchLock(BatchLock&& other) noexcept
+    : file_(std::exchange(other.file_, std::nullopt)), path_(std::move(other.path_))
+{
+}
+
+bool BatchLock::follow(const QString& newPath)
+{
+    std::optional<BatchLock> next = take(newPath);
+    if (!next) return false;
+    release();
+    file_ = std::exchange(next->file_, std::nullopt);
+    path_ = newPath;
+    return true;
+}
+
+void BatchLock::release()
+{
+    if (!file_) return;
+    QFile::remove(lockName(path_));
+    file_.reset();
+}
+
+}  // namespace talvo

@@ -1,0 +1,94 @@
+#include "books/efile/sending.h"
+
+namespace talvo {
+
+QString ReviewedBatch::orderFormType() const
+{
+    if (w2) return "W2";
+    const QString kind = summary.hasForm1099Misc ? "1099-MISC" : "1099-NEC";
+    return summary.formType == "1" ? kind : kind + "(Correction)";
+}
+
+bool nameBatch(ReviewedBatch& batch, SendSteps& steps)
+{
+    const std::optional<QString> named = steps.nameFile(batch.xmlFile, batch.w2 ? "W2" : "1099");
+    if (!named) return false;
+    batch.xmlFile = *named;
+    batch.didSave = true;
+    if (batch.lock) batch.lock->follow(*named);
+    return true;
+}
+
+SendOutcome sendBatch(WageFiler& client, ReviewedBatch& batch, SendSteps& steps, bool* confirmed)
+{
+    Dialogs& dialogs = client.session().dialogs();
+    switch (steps.consentStatus(batch.payerId())) {
+    case SendSteps::Consent::NotFound: return SendOutcome::Stopped;
+    case SendSteps::Consent::NotAgreed:
+        if (!steps.askConsent(batch.payerId())) return SendOutcome::Stopped;
+        break;
+    case SendSteps::Consent::Agreed: break;
+    }
+
+    if (batch.isNewFile) {
+        dialogs.inform("Before sending, please name this file in case you need to send it again.");
+        if (!nameBatch(batch, steps)) return SendOutcome::Stopped;
+        batch.isNewFile = false;
+    } else if (batch.hasAlreadyBeenSent &&
+               dialogs.show({"This file has already been sent.  Are you sure you want to send it again?",
+                             Icon::Question, Buttons::YesNo}) != Answer::Yes) {
+        return SendOutcome::Stopped;
+    }
+
+    const QString year = batch.summary.filingYear;
+    if (year.toInt() != filingYear) {
+        dialogs.warn(year.isEmpty() ? "Filing is only available for current year."
+                                    : "Filing for " + year + " is not available.");
+        return SendOutcome::Stopped;
+    }
+
+    SendSteps::Credentials login;
+    for (;;) {
+        const std::optional<SendSteps::Credentials> given = steps.credentials();
+        if (!given) {
+            dialogs.inform("No files will be transmitted.");
+            return SendOutcome::Stopped;
+        }
+        login = {given->userId.trimmed(), given->password.trimmed()};
+        if (client.isCorrectCredForCompany(batch.payerId(), login.userId, login.password)) break;
+        dialogs.inform("Incorrect Username/Password for: " + batch.payerName().trimmed());
+    }
+
+    if (!client.transmitFile(batch.xmlFile, login.userId, login.password, batch.quantity)) return SendOutcome::Stopped;
+    // A reply without a readable code, or an acceptance without a batch number, is no acceptance.
+    const ReplyTable& reply = client.reply();
+    bool isNumber = false;
+    const int code = reply.empty() ? 0 : reply.value(0, "errorcode").toInt(&isNumber);
+    if (isNumber && code < 0) {
+        steps.showTransmitErrors(reply.value(0, "errorcode"), reply.value(0, "valerror"));
+        return SendOutcome::Stopped;
+    }
+    if (!isNumber || reply.value(0, "oid").isEmpty()) {
+        dialogs.stop("The E-File service's reply could not be read, so this batch has not been accepted.  The file "
+                     "is as it was; please try again later.");
+        return SendOutcome::Stopped;
+    }
+
+    Order order{.xmlFile = batch.xmlFile,
+                .payerName = batch.payerName().trimmed(),
+                .quantity = batch.quantity,
+                .userId = login.userId,
+                .password = login.password,
+                .formType = batch.orderFormType(),
+                .oid = reply.value(0, "oid"),
+                .serviceNum = batch.summary.serviceNum,
+                .mmState = batch.summary.mmState,
+                .emailAddress = batch.emailAddress.isEmpty() ? batch.payerEmail : batch.emailAddress};
+    const WageFiler::Cost cost = client.getUnconfirmedBatchCost(login.userId, login.password, order.oid);
+    priceOrder(order, batch.w2, cost.totalCost, batch.payerState());
+    const bool ordered = steps.confirmOrder(order);
+    if (confirmed) *confirmed = ordered;
+    return SendOutcome::Finished;
+}
+
+}  // namespace talvo

@@ -1,0 +1,418 @@
+#include "books/efile/wage_filer.h"
+
+#include "base/error.h"
+#include "books/efile/batch_file.h"
+#include "catalogue/glmhed.h"
+#include "outside/http.h"
+#include "outside/installation.h"
+
+#include <QRegularExpression>
+
+namespace talvo {
+namespace {
+
+constexpr char waiting[] = "Processing your request...";
+
+/// The text of the operation's result element, which wraps a simple answer.
+QString simpleResult(const pugi::xml_document& reply)
+{
+    pugi::xml_node body = xml::child(reply.document_element(), "Body");
+    pugi::xml_node result = body.first_child().first_child();
+    return xml::text(result).trimmed();
+}
+
+QString withoutPunctuation(QString value)
+{
+    static const QRegularExpression punctuation(R"([()\- ])");
+    return value.remove(punctuation);
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+}  // namespace
+
+EFileSettings EFileSettings::of(const QString& programDirectory)
+{
+    const Installation installation(programDirectory);
+    const auto folder = [&](const char* key) {
+        QString address = installation.value(key);
+        return address.isEmpty() || address.endsWith('/') ? address : address + '/';
+    };
+    return {.description = installation.value("efile_service"),
+            .certificates = installation.value("efile_certificates"),
+            .fieldNamespace = installation.value("efile_field_namespace"),
+            .clientId = installation.value("efile_client_id"),
+            .downloads = folder("maker_downloads"),
+            .pages = folder("maker_pages"),
+            .supportPhone = installation.value("support_phone"),
+            .timeoutSeconds =
+                installation.value("efile_timeout").toInt() > 0 ? installation.value("efile_timeout").toInt() : 60};
+}
+
+WageFiler::WageFiler(DataSession& session, EFileSettings settings, bool logging)
+    : session_(session), settings_(std::move(settings)), logging_(logging)
+{
+}
+
+WageFiler::~WageFiler() = default;
+
+WageFiler::Waiting::Waiting(WageFiler& client, const QString& line) : client_(client)
+{
+    client_.waitLine_ = line;
+    client_.keepWaiting();
+}
+
+WageFiler::Waiting::~Waiting()
+{
+    client_.waitLine_.clear();
+    client_.session_.progress().progBarRemove();
+}
+
+void WageFiler::keepWaiting()
+{
+    // A bar that does not move, since the service tells nothing of its progress, but Escape on it gives up.
+    if (!waitLine_.isEmpty()) session_.progress().progBar(0, 1, "E-File", waitLine_);
+}
+
+QString WageFiler::logFolder() const
+{
+    return QDir(session_.workplace().cDataDirectory).filePath("wf");
+}
+
+bool WageFiler::isUserConnected()
+{
+    if (settings_.downloads.isEmpty()) return false;
+    try {
+        const HttpResponse test =
+            httpRequest({.url = settings_.downloads + "connect.tst", .timeoutSeconds = settings_.timeoutSeconds});
+        return test.ok() && QString::fromUtf8(test.body).toUpper().contains("YES");
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+bool WageFiler::soapInit()
+{
+    wasError_ = true;
+    Dialogs& dialogs = session_.dialogs();
+    if (!isUserConnected()) {
+        dialogs.warn("Connection Error - 1\n\nA connection cannot be established or has been lost.  Please try "
+                     "again.\n\nPlease verify that you are able to connect to the Internet");
+        return false;
+    }
+    if (!soap_) {
+        const Waiting wait(*this, "Initializing Live server connection...");
+        try {
+            soap_ = std::make_unique<SoapClient>(SoapService{.description = settings_.description,
+                                                             .certificates = settings_.certificates,
+                                                             .timeoutSeconds = settings_.timeoutSeconds,
+                                                             .whileWaiting = [this] { keepWaiting(); }});
+        } catch (const Halted&) {
+            return false;
+        } catch (const Error&) {
+            dialogs.warn("Error setting up SOAP client.");
+            return false;
+        }
+    }
+    wasError_ = false;
+    return true;
+}
+
+pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_node& parameters, const QString& logName,
+                                   bool always)
+{
+    if (!soap_) throw Error("The e-file service has not been set up.");
+    pugi::xml_document reply;
+    try {
+        reply = soap_->call(operation, parameters);
+    } catch (const Halted&) {
+        throw Error("The request was stopped before the service answered.");
+    }
+    if ((logging_ || always) && !logName.isEmpty()) {
+        try {
+            QDir().mkpath(logFolder());
+            saveXmlFile(reply, QDir(logFolder()).filePath(logName));
+        } catch (const Error&) {
+            session_.dialogs().show({"Error saving reply."});
+        }
+    }
+    return reply;
+}
+
+Request WageFiler::accountRequest() const
+{
+    return Request(Request::account, settings_.fieldNamespace, logging_ ? logFolder() : QString());
+}
+
+Request WageFiler::confirmRequest() const
+{
+    return Request(Request::confirm, {}, {});
+}
+
+int WageFiler::accountSetup(const Request& request)
+{
+    if (!soapInit()) return -55;
+    try {
+        const Waiting wait(*this, waiting);
+        bool isNumber = false;
+        const int code = simpleResult(call("AccountSetup", request.root())).toInt(&isNumber);
+        if (isNumber) return code;
+    } catch (const Error&) {
+    }
+    wasError_ = true;
+    session_.dialogs().warn(connectionLost);
+    return -55;
+}
+
+bool WageFiler::transmitFile(const QString& path, const QString& userId, const QString& password,
+                             const QString& quantity)
+{
+    pugi::xml_document envelope;
+    if (!loadXmlFile(envelope, path)) {
+        session_.dialogs().warn("Error loading file.");
+        return false;
+    }
+    if (!soapInit()) return false;
+    try {
+        const Waiting wait(*this, waiting);
+        prepareSentCopy(envelope, userId, password, quantity);
+        const pugi::xml_document answer = call("Transmit", envelope.document_element(), uniqueLogName("tr", 6));
+        reply_ = parseReply(replies::transmit, answer);
+        return true;
+    } catch (const Error&) {
+        wasError_ = true;
+        session_.dialogs().warn(connectionLost);
+        return false;
+    }
+}
+
+WageFiler::Cost WageFiler::getUnconfirmedBatchCost(const QString& userId, const QString& password, const QString& oid)
+{
+    Cost cost;
+    if (!soapInit()) return cost;
+    try {
+        const Waiting wait(*this, waiting);
+        Request request(Request::batchCost, {}, {});
+        request.replace("UserID", userId);
+        request.replace("Password", password);
+        request.batchOids(oid);
+        const pugi::xml_document answer = call("GetUnconfirmedBatchCost", request.root(), uniqueLogName("ubcr", 6));
+        if (const pugi::xml_node code = xml::find(answer, "ErrorCode")) cost.errorCode = xml::text(code).trimmed();
+        if (cost.errorCode == "-15")
+            cost.totalCost = "0";
+        else if (const pugi::xml_node total = xml::find(answer, "TotalCost"))
+            cost.totalCost = xml::text(total).trimmed();
+    } catch (const Error&) {
+        wasError_ = true;
+    }
+    return cost;
+}
+
+bool WageFiler::confirm(const Request& request)
+{
+    if (!soapInit()) return false;
+    try {
+        const Waiting wait(*this, waiting);
+        reply_ = parseReply(replies::confirm, call("Confirm", request.root(), uniqueLogName("cr", 6)));
+        return true;
+    } catch (const Error&) {
+        wasError_ = true;
+        session_.dialogs().warn(connectionLost);
+        return false;
+    }
+}
+
+bool WageFiler::getUserAccountData(const QString& userId, const QString& password)
+{
+    if (!soapInit()) return false;
+    try {
+        const Waiting wait(*this, waiting);
+        pugi::xml_document parameters;
+        pugi::xml_node root = parameters.append_child("p");
+        xml::setText(root.append_child("UserID"), userId);
+        xml::setText(root.append_child("Password"), password);
+        reply_ = parseReply(replies::userAccountData, call("GetUserAccountData", root, uniqueLogName("uad", 6)));
+        return true;
+    } catch (const Error&) {
+        wasError_ = true;
+        return false;
+    }
+}
+
+bool WageFiler::getUserData(const QString& clientId, const QString& email)
+{
+    if (!soapInit()) return false;
+    try {
+        const Waiting wait(*this, waiting);
+        pugi::xml_document parameters;
+        pugi::xml_node root = parameters.append_child("p");
+        xml::setText(root.append_child("ClientId"), clientId);
+        xml::setText(root.append_child("Email"), email);
+        reply_ = parseReply(replies::credentials, call("GetUserData", root));
+        return true;
+    } catch (const Error&) {
+        wasError_ = true;
+        return false;
+    }
+}
+
+int WageFiler::emailCredentials(const QString& userId, const QString& subject, const QString& service)
+{
+    if (!soapInit()) return 0;
+    try {
+        const Waiting wait(*this, waiting);
+        pugi::xml_document parameters;
+        pugi::xml_node root = parameters.append_child("p");
+        xml::setText(root.append_child("UserID"), userId);
+        xml::setText(root.append_child("Subject"), subject);
+        xml::setText(root.append_child("ServiceName"), service);
+        bool isNumber = false;
+        const int code = simpleResult(call("EmailCredentials", root)).toInt(&isNumber);
+        if (isNumber) return code;
+    } catch (const Error&) {
+    }
+    wasError_ = true;
+    return 0;
+}
+
+bool WageFiler::statusCheck(const QString& operation, const QString& title, const Request& request, bool detailed)
+{
+    if (!soapInit()) return false;
+    try {
+        const Waiting wait(*this, title);
+        const pugi::xml_document answer = call(operation, request.root(), uniqueLogName(detailed ? "dc" : "gc", 6));
+        statusCode_ = xml::text(xml::find(answer, "ErrorCode")).trimmed();
+        reply_ = detailed ? parseDetailedStatus(answer) : parseGeneralStatus(answer);
+        payerList_ = detailed && statusCode_ == "1" ? parsePayerList(answer) : ReplyTable();
+        return true;
+    } catch (const Error&) {
+        wasError_ = true;
+        session_.dialogs().warn(
+            "You have either lost connection or have entered and invalid Batch ID.  Please try again.");
+        return false;
+    }
+}
+
+bool WageFiler::generalStatusCheck(const QString& userId, const QString& password, const QString& oids)
+{
+    Request request(Request::batchCost, {}, {});
+    request.replace("UserID", userId);
+    request.replace("Password", password);
+    request.replace("BatchOIDs", oids);
+    return statusCheck("GeneralStatusCheck", "Processing General Status Request...", request, false);
+}
+
+bool WageFiler::detailedStatusCheck(const QString& userId, const QString& password, const QString& oid)
+{
+    Request request(Request::batchCost, {}, {});
+    request.replace("UserID", userId);
+    request.replace("Password", password);
+    request.replace("BatchOID", oid);
+    return statusCheck("DetailedStatusCheck", "Processing Detailed Status Request...", request, true);
+}
+
+bool WageFiler::isCorrectCredForCompany(const QString& company, const QString& userId, const QString& password)
+{
+    const std::optional<Record> row = session_.locate(glmhed::table, glmhed::compnum == company);
+    if (!row) {
+        session_.dialogs().warn("Company not found.");
+        return false;
+    }
+    if (QString((*row)[glmhed::e_userid]).trimmed() != userId.trimmed()) {
+        session_.dialogs().warn("User ID does not match ID in Company file.");
+        return false;
+    }
+    const bool known = getUserAccountData(userId, password) && !reply_.empty();
+    reply_ = {};
+    return known;
+}
+
+bool WageFiler::isCorrectCredForCompany07(const QString& company, const QString& userId, const QString& password)
+{
+    const std::optional<Record> row = session_.locate(glmhed::table, glmhed::compnum == company);
+    if (!row) {
+        session_.dialogs().warn("Company not found.");
+        return false;
+    }
+    const QString email = QString((*row)[glmhed::email]).trimmed();
+    const bool known = getUserAccountData(userId.trimmed(), password.trimmed()) && !reply_.empty() &&
+                       reply_.value(0, "email").compare(email, Qt::CaseInsensitive) == 0;
+    reply_ = {};
+    return known;
+}
+
+bool WageFiler::storeOID(const QString& path, const QString& oid)
+{
+    pugi::xml_document envelope;
+    try {
+        if (!loadXmlFile(envelope, path)) throw Error(path + " cannot be read.");
+        pugi::xml_node stored = xml::find(envelope, "KvoOid");
+        if (!stored) throw Error(path + " has no place for a batch number.");
+        xml::setText(stored, oid.trimmed());
+        saveXmlFile(envelope, path);
+        return true;
+    } catch (const Error& error) {
+        session_.dialogs().stop(QString("The batch number %1 could not be stored in the file: %2\n\nKeep this "
+                                        "number: it is the one to give for the status of this batch.")
+                                    .arg(oid.trimmed(), error.message()));
+        return false;
+    }
+}
+
+QString WageFiler::getStoredOID(const QString& path) const
+{
+    pugi::xml_document envelope;
+    if (!loadXmlFile(envelope, path)) return "ERROR";
+    return xml::text(xml::find(envelope, "KvoOid"));
+}
+
+QString WageFiler::saveFile(const QString& path, bool* written)
+{
+    const QString target = QDir(session_.workplace().cDataDirectory).filePath("efile.xml");
+    if (written) *written = false;
+    pugi::xml_document envelope, batch;
+    if (!loadXmlFile(envelope, path) || !loadBatchData(batch, envelope)) return target;
+    try {
+        const StatusScope wait(session_.progress(), {}, "Saving your E-file as Excel...");
+        saveXmlFile(batch, target);
+        if (written) *written = true;
+    } catch (const Error& error) {
+        session_.dialogs().stop(error.message());
+    }
+    return target;
+}
+
+bool WageFiler::validate(const QString& field, const QString& value)
+{
+    const QString trimmed = value.trimmed();
+    if (field == "Email") return !value.isEmpty() && value.contains('@') && value.contains('.');
+    if (QStringList{"Name", "AcctNumber", "TIN", "Addr1", "Addr2", "City", "USState"}.contains(field))
+        return !trimmed.isEmpty();
+    if (field == "USZipCode") return withoutPunctuation(value).size() >= 5;
+    if (field == "Phone") return withoutPunctuation(value).size() == 10;
+    if (field.compare("UserID", Qt::CaseInsensitive) == 0)
+        return trimmed.size() >= 6 && std::ranges::all_of(trimmed, isAsciiLetterOrDigit) &&
+               !trimmed.startsWith("TST", Qt::CaseInsensitive);
+    if (field == "Password") {
+        const auto has = [&](auto test) { return std::ranges::any_of(trimmed, test); };
+        return trimmed.size() >= 10 && has([](QChar c) { return c >= '0' && c <= '9'; }) &&
+               has([](QChar c) { return c >= 'A' && c <= 'Z'; }) && has([](QChar c) { return c >= 'a' && c <= 'z'; });
+    }
+    return true;
+}
+
+QString WageFiler::serviceName(const QString& number)
+{
+    static const QHash<QString, QString> names{{"1", "Recipient E-filing only"},
+                                               {"2", "Recipient Mailing only"},
+                                               {"3", "Recipient E-filing and Mailing"},
+                                               {"4", "Payer File Copy and Recipient Mailing"},
+                                               {"5", "Payer File Copy and Recipient E-filing and Mailing"},
+                                               {"6", "State Magnetic Media"}};
+    return names.value(number.trimmed(), "Unknow Service");
+}
+
+}  // namespace talvo

@@ -1,0 +1,44 @@
+// A client of one SOAP 1.1 web service. It reads what it needs from the description (WSDL) that the service
+// publishes: the address to post to, the action of each operation and the element that wraps its parameters.
+#pragma once
+
+#include "outside/xml.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace talvo {
+
+struct SoapService {
+    QString description;   ///< The address of the WSDL.
+    QString certificates;  ///< The authorities to trust for an "https" address; empty for the system's.
+    int timeoutSeconds = 60;
+    std::function<void()> whileWaiting;
+};
+
+class SoapClient {
+public:
+    /// Fetches and reads the description. Throws `Error` when it cannot be had or does not describe a SOAP 1.1 port.
+    explicit SoapClient(SoapService service);
+
+    /// Sends the element children of `parameters`, in order, as the operation's parameters, and answers the whole
+    /// reply. Throws `Error` when no answer came, the answer is not XML, or it is a fault.
+    pugi::xml_document call(const QString& operation, const pugi::xml_node& parameters) const;
+
+    const QString& endpoint() const { return endpoint_; }
+
+private:
+    struct Operation {
+        QString action;
+        QString wrapper;
+        QString wrapperNamespace;
+    };
+
+    SoapService service_;
+    QString endpoint_;
+    QHash<QString, Operation> operations_;
+};
+
+}  // namespace talvo

@@ -1,0 +1,415 @@
+#include "base/error.h"
+#include "books/efile/payee_editor.h"
+#include "books/efile/sending.h"
+#include "books/masters/companys.h"
+#include "catalogue/glmhed.h"
+#include "support/efile_batches.h"
+#include "support/efile_servers.h"
+#include "support/full_disk.h"
+#include "support/test_books.h"
+
+#include <QElapsedTimer>
+
+namespace talvo {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr char userId[] = "bluestem1";
+constexpr char password[] = "Secret2021pw";
+
+/// The user's part: agrees, names the file, gives the credentials and accepts the order.
+class Steps : public SendSteps, public OrderSteps {
+public:
+    Steps(WageFiler& client, const QString& dataFolder) : client_(client), dataFolder_(dataFolder) {}
+
+    Consent consentStatus(const QString&) override { return Consent::Agreed; }
+    bool askConsent(const QString&) override { return true; }
+    std::optional<QString> nameFile(const QString& path, const QString& type) override
+    {
+        const QString target = QDir(dataFolder_).filePath("Year end." + type);
+        return QFile::rename(path, target) ? std::optional(target) : std::nullopt;
+    }
+    std::optional<Credentials> credentials() override { return Credentials{userId, password}; }
+    void showTransmitErrors(const QString& code, const QString& validation) override
+    {
+        errors << code + ": " + validation;
+    }
+    bool confirmOrder(const Order& given) override
+    {
+        order = given;
+        OrderConfirmation confirmation(client_, given, *this);
+        const bool confirmed = confirmation.billMe();
+        order = confirmation.order();
+        return confirmed;
+    }
+    bool acceptAffidavit(const QString&) override { return true; }
+    void showConfirmErrors(const QString& code, const QString& detail) override { errors << code + ": " + detail; }
+    void printReceipt(const Order&) override {}
+
+    Order order;
+    QStringList errors;
+
+private:
+    WageFiler& client_;
+    QString dataFolder_;
+};
+
+class EFileTest : public BooksTest {
+public:
+    EFileTest()
+    {
+        change(glmhed::table, {{glmhed::e_userid, userId}, {glmhed::e_issetup, true}});
+        servers.answerWith("GetUserAccountData", "<FName>Ann</FName><LName>Lee</LName>");
+        servers.answerWith("Transmit", "<Oid>77001</Oid><TotalCost>0</TotalCost><ErrorCode>1</ErrorCode>");
+        servers.answerWith("GetUnconfirmedBatchCost", "<ErrorCode>1</ErrorCode><TotalCost>120.00</TotalCost>");
+        servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode><ErrorDetail/><Charge>228.00</Charge>");
+    }
+
+    ReviewedBatch review(const QString& path, bool w2 = false)
+    {
+        ReviewedBatch batch{.xmlFile = path, .w2 = w2, .emailAddress = "office@bluestem.example"};
+        batch.summary = *summariseBatch(path, w2);
+        batch.quantity = w2 ? batch.summary.quantity : QString::number(batch.summary.payees.size());
+        return batch;
+    }
+
+    QString saved(const TestBatch& batch, const QString& name = "Year end.1099")
+    {
+        return writeBatch(QDir(dataPath()).filePath(name), batch);
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    EFileServers servers;
+    WageFiler client{session, servers.settings(), false};
+    Steps steps{client, dataPath()};
+};
+
+TEST_F(EFileTest, SendsAndBillsATexasBatch)
+{
+    const QString path = saved({.form = TestBatch::Form::Nec, .payees = manyPayees(300)});
+    ReviewedBatch batch = review(path);
+    dialogs.willAnswer({Answer::Yes});
+    bool confirmed = false;
+    EXPECT_EQ(sendBatch(client, batch, steps, &confirmed), SendOutcome::Finished);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(steps.order.totalCost, "228.00");
+    EXPECT_EQ(steps.order.salesTax, "18.81");
+    EXPECT_EQ(steps.order.formType, "1099-NEC");
+
+    const ReceivedRequest sent = *servers.last("Transmit");
+    EXPECT_EQ(sent.element("UserID"), userId);
+    EXPECT_EQ(sent.element("Password"), password);
+    EXPECT_EQ(sent.element("Quantity"), "300");
+    EXPECT_FALSE(sent.has("KvoOid"));
+    EXPECT_FALSE(sent.element("BatchData").contains("KvoId"));
+
+    QStringList actions;
+    for (const ReceivedRequest& r : servers.received())
+        if (r.path.endsWith("efile_email16.php")) actions << r.queryValue("Action");
+    EXPECT_EQ(actions, (QStringList{"BILL_ME", "BILL_ME_CONFIRMED"}));
+    const ReceivedRequest bill = *servers.last("efile_email16.php");
+    EXPECT_THAT(bill.query.toStdString(), HasSubstr("Cost=228.00"));
+    EXPECT_THAT(bill.query.toStdString(), HasSubstr("Quantity=300"));
+    EXPECT_THAT(bill.query.toStdString(), HasSubstr("Gross=209.19"));
+    EXPECT_THAT(bill.query.toStdString(), HasSubstr("Tax=18.81"));
+    EXPECT_THAT(bill.query.toStdString(), HasSubstr("FormType=Federal+1099-NEC"));
+    EXPECT_THAT(bill.query.toStdString(), HasSubstr("Email=office%40bluestem.example"));
+
+    const QString accepted = QDir(dataPath()).filePath("Year end.A10");
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(client.getStoredOID(accepted), "77001");
+    const QByteArray file = contents(accepted);
+    EXPECT_EQ(file.count("<UserID>xxxxxxxx</UserID>") + file.count("<Password>xxxxxxxx</Password>"), 2);
+    EXPECT_FALSE(file.contains(password));
+    EXPECT_TRUE(file.contains("KvoId"));
+
+    servers.answerWith("GeneralStatusCheck",
+                       "<StatusResponse><BatchOid>77001</BatchOid><CustomerID>C9</CustomerID><ErrorCode>1</ErrorCode>"
+                       "<StatusDetail/><StatusDetail/><PayerStatusDetail/><StatusDesc>Received</StatusDesc>"
+                       "<StatusDesc>Filed</StatusDesc><StatusDesc>Payer filed</StatusDesc></StatusResponse>");
+    ASSERT_TRUE(client.generalStatusCheck(userId, password, "77001"));
+    ASSERT_EQ(client.reply().size(), 3);
+    EXPECT_EQ(client.reply().value(2, "statusdesc"), "Payer filed");
+    EXPECT_EQ(client.reply().value(0, "batchoid"), "77001");
+}
+
+TEST_F(EFileTest, PricesByTheTableAndTheService)
+{
+    struct Case {
+        bool w2;
+        QString service;
+        int quantity;
+        QString cost, state, total, tax;
+    };
+    const Case cases[] = {
+        {false, "1", 300, "0.00", "TX", "228.00", "18.81"},  {false, "1", 300, "500.00", "OK", "581.00", "0.00"},
+        {false, "1", 300, "120.00", "OK", "228.00", "0.00"}, {true, "20", 250, "0", "OK", "270.00", "0.00"},
+        {true, "20", 250, "120.00", "OK", "187.50", "0.00"}, {false, "1", 251, "0", "OK", "190.76", "0.00"},
+        {false, "20", 1001, "0", "OK", "940.94", "0.00"},    {false, "42", 10, "5.00", "OK", "7.70", "0.00"}};
+    for (const Case& c : cases) {
+        Order order{.quantity = QString::number(c.quantity), .serviceNum = c.service};
+        priceOrder(order, c.w2, c.cost, c.state);
+        EXPECT_EQ(order.totalCost, c.total) << c.quantity << " " << c.cost.toStdString();
+        EXPECT_EQ(order.salesTax, c.tax);
+    }
+    EXPECT_EQ(encodeQueryValue(" A & B, C "), "A+%26+B%2C+C");
+    EXPECT_EQ(encodeQueryValue("Suite #200=1%"), "Suite+%23200%3D1%25");
+}
+
+TEST_F(EFileTest, SendsWhatTheEditorLeft)
+{
+    std::vector<TestPayee> payees(5);
+    for (int i = 0; i < 5; ++i) {
+        payees[i].lastName = QString::number(i + 1);
+        payees[i].royalties = "50.00";
+    }
+    payees[1].foreign = payees[2].foreign = true;
+    payees[4].tin.clear();
+    const QString path = saved({.form = TestBatch::Form::Misc, .payees = payees});
+
+    // Delete Marked of rows 2 and 4: each removal moves the later payees up.
+    for (const int index : {1, 2}) PayeeEditor(path, index, false).remove();
+    PayeeEditor(path, 0, false).add(true, clock.now());
+    {
+        PayeeEditor editor(path, 1, false);
+        editor.setValue("Royalties", "ReturnAmountsForm1099MISC", "0.00");
+        editor.setValue("City", "Form1099MISC", "Enid");
+        editor.save();
+    }
+    const BatchSummary summary = *summariseBatch(path, false);
+    ASSERT_EQ(summary.payees.size(), 4);
+    EXPECT_EQ(summary.payees.value(1, "payeelname"), "3");
+    EXPECT_EQ(summary.payees.value(1, "payeecity"), "Enid");
+    EXPECT_EQ(summary.payees.value(1, "royalties"), "");
+    {
+        pugi::xml_document envelope, data;
+        ASSERT_TRUE(loadXmlFile(envelope, path) && loadBatchData(data, envelope));
+        const pugi::xml_node added = xml::find(data, "Payee", 3);
+        EXPECT_EQ(xml::attribute(added, "PayeeId"), "15" + QString::number(10 * 3600)) << "day and seconds";
+        EXPECT_EQ(xml::attribute(added, "KvoId"), xml::attribute(added, "PayeeId"));
+    }
+
+    ReviewedBatch batch = review(path);
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Finished);
+    const ReceivedRequest sent = *servers.last("Transmit");
+    EXPECT_EQ(sent.element("Quantity"), "4");
+    EXPECT_EQ(sent.element("ForeignAddressCount"), "1");
+    pugi::xml_document data;
+    ASSERT_TRUE(xml::parse(data, sent.element("BatchData").toUtf8()));
+    EXPECT_EQ(xml::count(data, "Payee"), 4);
+    EXPECT_EQ(xml::count(data, "Royalties"), 3);
+    EXPECT_EQ(sent.element("BatchData").count("<TIN>         </TIN>"), 1) << "the fifth payee, now the third";
+    EXPECT_TRUE(QFile::exists(backupName(path)));
+}
+
+TEST_F(EFileTest, FailuresLeaveTheBatchAsItWas)
+{
+    struct Case {
+        QString body, mode, says;
+    };
+    const Case cases[] = {
+        {"<Oid/><ErrorCode>-3</ErrorCode><ValidationError>TIN of payee 2 is missing</ValidationError>", "xml",
+         "-3: TIN of payee 2 is missing"},
+        {"<html>Service unavailable</html", "raw", "Connection Error - 2"},
+        {"<TransmitResponse><Oid>5</Oid></TransmitResponse>", "xml", "could not be read"},
+        {"<Oid></Oid><ErrorCode>1</ErrorCode>", "xml", "could not be read"},
+        {"", "drop", "Connection Error - 2"},
+        {"", "silent", "Connection Error - 2"},
+    };
+    const QString path = saved({.payees = manyPayees(3)});
+    const QByteArray before = contents(path);
+    for (const Case& c : cases) {
+        servers.answer("Transmit", c.body, c.mode);
+        ReviewedBatch batch = review(path);
+        steps.errors.clear();
+        EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Stopped) << c.mode.toStdString();
+        const QString shown = (dialogs.takeShown() + steps.errors).join('\n');
+        EXPECT_THAT(shown.toStdString(), HasSubstr(c.says.toStdString())) << c.body.toStdString();
+        EXPECT_EQ(contents(path), before);
+    }
+    EXPECT_FALSE(servers.last("Confirm"));
+}
+
+/// The user presses Escape as soon as the wait for the batch is shown again.
+class EscapingProgress : public SilentProgress {
+public:
+    void progBar(qint64, qint64, const QString&, const QString& message) override
+    {
+        if (message == "Processing your request..." && ++calls_ > 1) throw Halted();
+    }
+    void progBarRemove() override { calls_ = 0; }
+
+private:
+    int calls_ = 0;
+};
+
+TEST_F(EFileTest, EscapeEndsAWaitForASilentService)
+{
+    const QString path = saved({.payees = manyPayees(3)});
+    const QByteArray before = contents(path);
+    servers.answer("Transmit", "", "silent");
+    EscapingProgress escaping;
+    Workplace impatient{dialogs, escaping, clock, dataPath(), programPath(), today};
+    DataSession other(impatient);
+    EFileSettings patient = servers.settings();
+    patient.timeoutSeconds = 50;
+    WageFiler client(other, patient, false);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(client.transmitFile(path, userId, password, "3"));
+    EXPECT_LT(waited.elapsed(), 20'000);
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Connection Error - 2"));
+    EXPECT_EQ(contents(path), before);
+}
+
+TEST_F(EFileTest, AFullDiskOrASecondReviewChangesNothing)
+{
+    const QString path = saved({.payees = manyPayees(3)});
+    const QByteArray before = contents(path);
+    {
+        const FullDisk full(QFileInfo(path).fileName() + ".new");
+        PayeeEditor editor(path, 0, false);
+        editor.setValue("City", "Form1099NEC", "Ada");
+        EXPECT_THROW(editor.save(), Error);
+    }
+    EXPECT_EQ(contents(path), before);
+    EXPECT_TRUE(summariseBatch(path, false));
+
+    std::optional<BatchLock> first = BatchLock::take(path);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(BatchLock::take(path));
+    EXPECT_TRUE(BatchLock::isHeld(path));
+    const QString renamed = QDir(dataPath()).filePath("Other.1099");
+    ASSERT_TRUE(first->follow(renamed));
+    EXPECT_FALSE(BatchLock::isHeld(path));
+    EXPECT_FALSE(BatchLock::take(renamed));
+    first.reset();
+    EXPECT_TRUE(BatchLock::take(renamed));
+}
+
+TEST_F(EFileTest, AccountSetupWordsEachCode)
+{
+    change(glmhed::table, {{glmhed::e_issetup, false},
+                           {glmhed::compph, "(918)555-0100"},
+                           {glmhed::compzip, "74103-1234"},
+                           {glmhed::efilacctyp, 4}});
+    b_Companys companys(session);
+    const struct {
+        QString answer;
+        QString says;
+    } cases[] = {{"-1", "User ID contains invalid characters."},
+                 {"-9", "Contact Technical Support at (555)010-2021 if you experience"},
+                 {"-10", "received Account Setup error -10."},
+                 {"-11", "Please enter a different User ID and send"},
+                 {"-19", "User's phone is missing."},
+                 {"-42", "Other Error:   -42"}};
+    for (const auto& c : cases) {
+        servers.answerWith("AccountSetup", c.answer);
+        Record company = *session.locate(glmhed::table, glmhed::compnum == "01");
+        EXPECT_FALSE(companys.eFile_AccountSetup(client, company, password));
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr(c.says.toStdString()));
+        EXPECT_FALSE(company[glmhed::e_issetup]);
+    }
+    const ReceivedRequest sent = *servers.last("AccountSetup");
+    EXPECT_EQ(sent.element("Phone"), "9185550100");
+    EXPECT_EQ(sent.element("Zip"), "741031234");
+    EXPECT_EQ(sent.element("MarketSegment"), "Unknown");
+    EXPECT_EQ(sent.element("ClientId"), "73842");
+
+    servers.answerWith("AccountSetup", "3");
+    Record company = *session.locate(glmhed::table, glmhed::compnum == "01");
+    EXPECT_TRUE(companys.eFile_AccountSetup(client, company, password, "", "NewSecret2022"));
+    EXPECT_TRUE(company[glmhed::e_issetup]);
+    EXPECT_EQ(QString(company[glmhed::e_userid]), userId);
+    EXPECT_EQ(dialogs.takeShown(), QStringList{"Your account has been updated."});
+    EXPECT_EQ(servers.last("AccountSetup")->element("NewPassword"), "NewSecret2022");
+
+    servers.answer("AccountSetup", "", "drop");
+    EXPECT_FALSE(companys.eFile_AccountSetup(client, company, password));
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Other Error:   -55"));
+
+    for (const auto& [answer, code] : {std::pair{"-4", -4}, {"-1", -1}, {"12", 12}}) {
+        servers.answerWith("EmailCredentials", answer);
+        EXPECT_EQ(companys.eFile_GetNewPassword(client, " bluestem1 "), code);
+    }
+    EXPECT_EQ(servers.last("EmailCredentials")->element("UserID"), userId);
+    servers.answer("connect.tst", "NO");
+    EXPECT_EQ(companys.eFile_GetNewPassword(client, userId), 0);
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Connection Error - 1"));
+}
+
+TEST_F(EFileTest, CredentialsAreCheckedWithTheServiceAlone)
+{
+    change(glmhed::table, {{glmhed::email, "Office@Bluestem.example"}});
+    EXPECT_TRUE(client.isCorrectCredForCompany("01", userId, password));
+    EXPECT_FALSE(client.isCorrectCredForCompany("01", "someone2", password));
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre("User ID does not match ID in Company file."));
+    EXPECT_FALSE(client.isCorrectCredForCompany("77", userId, password));
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre("Company not found."));
+
+    servers.answerWith("GetUserAccountData", "<FName>Ann</FName><Email>office@bluestem.example</Email>");
+    EXPECT_TRUE(client.isCorrectCredForCompany07("01", userId, password));
+    servers.answerWith("GetUserAccountData", "<FName>Ann</FName><Email>other@example.com</Email>");
+    EXPECT_FALSE(client.isCorrectCredForCompany07("01", userId, password));
+    servers.answer("GetUserAccountData", "Unknown user", "fault");
+    EXPECT_FALSE(client.isCorrectCredForCompany07("01", userId, password));
+    EXPECT_FALSE(servers.last("GetUserData")) << "no list of accounts and passwords is fetched";
+}
+
+TEST_F(EFileTest, LogsNeverHoldAPassword)
+{
+    WageFiler logging(session, servers.settings(), true);
+    change(glmhed::table, {{glmhed::e_issetup, false}});
+    servers.answerWith("AccountSetup", "1");
+    Record company = *session.locate(glmhed::table, glmhed::compnum == "01");
+    b_Companys(session).eFile_AccountSetup(logging, company, password, "", "NewSecret2022");
+    dialogs.takeShown();
+    const QString path = saved({.payees = manyPayees(2)});
+    ASSERT_TRUE(logging.transmitFile(path, userId, password, "2"));
+    const QStringList logs = QDir(logging.logFolder()).entryList(QDir::Files);
+    EXPECT_EQ(logs.size(), 2) << logs.join(' ').toStdString();
+    for (const QString& log : logs) {
+        EXPECT_FALSE(contents(QDir(logging.logFolder()).filePath(log)).contains("Secret")) << log.toStdString();
+    }
+}
+
+TEST(EFileRules, ValidateTheFieldsAsTheServiceWants)
+{
+    const struct {
+        const char* field;
+        const char* value;
+        bool valid;
+    } cases[] = {{"UserID", "abc12", false},
+                 {"UserID", "abc123", true},
+                 {"userid", "abc_123", false},
+                 {"UserID", "tstabc1", false},
+                 {"UserID", "ab c123", false},
+                 {"Password", "Abcdefg12", false},
+                 {"Password", "abcdefghij", false},
+                 {"Password", "Abcdefgh1j", true},
+                 {"Password", "Ab,defgh1j", true},
+                 {"Phone", "(918) 555-0100", true},
+                 {"Phone", "(918) 555-0100 x2", false},
+                 {"USZipCode", "74103", true},
+                 {"USZipCode", "74103-1234", true},
+                 {"USZipCode", "7410", false},
+                 {"Email", "a@b.c", true},
+                 {"Email", "ab.c", false},
+                 {"Name", "  ", false},
+                 {"Unknown", "", true}};
+    for (const auto& c : cases) EXPECT_EQ(WageFiler::validate(c.field, c.value), c.valid) << c.field << " " << c.value;
+    EXPECT_EQ(backupName("/books/batch1.1099"), "/books/batch1.109~");
+    EXPECT_EQ(backupName("/books/batch1.W2"), "/books/batch1.W~");
+    EXPECT_EQ(backupName("/books/batch1.A10"), "/books/batch1.A1~");
+}
+
+}  // namespace
+}  // namespace talvo

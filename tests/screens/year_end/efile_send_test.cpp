@@ -1,0 +1,288 @@
+#include "books/efile/wage_filer.h"
+#include "catalogue/glmhed.h"
+#include "screen_support/screen_test.h"
+#include "support/efile_batches.h"
+#include "support/efile_servers.h"
+#include "support/pdf.h"
+#include "ui/app/task_manager.h"
+
+namespace talvo {
+namespace {
+
+class EFileSendTest : public ScreenTest {
+public:
+    EFileSendTest()
+    {
+        servers.writeSettings(programPath());
+        change(glmhed::table, {{glmhed::e_userid, "bluestem1"}, {glmhed::e_issetup, true}});
+        servers.answerWith("GetUserAccountData", "<FName>Ann</FName>");
+        servers.answerWith("Transmit", "<Oid>88002</Oid><ErrorCode>1</ErrorCode>");
+        servers.answerWith("GetUnconfirmedBatchCost", "<ErrorCode>1</ErrorCode><TotalCost>0</TotalCost>");
+        servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode>");
+        QDir().mkpath(dataPath() + "/wf");
+    }
+
+    EFileServers servers;
+};
+
+TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
+{
+    const QString path = writeBatch(dataPath() + "/wf/t0000001.xml", {.payees = manyPayees(5)});
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, QString()}); });
+    shot("efile-review");
+    tick("Mark All for Deletion");
+    tick("Mark All for Deletion", false);
+    press("Send Now");
+    EXPECT_FALSE(widget("Agree").isEnabled()) << "until the agreement was downloaded";
+    press("Download EULA Document");
+    EXPECT_TRUE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
+    type("*Company Name", "Bluestem Operating");
+    type("*Contact", "Ann Lee");
+    type("*Initials", "AL");
+    shot("efile-consent");
+    press("Agree");
+    expectMessage("Before sending, please name this file in case you need to send it again.");
+    type("Save As", "Year end");
+    press("OK");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    shot("efile-order");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    shot("efile-affidavit");
+    press("Submit 1099s");
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    shot("efile-receipt");
+    press("Close");
+    expectMessage("Your forms have been received and will be processed.");
+
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Year end.A10"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(bool((*session.locate(glmhed::table, glmhed::compnum == "01"))[glmhed::usrconsent]));
+    EXPECT_EQ(servers.last("efile_memo_understand.php")->queryValue("Initials"), "AL");
+    EXPECT_EQ(servers.last("Transmit")->element("Quantity"), "5");
+}
+
+TEST_F(EFileSendTest, ANewBatchIsExportedAndKeptForLater)
+{
+    const QString path = writeBatch(dataPath() + "/wf/t0000002.xml", {.payees = manyPayees(2)});
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, QString()}); });
+    press("Save");
+    type("Save As", "Payees for the accountant.txt");
+    press("OK");
+    expectMessage("Report has been saved to file.");
+    EXPECT_FALSE(widget("Save").isEnabled());
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Payees for the accountant.xls"));
+    EXPECT_FALSE(QFile::exists(dataPath() + "/efile.xml"));
+
+    writeBatch(dataPath() + "/Year end.1099", {.payees = manyPayees(1)});
+    press("Send Later");
+    type("Save As", "Year end");
+    press("OK");
+    expectMessage("A saved E-File with the specified name already exists.\n\nDo you want to overwrite the existing "
+                  "file?",
+                  No);
+    type("Save As", "Year end 2");
+    press("OK");
+    expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Year end 2.1099"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
+{
+    TestBatch nec{.payees = manyPayees(3)};
+    nec.payees[1].foreign = true;
+    const QString path = writeBatch(dataPath() + "/Vendors.1099", nec);
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
+    EXPECT_EQ(rowCount(), 3);
+
+    doubleClickRow(2);
+    type("City", "Enid");
+    type("Nonemployee compensation", "250");
+    shot("efile-edit-payee");
+    press("OK");
+    EXPECT_EQ(cell(2, "City"), "Enid");
+    EXPECT_EQ(cell(2, "Nonemployee compensation"), "250.00");
+
+    selectRow(1);
+    press("Delete Payee");
+    expectMessage("Delete this Payee?", Yes);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(1, "Last Name"), "3");
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Vendors.109~"));
+
+    selectRow(0);
+    press("Add Payee");
+    type("First", "Cy");
+    type("Last", "Fox");
+    type("Type of TIN", "X");
+    expectMessage("Only (S/E/U) can be entered.");
+    type("Type of TIN", "E");
+    press("OK");
+    ASSERT_EQ(rowCount(), 3);
+    EXPECT_EQ(cell(2, "Last Name"), "Fox");
+    EXPECT_EQ(cell(2, "Nonemployee compensation"), "");
+    press("Print List of 1099-NEC E-files");
+    press("Print");
+    const QString pdf = printToPdf();
+    EXPECT_THAT(pdfText(pdf).toStdString(), testing::HasSubstr("1099-NEC E-File Payees"));
+    EXPECT_THAT(pdfText(pdf).toStdString(), testing::HasSubstr("Bluestem Operating"));
+    if (const QString folder = qEnvironmentVariable("TALVO_SHOTS"); !folder.isEmpty())
+        QFile::copy(pdf, folder + "/efile-list.pdf");
+    press("Close");
+    press("Close");
+}
+
+TEST_F(EFileSendTest, RefusalsAreExplainedAndOklahomaGetsItsTransmittal)
+{
+    change(glmhed::table, {{glmhed::e_agree_10, true}, {glmhed::usrconsent, true}});
+    TestBatch oklahoma{.form = TestBatch::Form::Misc, .payees = manyPayees(2), .serviceNum = "20", .payerState = "OK"};
+    for (TestPayee& payee : oklahoma.payees) payee.rents = "700.00";
+    const QString path = writeBatch(dataPath() + "/Oklahoma.1099", oklahoma);
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
+    press("Form G-141");
+    type("Total Amount Reported", "1400");
+    type("Total Amount Paid", "70");
+    press("OK");
+    EXPECT_FALSE(widget("Form G-141").isEnabled());
+
+    servers.answerWith("Transmit", "<Oid/><ErrorCode>-3</ErrorCode><ValidationError>Payee: 1 TIN is not valid, "
+                                   "Payee: 2 City is missing</ValidationError>");
+    press("Send Now");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Validation Error"));
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("\tPayee: 2 City is missing"));
+    shot("efile-transmit-errors");
+    press("  Print");
+    press("Close");
+    press("  Close");
+    const ReceivedRequest sent = *servers.last("Transmit");
+    EXPECT_THAT(sent.element("BatchData").toStdString(),
+                testing::HasSubstr("<OK_Payer><OK_Payer_Transmittal_G141><NumOfReturns>2</NumOfReturns>"
+                                   "<TotalStateWages>1400.00</TotalStateWages>"));
+
+    servers.answerWith("Transmit", "<Oid>66003</Oid><ErrorCode>1</ErrorCode>");
+    servers.answerWith("Confirm", "<ErrorCode>-3</ErrorCode><ErrorDetail>Batch 66003 is gone</ErrorDetail>");
+    press("Send Now");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    press("Submit 1099s");
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    press("Close");
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch does not exist."));
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch 66003 is gone"));
+    shot("efile-confirm-errors");
+    press("  Close");
+    EXPECT_TRUE(QFile::exists(path)) << "not confirmed, so still a saved batch";
+    press("  Decline");
+    expectMessage("These forms will be removed from the system.\n\nWould you like to Decline this order?", Yes);
+    EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("NO DETAIL"));
+    press("  Close");
+    expectMessage("This batch has been transmitted but not confirmed.  It stays saved, and you can send it again "
+                  "later.\n\nDo you want to leave this order unconfirmed?",
+                  No);
+    servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode>");
+    press("  Decline");
+    expectMessage("These forms will be removed from the system.\n\nWould you like to Decline this order?", Yes);
+    expectMessage("Decline completed.");
+    EXPECT_EQ(servers.last("Confirm")->element("Confirmation"), "D");
+}
+
+TEST_F(EFileSendTest, AW2BatchIsCorrectedEmployeeByEmployee)
+{
+    const QString path = writeBatch(dataPath() + "/Staff.W2",
+                                    {.form = TestBatch::Form::W2, .payees = manyPayees(2), .serviceNum = "20"});
+    run([&] { oTaskManager().loadForm("efile_show_w2", FormType::Modal, {path, false, QString()}); });
+    EXPECT_EQ(caption(), "W2 State E-File");
+    EXPECT_EQ(cell(1, "Wages"), "1000.00");
+    doubleClickRow(1);
+    type("Identification Number", "123-45-6780");
+    type("Wages, tips, other compensation", "1250");
+    type("Federal income tax withheld", "0");
+    shot("efile-edit-w2");
+    press("OK");
+    EXPECT_EQ(cell(1, "Wages"), "1250.00");
+    EXPECT_EQ(cell(1, "ID"), "123456780");
+    EXPECT_EQ(cell(1, "Fed. Tax"), "") << "a zero amount is left out";
+    press("Find");
+    press("Close");
+    press("Close");
+}
+
+TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
+{
+    menu("EOY > Send E-Files / Check Status > Send Saved 1099 E-File");
+    EXPECT_EQ(cell(0, "E-File name(s)"), "No E-Files Found.");
+    press("  View");
+    expectMessage("A file has not been selected.");
+    press("Cancel");
+
+    writeBatch(dataPath() + "/Vendors.1099", {.payees = manyPayees(2)});
+    writeBatch(dataPath() + "/Owners.1099", {.payees = manyPayees(3)});
+    const QString accepted = writeBatch(dataPath() + "/Last year.A10", {.payees = manyPayees(1)});
+    writeBatch(dataPath() + "/Staff.AW2", {.form = TestBatch::Form::W2, .payees = manyPayees(1)});
+    change(glmhed::table,
+           {{glmhed::email, "office@bluestem.example"}, {glmhed::e_agree_10, true}, {glmhed::usrconsent, true}});
+    {
+        WageFiler client(session, servers.settings(), false);
+        client.storeOID(accepted, "55501");
+    }
+
+    menu("EOY > Send E-Files / Check Status > Send Saved 1099 E-File");
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(0, "E-File name(s)"), "Owners.1099");
+    shot("efile-saved-list");
+    doubleClickRow(1);
+    EXPECT_EQ(rowCount(), 2) << "the payees of Vendors.1099";
+    EXPECT_FALSE(widget("Send Later").isEnabled());
+    press("Close");
+    press("Cancel");
+
+    menu("EOY > Send E-Files / Check Status > Check Status");
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(cell(0, "File Name"), "Last year");
+    EXPECT_EQ(cell(1, "File Type"), "W2");
+    servers.answerWith("GeneralStatusCheck",
+                       "<StatusResponse><BatchOid>55501</BatchOid><SrvcRequested>RECIPIENT E-FILING</SrvcRequested>"
+                       "<ErrorCode>1</ErrorCode><StatusDetail/><StatusDesc>Accepted</StatusDesc>"
+                       "<ApplyDate>2022-01-20</ApplyDate></StatusResponse>");
+    selectRow(0);
+    press("  Check Status");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    EXPECT_EQ(cell(0, "Order Status"), "Accepted");
+    shot("efile-status");
+    press("  Close");
+    EXPECT_EQ(servers.last("GeneralStatusCheck")->element("BatchOIDs"), "55501");
+
+    servers.answerWith("Transmit", "<Oid>55502</Oid><ErrorCode>1</ErrorCode>");
+    press("  View");
+    press("Send Again");
+    expectMessage("This file has already been sent.  Are you sure you want to send it again?", Yes);
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    shot("efile-affidavit");
+    press("Submit 1099s");
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    shot("efile-receipt");
+    press("Close");
+    expectMessage("Your forms have been received and will be processed.");
+    EXPECT_EQ(servers.last("efile_email16.php")->queryValue("Email"), "office@bluestem.example");
+    press("  Close");
+    WageFiler client(session, servers.settings(), false);
+    EXPECT_EQ(client.getStoredOID(accepted), "55502");
+}
+
+}  // namespace
+}  // namespace talvo
