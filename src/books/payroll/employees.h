@@ -10,6 +10,8 @@
 #include "catalogue/qtrytd.h"
 #include "data/bo.h"
 
+#include <map>
+
 namespace talvo {
 
 class Invoice;
@@ -81,6 +83,9 @@ public:
     /// One employee's figures of the year so far, up to the end of the quarter of `date`, worked out afresh and not
     /// stored; a blank row of totals when he has none.
     Record freshYear(const QString& comp, const QString& enumb, const QDate& date);
+    /// The same figures of every employee of `comp` who has any, from one pass, by employee number. For a run that
+    /// works out many employees within one transaction, during which no one else can post.
+    std::map<QString, Record> freshYears(const QString& comp, const QDate& date);
 
     void zeroQTR();
     void zeroYTD();

@@ -6,6 +6,7 @@
 #include "catalogue/tran.h"
 #include "data/row_filter.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -74,7 +75,9 @@ Value quarterStart(const Period& period)
 /// The totals of every employee, as stored, with one row of each found fast.
 class Totals {
 public:
-    explicit Totals(DataSession& session) : rows_(session.select(qtrytd::table, {}, {qtrytd::comp, qtrytd::enumb}))
+    /// Those of the employees that `which` chooses, or of all.
+    explicit Totals(DataSession& session, const Condition& which = {})
+        : rows_(session.select(qtrytd::table, which, {qtrytd::comp, qtrytd::enumb}))
     {
         for (int i = 0; i < rows_.size(); ++i) {
             const Employee key{rows_[i][qtrytd::comp], rows_[i][qtrytd::enumb]};
@@ -129,6 +132,74 @@ private:
     std::optional<std::set<Employee>> chosen_;
 };
 
+/// What one rebuild reads: its period, its payroll settings, and whom its postings and its pay history are of.
+struct Pass {
+    Pass(DataSession& session, const QtrYtdParams& params, Condition postingsOf, Condition historyOf)
+        : session(session), period(periodOf(params)),
+          settings(session.table(install::table).first().value_or(session.table(install::table).blank())),
+          kinds(payrollKinds(settings)), postingsOf(std::move(postingsOf)), historyOf(std::move(historyOf))
+    {
+    }
+
+    DataSession& session;
+    Period period;
+    Record settings;
+    std::vector<PayrollKind> kinds;
+    Condition postingsOf;
+    Condition historyOf;
+};
+
+/// The row of totals that an employee's figures go to; none for one whom the rebuild leaves out.
+using RowOf = std::function<Record*(const Employee&)>;
+
+/// Adds the year's payroll postings; `unknown` gets each one on an account that no payroll setting names.
+void addPostings(const Pass& pass, const RowOf& rowOf, const std::function<void(const Record&)>& unknown)
+{
+    const Condition postings = tran::tran_code > TranCode::None && tran::typ == source::employee &&
+                               within(tran::trandt, pass.period.begin, pass.period.end) && pass.postingsOf;
+    const Cursor grouped = pass.session.query(Sql{R"(select comp, reference, glnum, "desc", trandt >= ? as inquarter,
+                      sum(case when cd = 'D' then -gltranamt else gltranamt end) as gltranamt
+               from tran where ? group by comp, reference, glnum, "desc", inquarter order by comp, reference)",
+                                                  quarterStart(pass.period), postings}
+                                                  .typed({tran::gltranamt}));
+    for (const Record& posting : grouped) {
+        Record* row = rowOf({posting[tran::comp], posting[tran::reference].left(5)});
+        if (!row) continue;
+        const PayrollKind* kind = kindOf(pass.kinds, pass.settings, posting[tran::glnum], posting[tran::desc]);
+        if (!kind) {
+            unknown(posting);
+            continue;
+        }
+        const Decimal amount = kind->debitCounts ? -posting[tran::gltranamt] : posting[tran::gltranamt];
+        row->add(kind->year, amount);
+        if (inQuarter(posting)) row->add(kind->quarter, amount);
+    }
+}
+
+/// Adds the year's pay history.
+void addHistory(const Pass& pass, const RowOf& rowOf)
+{
+    Sql sums{"comp, enumb, upd_date >= ? as inquarter", quarterStart(pass.period)};
+    for (const HistoryColumn& column : historyColumns())
+        sums = sums + Sql{", sum(?) as ?", Sql::name(column.history), Sql::name(column.history)};
+    std::vector<Field> typed;
+    for (const HistoryColumn& column : historyColumns()) typed.push_back(payhrs::table.schema().at(column.history));
+    // The table has no tag, so every row is tested: whom it is of first, which tells most rows apart at once.
+    const Cursor history =
+        pass.session.query(Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums,
+                               pass.historyOf && within(payhrs::upd_date, pass.period.begin, pass.period.end)}
+                               .typed(typed));
+    for (const Record& paid : history) {
+        Record* row = rowOf({paid[payhrs::comp], paid[payhrs::enumb]});
+        if (!row) continue;
+        const bool quarter = inQuarter(paid);
+        for (const HistoryColumn& column : historyColumns()) {
+            row->add(column.year, paid[column.history]);
+            if (quarter) row->add(column.quarter, paid[column.history]);
+        }
+    }
+}
+
 }  // namespace
 
 QString b_Employees::getQtr(const QDate& date)
@@ -138,54 +209,17 @@ QString b_Employees::getQtr(const QDate& date)
 
 Cursor b_Employees::rebuild(const QtrYtdParams& params, bool isFileMaintReport, Cursor& everyRow)
 {
-    const Period period = periodOf(params);
     const Choice choice(session(), params, isFileMaintReport);
-    const Record settings = session().table(install::table).first().value_or(session().table(install::table).blank());
-    const std::vector<PayrollKind> kinds = payrollKinds(settings);
+    const Pass pass(session(), params, choice.where(tran::comp, tran::reference),
+                    choice.where(payhrs::comp, payhrs::enumb));
+    const auto unknown = [this](const Record& posting) { mod_UpdateQtrYtd(posting); };
 
     Totals totals(session());
     for (Record& row : totals.rows()) zeroTotals(row);
-
-    const Condition postings = tran::tran_code > TranCode::None && tran::typ == source::employee &&
-                               within(tran::trandt, period.begin, period.end) &&
-                               choice.where(tran::comp, tran::reference);
-    const Cursor grouped = session().query(Sql{R"(select comp, reference, glnum, "desc", trandt >= ? as inquarter,
-                      sum(case when cd = 'D' then -gltranamt else gltranamt end) as gltranamt
-               from tran where ? group by comp, reference, glnum, "desc", inquarter order by comp, reference)",
-                                               quarterStart(period), postings}
-                                               .typed({tran::gltranamt}));
-    for (const Record& posting : grouped) {
-        const Employee employee{posting[tran::comp], posting[tran::reference].left(5)};
-        if (!choice.has(employee)) continue;
-        Record& row = totals.findOrAdd(employee);
-        const PayrollKind* kind = kindOf(kinds, settings, posting[tran::glnum], posting[tran::desc]);
-        if (!kind) {
-            mod_UpdateQtrYtd(posting);
-            continue;
-        }
-        const Decimal amount = kind->debitCounts ? -posting[tran::gltranamt] : posting[tran::gltranamt];
-        row.add(kind->year, amount);
-        if (inQuarter(posting)) row.add(kind->quarter, amount);
-    }
-
-    Sql sums{"comp, enumb, upd_date >= ? as inquarter", quarterStart(period)};
-    for (const HistoryColumn& column : historyColumns())
-        sums = sums + Sql{", sum(?) as ?", Sql::name(column.history), Sql::name(column.history)};
-    std::vector<Field> typed;
-    for (const HistoryColumn& column : historyColumns()) typed.push_back(payhrs::table.schema().at(column.history));
-    const Cursor history = session().query(
-        Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums,
-            within(payhrs::upd_date, period.begin, period.end) && choice.where(payhrs::comp, payhrs::enumb)}
-            .typed(typed));
-    for (const Record& paid : history) {
-        Record* row = totals.find({paid[payhrs::comp], paid[payhrs::enumb]});
-        if (!row || !choice.has({paid[payhrs::comp], paid[payhrs::enumb]})) continue;
-        const bool quarter = inQuarter(paid);
-        for (const HistoryColumn& column : historyColumns()) {
-            row->add(column.year, paid[column.history]);
-            if (quarter) row->add(column.quarter, paid[column.history]);
-        }
-    }
+    addPostings(
+        pass, [&](const Employee& employee) { return choice.has(employee) ? &totals.findOrAdd(employee) : nullptr; },
+        unknown);
+    addHistory(pass, [&](const Employee& employee) { return choice.has(employee) ? totals.find(employee) : nullptr; });
 
     Cursor rebuilt(qtrytd::table.schema());
     for (const Record& row : totals.rows()) {
@@ -217,15 +251,36 @@ Cursor b_Employees::updateQtrYtd(const QtrYtdParams& params, bool isFileMaintRep
     return rebuilt;
 }
 
-Record b_Employees::freshYear(const QString& comp, const QString& enumb, const QDate& date)
+std::map<QString, Record> b_Employees::freshYears(const QString& comp, const QDate& date)
 {
     Cursor everyRow;
-    const Cursor rebuilt = rebuild({.comp = comp,
-                                    .begReference = enumb,
-                                    .endReference = enumb,
-                                    .qtr = getQtr(date),
-                                    .year = QString::number(date.year())},
-                                   false, everyRow);
+    const Cursor rebuilt =
+        rebuild({.comp = comp, .qtr = getQtr(date), .year = QString::number(date.year())}, false, everyRow);
+    std::map<QString, Record> years;
+    // Of two live rows of one employee the first has his figures, as in `freshYear`.
+    for (const Record& row : rebuilt) years.emplace(row[qtrytd::enumb], row);
+    return years;
+}
+
+Record b_Employees::freshYear(const QString& comp, const QString& enumb, const QDate& date)
+{
+    // The rebuild above, of his own rows alone: his row of totals through its tag, his postings through the ledger's
+    // reference tag, and of the pay history only his rows.
+    const Employee him{comp, enumb};
+    const Pass pass(session(), {.comp = comp, .qtr = getQtr(date), .year = QString::number(date.year())},
+                    tran::reference == enumb && tran::comp == comp, payhrs::enumb == enumb && payhrs::comp == comp);
+    const auto unknown = [this](const Record& posting) { mod_UpdateQtrYtd(posting); };
+
+    Totals totals(session(), qtrytd::comp == comp && qtrytd::enumb == enumb);
+    for (Record& row : totals.rows()) zeroTotals(row);
+    addPostings(
+        pass, [&](const Employee& employee) { return employee == him ? &totals.findOrAdd(him) : nullptr; }, unknown);
+    addHistory(pass, [&](const Employee& employee) { return employee == him ? totals.find(him) : nullptr; });
+
+    Cursor rebuilt(qtrytd::table.schema());
+    for (const Record& row : totals.rows()) {
+        if (!row.isDeleted() && Employee{row[qtrytd::comp], row[qtrytd::enumb]} == him) rebuilt.append(row);
+    }
     return rebuilt.empty() ? Record(qtrytd::table.schema()) : rebuilt[0];
 }
 

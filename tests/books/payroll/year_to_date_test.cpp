@@ -116,6 +116,37 @@ TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
     EXPECT_EQ(show(rows(qtrytd::table)[2], {"yfedtax"}), "7");
 }
 
+TEST_F(YearToDateTest, EachEmployeesFreshYearIsWhatTheRebuildGivesHim)
+{
+    pay("22120", side::credit, 40, july);
+    pay("22120", side::credit, 9, july, "P/R Tot Federal Tax", "00002");
+    pay("22120", side::credit, 7, july, "P/R Tot Federal Tax", "00003");  // no row of totals
+    pay("22120", side::credit, 5, july, "P/R Tot Federal Tax", "00004");  // his row is deleted
+    history(april, 400, 40);
+    history(july, 500, 50);
+    history(july, 300, 30, "00002");
+    history(july, 100, 10, "00003");
+    history(july, 200, 20, "00005");  // history alone makes no row
+    Record deleted = addRow(qtrytd::table, {{qtrytd::comp, firstCompany}, {qtrytd::enumb, "00004"}});
+    session.table(qtrytd::table).update(deleted.setDeleted(true));
+
+    const QStringList columns{"yfedtax", "qtotpay", "ytotpay", "yempfiwag", "yreghrs"};
+    const std::vector<std::pair<QString, QString>> expected{{"00001", "40|500|900|900|90"},
+                                                            {"00002", "9|300|300|300|30"},
+                                                            {"00003", "7|100|100|100|10"},
+                                                            {"00004", "0|0|0|0|0"},
+                                                            {"00005", "0|0|0|0|0"}};
+    const std::map<QString, Record> years = employees.freshYears(firstCompany, july);
+    const Cursor rebuilt = rebuild();
+    for (const auto& [number, figures] : expected) {
+        EXPECT_EQ(show(employees.freshYear(firstCompany, number, july), columns), figures) << number.toStdString();
+        const auto found = years.find(number);
+        EXPECT_EQ(found == years.end() ? "0|0|0|0|0" : show(found->second, columns), figures) << number.toStdString();
+        const auto row = std::ranges::find(rebuilt, number, [](const Record& each) { return each[qtrytd::enumb]; });
+        EXPECT_EQ(row == rebuilt.end() ? "0|0|0|0|0" : show(*row, columns), figures) << number.toStdString();
+    }
+}
+
 TEST_F(YearToDateTest, ARenumberedEmployeeKeepsHisHistoryAndHisPrintedRun)
 {
     pay("22120", side::credit, 40, july);
