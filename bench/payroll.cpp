@@ -33,8 +33,8 @@ void rebuildTotals(benchmark::State& state)
         if (employees.updateQtrYtd(thisQuarter()).size() < 200) throw Error("The rebuild missed employees.");
 }
 
-/// What Enter Hours saves for each employee: 80 hours and the withholding on them. All of it is one transaction, in
-/// which no one else can post, so one pass gives each employee the year that his own would.
+/// What Enter Hours saves for each employee: 80 hours and the withholding on them, each on his own year figures as
+/// Calculate Tax takes them.
 void enterHours(DataSession& session, Employees& employees)
 {
     const PayrollSwitches switches = PayrollSwitches::of(session.table(install::table).read(1));
@@ -42,12 +42,10 @@ void enterHours(DataSession& session, Employees& employees)
     Table pendingRows = session.table(paqtrytd::table);
     Transaction entering{session};
     pendingRows.zap();
-    const std::map<QString, Record> years = employees.freshYears(firstCompany, session.today());
     for (Record employee : session.select(emp::table, emp::comp == firstCompany, {emp::enumb})) {
         Record pending = pendingRows.blank().set(paqtrytd::tcomp, firstCompany);
         pending.set(paqtrytd::tenumb, employee[emp::enumb]).set(paqtrytd::treghrs, 80);
-        const auto found = years.find(employee[emp::enumb]);
-        const YearSoFar year = YearSoFar::of(found == years.end() ? Record(qtrytd::table.schema()) : found->second);
+        const YearSoFar year = YearSoFar::of(employees.freshYear(firstCompany, employee[emp::enumb], session.today()));
         const PaySettings settings = PaySettings::of(employee);
         const TaxCalculation result = calculateTax({settings, HoursEntered::of(pending), year, rates, switches});
         if (!result.ok()) throw Error(result.refusal);
