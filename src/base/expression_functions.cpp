@@ -65,6 +65,23 @@ Value padCentre(Arguments a)
     return padRight(padLeft(text, std::max(length, (width + length) / 2), fill(a)), width, fill(a));
 }
 
+/// Each character of the text that stands in the second argument becomes the one at its place in the third, or is
+/// dropped when the third is shorter.
+Value charactersReplaced(Arguments a)
+{
+    const QString from = a[1].text();
+    const QString to = a[2].text();
+    QString result;
+    for (const QChar c : a[0].text()) {
+        const qsizetype at = from.indexOf(c);
+        if (at < 0)
+            result += c;
+        else if (at < to.size())
+            result += to[at];
+    }
+    return result;
+}
+
 /// The number that the text begins with (blanks, a sign, digits, a point and digits); none makes zero. Index keys
 /// call this for every row, so it is read by hand.
 Value leadingNumber(Arguments a)
@@ -166,6 +183,7 @@ constexpr std::pair<const char*, ExpressionFunction> functions[]{
     {"space", {1, 1, [](Arguments a) -> Value { return QString(size(a, 0), ' '); }}},
     {"chr", {1, 1, [](Arguments a) -> Value { return fromCodePage(std::string(1, static_cast<char>(size(a, 0)))); }}},
     {"len", {1, 1, [](Arguments a) -> Value { return a[0].text().size(); }}},
+    {"chrtran", {3, 3, charactersReplaced}},
     {"at", {2, 2, [](Arguments a) -> Value { return a[1].text().indexOf(a[0].text()) + 1; }}},
     {"join", {2, many, joined}},
 

@@ -142,7 +142,9 @@ bool RowFilter::passes(const Test& test, const Row& row) const
     case Kind::Or: {
         const bool decisive = test.kind == Kind::Or;
         for (const Test& operand : test.operands) {
-            if (passes(operand, row) == decisive) return decisive;
+            // A comparison, as most operands are, is asked straight away.
+            const bool passed = operand.kind == Kind::Compare ? cellPasses(operand, row) : passes(operand, row);
+            if (passed == decisive) return decisive;
         }
         return !decisive;
     }

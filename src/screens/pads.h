@@ -20,5 +20,7 @@ MenuEntry mnuEOY();
 MenuEntry mnuScan();
 MenuEntry mnuUtils();
 MenuEntry mnuHelp();
+/// The in-house mailing list, kept apart from the books; the menu bar does not carry it.
+MenuEntry mnuKvo();
 
 }  // namespace talvo

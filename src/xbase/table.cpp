@@ -6,6 +6,7 @@
 #include "xbase/open_table.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace talvo {
 namespace {
@@ -52,6 +53,42 @@ public:
     }
 
     [[noreturn]] void indexDamaged() const { fail(TableFault::IndexDamaged, files_->index()->pages().path()); }
+
+    /// Holds each row against its entry: a key changed in the file keeps the tree in order, and would hand out rows
+    /// for keys they do not have. `keys` are the entries' keys, one after the other. The rows are read in record
+    /// order, neighbours together, and without their memos, which no key holds.
+    void checkEntries(const IndexTag& tag, const std::vector<int>& recnos, std::string_view keys) const
+    {
+        const size_t length = recnos.empty() ? 0 : keys.size() / recnos.size();
+        std::vector<std::pair<int, size_t>> inOrder(recnos.size());
+        for (size_t at = 0; at < recnos.size(); ++at) inOrder[at] = {recnos[at], at};
+        if (!std::ranges::is_sorted(recnos)) std::ranges::sort(inOrder);
+
+        const Schema& schema = files_->rows.schema();
+        const size_t rowSize = schema.rowSize();
+        constexpr int blockRows = 512;
+        constexpr int gapRows = 8;
+        Record row(schema);
+        std::string block;
+        std::string key;
+        for (size_t next = 0; next < inOrder.size();) {
+            const int first = inOrder[next].first;
+            size_t end = next + 1;
+            while (end < inOrder.size() && inOrder[end].first - inOrder[end - 1].first <= gapRows &&
+                   inOrder[end].first - first < blockRows)
+                ++end;
+            const int rows = inOrder[end - 1].first - first + 1;
+            block.resize(static_cast<size_t>(rows) * rowSize);
+            if (files_->rows.read(first, block) < rows) indexDamaged();
+            for (; next < end; ++next) {
+                const auto [recno, at] = inOrder[next];
+                row.load(recno, std::string_view(block).substr((recno - first) * rowSize, rowSize));
+                key.clear();
+                tag.keys.appendKey(row, key);
+                if (key != keys.substr(at * length, length)) indexDamaged();
+            }
+        }
+    }
 
 private:
     ReadLock lock_;
@@ -171,10 +208,28 @@ void Table::scan(const Visitor& visit) const
 void Table::scan(const QString& tag, const Key& from, const Key& to, const Visitor& visit) const
 {
     const Reading files(*state_->table);
-    Record row(files->rows.schema());
+    const IndexTag& order = files->tag(tag);
+    const std::string last = order.keys.prefixOf(to).bytes;
+    const quint32 count = files->rows.count();
     // The order is fixed beforehand, so a visitor that changes keys meets each row once.
-    for (const int recno : recnos(tag, from, to)) {
-        if (files->read(recno, row)) visit(row);
+    std::vector<IndexEntry> entries;
+    order.tree.walk(startOf(order.keys.prefixOf(from)), [&](std::string_view key, quint32 recno) {
+        if (key.substr(0, last.size()) > last) return false;
+        if (recno < 1 || recno > count) files.indexDamaged();
+        entries.push_back({std::string(key), recno});
+        return true;
+    });
+    // Each row is held against its entry: a key changed in the file keeps the tree in order, and would hand out rows
+    // for keys they do not have. Once the visitor has written the table, its rows may rightly have other keys.
+    Record row(files->rows.schema());
+    std::string rowKey;
+    const quint64 unchanged = files->rows.pages().changeCount();
+    for (const IndexEntry& entry : entries) {
+        if (!files->read(static_cast<int>(entry.recno), row)) continue;
+        rowKey.clear();
+        order.keys.appendKey(row, rowKey);
+        if (rowKey != entry.key && files->rows.pages().changeCount() == unchanged) files.indexDamaged();
+        visit(row);
     }
 }
 
@@ -185,17 +240,16 @@ std::vector<int> Table::recnos(const QString& tag, const Key& from, const Key& t
     const std::string last = order.keys.prefixOf(to).bytes;
     const quint32 count = files->rows.count();
     std::vector<int> recnos;
-    // Each row is held against its entry: a key changed in the file keeps the tree in order, and would hand out rows
-    // for keys they do not have.
-    Record row(files->rows.schema());
+    std::string keys;
     order.tree.walk(startOf(order.keys.prefixOf(from)), [&](std::string_view key, quint32 recno) {
         if (std::ssize(recnos) >= limit || key.substr(0, last.size()) > last) return false;
-        if (recno < 1 || recno > count || !files->read(static_cast<int>(recno), row) || order.keys.keyOf(row) != key)
-            files.indexDamaged();
+        if (recno < 1 || recno > count) files.indexDamaged();
         recnos.push_back(static_cast<int>(recno));
+        keys += key;
         return true;
     });
     if (from.empty() && to.empty() && recnos.size() != std::min<size_t>(count, limit)) files.indexDamaged();
+    files.checkEntries(order, recnos, keys);
     return recnos;
 }
 

@@ -82,7 +82,7 @@ public:
     QByteArray keyOf(const QString& tag, const Record& row) const;
     /// What the keys that a seek for `key` finds begin with.
     QByteArray prefixOf(const QString& tag, const Key& key) const;
-    /// The first `limit` rows that `scan` would visit, from the index alone.
+    /// The first `limit` rows that `scan` would visit, from the index alone: its user tests each row's values.
     std::vector<int> recnos(const QString& tag, const Key& from, const Key& to,
                             int limit = std::numeric_limits<int>::max()) const;
     /// Fills `into` with the bytes of as many rows as fit, from row `first` on, for `Record::load`. Answers how many.

@@ -44,7 +44,8 @@ WhdInfo::WhdInfo(DataSession& session)
 {
 }
 
-std::map<std::pair<QString, QString>, WhdInfo::Held> WhdInfo::heldAmounts(const Condition& where, QDate date)
+std::map<std::pair<QString, QString>, WhdInfo::Held> WhdInfo::heldAmounts(const Condition& where, QDate date,
+                                                                          QDate fromStub)
 {
     const Cursor lines = session().select(whdinfo::table, where && whdinfo::swhold == flag::yes);
     std::map<std::tuple<QString, QString, QString, QDate>, Decimal> unitTotals;
@@ -53,6 +54,7 @@ std::map<std::pair<QString, QString>, WhdInfo::Held> WhdInfo::heldAmounts(const 
     std::map<std::pair<QString, QString>, Held> amounts;
     for (const Record& line : lines) {
         if (!counts(line, unitTotals[unitAndUpdateOf(line)])) continue;
+        if (fromStub.isValid() && line[whdinfo::strandate] < fromStub) continue;
         Held& held = amounts[{line[whdinfo::scomp], line[whdinfo::sowner]}];
         held.total += line[whdinfo::sosamount];
         if (getBegMonth(line[whdinfo::swhddate]) == getBegMonth(date)) held.inMonth += line[whdinfo::sosamount];

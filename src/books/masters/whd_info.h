@@ -16,7 +16,8 @@ public:
         Decimal inMonth;
     };
     /// By company and owner, what the held lines that meet `where` come to, and the part held in the month of `date`.
-    std::map<std::pair<QString, QString>, Held> heldAmounts(const Condition& where, QDate date);
+    /// With `fromStub`, only the lines of stubs from that day on count, though the others still weigh in their unit.
+    std::map<std::pair<QString, QString>, Held> heldAmounts(const Condition& where, QDate date, QDate fromStub = {});
     /// What one owner's lines come to now. Nothing is stored.
     Decimal heldFor(const QString& comp, const QString& owner);
 

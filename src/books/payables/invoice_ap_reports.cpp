@@ -61,8 +61,10 @@ Cursor b_InvoiceAP::getReport_Register(const Condition& where)
 
 Cursor b_InvoiceAP::getTran_Listing_1099(const Condition& where, bool isAdjListingOnly)
 {
-    const Condition adjustments = oneOf(tran::tran_code1, {SubCode::RentalAdjustment, SubCode::ServiceAdjustment,
-                                                           SubCode::OtherAdjustment, SubCode::AttorneyAdjustment});
+    // Every box that the vendor adjustment posts to; the withholding pairs are no 1099 income.
+    const Condition adjustments =
+        oneOf(tran::tran_code1, {SubCode::RentalAdjustment, SubCode::ServiceAdjustment, SubCode::OtherAdjustment,
+                                 SubCode::AttorneyAdjustment, SubCode::SubstituteAdjustment});
     return vendorRegister(isAdjListingOnly ? adjustments && where : where);
 }
 

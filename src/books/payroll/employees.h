@@ -102,7 +102,10 @@ public:
     /// The pending checks to choose from, with whether each was printed in this run.
     Cursor getReadyToPrintChecks(const QString& comp, const Condition& where);
 
-    /// Posts what the year's figures `after` differ from `before`, so that the next rebuild gives `after`.
+    /// The first item whose figure changed but which has no account to post it to; empty when there is none.
+    QString unpostableChange(const Record& before, const Record& after);
+    /// Posts what the year's figures `after` differ from `before`, so that the next rebuild gives `after`. Throws
+    /// `Error`, posting nothing, when a changed item has no account.
     void adjustValues(const QtrYtdAdjustment& adjustment, const Record& before, const Record& after);
 
     Install& oInstall() { return install_; }

@@ -16,7 +16,7 @@ namespace {
 /// The register's rows: the pending run `pending` with the totals, the employee and the company.
 Cursor registerOf(DataSession& session, const Cursor& pending, const Cursor& rebuilt, const Condition& where)
 {
-    return session.query(Sql{R"(select * from (select p.*, q.*, e.ename, e.eclcode, e.esocsec, h.compname
+    return session.query(Sql{R"(select * from (select p.*, q.*, e.ename, e.eclcode, e.epayperiod, e.esocsec, h.compname
                                                from ? p
                                                join ? q on q.comp = p.tcomp and q.enumb = p.tenumb
                                                join emp e on e.comp = p.tcomp and e.enumb = p.tenumb
@@ -101,14 +101,15 @@ Cursor b_Employees::getReport_RegisterPastYear(const Cursor& rebuilt, const Cond
 
 Cursor b_Employees::getReport_WagesTaxes(const Cursor& rebuilt, const QString& period, const Condition& where)
 {
-    Cursor rows = session().query(Sql{R"(select * from (select q.*, e.ename, e.eclcode, e.esocsec, e.epaytype,
+    Cursor rows =
+        session().query(Sql{R"(select * from (select q.*, e.ename, e.eclcode, e.epayperiod, e.esocsec, e.epaytype,
                                                                h.compname
                                                         from ? q
                                                         join emp e on e.comp = q.comp and e.enumb = q.enumb
                                                         join glmhed h on h.compnum = q.comp
                                                         where e.epaytype <> 'I')
                                          where ? order by comp, enumb)",
-                                      rebuilt, where});
+                            rebuilt, where});
     rows.widen({view::sunemwag, view::funemwag});
     const Record rates = session().table(paytax::table).first().value_or(session().table(paytax::table).blank());
     const bool quarter = period == "QTR";

@@ -1,5 +1,6 @@
 // A correction of an employee's year-to-date figures: the taxes and deductions become postings, the pay and hours a
 // row of differences in the pay history, so that the next rebuild shows what was typed.
+#include "base/text.h"
 #include "books/mods/m_employees.h"
 #include "books/mods/m_invoice.h"
 #include "catalogue/install.h"
@@ -16,6 +17,13 @@ struct Correction {
     QString desc;
     bool negated = false;
 };
+
+/// The name of a deduction: its heading in the settings, when it has one.
+QString named(const QString& item, const Record& settings, const Column<QString>& heading)
+{
+    const QString shown = settings[heading].trimmed();
+    return shown.isEmpty() ? item : item + " (" + shown + ")";
+}
 
 std::vector<Correction> corrections(const Record& settings)
 {
@@ -51,10 +59,54 @@ const std::vector<std::pair<Column<Decimal>, Column<Decimal>>>& historyDifferenc
     return columns;
 }
 
+/// What each correction is called where it is refused.
+QString itemOf(const Correction& correction, const Record& settings)
+{
+    using namespace qtrytd;
+    namespace in = install;
+    static const std::vector<std::pair<QString, QString>> plain{{yempfica.qname(), "Employee FICA"},
+                                                                {ycomfica.qname(), "Company FICA"},
+                                                                {yempmed.qname(), "Employee Medicare"},
+                                                                {ycommed.qname(), "Company Medicare"},
+                                                                {yfedtax.qname(), "Federal Tax"}};
+    for (const auto& [column, item] : plain) {
+        if (correction.total.qname() == column) return item;
+    }
+    const std::vector<std::tuple<Column<Decimal>, QString, Column<QString>>> headed{
+        {yded[1], "Deduction 1", in::hedded1},
+        {yded[2], "Deduction 2", in::hedded2},
+        {yded[3], "Deduction 3", in::hedded3},
+        {yded[4], "Deduction 4", in::hedded4},
+        {yded[5], "Deduction 5", in::hedded5},
+        {yspded1, "Special Deduction 1", in::hedspded1},
+        {yspded2, "Special Deduction 2", in::hedspded2},
+        {ydedpre1, "Pre-Tax Deduction 1", in::heddedpre1},
+        {ydedpre2, "Pre-Tax Deduction 2", in::heddedpre2},
+        {yreimbrs1, "Reimbursement", in::hedreimb1}};
+    for (const auto& [column, item, heading] : headed) {
+        if (correction.total.qname() == column.qname()) return named(item, settings, heading);
+    }
+    return correction.desc;
+}
+
 }  // namespace
+
+QString b_Employees::unpostableChange(const Record& before, const Record& after)
+{
+    const Record settings = session().table(install::table).first().value_or(session().table(install::table).blank());
+    for (const Correction& correction : corrections(settings)) {
+        if (after[correction.total] == before[correction.total]) continue;
+        if (isBlank(settings[correction.liability]) || isBlank(settings[correction.offset]))
+            return itemOf(correction, settings);
+    }
+    return {};
+}
 
 void b_Employees::adjustValues(const QtrYtdAdjustment& adjustment, const Record& before, const Record& after)
 {
+    // A posting to no account would be read back as another item's by the next rebuild.
+    if (const QString item = unpostableChange(before, after); !item.isEmpty())
+        throw Error(item + " has no G/L account in the payroll settings, so its change cannot be posted.");
     const Record settings = session().table(install::table).first().value_or(session().table(install::table).blank());
     if (!invoice_) invoice_ = std::make_unique<Invoice>(session());
     Transaction adjusting{session()};

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/mods/m_index_pack.h"
+#include "books/upkeep/conversion.h"
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
 #include "data/session.h"
@@ -110,8 +111,16 @@ bool expandWhenBehind(DataSession& session)
 void checkOnStartUp(DataSession& session)
 {
     session.closeTables();
+    if (!isOfThisSystem(session)) {
+        // Books of the earlier edition are converted where they are, through a work folder beside them.
+        const QString books = session.dataDirectory().path();
+        Conversion conversion(session);
+        if (!conversion.run(books, books)) session.dialogs().warn(conversion.failure());
+        session.closeTables();
+        session.progress().closeStatus();
+        return;
+    }
     indexWhenLedgerIndexIsMissing(session);
-    if (!isOfThisSystem(session)) return;
     expandWhenBehind(session);
     session.progress().closeStatus();
 }

@@ -178,25 +178,34 @@ QByteArray Batch1099::batchData() const
 
 QByteArray Batch1099::envelope(const QString& filingYear) const
 {
-    pugi::xml_document envelope;
-    pugi::xml_node declaration = envelope.append_child(pugi::node_declaration);
+    return envelopeOf(batchData(), {.serviceNum = run_.isFederal() ? "1" : "20",
+                                    .formType = run_.is1099correction ? "5" : "1",
+                                    .quantity = payees_,
+                                    .filingYear = filingYear,
+                                    .foreignAddresses = foreign_});
+}
+
+QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope)
+{
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = envelope.append_child("Batch");
+    pugi::xml_node root = document.append_child("Batch");
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
     root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
     replace(root, "UserID", placeholder);
     replace(root, "Password", placeholder);
-    replace(root, "ServiceNum", run_.isFederal() ? "1" : "20");
+    replace(root, "ServiceNum", envelope.serviceNum);
     replace(root, "ServiceTypeNum", "1");
-    replace(root, "BatchData", QString::fromUtf8(batchData()));
-    replace(root, "FormType", run_.is1099correction ? "5" : "1");
-    replace(root, "Quantity", QString::number(payees_));
-    replace(root, "FilingYear", filingYear);
-    if (foreign_ > 0) replace(root, "ForeignAddressCount", QString::number(foreign_));
+    replace(root, "BatchData", QString::fromUtf8(batchData));
+    replace(root, "FormType", envelope.formType);
+    replace(root, "Quantity", QString::number(envelope.quantity));
+    replace(root, "FilingYear", envelope.filingYear);
+    if (envelope.foreignAddresses > 0) replace(root, "ForeignAddressCount", QString::number(envelope.foreignAddresses));
     replace(root, "KvoOid", "x");
     replace(root, "UserConsent", "true");
-    return textOf(envelope);
+    return textOf(document);
 }
 
 QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)

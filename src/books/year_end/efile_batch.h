@@ -35,6 +35,19 @@ private:
     int foreign_ = 0;
 };
 
+/// What the envelope around a batch says of it.
+struct Envelope {
+    QString serviceNum;  ///< "1" federal, "20" a state.
+    QString formType;    ///< "1" 1099, "5" its correction, "2" W-2.
+    int quantity = 0;    ///< Payees in the batch.
+    QString filingYear;
+    int foreignAddresses = 0;
+};
+
+/// The envelope in which a batch is saved and sent. Its user and password are placeholders, which the e-file
+/// client fills in only as it sends.
+QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope);
+
 /// "E", "S" or "U": by the stored kind, else by where the hyphens stand.
 QString typeOfTin(int storedType, const QString& tin);
 /// Without parentheses, hyphens and blanks.

@@ -5,6 +5,7 @@
 // recalculated for the tax year and hands over in memory, so that both passes of a run see the same figures.
 #pragma once
 
+#include "books/year_end/form_stock.h"
 #include "catalogue/cust.h"
 #include "data/cursor.h"
 
@@ -17,7 +18,6 @@ class DataSession;
 class OldPrint;
 
 enum class Form1099 { Misc, Nec };
-enum class FormStock { Laser, DotMatrix };
 
 /// What differs between the two forms.
 struct FormKind {
@@ -112,31 +112,6 @@ struct Payee {
 
 /// Owners by number, then vendors by number: those whom the run reports or checks.
 std::vector<Payee> selectPayees(const Run1099& run, const Year1099& year);
-
-// ---- The alignment prompt
-
-struct Alignment {
-    int mln = 2;       ///< Lines to skip at the top of a page.
-    int gnskip12 = 0;  ///< More lines between forms 1 and 2 of a laser page; fewer when negative.
-    int gnskip23 = 0;  ///< 1099-NEC: between forms 2 and 3.
-    int gnmargin = 5;  ///< Blanks before every line.
-};
-
-struct AlignmentPrompt {
-    QString which;  ///< "1099-MISC", "1099-NEC" or "1096".
-    Alignment values;
-    bool asksGap12 = true;
-    bool asksGap23 = false;
-    int samplesPrinted = 0;  ///< "Print Alignment" until one is, then "Print Another Alignment".
-};
-
-struct AlignmentAnswer {
-    Alignment values;
-    bool printSample = false;
-};
-
-/// Shows the prompt with these values; none when the user cancels it.
-using AskAlignment = std::function<std::optional<AlignmentAnswer>(const AlignmentPrompt&)>;
 
 // ---- The run
 

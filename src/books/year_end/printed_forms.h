@@ -19,24 +19,6 @@ struct Payer {
     int tinType = 0;
 };
 
-/// One form's lines, from line 1.
-class FormFace {
-public:
-    explicit FormFace(int lines) : lines_(lines) {}
-
-    /// At `column`, or straight after what the line holds when that has passed it.
-    void put(int line, int column, const QString& text);
-    /// An amount in twelve places, two decimals, without separators.
-    void amount(int line, int column, const Decimal& value);
-    const QStringList& lines() const { return lines_; }
-
-private:
-    QStringList lines_;
-};
-
-/// "1,234.50" as the forms print it: "     1234.50".
-QString formAmount(const Decimal& value);
-
 class FormPrinter {
 public:
     FormPrinter(OldPrint& oprint, const Run1099& run, Payer payer);

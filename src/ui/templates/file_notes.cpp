@@ -10,8 +10,8 @@ const FormClass<file_notes, QString> form{"file_notes"};
 
 }  // namespace
 
-file_notes::file_notes(const QString& name)
-    : frm_data({.caption = "Notes", .layout = "Notes.frx", .modal = true}), name_(name),
+file_notes::file_notes(const QString& name, const QString& caption)
+    : frm_data({.caption = caption, .layout = "Notes.frx", .modal = true}), name_(name),
       file_(oApp().cDataDirectory(), name), text_(new QPlainTextEdit(file_.read())), saved_(text_->toPlainText()),
       cmdEdit_(addButton("Edit", [this] { editOrSave(); }))
 {

@@ -11,7 +11,7 @@ namespace talvo {
 class file_notes : public frm_data {
 public:
     /// `name` is the file's, without its folder.
-    explicit file_notes(const QString& name);
+    explicit file_notes(const QString& name, const QString& caption = "Notes");
 
 private:
     bool onBeforeClose() override;

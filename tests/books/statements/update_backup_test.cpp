@@ -104,6 +104,25 @@ TEST_F(RestoreTest, AnUpdateThatFailsPostsNothingAndLeavesNoBackupToLoseEntriesB
     EXPECT_FALSE(restore());
 }
 
+/// Updates a copy of the books `from` in `folder`, in a process that is killed at the change `moment`. Answers its
+/// status.
+int updateKilledAt(int moment, const BooksTest& from, const QString& folder, const UpdateRequest& request,
+                   Printers& printers)
+{
+    const QString programPath = from.programPath();
+    for (const QFileInfo& file : QDir(from.dataPath()).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), folder + '/' + file.fileName());
+    const pid_t child = fork();
+    if (child == 0) {
+        Workstation doomed(folder, programPath, 2);
+        const FatalDisk disk(moment);
+        _exit(!opupd(doomed.session, printers, request));
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+}
+
 TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwice)
 {
     storeMarchRun();
@@ -112,17 +131,7 @@ TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwi
     for (int moment = 0;; ++moment) {
         SCOPED_TRACE(moment);
         const QTemporaryDir books;
-        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
-            QFile::copy(file.filePath(), books.filePath(file.fileName()));
-
-        const pid_t child = fork();
-        if (child == 0) {
-            Workstation doomed(books.path(), programPath(), 2);
-            const FatalDisk disk(moment);
-            _exit(!opupd(doomed.session, printers, request));
-        }
-        int status = -1;
-        waitpid(child, &status, 0);
+        const int status = updateKilledAt(moment, *this, books.path(), request, printers);
 
         Workstation next(books.path(), programPath(), 3);
         const auto state = [&next] {
@@ -162,17 +171,7 @@ TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredSta
     for (int moment = 0;; ++moment) {
         SCOPED_TRACE(moment);
         const QTemporaryDir books;
-        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
-            QFile::copy(file.filePath(), books.filePath(file.fileName()));
-
-        const pid_t child = fork();
-        if (child == 0) {
-            Workstation doomed(books.path(), programPath(), 2);
-            const FatalDisk disk(moment);
-            _exit(!opupd(doomed.session, printers, request));
-        }
-        int status = -1;
-        waitpid(child, &status, 0);
+        const int status = updateKilledAt(moment, *this, books.path(), request, printers);
 
         Workstation next(books.path(), programPath(), 3);
         const bool wasPosted = next.session.count(tran::table, isLive()) > 0;

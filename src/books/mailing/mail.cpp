@@ -1,0 +1,560 @@
+#include "books/mailing/mail.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/progress.h"
+#include "catalogue/cust.h"
+#include "catalogue/mail.h"
+#include "catalogue/nextkey.h"
+#include "xbase/directory.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace talvo {
+namespace {
+
+/// The rows of any table, its address and state taken from `add1` and `st` when it is a customer table.
+struct Company {
+    QString name, address, city, state, zip;
+};
+
+std::vector<Company> companiesOf(const Table& table)
+{
+    const bool customers = table.name().contains("CUS", Qt::CaseInsensitive);
+    std::vector<Company> companies;
+    table.scan([&](const Record& row) {
+        if (row.isDeleted()) return;
+        companies.push_back({row.value("name").text(), row.value(customers ? "add1" : "address").text(),
+                             row.value("city").text(), row.value(customers ? "st" : "state").text(),
+                             row.value("zip").text()});
+    });
+    return companies;
+}
+
+QString padded(const QString& text, int width)
+{
+    return text.left(width).leftJustified(width);
+}
+
+QString addressKey(const QString& city, const QString& address)
+{
+    return padded(city, 10) + padded(address, 10);
+}
+
+/// The new names as the checks see them.
+struct Candidate {
+    Company raw;
+    QString name1, city1, address1;
+    int code;
+    int recno;  ///< Place on the list, from 0.
+};
+
+void mark(Candidate& row, int code)
+{
+    if (row.code < 13) row.code = code;
+}
+
+bool zipMissing(const Candidate& row)
+{
+    return row.raw.zip.trimmed().toDouble() < 1;
+}
+
+/// The walk of the checks inside the new list: in `order`, each row in turn is the anchor, and the rows after it
+/// with the same key are compared. Among duplicates the one that stands first on the list keeps its code.
+void markWithin(std::vector<Candidate>& rows, const std::function<QString(const Candidate&)>& orderKey,
+                const std::function<bool(const Candidate& anchor, const Candidate& row)>& sameGroup,
+                const std::function<bool(const Candidate& anchor, const Candidate& row)>& isDuplicate, int code,
+                const std::function<void(const Candidate& anchor)>& announce)
+{
+    std::vector<int> order(rows.size());
+    for (size_t at = 0; at < rows.size(); ++at) order[at] = int(at);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return orderKey(rows[a]) < orderKey(rows[b]); });
+    for (size_t at = 0; at < order.size(); ++at) {
+        Candidate& anchor = rows[order[at]];
+        if (zipMissing(anchor)) {
+            mark(anchor, code);
+            continue;
+        }
+        announce(anchor);
+        for (size_t next = at + 1; next < order.size() && sameGroup(anchor, rows[order[next]]); ++next) {
+            Candidate& row = rows[order[next]];
+            if (!isDuplicate(anchor, row)) continue;
+            if (row.recno > anchor.recno) {
+                mark(row, code);
+            } else {
+                mark(anchor, code);
+                break;
+            }
+        }
+    }
+}
+
+int keyLength(const QString& name)
+{
+    const int blank = name.indexOf(' ');
+    if (blank < 0) return 5;
+    int length = blank;
+    const QString word = name.left(blank);
+    static const QRegularExpression stops("[.,-]");
+    if (const int stop = word.indexOf(stops); stop >= 0 && stop == word.size() - 1) --length;
+    return std::max(length, 5);
+}
+
+void selfNames(std::vector<Candidate>& rows, Progress& progress)
+{
+    markWithin(
+        rows, [](const Candidate& row) { return padded(row.raw.name, 10); },
+        [](const Candidate& anchor, const Candidate& row) {
+            const int length = keyLength(anchor.raw.name);
+            return row.raw.name.left(length) == anchor.raw.name.left(length);
+        },
+        [](const Candidate& anchor, const Candidate& row) {
+            return (row.raw.city.trimmed() == anchor.raw.city.trimmed() ||
+                    row.raw.name.trimmed() == anchor.raw.name.trimmed()) &&
+                   (row.raw.name.left(14) == anchor.raw.name.left(14) ||
+                    row.raw.address.trimmed() == anchor.raw.address.trimmed());
+        },
+        duplicate::self,
+        [&](const Candidate& anchor) { progress.say({}, "Checking name " + anchor.raw.name.trimmed()); });
+}
+
+void selfAddresses(std::vector<Candidate>& rows, Progress& progress)
+{
+    markWithin(
+        rows, [](const Candidate& row) { return addressKey(row.raw.city, row.raw.address); },
+        [](const Candidate& anchor, const Candidate& row) {
+            return addressKey(row.raw.city, row.raw.address) == addressKey(anchor.raw.city, anchor.raw.address);
+        },
+        [](const Candidate& anchor, const Candidate& row) {
+            return row.raw.address.trimmed() == anchor.raw.address.trimmed();
+        },
+        duplicate::self,
+        [&](const Candidate& anchor) { progress.say({}, "Checking address for " + anchor.raw.name.trimmed()); });
+}
+
+QString cleaned(const QString& text)
+{
+    return strip(text.trimmed().toUpper());
+}
+
+void namesIn(const std::vector<Company>& others, std::vector<Candidate>& rows, int code)
+{
+    for (const Company& other : others) {
+        const QString name = cleaned(other.name), city = cleaned(other.city), address = cleaned(other.address);
+        const QString prefix = name.left(10);
+        for (Candidate& row : rows) {
+            if (row.code >= 13 || !row.name1.startsWith(prefix)) continue;
+            if ((row.city1.trimmed() == city || row.name1.trimmed() == name) &&
+                (row.name1.left(14) == name.left(14) || row.address1.trimmed() == address))
+                row.code = code;
+        }
+    }
+}
+
+void addressesIn(const std::vector<Company>& others, std::vector<Candidate>& rows, int code)
+{
+    for (const Company& other : others) {
+        const QString key = addressKey(other.city, other.address);
+        for (Candidate& row : rows)
+            if (row.code < 13 && addressKey(row.raw.city, row.raw.address) == key &&
+                row.raw.address.trimmed() == other.address.trimmed())
+                row.code = code;
+    }
+}
+
+/// Applies the first rule that matches, again and again until none does.
+QString applyAnywhere(QString text, const std::vector<std::pair<QString, QString>>& rules)
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [from, to] : rules)
+            if (text.contains(from)) {
+                text.replace(text.indexOf(from), from.size(), to);
+                changed = true;
+                break;
+            }
+    }
+    return text;
+}
+
+QString dropPunctuation(QString text, QChar mark)
+{
+    if (text.endsWith(mark)) text.chop(1);
+    return text.replace(mark, ' ');
+}
+
+QString singleBlanks(QString text)
+{
+    text = text.trimmed();
+    while (text.contains("  ")) text.replace("  ", " ");
+    return text;
+}
+
+/// The name with its common words shortened and its blanks removed, as MailTrim compares them.
+QString compactName(const QString& name)
+{
+    static const std::vector<std::pair<QString, QString>> words{
+        {"AMERICAN", "AMER"},  {"COMPANY", "CO"},      {"CORPORATION", "CORP"}, {"CORPORATIO", "CORP"},
+        {"CORPORATI", "CORP"}, {"CORPORAT", "CORP"},   {"CORPORA", "CORP"},     {"CORPOR", "CORP"},
+        {"CORPO", "CORP"},     {"DRILLING", "DRLG"},   {"ENERGY", "ENGY"},      {"EXPLORATION", "EXPL"},
+        {"INC", ""},           {"MOUNTAIN", "MOUNTN"}, {"OPERATING", "OPER"},   {"RESOURCES", "RES"},
+        {"SERVICE", "SRVC"},
+    };
+    QString text = name.trimmed() + ' ';
+    for (const auto& [word, shorter] : words)
+        text.replace(' ' + word + ' ', shorter.isEmpty() ? " " : ' ' + shorter + ' ');
+    return text.remove(' ');
+}
+
+QString compactAddress(const QString& address)
+{
+    QString text = address.trimmed() + ' ';
+    text.replace("BOULEVARD", "BLVD").remove("BOX").remove("PO");
+    return text.remove(' ');
+}
+
+/// How alike two compacted texts are, position by position: a point for the same character, half a point for the
+/// character that slipped one place.
+std::pair<double, double> likeness(QString mine, QString previous)
+{
+    const int length = std::max(mine.size(), previous.size());
+    mine = mine.leftJustified(length);
+    previous = previous.leftJustified(length);
+    double score = 0;
+    for (int at = 0; at < length; ++at) {
+        if (mine[at] == previous[at])
+            score += 1;
+        else if (at > 0 && mine[at] == previous[at - 1])
+            score += 0.5;
+    }
+    return {score, double(length)};
+}
+
+}  // namespace
+
+QString strip(QString text)
+{
+    static const QRegularExpression marks(R"([()\-.,#& ])");
+    return text.remove(marks).remove("AND").remove("COMPANY");
+}
+
+QString fixName(QString text)
+{
+    text = dropPunctuation(dropPunctuation(text.toUpper(), ','), '.');
+    return singleBlanks(text);
+}
+
+QString fixCity(QString text)
+{
+    text = text.toUpper();
+    if (text.startsWith("OKLA CITY") || text.startsWith("OK CITY"))
+        text = "OKLAHOMA CITY";
+    else if (text.startsWith("FT. "))
+        text = "FT " + text.mid(4);
+    else if (text.startsWith("FT."))
+        text = "FT " + text.mid(3);
+    else if (text.startsWith("FORT "))
+        text = "FT " + text.mid(5);
+    return singleBlanks(dropPunctuation(text, '.'));
+}
+
+QString fixAddress(QString text)
+{
+    text = applyAnywhere(text.toUpper(), {{"STREET", ""},
+                                          {" ST ", " "},
+                                          {" PLACE", ""},
+                                          {" PL ", " "},
+                                          {"ROAD", "RD"},
+                                          {"AVENUE", "AVE"},
+                                          {"HIGHWAY", "HWY"},
+                                          {"PARKWAY", "PKWY"}});
+    text = applyAnywhere(text, {{"SOUTH", "S"}, {"NORTH", "N"}, {"EAST", "E"}, {"WEST", "W"}});
+    text = applyAnywhere(text, {{"STE.", "#"}, {" STE ", "  #"}, {" SUITE", "  #"}});
+    text = applyAnywhere(text, {{"# ", "#"}});
+    text = singleBlanks(dropPunctuation(dropPunctuation(text, ','), '.'));
+    for (bool changed = true; changed;) {
+        changed = true;
+        if (text.startsWith("PO BOX"))
+            text = text.mid(3);
+        else if (text.startsWith("P O BOX"))
+            text = text.mid(4);
+        else if (text.startsWith("RTE. "))
+            text = "RT" + text.mid(4);
+        else if (text.startsWith("RTE "))
+            text = "RT" + text.mid(3);
+        else if (text.startsWith("RR "))
+            text = "RT" + text.mid(2);
+        else if (text.startsWith("ROUTE "))
+            text = "RT" + text.mid(5);
+        else
+            changed = false;
+    }
+    return text;
+}
+
+b_Mail::b_Mail(DataSession& session)
+    : bo(session, {.name = "Mail",
+                   .table = mail::table,
+                   .cPKey = {mail::m_id},
+                   .cDefaultTag = mail::tag::mail,
+                   .bAutoGeneratePK = true})
+{
+}
+
+std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
+{
+    const QFileInfo listFile(names.list);
+    const Directory listFolder(listFile.absolutePath());
+    const Table list = listFolder.open(listFile.fileName());
+    std::vector<Candidate> rows;
+    std::vector<Record> records;
+    list.scan([&](const Record& row) {
+        if (row.isDeleted()) return;
+        Candidate candidate{{row.value("name").text(), row.value("address").text(), row.value("city").text(),
+                             row.value("state").text(), row.value("zip").text()},
+                            {},
+                            {},
+                            {},
+                            names.code,
+                            int(rows.size())};
+        candidate.name1 = strip(candidate.raw.name);
+        candidate.city1 = strip(candidate.raw.city);
+        candidate.address1 = strip(candidate.raw.address);
+        rows.push_back(candidate);
+        records.push_back(row);
+    });
+
+    selfNames(rows, session().progress());
+    selfAddresses(rows, session().progress());
+    session().progress().say({}, "Checking...");
+    const Directory& data = session().dataDirectory();
+    auto others = [&](const QString& table) {
+        return data.exists(table) ? companiesOf(data.open(table)) : std::vector<Company>{};
+    };
+    const std::vector<Company> customers = companiesOf(session().table(cust::table));
+    const std::vector<Company> inquiries = others("INQUIRY");
+    const std::vector<Company> listed = companiesOf(session().table(mail::table));
+    namesIn(others("MAJORS"), rows, duplicate::majorName);
+    namesIn(customers, rows, duplicate::customerName);
+    addressesIn(customers, rows, duplicate::customerAddress);
+    namesIn(inquiries, rows, duplicate::inquiryName);
+    addressesIn(inquiries, rows, duplicate::inquiryAddress);
+    namesIn(listed, rows, duplicate::mailName);
+    addressesIn(listed, rows, duplicate::mailAddress);
+    session().progress().closeStatus();
+
+    const int total = int(rows.size());
+    const int toAdd = int(
+        std::count_if(rows.begin(), rows.end(), [](const Candidate& row) { return row.code >= 1 && row.code <= 12; }));
+    auto figure = [](int number) { return QString::number(number).rightJustified(10); };
+    const QString question = "Total New names before checking for Duplicates: " + figure(total) +
+                             "\nTotal Deleted from the New Records: " + figure(total - toAdd) +
+                             "\nTotal to be added to Mail.Dbf: " + figure(toAdd) +
+                             "\n\nDo you want to add New names to MAIL.DBF?";
+    std::vector<CheckedName> checked;
+    for (size_t at = 0; at < rows.size(); ++at) checked.push_back({records[at], rows[at].code});
+    if (!dialogs().ask(question)) return checked;
+
+    Transaction adding{session()};
+    Table mails = session().table(mail::table);
+    int largest = 0;
+    mails.scan([&](const Record& row) { largest = std::max(largest, row[mail::m_id]); });
+    for (size_t at = 0; at < rows.size(); ++at) {
+        if (rows[at].code < 1 || rows[at].code > 12) continue;
+        Record row = mails.blank();
+        row.assign(records[at]);
+        row.set(mail::m_id, ++largest)
+            .set(mail::code, rows[at].code)
+            .set(mail::source, names.source)
+            .set(mail::datelstprn, QDate(1901, 1, 1))
+            .set(mail::dateadded, session().today());
+        mails.append(row);
+    }
+    // The keys of rows added one by one go on from the appended ones, never over them.
+    Table counters = session().table(nextkey::table);
+    std::optional<Record> counter;
+    counters.scan([&](const Record& row) {
+        if (!counter && row[nextkey::tablename].trimmed() == "MAIL") counter = row;
+    });
+    if (!counter) counter = counters.append(counters.blank().set(nextkey::tablename, "MAIL").set(nextkey::nextkey, 1));
+    if ((*counter)[nextkey::nextkey] <= largest) counters.update(counter->set(nextkey::nextkey, largest + 1));
+    adding.commit();
+    dialogs().show({"Done.", Icon::Information});
+    return checked;
+}
+
+int b_Mail::mailTrim()
+{
+    if (!dialogs().ask("Please note that while this routine will catch most duplicate companies, it is still not "
+                       "perfect.  It is recommended that youdouble check my work.\n\nDo you want to continue?"))
+        return 0;
+    Table mails = session().table(mail::table);
+    std::vector<Record> rows;
+    mails.scan([&](const Record& row) {
+        if (!row.isDeleted()) rows.push_back(row);
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+        return a[mail::city].toUpper() < b[mail::city].toUpper();
+    });
+    Transaction trimming{session()};
+    QString previousName, previousAddress, previousCity;
+    int deleted = 0;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        Record& row = rows[at];
+        session().progress().progBar(qint64(at + 1), qint64(rows.size()), {},
+                                     "Checking " + QString::number(at + 1) + "/" + QString::number(rows.size()) +
+                                         " -> " + row[mail::city].left(15) + ": " + row[mail::name].left(15));
+        const QString name = compactName(row[mail::name]).left(60);
+        const QString address = compactAddress(row[mail::address]).left(30);
+        const QString city = row[mail::city].trimmed();
+        if (at > 0 && city == previousCity) {
+            const auto [nameScore, nameTotal] = likeness(name, previousName);
+            const auto [addressScore, addressTotal] = likeness(address, previousAddress);
+            // Two empty texts are alike.
+            const double names = nameTotal > 0 ? nameScore / nameTotal : 1;
+            const double addresses = addressTotal > 0 ? addressScore / addressTotal : 1;
+            const bool same = (addresses >= 0.60 && names >= 0.60) || (nameTotal <= 10 && names >= 0.70) ||
+                              (nameTotal >= 11 && names >= 0.75);
+            if (same) {
+                row.setDeleted(true);
+                mails.update(row);
+                ++deleted;
+            }
+        }
+        previousName = name;
+        previousAddress = address;
+        previousCity = city;
+    }
+    trimming.commit();
+    session().progress().progBarRemove();
+    dialogs().show({"COMPLETED: Deleted " + QString::number(deleted) + " Companies.", Icon::Information});
+    return deleted;
+}
+
+std::map<int, int> b_Mail::countCodes()
+{
+    std::map<int, int> counts;
+    session().table(mail::table).scan([&](const Record& row) {
+        if (!row.isDeleted()) ++counts[row[mail::code]];
+    });
+    return counts;
+}
+
+int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fileName)
+{
+    if (std::none_of(codes.begin(), codes.end(), [](bool ticked) { return ticked; })) return 0;
+    const QString base = pathIn(session().dataDirectory().path(), QFileInfo(fileName).fileName());
+    const QString stem = QFileInfo(base).suffix().isEmpty() ? base : base.left(base.lastIndexOf('.'));
+    Table mails = session().table(mail::table);
+    std::vector<Record> chosen;
+    mails.scan([&](const Record& row) {
+        const int code = row[mail::code];
+        if (!row.isDeleted() && code >= 1 && code <= 12 && codes[code - 1]) chosen.push_back(row);
+    });
+
+    QByteArray text;
+    for (const Record& row : chosen) {
+        QStringList values;
+        for (const Field& field : row.schema().fields()) {
+            const Value value = row.value(field);
+            if (field.type == FieldType::Character)
+                values << '"' + value.text().trimmed() + '"';
+            else if (field.type == FieldType::Date)
+                values << (value.date().isValid() ? value.date().toString("yyyyMMdd") : QString());
+            else
+                values << value.text().trimmed();
+        }
+        text += values.join(',').toLatin1() + "\r\n";
+    }
+    QFile out(stem + ".txt");
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
+        throw Error(QString("%1 cannot be written: %2").arg(out.fileName(), out.errorString()));
+    out.close();
+
+    const QFileInfo target(stem + ".dbf");
+    const Directory folder(target.absolutePath());
+    Table copy = folder.create(target.fileName(), mails.schema());
+    Transaction writing{folder};
+    for (const Record& row : chosen) copy.append(row);
+    writing.commit();
+    return int(chosen.size());
+}
+
+int b_Mail::convertRigData(const QString& path, bool zapNewList)
+{
+    const QFileInfo file(path);
+    const Table rigs = Directory(file.absolutePath()).open(file.fileName());
+    const Directory& data = session().dataDirectory();
+    if (!data.exists("NEWLIST")) data.create("NEWLIST", mail::newlist.schema());
+    Table newlist = data.open("NEWLIST", Access::Exclusive);
+    session().progress().say({}, "Append in progress...");
+    Transaction appending{data};
+    if (zapNewList) newlist.zap();
+    int added = 0;
+    rigs.scan([&](const Record& row) {
+        if (row.isDeleted()) return;
+        Record name = newlist.blank();
+        for (const char* column : {"name", "address", "city", "state", "zip"}) name.setValue(column, row.value(column));
+        newlist.append(name);
+        ++added;
+    });
+    appending.commit();
+    session().progress().closeStatus();
+    return added;
+}
+
+int b_Mail::convertPiData(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw Error(QString("%1 cannot be read: %2").arg(path, file.errorString()));
+    const Directory& data = session().dataDirectory();
+    session().progress().say({}, "Converting to proper file structure...");
+    Table newlist = data.create("NEWLIST", mail::newlist.schema());
+    const std::vector<QString> order{"name", "address", "address2", "city", "state", "zip"};
+    Transaction appending{data};
+    int added = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.isEmpty()) continue;
+        // Comma-separated values, the texts in double quotes, which may hold commas.
+        QStringList values;
+        QString value;
+        bool quoted = false;
+        for (const QChar c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                values << value, value.clear();
+            else
+                value += c;
+        }
+        values << value;
+        Record row = newlist.blank();
+        for (size_t at = 0; at < order.size() && int(at) < values.size(); ++at)
+            row.setValue(order[at], values[int(at)].trimmed());
+        newlist.append(row);
+        ++added;
+    }
+    appending.commit();
+    session().progress().closeStatus();
+    return added;
+}
+
+std::vector<std::array<QString, 3>> b_Mail::cleanDbf(const QString& table)
+{
+    const bool customers = QFileInfo(table).fileName().startsWith("CUST", Qt::CaseInsensitive);
+    std::vector<std::array<QString, 3>> cleanedRows;
+    session().dataDirectory().open(table).scan([&](const Record& row) {
+        cleanedRows.push_back({fixName(row.value("name").text().trimmed()).trimmed(),
+                               fixAddress(row.value(customers ? "add1" : "address").text().trimmed()).trimmed(),
+                               fixCity(row.value("city").text().trimmed()).trimmed()});
+    });
+    return cleanedRows;
+}
+
+}  // namespace talvo

@@ -1,0 +1,134 @@
+// The yearly run: the federal unemployment wages of the year that the caller rebuilt, the tax accrued and paid on
+// them as the ledger holds it, and the Form 940 data file.
+#include "base/error.h"
+#include "books/masters/on_file.h"
+#include "books/payroll/federal_form_files.h"
+#include "books/payroll/federal_forms.h"
+#include "catalogue/codes.h"
+#include "catalogue/emp.h"
+#include "catalogue/install.h"
+#include "catalogue/paytax.h"
+#include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
+#include "data/session.h"
+
+#include <QFile>
+
+#include <map>
+#include <set>
+
+namespace talvo {
+namespace {
+
+/// The year's accruals and payments on the unemployment tax account. An accrual is posted when the quarter's
+/// taxes are, often early in the month after, so the window runs February to January and January counts in the
+/// quarter before it.
+void addLedger(DataSession& session, const QString& comp, const QString& account, Form940& form)
+{
+    if (isBlank(account)) return;
+    const Cursor rows = session.query(Sql{R"(select cd, doctype, trandt, gltranamt from tran where ?)",
+                                          tran::comp == comp && tran::glnum == account &&
+                                              tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
+                                              within(tran::trandt, QDate(form.year, 2, 1), QDate(form.year + 1, 1, 31))}
+                                          .typed({tran::gltranamt, tran::trandt, tran::doctype}));
+    for (const Record& row : rows) {
+        const bool accrual = row[tran::doctype] == DocType::StateTaxWithheld;
+        const QDate day = row[tran::trandt];
+        if (row[tran::cd] == side::debit && !accrual) form.deposited += row[tran::gltranamt];
+        if (row[tran::cd] == side::credit && accrual)
+            form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
+    }
+}
+
+}  // namespace
+
+QString form940FileName(const QString& comp, int year)
+{
+    return QString("F940_%1_%2.xfdf").arg(comp.trimmed()).arg(year);
+}
+
+Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& run)
+{
+    const Record settings = session.table(install::table).first().value_or(session.table(install::table).blank());
+    const Record rates = session.table(paytax::table).first().value_or(session.table(paytax::table).blank());
+    const bool preTax = settings[install::usepreded] == "Y";
+    const Decimal limit = rates[paytax::feunemlim];
+
+    std::map<QString, const Record*> totals;
+    for (const Record& row : rebuilt)
+        if (row[qtrytd::comp] == run.selection.comp) totals[row[qtrytd::enumb]] = &row;
+
+    Form940 form{.comp = run.selection.comp.trimmed(), .year = run.year};
+    Decimal subject;
+    for (const Record& employee :
+         session.select(emp::table, emp::comp == run.selection.comp, {emp::comp, emp::enumb})) {
+        if (!run.selection.takes(employee)) continue;
+        const auto found = totals.find(employee[emp::enumb]);
+        if (found == totals.end()) continue;
+        const Record& year = *found->second;
+        // The second pre-tax deduction is not taxed, as the accrual of the quarters leaves it out too.
+        const Decimal exempt = preTax ? year[qtrytd::ydedpre2] : Decimal();
+        const Decimal wages = year[qtrytd::ytotpay] - exempt;
+        form.totalPay += year[qtrytd::ytotpay];
+        form.exemptPay += exempt;
+        subject += wages;
+        form.futaWages += std::max(std::min(wages, limit), Decimal());
+    }
+    form.overLimit = subject - form.futaWages;
+    form.futaWages = form.totalPay - form.exemptPay - form.overLimit;
+    form.futaTax = (form.futaWages * Decimal::parse("0.006").value()).round(2);
+    addLedger(session, run.selection.comp, settings[install::futagl], form);
+    return form;
+}
+
+QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& run)
+{
+    requirePlainCompanyCode(run.selection.comp);
+    Dialogs& dialogs = session.dialogs();
+    if (run.selection.isPartial() && run.prefix.isEmpty()) {
+        dialogs.inform("The Form 940 is filed for the whole company, so it is not written for part of it: the saved "
+                       "form stays as it was.");
+        return {};
+    }
+    const std::optional<CompanyHeading> company = findCompanyHeading(session, run.selection.comp);
+    if (!company) {
+        dialogs.show({"Company not found.", Icon::None});
+        return {};
+    }
+    const FormFolders folders(session);
+    if (!folders.hasBlank(blank940)) {
+        dialogs.show({QString(blank940) + " not found.", Icon::None});
+        return {};
+    }
+    if (!einParts(company->id)) {
+        dialogs.warn("The federal ID \"" + company->id.trimmed() + "\" of company " + run.selection.comp.trimmed() +
+                     " does not have nine digits. Correct it in the Company Heading File before the Form 940 is "
+                     "written.");
+        return {};
+    }
+
+    std::set<QString> withTotals;
+    for (const Record& row : rebuilt)
+        if (row[qtrytd::comp] == run.selection.comp) withTotals.insert(row[qtrytd::enumb]);
+    int count = 0;
+    bool failed = false;
+    for (const Record& employee : session.select(emp::table, emp::comp == run.selection.comp, {emp::enumb})) {
+        session.progress().say({}, "Working... " + QString::number(++count));
+        failed |= !withTotals.contains(employee[emp::enumb]);
+    }
+    session.progress().closeStatus();
+    if (failed && dialogs.ask("Sanity check failed for Employee file.  You should exit and add missing information "
+                              "for Employees.  Do you want to exit now?"))
+        return {};
+
+    const Form940 form = yearReturn(session, rebuilt, run);
+    const QString comp = run.selection.comp.trimmed();
+    const QString name = run.prefix + form940FileName(comp, run.year);
+    const QString copy = "f940_21" + comp + "_" + QString::number(run.year) + ".pdf";
+    if (run.prefix.isEmpty()) QFile::remove(folders.dataPath("x_" + name));
+    folders.copyBlank(blank940, copy, true);
+    folders.writeData(name, form940Data(form, *company, copy));
+    return name;
+}
+
+}  // namespace talvo

@@ -1,0 +1,299 @@
+// The quarterly run: the quarter's totals of the chosen employees, the Form 941 worked out from them and from the
+// ledger, and its two data files.
+#include "books/payroll/federal_forms.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "books/masters/on_file.h"
+#include "books/payroll/federal_form_files.h"
+#include "catalogue/codes.h"
+#include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/install.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/paytax.h"
+#include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
+#include "data/session.h"
+
+#include <map>
+#include <set>
+
+namespace talvo {
+namespace {
+
+bool usesPreTax(const Record& settings)
+{
+    return settings[install::usepreded] == "Y";
+}
+
+/// The five accounts of the taxes that the 941 reports.
+std::vector<QString> taxAccounts(const Record& settings)
+{
+    std::vector<QString> accounts;
+    for (const Column<QString>& account :
+         {install::empficagl, install::coficagl, install::empmedgl, install::comedgl, install::fedtaxgl})
+        if (!isBlank(settings[account]) && std::ranges::find(accounts, settings[account]) == accounts.end())
+            accounts.push_back(settings[account]);
+    return accounts;
+}
+
+struct Ledger {
+    std::array<Decimal, 3> deposits;
+    std::vector<std::pair<QDate, Decimal>> liabilities;
+};
+
+/// One pass over the quarter's rows on the tax accounts. A downward adjustment is a debit that lowers the tax owed:
+/// no deposit, but less liability on its day.
+Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
+{
+    const QDate first(year, 3 * quarter - 2, 1);
+    const QDate last = first.addMonths(3).addDays(-1);
+    const QDate converted = settings[install::convdate];
+    const bool conversionQuarter = converted.year() == year && (converted.month() - 1) / 3 + 1 == quarter;
+    const Cursor rows = session.query(
+        Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts,
+                      sum(gltranamt) as gltranamt
+               from tran where ? group by trandt, cd, typ, live, adjusts order by trandt)",
+            static_cast<int>(SubCode::PayrollAdjustment),
+            tran::comp == comp && oneOf(tran::glnum, taxAccounts(settings)) && within(tran::trandt, first, last)}
+            .typed({tran::gltranamt, tran::trandt}));
+    Ledger ledger;
+    std::map<QDate, Decimal> days;
+    for (const Record& row : rows) {
+        const QDate day = row[tran::trandt];
+        const bool live = row.value("live").integer() != 0;
+        const bool adjusts = row.value("adjusts").integer() != 0;
+        const bool earlierEdition = row[tran::typ] == "X";
+        const bool credit = row[tran::cd] == side::credit;
+        const Decimal amount = row[tran::gltranamt];
+        if (live && !credit && !adjusts) ledger.deposits[(day.month() - 1) % 3] += amount;
+        // The conversion withdrew the earlier edition's rows of its quarter and summed them up; the detail stands
+        // for the sums on the return.
+        bool owed = live && !earlierEdition;
+        if (conversionQuarter) owed = earlierEdition || (owed && day > converted);
+        if (!owed) continue;
+        if (credit)
+            days[day] += amount;
+        else if (adjusts)
+            days[day] -= amount;
+    }
+    for (const auto& [day, amount] : days)
+        if (!amount.isZero()) ledger.liabilities.emplace_back(day, amount);
+    return ledger;
+}
+
+int checksOf(DataSession& session, const QString& comp, const std::set<QString>& chosen, int quarter, int year)
+{
+    const QDate first(year, 3 * quarter - 2, 1);
+    int checks = 0;
+    for (const Record& paid : session.select(
+             payhrs::table, payhrs::comp == comp && within(payhrs::upd_date, first, first.addMonths(3).addDays(-1))))
+        if (chosen.contains(paid[payhrs::enumb]) && !paid[payhrs::totpay].isZero()) ++checks;
+    return checks;
+}
+
+}  // namespace
+
+bool PayrollSelection::isPartial() const
+{
+    return !isBlank(enumb) || !isBlank(payPeriod) || !isBlank(classCode);
+}
+
+bool PayrollSelection::takes(const Record& employee) const
+{
+    const auto matches = [](const QString& filter, const QString& value) {
+        return isBlank(filter) || filter.trimmed() == value.trimmed();
+    };
+    return employee[emp::comp] == comp && matches(enumb, employee[emp::enumb]) &&
+           matches(payPeriod, employee[emp::epayperiod]) && matches(classCode, employee[emp::eclcode]);
+}
+
+void requirePlainCompanyCode(const QString& comp)
+{
+    const QString code = comp.trimmed();
+    if (code.isEmpty() || !std::ranges::all_of(code, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+        throw Error("The company code \"" + comp +
+                    "\" holds other characters than letters and digits, so its payroll forms cannot be written.");
+}
+
+std::optional<std::pair<QString, QString>> einParts(const QString& ein)
+{
+    QString digits;
+    for (const QChar c : ein)
+        if (c.isDigit()) digits += c;
+    if (digits.size() != 9) return std::nullopt;
+    return std::pair{digits.left(2), digits.mid(2)};
+}
+
+std::pair<QString, QString> amountPair(const Decimal& value)
+{
+    const Decimal rounded = value.round(2);
+    const Decimal dollars = rounded.truncate(0);
+    const qint64 cents = ((rounded - dollars).abs() * 100).round(0).toInt();
+    return {QString::number(dollars.toInt()), QString::number(cents).rightJustified(2, '0')};
+}
+
+std::array<Decimal, 3> Form941::monthLiability() const
+{
+    std::array<Decimal, 3> months;
+    for (const auto& [day, amount] : liabilities) months[(day.month() - 1) % 3] += amount;
+    return months;
+}
+
+std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt, const QuarterRun& run)
+{
+    Dialogs& dialogs = session.dialogs();
+    const Record settings = session.table(install::table).first().value_or(session.table(install::table).blank());
+    const Record rates = session.table(paytax::table).first().value_or(session.table(paytax::table).blank());
+    const bool preTax = usesPreTax(settings);
+    const QString comp = run.selection.comp;
+
+    std::map<QString, const Record*> totals;
+    for (const Record& row : rebuilt)
+        if (row[qtrytd::comp] == comp) totals[row[qtrytd::enumb]] = &row;
+
+    Form941 form{.comp = comp.trimmed(), .quarter = run.quarter, .year = run.year};
+    std::vector<const Record*> chosen;
+    std::set<QString> numbers;
+    for (const Record& employee : session.select(emp::table, emp::comp == comp, {emp::comp, emp::enumb})) {
+        if (!run.selection.takes(employee)) continue;
+        const auto found = totals.find(employee[emp::enumb]);
+        if (found == totals.end()) {
+            dialogs.inform("QTR & YTD records not found in QTRYTD for " + employee[emp::ename]);
+            return std::nullopt;
+        }
+        chosen.push_back(found->second);
+        numbers.insert(employee[emp::enumb]);
+    }
+
+    using namespace qtrytd;
+    for (const Record* row : chosen) {
+        const Record& q = *row;
+        const Decimal hours = q[qreghrs] + q[qovrhrs] + q[qvachrs] + q[qsichrs] + q[qholhrs];
+        Decimal deductions = q[qfedtax] + q[qempfica] + q[qspded1] + q[qspded2] + q[qempmed];
+        for (int n = 1; n <= 5; ++n) deductions += q[qded[n]];
+        if (preTax) deductions += q[qdedpre1];
+        Decimal net = q[qtotpay] - deductions;
+        if (preTax) net += q[qreimbrs1];
+        form.mpqtrrept += net;
+        if (net.isZero() && hours.isZero() && deductions.isZero()) continue;
+        ++form.coempcount;
+        form.codeposit += q[qfedtax] + q[qcomfica] + q[qempfica] + q[qcommed] + q[qempmed];
+    }
+    if (form.mpqtrrept.isZero()) {
+        dialogs.inform("Qtr values are zero for the specified conditions.");
+        return std::nullopt;
+    }
+    const Decimal threshold = rates[paytax::empmedwag];
+    for (const Record* row : chosen) {
+        const Record& q = *row;
+        // The wages of box 1 of the W-2s: the pre-tax deductions are not taxed.
+        form.coqtotpay += q[qtotpay] - (preTax ? q[qdedpre1] + q[qdedpre2] : Decimal());
+        form.coqfedtax += q[qfedtax];
+        form.coficawag += q[qempfiwag];
+        form.comedwag += q[qempmewag];
+        if (q[yempmewag] > threshold) form.coaddmedwag += std::min(q[qempmewag], q[yempmewag] - threshold);
+    }
+    form.checks = checksOf(session, comp, numbers, run.quarter, run.year);
+
+    form.lnficatax = (form.coficawag * Decimal::parse("0.124").value()).round(2);
+    form.lnmedtax = (form.comedwag * Decimal::parse("0.029").value()).round(2);
+    form.lnaddmedtax = (form.coaddmedwag * Decimal::parse("0.009").value()).round(2);
+    form.lnficamedtax = form.lnficatax + form.lnmedtax + form.lnaddmedtax;
+    form.lntaxbeforeadj = form.coqfedtax + form.lnficamedtax;
+
+    session.progress().say({}, "Getting Tax Deposits...");
+    const Ledger ledger = ledgerOf(session, settings, comp, run.quarter, run.year);
+    session.progress().closeStatus();
+    form.liabilities = ledger.liabilities;
+    // What was booked against what the rates give.
+    form.lnfractioncents = form.codeposit - form.lntaxbeforeadj;
+    form.lntottaxafteradj = form.lntaxbeforeadj + form.lnfractioncents;
+    const Decimal tolerance = Decimal(std::max(form.checks, 1)) * Decimal::parse("0.01").value();
+    if (form.lnfractioncents.abs() > tolerance)
+        dialogs.warn("The taxes booked for the quarter differ from those that the rates give by " +
+                     form.lnfractioncents.grouped(2) +
+                     ", more than a cent for each check.\n"
+                     "Line 7 of the Form 941 shows that difference as fractions of cents: look into it before filing.");
+
+    for (const Decimal& month : ledger.deposits) form.lntottaxdepqtr += month;
+    form.lnbalancedue = form.lntottaxafteradj - form.lntottaxdepqtr;
+    const Record heading =
+        session.locate(glmhed::table, glmhed::compnum == comp).value_or(session.table(glmhed::table).blank());
+    if (form.lntottaxafteradj < Decimal(2500)) {
+        form.lntaxschedule = 1;
+    } else if (heading[glmhed::frm941bx15] == 1) {
+        form.lntaxschedule = 2;
+        form.lntaxpmtm = form.monthLiability();
+    } else {
+        form.lntaxschedule = 3;
+    }
+    for (const Decimal& month : form.lntaxpmtm) form.lntaxpmttot += month;
+    return form;
+}
+
+QString form941FileName(const QString& comp, int year, int quarter)
+{
+    return QString("F941_%1_%2_%3.xfdf").arg(comp.trimmed()).arg(year % 100, 2, 10, QChar('0')).arg(quarter);
+}
+
+QString scheduleBFileName(const QString& comp, int year, int quarter)
+{
+    return QString("F941b_%1_%2_%3.xfdf").arg(comp.trimmed()).arg(year % 100, 2, 10, QChar('0')).arg(quarter);
+}
+
+QuarterFiles payeoq_941(DataSession& session, const Cursor& rebuilt, const QuarterRun& run)
+{
+    requirePlainCompanyCode(run.selection.comp);
+    Dialogs& dialogs = session.dialogs();
+    if (run.selection.isPartial() && run.prefix.isEmpty()) {
+        dialogs.inform("The Form 941 and its Schedule B are filed for the whole company, so they are not written "
+                       "for part of it: the saved forms stay as they were.");
+        return {};
+    }
+    const std::optional<CompanyHeading> company = findCompanyHeading(session, run.selection.comp);
+    if (!company) {
+        dialogs.show({"Company not found.", Icon::None});
+        return {};
+    }
+    const bool writes941 = !run.scheduleB || !*run.scheduleB;
+    const bool writesB = !run.scheduleB || *run.scheduleB;
+    const FormFolders folders(session);
+    for (const auto& [wanted, blank] : {std::pair{writes941, blank941}, std::pair{writesB, blankScheduleB}})
+        if (wanted && !folders.hasBlank(blank)) {
+            dialogs.show({QString(blank) + " not found.", Icon::None});
+            return {};
+        }
+    if (!einParts(company->id)) {
+        dialogs.warn("The federal ID \"" + company->id.trimmed() + "\" of company " + run.selection.comp.trimmed() +
+                     " does not have nine digits. Correct it in the Company Heading File before the Form 941 is "
+                     "written.");
+        return {};
+    }
+
+    const std::optional<Form941> form = quarterReturn(session, rebuilt, run);
+    if (!form) return {};
+    const QString comp = run.selection.comp.trimmed();
+    const QString yy = QString("%1").arg(run.year % 100, 2, 10, QChar('0'));
+    const QString pdf941 = QString("f941_%1_%2_%3.pdf").arg(comp, yy).arg(run.quarter);
+    const QString pdfB = QString("f941b_%1_%2_%3.pdf").arg(comp, yy).arg(run.quarter);
+    QuarterFiles files;
+    if (writes941) files.form941 = run.prefix + form941FileName(comp, run.year, run.quarter);
+    if (writesB) files.scheduleB = run.prefix + scheduleBFileName(comp, run.year, run.quarter);
+    if (run.scheduleB) {
+        const QString copy = *run.scheduleB ? pdfB : pdf941;
+        if (folders.isInUse(copy)) {
+            dialogs.inform(*run.scheduleB ? "Please close the 941 Schedule B PDF already being viewed."
+                                          : "Please close the 941 PDF already being viewed.");
+            return {};
+        }
+    }
+    if (writes941) folders.writeData(files.form941, form941Data(*form, *company, pdf941));
+    if (writesB) folders.writeData(files.scheduleB, scheduleBData(*form, *company, pdfB));
+    if (writes941) folders.copyBlank(blank941, pdf941);
+    if (writesB) folders.copyBlank(blankScheduleB, pdfB);
+    return files;
+}
+
+}  // namespace talvo

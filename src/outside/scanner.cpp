@@ -1,0 +1,224 @@
+#include "outside/scanner.h"
+
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+#include <cstring>
+
+namespace talvo {
+namespace {
+
+/// SANE is started once for the whole run, when a scanner is first asked for. It is never shut down: some
+/// backends crash when they are unloaded during the program's exit, and the devices are closed by then.
+struct Sane {
+    Sane()
+    {
+        SANE_Int version = 0;
+        status = sane_init(&version, nullptr);
+    }
+    SANE_Status status;
+};
+
+void startSane()
+{
+    static Sane sane;
+    if (sane.status != SANE_STATUS_GOOD)
+        throw ScannerError(QString("Scanning cannot start: %1.").arg(sane_strstatus(sane.status)));
+}
+
+QString wordsOf(SANE_Status status)
+{
+    return QString::fromUtf8(sane_strstatus(status));
+}
+
+}  // namespace
+
+QStringList scannerNames()
+{
+    startSane();
+    const SANE_Device** devices = nullptr;
+    QStringList names;
+    if (sane_get_devices(&devices, SANE_TRUE) != SANE_STATUS_GOOD || devices == nullptr) return names;
+    for (const SANE_Device** device = devices; *device != nullptr; ++device)
+        names << QString::fromUtf8((*device)->name);
+    return names;
+}
+
+struct Scanner::State {
+    SANE_Handle handle = nullptr;
+    QString device;
+    bool feeder = false;
+    bool started = false;
+
+    /// The option of that name and its number; none when the device lacks it or has it inactive.
+    std::optional<std::pair<SANE_Int, const SANE_Option_Descriptor*>> option(const QString& name) const
+    {
+        const QByteArray wanted = name.toUtf8();
+        for (SANE_Int number = 1;; ++number) {
+            const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(handle, number);
+            if (descriptor == nullptr) return std::nullopt;
+            if (descriptor->name != nullptr && wanted == descriptor->name && SANE_OPTION_IS_ACTIVE(descriptor->cap))
+                return std::pair{number, descriptor};
+        }
+    }
+
+    [[noreturn]] void fail(const QString& what, SANE_Status status) const
+    {
+        throw ScannerError(QString("%1 on the scanner %2: %3.").arg(what, device, wordsOf(status)));
+    }
+};
+
+Scanner::Scanner(const QString& device) : state_(std::make_unique<State>())
+{
+    startSane();
+    state_->device = device;
+    if (const SANE_Status status = sane_open(device.toUtf8().constData(), &state_->handle); status != SANE_STATUS_GOOD)
+        state_->fail("The scanner cannot be opened", status);
+}
+
+Scanner::~Scanner()
+{
+    if (state_->started) sane_cancel(state_->handle);
+    sane_close(state_->handle);
+}
+
+bool Scanner::hasOption(const QString& name) const
+{
+    return state_->option(name).has_value();
+}
+
+void Scanner::setOption(const QString& name, const QString& value)
+{
+    const auto option = state_->option(name);
+    if (!option) throw ScannerError(QString("The scanner %1 has no setting %2.").arg(state_->device, name));
+    const auto [number, descriptor] = *option;
+    SANE_Status status = SANE_STATUS_INVAL;
+    switch (descriptor->type) {
+    case SANE_TYPE_BOOL: {
+        SANE_Bool on = value == "yes" || value == "1" || value == "true" ? SANE_TRUE : SANE_FALSE;
+        status = sane_control_option(state_->handle, number, SANE_ACTION_SET_VALUE, &on, nullptr);
+        break;
+    }
+    case SANE_TYPE_INT:
+    case SANE_TYPE_FIXED: {
+        SANE_Word word = descriptor->type == SANE_TYPE_INT ? value.toInt() : SANE_FIX(value.toDouble());
+        status = sane_control_option(state_->handle, number, SANE_ACTION_SET_VALUE, &word, nullptr);
+        break;
+    }
+    case SANE_TYPE_STRING: {
+        QByteArray text = value.toUtf8();
+        text.resize(std::max<qsizetype>(descriptor->size, text.size() + 1), '\0');
+        status = sane_control_option(state_->handle, number, SANE_ACTION_SET_VALUE, text.data(), nullptr);
+        break;
+    }
+    default: break;
+    }
+    if (status != SANE_STATUS_GOOD) state_->fail(QString("The setting %1 cannot be made").arg(name), status);
+}
+
+bool Scanner::useFeeder()
+{
+    const auto option = state_->option(SANE_NAME_SCAN_SOURCE);
+    if (!option || option->second->constraint_type != SANE_CONSTRAINT_STRING_LIST) return false;
+    for (const SANE_String_Const* source = option->second->constraint.string_list; *source != nullptr; ++source) {
+        const QString name = QString::fromUtf8(*source);
+        if (name.contains("Feeder", Qt::CaseInsensitive) || name.contains("ADF", Qt::CaseInsensitive)) {
+            setOption(SANE_NAME_SCAN_SOURCE, name);
+            state_->feeder = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Scanner::straightenPages()
+{
+    for (const char* name : {"deskew", "swdeskew"})
+        if (hasOption(name)) setOption(name, "yes");
+}
+
+std::optional<ScannedPage> Scanner::nextPage()
+{
+    SANE_Status status = sane_start(state_->handle);
+    state_->started = status == SANE_STATUS_GOOD;
+    if (status == SANE_STATUS_NO_DOCS) return std::nullopt;
+    if (status != SANE_STATUS_GOOD) state_->fail("The page cannot be scanned", status);
+
+    ScannedPage page;
+    QByteArray green, blue;  // Of a device that sends the three colours one after the other.
+    for (;;) {
+        SANE_Parameters frame{};
+        if (status = sane_get_parameters(state_->handle, &frame); status != SANE_STATUS_GOOD)
+            state_->fail("The page cannot be scanned", status);
+        QByteArray samples;
+        SANE_Byte buffer[32768];
+        for (;;) {
+            SANE_Int length = 0;
+            status = sane_read(state_->handle, buffer, sizeof buffer, &length);
+            if (status == SANE_STATUS_EOF) break;
+            if (status != SANE_STATUS_GOOD) state_->fail("The page cannot be scanned", status);
+            samples.append(reinterpret_cast<const char*>(buffer), length);
+        }
+        page.width = frame.pixels_per_line;
+        page.depth = frame.depth;
+        page.bytesPerLine = frame.bytes_per_line;
+        switch (frame.format) {
+        case SANE_FRAME_GRAY: page.samples = samples; break;
+        case SANE_FRAME_RGB:
+            page.colour = true;
+            page.samples = samples;
+            break;
+        case SANE_FRAME_RED: page.samples = samples; break;
+        case SANE_FRAME_GREEN: green = samples; break;
+        case SANE_FRAME_BLUE: blue = samples; break;
+        }
+        if (frame.last_frame) break;
+        if (status = sane_start(state_->handle); status != SANE_STATUS_GOOD)
+            state_->fail("The page cannot be scanned", status);
+    }
+    if (!green.isEmpty() && green.size() == page.samples.size() && blue.size() == page.samples.size()) {
+        // Interleave the three passes into one picture of red, green and blue.
+        QByteArray mixed(page.samples.size() * 3, '\0');
+        const int sample = page.depth == 16 ? 2 : 1;
+        for (qsizetype at = 0; at < page.samples.size(); at += sample)
+            for (int byte = 0; byte < sample; ++byte) {
+                mixed[at * 3 + byte] = page.samples[at + byte];
+                mixed[at * 3 + sample + byte] = green[at + byte];
+                mixed[at * 3 + 2 * sample + byte] = blue[at + byte];
+            }
+        page.samples = mixed;
+        page.bytesPerLine *= 3;
+        page.colour = true;
+    }
+    if (page.bytesPerLine > 0) page.height = static_cast<int>(page.samples.size() / page.bytesPerLine);
+    if (const auto resolution = state_->option(SANE_NAME_SCAN_RESOLUTION)) {
+        SANE_Word dpi = 0;
+        if (sane_control_option(state_->handle, resolution->first, SANE_ACTION_GET_VALUE, &dpi, nullptr) ==
+            SANE_STATUS_GOOD)
+            page.dpi = resolution->second->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(dpi)) : dpi;
+    }
+    if (!state_->feeder) {
+        sane_cancel(state_->handle);
+        state_->started = false;
+    }
+    if (page.height == 0) state_->fail("The page cannot be scanned", SANE_STATUS_IO_ERROR);
+    return page;
+}
+
+std::vector<ScannedPage> Scanner::allPages(const std::function<void(int page)>& beforePage)
+{
+    std::vector<ScannedPage> pages;
+    for (;;) {
+        if (beforePage) beforePage(static_cast<int>(pages.size()) + 1);
+        std::optional<ScannedPage> page = nextPage();
+        if (!page) break;
+        pages.push_back(std::move(*page));
+        if (!state_->feeder) break;
+    }
+    if (state_->started) sane_cancel(state_->handle);
+    state_->started = false;
+    if (pages.empty()) throw ScannerError(QString("The scanner %1 has no document to scan.").arg(state_->device));
+    return pages;
+}
+
+}  // namespace talvo

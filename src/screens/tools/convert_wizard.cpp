@@ -1,0 +1,187 @@
+// The wizard that copies a data directory of the earlier edition and converts the copy into books of this system.
+#include "base/paths.h"
+#include "books/upkeep/conversion.h"
+#include "books/upkeep/table_files.h"
+#include "outside/zippy.h"
+#include "ui/app/folders.h"
+#include "ui/screen.h"
+
+#include <QDir>
+#include <QTabBar>
+
+namespace talvo {
+namespace {
+
+constexpr int pathWidth = 50;
+
+const QString caption = "Convert a Veldmarsh Orvantis Edition Data Directory";
+
+class copy_vesk_data_wiz : public frm {
+public:
+    copy_vesk_data_wiz() : frm({.caption = caption, .area = Area::Tools, .modal = true})
+    {
+        pages_.tabBar()->hide();
+        addChecklist(pages_.page("Check"));
+        addFolders(pages_.page("Folders"));
+        addCloseButton("Cancel");
+        back_ = &addButton("< Back", [this] { showPage(0); });
+        next_ = &addButton("Next >", [this] { next(); });
+        showPage(0);
+    }
+
+private:
+    void addChecklist(Panel& page)
+    {
+        page.note("Please check the following before continuing.");
+        page.note("Federal and State Tax");
+        page.note(
+            "GL numbers 21040 and 21045 are used by Talvo for Federal Tax and State Tax respectively.  If you use "
+            "these accounts for other purposes, you will need to do a Key Code change in your current Orvantis "
+            "Edition before converting.");
+        page.note("Payroll");
+        page.note("If you use Payroll make sure that each account in Payroll Setup has a GL number entered in your  "
+                  "Orvantis data.  This must be done even if your Payroll is not interactive with the General Ledger.");
+    }
+
+    void addFolders(Panel& page)
+    {
+        page.note("This will make a COPY of a Veldmarsh Orvantis Edition data directory that you select.  Your "
+                  "original Orvantis data will not be altered in any way.");
+        source_ = &page.add<txt>("Select the Orvantis Data directory you would like to make a copy of").readOnly();
+        source_->setMinimumWidth(fontMetrics().averageCharWidth() * pathWidth);
+        page.beside()
+            .button("Select...", [this] { source_->set_value(apiGetDir(source_->get_value())); })
+            .icon("folder-open");
+        target_ =
+            &page.add<txt>("Enter name for new Data Directory").initially(oApp().cProgramDirectory() + "ConvertedData");
+        target_->setMinimumWidth(fontMetrics().averageCharWidth() * pathWidth);
+        page.beside()
+            .button("Browse...", [this] { target_->set_value(apiGetDir(target_->get_value())); })
+            .icon("folder-open");
+        jibOffset_ = &page.add<txt>("What GL do you use for JIB Offset").picture("99999").initially("76320");
+        page.beside().note("(76320)");
+        revenueOffset_ = &page.add<txt>("What GL do you use for Revenue Offset").picture("99999").initially("76330");
+        page.beside().note("(76330)");
+    }
+
+    void showPage(int page)
+    {
+        pages_.setCurrentIndex(page);
+        back_->enableIt(page == 1);
+        next_->caption(page == 0 ? "Next >" : "Convert");
+    }
+
+    void next()
+    {
+        if (pages_.currentIndex() == 0) return showPage(1);
+        if (!isValid()) return;
+        next_->enableIt(false);
+        if (makeCopy())
+            close();
+        else
+            next_->enableIt(true);
+    }
+
+    bool required(const QString& value, const QString& name) const
+    {
+        if (!value.trimmed().isEmpty()) return true;
+        dialogs().show({name, Icon::Warning, Buttons::Ok, "Field Required"});
+        return false;
+    }
+
+    bool account(const txt* field, const QString& name) const
+    {
+        if (!required(field->get_value(), name)) return false;
+        if (field->get_value().trimmed().size() == 5) return true;
+        dialogs().show({name + " must be 5 characters long.", Icon::Warning, Buttons::Ok, "Field Required"});
+        return false;
+    }
+
+    bool isValid()
+    {
+        if (!account(jibOffset_, "JIB Offset") || !account(revenueOffset_, "Revenue Offset") ||
+            !required(source_->get_value(), "Directory to convert") ||
+            !required(target_->get_value(), "Directory to convert"))
+            return false;
+        const QString target = withSlash(target_->get_value().trimmed());
+        if (!QDir::isAbsolutePath(target)) {
+            dialogs().inform("Please enter the full path name for the new directory, including the drive letter.");
+            return false;
+        }
+        const QString source = source_->get_value().trimmed();
+        if (isSameFolder(target, source)) {
+            dialogs().stop("The new data directory cannot be the directory to convert.  Please enter another.");
+            return false;
+        }
+        if (isSameFolder(target, oApp().cDataDirectory())) {
+            dialogs().stop("The new data directory cannot be the current data directory.  Please enter another.");
+            return false;
+        }
+        // The folder stays empty until the converted books take its place.
+        if (!makeDirectory(target)) return false;
+        target_->set_value(target);
+        return true;
+    }
+
+    /// The tables of the source that another program holds.
+    static QStringList heldTables(const QString& source)
+    {
+        QStringList held;
+        const Directory directory(source);
+        for (const QString& file : tableFilesIn(source)) {
+            try {
+                directory.open(file, Access::Exclusive);
+            } catch (const Error&) {
+                held << QFileInfo(file).completeBaseName().toUpper();
+            }
+        }
+        return held;
+    }
+
+    bool makeCopy()
+    {
+        const QString source = QDir::cleanPath(source_->get_value().trimmed());
+        const QString target = QDir::cleanPath(target_->get_value().trimmed());
+        oApp().session().closeTables();
+        const QStringList held = heldTables(source);
+        if (!held.isEmpty()) {
+            dialogs().show(
+                {"All data files must be closed in Source Data Directory before a the data can be copied.\n" +
+                     held.join("\n"),
+                 Icon::Warning});
+            return false;
+        }
+        Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
+        const bool converted = conversion.run(source, target, [&](const QString& work) { zipTables(source, work); });
+        if (!converted) {
+            dialogs().warn(conversion.failure());
+            return false;
+        }
+        oApp().ddSet(withSlash(target));
+        dialogs().inform("A copy of Data Directory " + source + " has been made in " + target);
+        for (const QFileInfo& file : QDir(target).entryInfoList({"*.bak"}, QDir::Files)) QFile::remove(file.filePath());
+        return true;
+    }
+
+    /// The copied tables as they were, in a zip named after the source folder, beside them.
+    void zipTables(const QString& source, const QString& work) const
+    {
+        const QString name = QFileInfo(source).completeBaseName();
+        QString stem = name;
+        for (int n = 1; existsIn(work, stem + ".zip"); ++n) stem = name + QString::number(n);
+        Zippy(session().progress()).zip({work + "/*.DBF", work + "/*.FPT"}, work + "/" + stem + ".zip");
+    }
+
+    pgf& pages_ = body().pages();
+    txt* source_;
+    txt* target_;
+    txt* jibOffset_;
+    txt* revenueOffset_;
+    cmd* back_;
+    cmd* next_;
+};
+
+const FormClass<copy_vesk_data_wiz> wizard{"copy_vesk_data_wiz"};
+
+}  // namespace
+}  // namespace talvo

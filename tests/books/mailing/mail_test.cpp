@@ -1,0 +1,157 @@
+#include "books/mailing/mail.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/cust.h"
+#include "catalogue/mail.h"
+#include "support/test_books.h"
+
+#include <QFile>
+
+namespace talvo {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+class MailTest : public BooksTest {
+protected:
+    MailTest()
+    {
+        createTable(session.dataDirectory(), mail::table);
+        createTable(session.dataDirectory(), mail::majors);
+        addRow(mail::table, {{mail::m_id, 7},
+                             {mail::name, "ACME OIL COMPANY"},
+                             {mail::address, "100 MAIN"},
+                             {mail::city, "TULSA"},
+                             {mail::zip, "74101"},
+                             {mail::code, 1}});
+        addRow(mail::majors, {{mail::name, "EXXON"}, {mail::city, "HOUSTON"}, {mail::address, "1 MAJOR WAY"}});
+        addOwner("10001", {{cust::name, "BIG CUSTOMER"}, {cust::add1, "5 ELM"}, {cust::city, "ENID"}});
+
+        // A bought list, as the conversions leave it.
+        Table bought = session.dataDirectory().create("BOUGHT", mail::newlist.schema());
+        const QString list[][4] = {
+            {"ZETA ENERGY", "1 OAK", "OKC", "73101"},           // stays
+            {"ZETA ENERGY", "9 PINE", "OKC", "73101"},          // the same name again
+            {"OMEGA OIL", "1 OAK", "OKC", "73102"},             // the same address again
+            {"NOZIP CO", "2 ASH", "OKC", ""},                   // no ZIP
+            {"NEWCO", "5 ELM", "ENID", "73701"},                // a customer's address
+            {"ACME OIL COMPANY", "200 ELM", "TULSA", "74101"},  // on the list already
+            {"EXXON", "1 MAJOR WAY", "HOUSTON", "77001"},       // a major
+        };
+        for (const auto& row : list)
+            bought.append(bought.blank()
+                              .set(mail::name, row[0])
+                              .set(mail::address, row[1])
+                              .set(mail::city, row[2])
+                              .set(mail::zip, row[3]));
+        mails = std::make_unique<b_Mail>(session);
+    }
+
+    std::vector<int> codesOf(const std::vector<CheckedName>& checked)
+    {
+        std::vector<int> codes;
+        for (const CheckedName& name : checked) codes.push_back(name.code);
+        return codes;
+    }
+
+    std::unique_ptr<b_Mail> mails;
+};
+
+TEST_F(MailTest, NewNamesAreMarkedByTheFirstDuplicateFoundAndTheRestAddedWithFollowingKeys)
+{
+    dialogs.willAnswer({Answer::Yes});
+    const auto checked = mails->checkNewNames({dataPath() + "/BOUGHT.DBF", "BOUGHT 2021", 3});
+    EXPECT_THAT(codesOf(checked), ElementsAre(3, duplicate::self, duplicate::self, duplicate::self,
+                                              duplicate::customerAddress, duplicate::mailName, duplicate::majorName));
+    EXPECT_TRUE(dialogs.takeShown().front().contains("Total New names before checking for Duplicates:          7\n"
+                                                     "Total Deleted from the New Records:          6\n"
+                                                     "Total to be added to Mail.Dbf:          1"));
+    const auto listed = rows(mail::table);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1][mail::name], "ZETA ENERGY");
+    EXPECT_EQ(listed[1][mail::m_id], 8);
+    EXPECT_EQ(listed[1][mail::source], "BOUGHT 2021");
+    EXPECT_EQ(listed[1][mail::datelstprn], QDate(1901, 1, 1));
+    // A company added by hand takes the next key, not one of the appended ones.
+    EXPECT_EQ(getKey(session, "MAIL"), 9);
+}
+
+TEST_F(MailTest, NoLeavesTheListAsItWas)
+{
+    dialogs.willAnswer({Answer::No});
+    mails->checkNewNames({dataPath() + "/BOUGHT.DBF", "BOUGHT", 3});
+    EXPECT_EQ(rows(mail::table).size(), 1u);
+}
+
+TEST_F(MailTest, TheTrimDeletesTheNearlySameCompanyOfOneCityOnly)
+{
+    addRow(mail::table, {{mail::m_id, 8},
+                         {mail::name, "ACME OIL CO"},
+                         {mail::address, "100 MAIN"},
+                         {mail::city, "TULSA"},
+                         {mail::zip, "74101"},
+                         {mail::code, 3}});
+    addRow(mail::table, {{mail::m_id, 9},
+                         {mail::name, "ACME OIL CO"},
+                         {mail::address, "100 MAIN"},
+                         {mail::city, "ENID"},
+                         {mail::zip, "73701"},
+                         {mail::code, 3}});
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_EQ(mails->mailTrim(), 1);
+    EXPECT_THAT(mails->countCodes(), ElementsAre(Pair(1, 1), Pair(3, 1)));
+}
+
+TEST_F(MailTest, TheExportWritesTheTickedCodesTwice)
+{
+    addRow(mail::table, {{mail::m_id, 8}, {mail::name, "BETA GAS"}, {mail::city, "ADA"}, {mail::code, 3}});
+    addRow(mail::table, {{mail::m_id, 9}, {mail::name, "GAMMA"}, {mail::city, "ADA"}, {mail::code, 5}});
+    std::array<bool, 12> codes{};
+    EXPECT_EQ(mails->codesToTextFile(codes, "LETTERS"), 0);
+    EXPECT_FALSE(QFile::exists(dataPath() + "/LETTERS.txt"));
+    codes[0] = codes[2] = true;
+    EXPECT_EQ(mails->codesToTextFile(codes, "LETTERS"), 2);
+    QFile text(dataPath() + "/LETTERS.txt");
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = text.readAll().split('\n');
+    EXPECT_TRUE(lines[0].startsWith("7,\"ACME OIL COMPANY\",\"100 MAIN\""));
+    EXPECT_TRUE(lines[1].startsWith("8,\"BETA GAS\""));
+    EXPECT_EQ(Directory(dataPath()).open("LETTERS.dbf").count(), 2);
+}
+
+TEST_F(MailTest, BoughtListsBecomeTheNewNames)
+{
+    EXPECT_EQ(mails->convertRigData(dataPath() + "/BOUGHT.DBF", false), 7);
+    EXPECT_EQ(mails->convertRigData(dataPath() + "/BOUGHT.DBF", false), 7);
+    EXPECT_EQ(Directory(dataPath()).open("NEWLIST").count(), 14);
+    EXPECT_EQ(mails->convertRigData(dataPath() + "/BOUGHT.DBF", true), 7);
+    EXPECT_EQ(Directory(dataPath()).open("NEWLIST").count(), 7);
+
+    QFile pi(dataPath() + "/pi.txt");
+    ASSERT_TRUE(pi.open(QIODevice::WriteOnly));
+    pi.write("\"DELTA, INC\",\"4 OAK\",\"\",\"OKC\",\"OK\",\"73101\"\r\n\"EPSILON\",\"5 "
+             "OAK\",\"\",\"ADA\",\"OK\",\"74820\"\r\n");
+    pi.close();
+    EXPECT_EQ(mails->convertPiData(pi.fileName()), 2);
+    const Table newlist = Directory(dataPath()).open("NEWLIST");
+    ASSERT_EQ(newlist.count(), 2);
+    EXPECT_EQ(newlist.read(1)[mail::name], "DELTA, INC");
+    EXPECT_EQ(newlist.read(2)[mail::zip], "74820");
+}
+
+TEST(MailCleaning, NamesAddressesAndCitiesTakeTheirShortForms)
+{
+    EXPECT_EQ(strip("SMITH & JONES (OIL) CO., INC."), "SMITHJONESOILCOINC");
+    EXPECT_EQ(strip("BRANDON COMPANY"), "BRON");
+    EXPECT_EQ(fixName("acme,  oil. co."), "ACME OIL CO");
+    EXPECT_EQ(fixCity("FT.WORTH"), "FT WORTH");
+    EXPECT_EQ(fixCity("FORT WORTH"), "FT WORTH");
+    EXPECT_EQ(fixCity("OKLA CITY OK"), "OKLAHOMA CITY");
+    EXPECT_EQ(fixAddress("100 MAIN STREET SUITE 5"), "100 MAIN #5");
+    EXPECT_EQ(fixAddress("RR 2 BOX 14"), "RT 2 BOX 14");
+    EXPECT_EQ(fixAddress("P.O. BOX 9"), "BOX 9");
+    EXPECT_EQ(fixAddress("12 WESTERN AVENUE"), "12 WERN AVE");
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,155 @@
+#include "books/mods/m_scanned.h"
+#include "catalogue/scanned.h"
+#include "support/full_disk.h"
+#include "support/test_books.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace talvo {
+namespace {
+
+class ScannedTest : public BooksTest {
+protected:
+    ScannedTest()
+    {
+        QFile pdf(source);
+        pdf.open(QIODevice::WriteOnly);
+        pdf.write("%PDF-1.4 an invoice");
+    }
+
+    Record upload(Scanned& scans, const QString& typ, const QString& docnum, QDate trandt = today)
+    {
+        return scans.uploadDocument({"01", "V0001", typ, trandt, docnum}, source);
+    }
+
+    QStringList filesIn(const QString& folder) const
+    {
+        return QDir(dataPath() + "/" + folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    const QString source = dataPath() + "/../invoice.pdf";
+    Scanned scans{session};
+};
+
+TEST_F(ScannedTest, ANumberIsFoundWithOrWithoutItsLetter)
+{
+    const struct {
+        QString stored, searched;
+        bool found;
+    } cases[] = {
+        {"1234", "1234", true},   {"1234", "1234R", true},  {"1234", "1234S", true},  {"1234", "1234rs", true},
+        {"1234R", "1234R", true}, {"1234S", "1234S", true}, {"1234R", "1234", false}, {"1234", "1234A", false},
+        {"1234A", "1234A", true}, {"", "RS", true},         {"1234", " 1234 ", true},
+    };
+    for (const auto& row : cases) {
+        const Record filed = upload(scans, scanned::kind::vendor, row.stored);
+        EXPECT_EQ(scans.findScan("01", "V0001", today, row.searched, "V") == filed[scanned::docname], row.found)
+            << row.stored.toStdString() << " / " << row.searched.toStdString();
+        scans.deleteDocument(filed[scanned::docname]);
+    }
+}
+
+TEST_F(ScannedTest, AFindKeepsToItsCompanyKindAndDayAndAnEmptyReferenceFindsAny)
+{
+    const QString name = upload(scans, scanned::kind::owner, "77")[scanned::docname];
+    EXPECT_EQ(scans.findScan("01", "", today, "77", "O"), name);
+    EXPECT_EQ(scans.findScan("01", "V0001", today, "77", "O"), name);
+    EXPECT_EQ(scans.findScan("01", "V0002", today, "77", "O"), "");
+    EXPECT_EQ(scans.findScan("02", "V0001", today, "77", "O"), "");
+    EXPECT_EQ(scans.findScan("01", "V0001", today, "77", "U"), "");
+    EXPECT_EQ(scans.findScan("01", "V0001", today.addDays(1), "77", "O"), "");
+}
+
+TEST_F(ScannedTest, AnUploadIsACopyWithItsRowAndDeleteRemovesBoth)
+{
+    const Record filed = upload(scans, scanned::kind::vendor, "1234");
+    const QString name = filed[scanned::docname];
+    EXPECT_TRUE(name.startsWith("SCAN_") && name.endsWith(".pdf") && name.size() == 18) << name.toStdString();
+    EXPECT_EQ(filed[scanned::notes], "");
+    QFile copy(scans.pathOf(name));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "%PDF-1.4 an invoice");
+    copy.close();
+
+    scans.deleteDocument(name);
+    EXPECT_FALSE(QFile::exists(scans.pathOf(name)));
+    EXPECT_EQ(scans.findScan("01", "V0001", today, "1234", "V"), "");
+    EXPECT_TRUE(scans.getViewDetailX(scanned::typ == "V").empty());
+    EXPECT_NO_THROW(scans.deleteDocument(name));  // Gone already.
+}
+
+TEST_F(ScannedTest, TwoWorkstationsFilingInTheSameMomentGetTwoFilesAndTwoNotes)
+{
+    auto other = otherWorkstation();
+    Scanned theirs{other->session};
+    for (const QString& typ : {scanned::kind::vendor, scanned::kind::owner}) {
+        const Record mine = upload(scans, typ, "1");
+        const Record their = upload(theirs, typ, "2");
+        EXPECT_NE(mine[scanned::docname], their[scanned::docname]);
+        EXPECT_EQ(scans.findScan("01", "V0001", today, "1", typ), mine[scanned::docname].trimmed());
+        EXPECT_EQ(scans.findScan("01", "V0001", today, "2", typ), their[scanned::docname].trimmed());
+        if (typ == scanned::kind::owner) EXPECT_NE(mine[scanned::notes], their[scanned::notes]);
+    }
+    EXPECT_EQ(filesIn("SCANS").size(), 4);
+    EXPECT_EQ(filesIn("NOTES"), (QStringList{"OWN_NOTE03600000.txt", "OWN_NOTE03600001.txt"}));
+}
+
+TEST_F(ScannedTest, AFailedCommitLeavesNoFileBehind)
+{
+    {
+        FullDisk full("scanned.dbf");
+        EXPECT_THROW(upload(scans, scanned::kind::unit, "9"), Error);
+    }
+    EXPECT_TRUE(filesIn("SCANS").isEmpty());
+    EXPECT_TRUE(filesIn("NOTES").isEmpty());
+    EXPECT_TRUE(rows(scanned::table).empty());
+}
+
+TEST_F(ScannedTest, ARowsChangeTakesOnlyWhatItCarriesAndKeepsTheName)
+{
+    const Record filed = upload(scans, scanned::kind::employee, "5");
+    Record change(Schema{scanned::comp, scanned::docnum, scanned::docname});
+    change.set(scanned::comp, "02").set(scanned::docnum, "6").set(scanned::docname, "ELSE.pdf");
+    EXPECT_TRUE(scans.saveDocRecord(filed[scanned::docname], change));
+    const Record row = *scans.getDocRecord(filed[scanned::docname]);
+    EXPECT_EQ(row[scanned::comp], "02");
+    EXPECT_EQ(row[scanned::docnum], "6");
+    EXPECT_EQ(row[scanned::reference], "V0001");
+    EXPECT_EQ(row[scanned::notes], filed[scanned::notes]);
+    EXPECT_FALSE(scans.saveDocRecord("", change));
+    EXPECT_FALSE(scans.saveDocRecord("NONE.pdf", change));
+}
+
+TEST_F(ScannedTest, NamesFromARowStayInsideTheirFolder)
+{
+    for (const QString& name : {"../scanned.dbf", "..", "/etc/passwd", "SCANS\\..\\x.pdf", ""}) {
+        EXPECT_EQ(scans.pathOf(name), "") << name.toStdString();
+        EXPECT_EQ(scans.notesPathOf(name), "") << name.toStdString();
+    }
+    QFile keep(dataPath() + "/keep.pdf");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    session.table(scanned::table).append(session.table(scanned::table).blank().set(scanned::docname, "../keep.pdf"));
+    scans.deleteDocument("../keep.pdf");
+    EXPECT_TRUE(keep.exists());
+}
+
+TEST_F(ScannedTest, OnlyDocumentsThatRowsNameMoveIntoTheirFolder)
+{
+    auto loose = [&](const QString& name) {
+        QFile file(dataPath() + "/" + name);
+        file.open(QIODevice::WriteOnly);
+    };
+    session.table(scanned::table)
+        .append(
+            session.table(scanned::table).blank().set(scanned::docname, "SCAN_OLD000001.pdf").set(scanned::typ, "V"));
+    loose("SCAN_OLD000001.pdf");
+    loose("SCANNED REPORT.pdf");
+    scans.moveLooseDocuments();
+    EXPECT_EQ(filesIn("SCANS"), QStringList{"SCAN_OLD000001.pdf"});
+    EXPECT_TRUE(QFile::exists(dataPath() + "/SCANNED REPORT.pdf"));
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,320 @@
+// The federal returns and the W-2s of a week's payroll: one check of 400.00 on November 5, 2021, printed, updated and
+// read back through the rebuilt year, as the report forms hand it over.
+#include "books/masters/on_file.h"
+#include "books/mods/m_employees.h"
+#include "books/mods/m_invoice.h"
+#include "books/payroll/federal_form_files.h"
+#include "books/payroll/federal_forms.h"
+#include "books/payroll/payroll_checks.h"
+#include "books/payroll/payroll_update.h"
+#include "books/payroll/w2_batch.h"
+#include "books/payroll/w2_forms.h"
+#include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/install.h"
+#include "catalogue/paqtrytd.h"
+#include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
+#include "output/old_print.h"
+#include "support/paid_week.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace talvo {
+namespace {
+
+using enum Answer;
+using testing::ElementsAre;
+
+const QDate payday = paidWeekDay;
+
+/// The values of a data file by element or field name, the first of each name.
+std::map<QString, QString> valuesOf(const QByteArray& text)
+{
+    std::map<QString, QString> values;
+    static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
+    static const QRegularExpression field(R"re(<field name="([^"]+)">\r\n\s*<value>([^<]*)</value>)re");
+    for (const QRegularExpression* pattern : {&element, &field})
+        for (auto found = pattern->globalMatch(QString::fromUtf8(text)); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            values.try_emplace(match.captured(1), match.captured(2));
+        }
+    return values;
+}
+
+class FederalForms : public BooksTest {
+protected:
+    FederalForms() { week.addBlanks({blank941, blankScheduleB, blank940}); }
+
+    void payWeek(const QString& enumb, const Values& changes = {}) { week.enter(enumb, changes); }
+    void printAndUpdate() { week.printAndUpdate(); }
+
+    /// As the report forms rebuild it: quarter 4, or the whole year.
+    Cursor rebuilt(const QString& qtr = "4")
+    {
+        Employees employees(session);
+        return employees.updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
+    }
+
+    QByteArray dataFile(const QString& name)
+    {
+        QFile file(QDir(dataPath()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QuarterFiles quarter(const PayrollSelection& selection = {.comp = "01"})
+    {
+        return payeoq_941(session, rebuilt(), {.selection = selection, .quarter = 4, .year = 2021});
+    }
+
+    W2Result w2(OldPrint& oprint, bool efile = false)
+    {
+        const W2Run run{.mcompnum = "01", .mfid = "12-3456789", .msid = "OK-55", .paper = false, .efile = efile};
+        return payw2(oprint, run, rebuilt("0"), {.getAlign = [](const AlignmentPrompt&) { return AlignmentAnswer{}; }});
+    }
+
+    RecordingPrinters printers;
+    PaidWeeks week{*this};
+};
+
+TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
+{
+    payWeek("00001");
+    printAndUpdate();
+
+    const QuarterFiles files = quarter();
+    EXPECT_EQ(files.form941, "F941_01_21_4.xfdf");
+    EXPECT_EQ(files.scheduleB, "F941b_01_21_4.xfdf");
+    EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("f941_01_21_4.pdf")));
+    EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("f941b_01_21_4.pdf")));
+    const QByteArray text941 = dataFile(files.form941);
+    auto f = valuesOf(text941);
+    const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
+    EXPECT_EQ(f["f1_12"], "1");
+    EXPECT_EQ(pair("f1_13", "f1_14"), "400.00");
+    EXPECT_EQ(pair("f1_15", "f1_16"), "44.15");
+    EXPECT_EQ(pair("f1_19", "f1_20"), "49.60");
+    EXPECT_EQ(pair("f1_35", "f1_36"), "11.60");
+    EXPECT_EQ(pair("f1_45", "f1_46"), "105.35");
+    EXPECT_EQ(pair("f1_47", "f1_48"), "0.00");
+    EXPECT_EQ(pair("f2_12", "f2_13"), "0.00");
+    EXPECT_EQ(pair("f2_30", "f2_31"), "105.35");
+    EXPECT_EQ(pair("f4_2", "f4_3"), "105.35");
+    EXPECT_EQ(f["c2_2"], "1");
+    EXPECT_EQ(f["c2_1"], "2");
+    EXPECT_EQ(f["f1_3"], "Mesa &amp; Sons Oil");
+    EXPECT_EQ(f["f4_6"], "Tulsa, OK  74101");
+    // The frame that the list of saved forms reads back.
+    const QStringList lines = QString::fromUtf8(text941).split("\r\n");
+    EXPECT_EQ(lines.at(1), R"(<?xfa generator="XFA2_4" APIVersion="3.5.11185.0"?>)");
+    EXPECT_THAT(lines.mid(4, 3), ElementsAre("<!--COMP=01-->", "<!--YEAR=2021-->", "<!--QUARTER=Qtr 4-->"));
+    EXPECT_EQ(lines.last(), "</xdp:xdp>");
+    EXPECT_EQ(text941.count("<c3_4>0</c3_4>"), 2);
+
+    const auto b = valuesOf(dataFile(files.scheduleB));
+    EXPECT_EQ(b.at("f1_087_0_[0]") + "." + b.at("f1_088_0_[0]"), "105.35");  // November 5th, the second month
+    EXPECT_EQ(b.at("f1_141_0_[0]") + "." + b.at("f1_142_0_[0]"), "105.35");
+    EXPECT_EQ(b.at("f1_207_0_[0]") + "." + b.at("f1_208_0_[0]"), "105.35");
+    EXPECT_EQ(b.at("c1_1_0_[3]"), "Report4");
+
+    // Form 940, from the year rebuilt.
+    Employees employees(session);
+    const Cursor year = employees.updateQtrYtd({.comp = "01", .qtr = "0", .year = "2021"});
+    const QString name940 = payeoy_940(session, year, {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_EQ(name940, "F940_01_2021.xfdf");
+    f = valuesOf(dataFile(name940));
+    EXPECT_EQ(pair("f1_21", "f1_22"), "400.00");
+    EXPECT_EQ(pair("f1_29", "f1_30"), "400.00");
+    EXPECT_EQ(pair("f1_31", "f1_32"), "2.40");
+    EXPECT_EQ(f["f2_2"], "123456789");
+    EXPECT_EQ(f["f2_18"], "9185550100");
+    EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("f940_2101_2021.pdf")));
+
+    // The W-2 and its batch.
+    OldPrint oprint(session, printers);
+    const W2Result result = w2(oprint, true);
+    ASSERT_TRUE(result.makew2backup);
+    EXPECT_EQ(result.quantity, 1);
+    const QString envelope = QString::fromUtf8(result.envelope);
+    for (const char* element : {"<Quantity>1</Quantity>", "&lt;WagesTipsOtherComp&gt;400.00", "&lt;FITWithh&gt;44.15",
+                                "&lt;SocSecWages&gt;400.00", "&lt;SocSecWithh&gt;24.80",
+                                "&lt;MedWagesAndTips&gt;400.00", "&lt;MedicareWithh&gt;5.80", "<FormType>2</FormType>"})
+        EXPECT_TRUE(envelope.contains(element)) << element;
+    EXPECT_TRUE(QFile::exists(result.savedBatch));
+}
+
+TEST_F(FederalForms, ADownwardAdjustmentLowersTheTaxAndNoDepositAndScheduleBAgrees)
+{
+    payWeek("00001");
+    printAndUpdate();
+    Employees employees(session);
+    const Record before = employees.freshYear("01", "00001", payday);
+    Record after = before;
+    after.set(qtrytd::yfedtax, before[qtrytd::yfedtax] - 5);
+    employees.adjustValues({.comp = "01", .reference = "00001", .trandt = payday}, before, after);
+
+    const QuarterFiles files = quarter();
+    auto f = valuesOf(dataFile(files.form941));
+    const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
+    EXPECT_EQ(pair("f1_15", "f1_16"), "39.15");
+    EXPECT_EQ(pair("f1_53", "f1_54"), "100.35");
+    EXPECT_EQ(pair("f2_12", "f2_13"), "0.00");
+    EXPECT_EQ(pair("f2_30", "f2_31"), "100.35");
+    const auto b = valuesOf(dataFile(files.scheduleB));
+    EXPECT_EQ(b.at("f1_207_0_[0]") + "." + b.at("f1_208_0_[0]"), "100.35");
+
+    // A deposit is a debit that is no adjustment; the monthly boxes hold liabilities, whatever was paid.
+    change(glmhed::table, {{glmhed::frm941bx15, 1}});
+    addRow(tran::table, {{tran::comp, "01"},
+                         {tran::glnum, "22120"},
+                         {tran::cd, "D"},
+                         {tran::gltranamt, 40},
+                         {tran::trandt, QDate(2021, 12, 10)},
+                         {tran::tran_code, 1},
+                         {tran::tran_id, 999}});
+    const Form941 form = *quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
+    EXPECT_EQ(form.lntottaxdepqtr, 40);
+    EXPECT_EQ(form.lnbalancedue, 60.35_d);
+    EXPECT_EQ(form.monthLiability()[1], 100.35_d);
+}
+
+TEST_F(FederalForms, PreTaxDeductionTwoIsExemptOnThe940AndOutOfLine2AndBox1)
+{
+    change(install::table, {{install::usepreded, "Y"}});
+    payWeek("00001", {{paqtrytd::tregpay, 5000},
+                      {paqtrytd::ttotpay, 5000},
+                      {paqtrytd::tdedpre2, 600},
+                      {paqtrytd::tnetpay, 4325.25_d}});
+    printAndUpdate();
+
+    const Cursor year = rebuilt("0");
+    const Form940 form = yearReturn(session, year, {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_EQ(form.totalPay, 5000);
+    EXPECT_EQ(form.exemptPay, 600);
+    EXPECT_EQ(form.futaWages, 4400);
+    EXPECT_EQ(form.futaTax, 26.40_d);
+
+    const std::optional<Form941> q4 =
+        quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
+    ASSERT_TRUE(q4);
+    EXPECT_EQ(q4->coqtotpay, 4400);
+    EXPECT_EQ(w2Boxes(year[0], w2Settings(session)).wages, 4400);
+}
+
+TEST_F(FederalForms, BookedTaxesBeyondACentForEachCheckAreNamedAsLine7)
+{
+    payWeek("00001", {{paqtrytd::tcomfica, 30}, {paqtrytd::tnetpay, 325.25_d}});
+    printAndUpdate();
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lnfractioncents, 5.20_d);
+    EXPECT_EQ(form->lntottaxafteradj, 110.55_d);
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("differ from those that the rates give by 5.20"));
+}
+
+TEST_F(FederalForms, TheEinIsTakenByItsDigitsAndAReportOfPartOfTheCompanyLeavesTheFilesAlone)
+{
+    change(glmhed::table, {{glmhed::compid, "123456789"}});
+    payWeek("00001");
+    payWeek("00002");
+    printAndUpdate();
+    const QuarterFiles files = quarter();
+    const QByteArray whole = dataFile(files.form941);
+    auto f = valuesOf(whole);
+    EXPECT_EQ(f["f1_1"], "12");
+    EXPECT_EQ(f["f1_2"], "3456789");
+    EXPECT_EQ(f["f1_12"], "2");
+
+    EXPECT_TRUE(quarter({.comp = "01", .enumb = "00001"}).form941.isEmpty());
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("not written for part of it"));
+    EXPECT_EQ(dataFile(files.form941), whole);
+    EXPECT_TRUE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01", .classCode = "A"}}).isEmpty());
+
+    change(glmhed::table, {{glmhed::compid, "12-345678"}});
+    EXPECT_TRUE(quarter().form941.isEmpty());
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("does not have nine digits"));
+    EXPECT_EQ(dataFile(files.form941), whole);
+}
+
+TEST_F(FederalForms, AMissingBlankOrAnOddCompanyCodeWritesNothing)
+{
+    payWeek("00001");
+    printAndUpdate();
+    QFile::remove(QDir(programPath()).filePath(blankScheduleB));
+    EXPECT_TRUE(quarter().form941.isEmpty());
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre("f941sb21.pdf not found."));
+    EXPECT_TRUE(QDir(dataPath()).entryList({"*941*"}).isEmpty());
+    EXPECT_THROW(quarter({.comp = "../"}), Error);
+}
+
+TEST(FederalFormAmounts, AreWholeDollarsAndTwoDigitCents)
+{
+    const std::vector<std::tuple<Decimal, QString, QString>> cases{{12345.60_d, "12345", "60"}, {-0.03_d, "0", "03"},
+                                                                   {-1.25_d, "-1", "25"},       {0.02_d, "0", "02"},
+                                                                   {2.0_d, "2", "00"},          {1.999_d, "2", "00"}};
+    for (const auto& [amount, dollars, cents] : cases)
+        EXPECT_EQ(amountPair(amount), std::pair(dollars, cents)) << qPrintable(amount.toString());
+    EXPECT_EQ(einParts("12-3456789"), std::pair(QString("12"), QString("3456789")));
+    EXPECT_FALSE(einParts("12-34567"));
+}
+
+TEST_F(FederalForms, AJanuaryAccrualCountsInTheFourthQuarterOfTheYearBefore)
+{
+    payWeek("00001");
+    printAndUpdate();
+    const QString futa = rows(install::table)[0][install::futagl];
+    int id = 900;
+    const auto accrue = [&](QDate day, double amount) {
+        addRow(tran::table, {{tran::comp, "01"},
+                             {tran::glnum, futa},
+                             {tran::cd, "C"},
+                             {tran::doctype, 9},
+                             {tran::gltranamt, Decimal::fromDouble(amount)},
+                             {tran::trandt, day},
+                             {tran::tran_code, 1},
+                             {tran::tran_id, ++id}});
+    };
+    accrue({2021, 1, 10}, 1);  // the last year's fourth quarter
+    accrue({2021, 4, 10}, 2);
+    accrue({2022, 1, 10}, 2.4);  // this year's
+    const Form940 form = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_THAT(form.quarterLiability, ElementsAre(0, 2, 0, 2.40_d));
+}
+
+TEST_F(FederalForms, TheListShowsTheSavedFormsAndDeletesOnlyPlainCopies)
+{
+    payWeek("00001");
+    printAndUpdate();
+    quarter();
+    const auto list = formFiles(session, FormList::Form941, [](const QString&) { return true; });
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_TRUE(list[0].isCurrent());
+    EXPECT_EQ(list[1].company, "01");
+    EXPECT_EQ(list[1].period, "2021 (Qtr 4)");
+    EXPECT_EQ(list[1].pdfFile, "f941_01_21_4.pdf");
+    const auto schedules = formFiles(session, FormList::ScheduleB, [](const QString&) { return true; });
+    ASSERT_EQ(schedules.size(), 2);
+    EXPECT_EQ(schedules[1].period, "2021 (Qtr 4)");
+
+    // A data file that names a copy outside the data directory goes alone.
+    const QString outside = QDir(programPath()).filePath("keep.pdf");
+    QFile(outside).open(QIODevice::WriteOnly);
+    QFile planted(QDir(dataPath()).filePath("F941_01_20_1.xfdf"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("<!--COMP=01-->\r\n<pdf href=\"./../keep.pdf\" />\r\n");
+    planted.close();
+    auto rows = formFiles(session, FormList::Form941, [](const QString&) { return true; });
+    ASSERT_EQ(rows.size(), 3);
+    deleteFormFile(session, rows, 1);
+    EXPECT_FALSE(planted.exists());
+    EXPECT_TRUE(QFile::exists(outside));
+    rows = formFiles(session, FormList::Form941, [](const QString&) { return true; });
+    deleteFormFile(session, rows, 1);
+    EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("f941_01_21_4.pdf")));
+}
+
+}  // namespace
+}  // namespace talvo

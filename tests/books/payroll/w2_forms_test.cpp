@@ -1,0 +1,137 @@
+// The W-2 as lines and columns on the stock: each box where the pre-printed form has it, and the forms two to a
+// laser page with the subtotal form after them.
+#include "books/payroll/w2_forms.h"
+#include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/install.h"
+#include "catalogue/qtrytd.h"
+#include "output/old_print.h"
+#include "support/pdf.h"
+#include "support/recording_printers.h"
+#include "support/test_books.h"
+
+namespace talvo {
+namespace {
+
+using enum Answer;
+
+class W2Forms : public BooksTest {
+protected:
+    W2Forms()
+    {
+        change(glmhed::table, {{glmhed::compname, "Mesa Oil Co"},
+                               {glmhed::compadd1, "100 Main St"},
+                               {glmhed::compcity, "Tulsa"},
+                               {glmhed::compstate, "OK"},
+                               {glmhed::compzip, "74101"}});
+        change(install::table, {{install::usepreded, "Y"}, {install::statetax, "Y"}});
+    }
+
+    Record employee(const QString& enumb, const QString& ssn, const QString& add2 = "Apt 4")
+    {
+        return addRow(emp::table, {{emp::comp, "01"},
+                                   {emp::enumb, enumb},
+                                   {emp::ename, "WORKER " + enumb},
+                                   {emp::ew2fname, "JOHN"},
+                                   {emp::ew2initial, "Q"},
+                                   {emp::ew2lname, "WORKER" + enumb},
+                                   {emp::esocsec, ssn},
+                                   {emp::eadd1, "12 Elm St"},
+                                   {emp::eadd2, add2},
+                                   {emp::ecity, "Enid"},
+                                   {emp::est, "OK"},
+                                   {emp::ezip, "73701"}});
+    }
+
+    Record year(const QString& enumb, const Decimal& pay)
+    {
+        Record row(qtrytd::table.schema());
+        row.set(qtrytd::comp, "01").set(qtrytd::enumb, enumb).set(qtrytd::ytotpay, pay);
+        row.set(qtrytd::yfedtax, 500).set(qtrytd::yempfiwag, pay).set(qtrytd::yempfica, pay * 0.062_d);
+        row.set(qtrytd::yempmewag, pay).set(qtrytd::yempmed, pay * 0.0145_d);
+        row.set(qtrytd::ydedpre1, 100).set(qtrytd::ydedpre2, 600).set(qtrytd::yded[5], 50);
+        row.set(qtrytd::yspded1, 120);
+        return row;
+    }
+
+    RecordingPrinters printers;
+    W2Run run{.mcompnum = "01", .mfid = "12-3456789", .msid = "OK-55"};
+};
+
+TEST_F(W2Forms, EveryBoxStandsAtItsLineAndColumn)
+{
+    OldPrint oprint(session, printers);
+    const W2Settings settings = w2Settings(session);
+    const W2Printer printer(oprint, run, onFile(session, "01"), settings);
+    const FormFace face =
+        printer.face({.employee = employee("00001", "444-55-6666"), .boxes = w2Boxes(year("00001", 10'000), settings)});
+    struct Box {
+        int line;
+        int column;
+        QString text;
+    };
+    const std::vector<Box> boxes{
+        {1, 17, "444-55-6666"}, {3, 0, "12-3456789"},
+        {3, 45, "    9300.00"},  // box 1, less both pre-tax
+        {3, 66, "     500.00"}, {5, 0, "Mesa Oil Co"},
+        {5, 45, "   10000.00"}, {5, 66, "     620.00"},
+        {6, 0, "100 Main St"},  {7, 0, "Tulsa  OK 74101"},
+        {7, 45, "   10000.00"}, {7, 66, "     145.00"},
+        {13, 0, "JOHN Q"},      {13, 23, "WORKER00001"},
+        {13, 66, "D   100.00"}, {15, 0, "12 Elm St"},
+        {15, 51, "X"},          {15, 66, "DD   50.00"},
+        {16, 0, "Apt 4"},       {17, 0, "Enid   OK 73701"},
+        {20, 50, "CAF 600.00"}, {22, 0, "OK"},
+        {22, 4, "OK-55"},       {22, 23, "   9300.00"},
+        {22, 36, "   120.00"},
+    };
+    for (const Box& box : boxes)
+        EXPECT_EQ(face.lines().at(box.line - 1).mid(box.column, box.text.size()), box.text)
+            << "line " << box.line << " column " << box.column;
+
+    // Without the pre-tax deductions in use, box 1 is the whole pay and box 12's D, the X and CAF are gone.
+    change(install::table, {{install::usepreded, "N"}});
+    const W2Settings plain = w2Settings(session);
+    const FormFace full =
+        W2Printer(oprint, run, onFile(session, "01"), plain)
+            .face({.employee = employee("00002", "444-55-7777", ""), .boxes = w2Boxes(year("00002", 200'000), plain)});
+    EXPECT_EQ(full.lines().at(2).mid(45, 11), "  200000.00");
+    EXPECT_EQ(full.lines().at(4).mid(45, 11), "  142800.00");  // held to the social security base
+    EXPECT_EQ(full.lines().at(12).mid(66), "DD   50.00");
+    EXPECT_FALSE(full.lines().at(14).contains('X'));
+    EXPECT_EQ(full.lines().at(15), "Enid   OK 73701");
+    EXPECT_TRUE(full.lines().at(19).trimmed().isEmpty());
+}
+
+TEST_F(W2Forms, ThreeEmployeesOnLaserStockTwoToAPageWithTheSubtotalLast)
+{
+    Cursor totals(qtrytd::table.schema());
+    for (const auto& [enumb, ssn] : {std::pair{"00003", "444-55-0003"}, std::pair{"00001", "444-55-0001"},
+                                     std::pair{"00002", "444-55-0002"}, std::pair{"00004", "444-55-0004"}}) {
+        employee(enumb, ssn);
+        totals.append(year(enumb, QString(enumb) == "00004" ? Decimal() : Decimal(1'000 * QString(enumb).toInt())));
+    }
+    employee("00005", "444-55");  // no row of the year, and a short number
+    dialogs.willAnswer({Yes});
+    OldPrint oprint(session, printers);
+    run.paper = true;
+    const W2Result result =
+        payw2(oprint, run, totals,
+              {.getAlign = [](const AlignmentPrompt& prompt) { return AlignmentAnswer{.values = prompt.values}; }});
+    ASSERT_TRUE(result.makew2backup);
+    const QStringList shown = dialogs.takeShown();
+    EXPECT_TRUE(shown.join('\n').contains("Total 5 W2 Forms required")) << qPrintable(shown.join('\n'));
+    EXPECT_EQ(result.quantity, 3);  // the employee without his year's row is counted, but has no form
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QStringList pages = pdfPages(printers.jobs[0]);
+    ASSERT_EQ(pages.size(), 2);
+    // By Social Security number, two forms to the page.
+    EXPECT_LT(pages[0].indexOf("444-55-0001"), pages[0].indexOf("444-55-0002"));
+    EXPECT_TRUE(pages[1].contains("444-55-0003"));
+    EXPECT_TRUE(pages[1].contains("SUB-TOTAL"));
+    EXPECT_TRUE(pages[1].contains("3900.00"));  // 6000.00 of pay less 3 x 700.00 of pre-tax deductions
+    EXPECT_FALSE(pages.join(' ').contains("444-55-0004"));
+}
+
+}  // namespace
+}  // namespace talvo

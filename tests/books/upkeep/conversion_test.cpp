@@ -1,0 +1,420 @@
+#include "books/upkeep/conversion.h"
+#include "books/upkeep/data_check.h"
+
+#include "catalogue/bank.h"
+#include "catalogue/jibhist.h"
+#include "catalogue/tran.h"
+#include "support/earlier_edition.h"
+#include "support/test_books.h"
+#include "xbase/directory.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+using testing::IsEmpty;
+
+class ConversionTest : public BooksTest {
+protected:
+    ConversionTest() : earlier(programPath() + "/Earlier") { workplace.today = QDate(2021, 5, 14); }
+
+    QString target() const { return programPath() + "/Converted"; }
+
+    /// Each file of the folder with a digest of its bytes.
+    static std::map<QString, QByteArray> contentsOf(const QString& folder)
+    {
+        std::map<QString, QByteArray> contents;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            QFile opened(file.filePath());
+            opened.open(QIODevice::ReadOnly);
+            contents[file.fileName()] = QCryptographicHash::hash(opened.readAll(), QCryptographicHash::Sha1);
+        }
+        return contents;
+    }
+
+    std::vector<Record> rowsOf(const QString& table, const std::function<bool(const Record&)>& keep = {})
+    {
+        std::vector<Record> rows;
+        Directory(target()).open(table).scan([&](const Record& row) {
+            if (!keep || keep(row)) rows.push_back(row);
+        });
+        return rows;
+    }
+
+    /// `stateTax` answers whether the owners' state withholding was Oklahoma non-resident tax.
+    bool convert(Answer stateTax = Answer::No)
+    {
+        dialogs.willAnswer({stateTax});
+        Conversion conversion(session);
+        const bool done = conversion.run(earlier.path(), target());
+        failure = conversion.failure();
+        if (!done) failure += "\n" + dialogs.takeShown().join("\n");
+        return done;
+    }
+
+    /// One company's invoice of a vendor: the expense line and its payable.
+    void addPostedInvoice(const QString& company, const QString& number, const QString& amount)
+    {
+        earlier.add("TRAN", {{"glnum", "71000" + company},
+                             {"reference", "V100"},
+                             {"typ", "V"},
+                             {"docnum", number},
+                             {"trandt", "04/15/2021"},
+                             {"doctype", "0"},
+                             {"cd", "D"},
+                             {"gltranamt", amount}});
+        earlier.add("TRAN", {{"glnum", "21000" + company},
+                             {"reference", "V100"},
+                             {"typ", "V"},
+                             {"docnum", number},
+                             {"trandt", "04/15/2021"},
+                             {"doctype", "0"},
+                             {"cd", "C"},
+                             {"gltranamt", amount}});
+    }
+
+    EarlierBooks earlier;
+    QString failure;
+};
+
+TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}, {"payupd", "03/31/2021"}});
+    earlier.add("GLMHED", {{"compnum", "02"}, {"fiscalyear", "12/31/2021"}, {"payupd", "03/31/2021"}});
+    earlier.add("INSTALL", {{"fedtaxgl", "21040"}});
+    addPostedInvoice("01", "1001", "500.00");
+    addPostedInvoice("02", "1001", "500.00");
+    // A row whose type was never written, and one that the earlier edition marked deleted.
+    earlier.add("TRAN", {{"glnum", "6000001"},
+                         {"reference", "memo"},
+                         {"typ", "V"},
+                         {"docnum", "J1"},
+                         {"trandt", "04/20/2021"},
+                         {"cd", "D"},
+                         {"gltranamt", "12.00"}});
+    earlier.add("TRAN",
+                {{"glnum", "6000001"},
+                 {"reference", "gone"},
+                 {"typ", "G"},
+                 {"docnum", "J2"},
+                 {"trandt", "04/20/2021"},
+                 {"doctype", "3"},
+                 {"cd", "D"},
+                 {"gltranamt", "7.00"}},
+                true);
+    earlier.add("BANK", {{"glnum", "1110001"}, {"chknum", "123456"}, {"trandt", "04/30/2021"}, {"reference", "V100"}});
+    earlier.add("BANK", {{"glnum", "1110001"}, {"trandt", "04/30/2021"}, {"reference", "deposit"}});
+    // An open invoice of 300.00 that was never posted, numbered wider than the earlier ledger's column.
+    earlier.add("APDET", {{"apven", "V200"},
+                          {"apinv", "INV-2021-000300"},
+                          {"apglnum", "7100001"},
+                          {"aptyp", "0"},
+                          {"apamt", "300.00"},
+                          {"apdat", "04/01/2021"},
+                          {"aptrandt", "04/01/2021"},
+                          {"apdue", "05/01/2021"},
+                          {"apddt", "04/10/2021"},
+                          {"apdsc", "6.00"}});
+    // One open invoice on two units, one account and one date.
+    for (const auto& [unit, amount] : {std::pair{"A", "300.00"}, std::pair{"B", "200.00"}})
+        earlier.add("APDET", {{"apven", "V300"},
+                              {"apinv", "2002"},
+                              {"apglnum", "7100001"},
+                              {"aptyp", "0"},
+                              {"apamt", amount},
+                              {"apdat", "04/02/2021"},
+                              {"aptrandt", "04/02/2021"},
+                              {"apdue", "05/02/2021"},
+                              {"apleas", unit}});
+    earlier.add("DOI", {{"comp", "01"},
+                        {"owner", "10001"},
+                        {"lnumber", "A"},
+                        {"suspense", "N"},
+                        {"updexp", "03/31/2021"},
+                        {"updrev", "04/30/2021"},
+                        {"grevrelytd", "1200.00"},
+                        {"taxrelytd", "84.00"},
+                        {"exp71ytd", "300.00"},
+                        {"orgpre", "500.00"},
+                        {"balpre", "200.00"}});
+    earlier.add("QTRYTD", {{"comp", "01"}, {"enumb", "E1"}, {"yfedtax", "900.00"}, {"qfedtax", "300.00"}});
+    earlier.add("UNIT", {{"comp", "01"}, {"number", "A"}, {"oilltd", "10000.00"}, {"st", "OK"}});
+    earlier.add("CUST", {{"comp", "01"},
+                         {"number", "10001"},
+                         {"name", "TEXAS OWNER"},
+                         {"st", "TX"},
+                         {"taxwhd", "Y"},
+                         {"taxwhdamt", "6.00"},
+                         {"fedid", "12-3456789"}});
+    earlier.add("CUST", {{"comp", "01"},
+                         {"number", "10002"},
+                         {"name", "OKLAHOMA OWNER"},
+                         {"st", "OK"},
+                         {"taxwhd", "Y"},
+                         {"taxwhdamt", "4.00"},
+                         {"fedid", "123-45-6789"}});
+    earlier.add("YTDTRAN", {{"glnum", "3100001"},
+                            {"reference", "P1"},
+                            {"typ", "G"},
+                            {"docnum", "R1"},
+                            {"trandt", "02/28/2021"},
+                            {"doctype", "0"},
+                            {"cd", "C"},
+                            {"gltranamt", "100.00"},
+                            {"lease", "A"},
+                            {"prod", "O"},
+                            {"produnits", "4000.00"},
+                            {"status", "1"}});
+    const auto before = contentsOf(earlier.path());
+
+    ASSERT_TRUE(convert(Answer::Yes)) << failure.toStdString();
+    EXPECT_EQ(contentsOf(earlier.path()), before);
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+
+    const auto open = rowsOf("TRAN.DBF", [](const Record& row) { return row[tran::docnum] == "INV-2021-000300"; });
+    ASSERT_EQ(open.size(), 2U);
+    EXPECT_EQ(open[0][tran::glnum], "71000");
+    EXPECT_EQ(open[0][tran::cd], "D");
+    EXPECT_EQ(open[0][tran::dis_amt], 6.00_d);
+    EXPECT_EQ(open[1][tran::glnum], "21000");
+    EXPECT_EQ(open[1][tran::cd], "C");
+    EXPECT_TRUE(open[1][tran::is_offset]);
+    for (const Record& row : open) {
+        EXPECT_EQ(row[tran::gltranamt], 300.00_d);
+        EXPECT_EQ(static_cast<int>(row[tran::tran_code1]), 999915);
+        EXPECT_EQ(row[tran::tran_code], TranCode::AP);
+        EXPECT_EQ(row[tran::due_date], QDate(2021, 5, 1));
+        EXPECT_EQ(row[tran::inv_id], open[0][tran::tran_id]);
+    }
+
+    // Both units of the one open invoice are kept, as one document payable 500.00.
+    const auto twoUnits = rowsOf("TRAN.DBF", [](const Record& row) { return row[tran::docnum] == "2002"; });
+    ASSERT_EQ(twoUnits.size(), 4U);
+    Decimal payable;
+    for (const Record& row : twoUnits) {
+        EXPECT_EQ(row[tran::inv_id], twoUnits[0][tran::inv_id]);
+        if (row[tran::is_offset]) payable += row[tran::gltranamt];
+    }
+    EXPECT_EQ(payable, 500.00_d);
+
+    // One invoice number in two companies stays two documents.
+    const auto numbered = rowsOf("TRAN.DBF", [](const Record& row) { return row[tran::docnum] == "1001"; });
+    ASSERT_EQ(numbered.size(), 4U);
+    for (const Record& row : numbered) {
+        const Record& first = row[tran::comp] == "01" ? numbered[0] : numbered[2];
+        EXPECT_EQ(row[tran::inv_id], first[tran::inv_id]) << row[tran::comp].toStdString();
+    }
+    EXPECT_NE(numbered[0][tran::inv_id], numbered[2][tran::inv_id]);
+    EXPECT_EQ(numbered[2][tran::comp], "02");
+
+    const auto untyped = rowsOf("TRAN.DBF", [](const Record& row) { return row[tran::docnum] == "J1"; });
+    ASSERT_EQ(untyped.size(), 1U);
+    EXPECT_EQ(untyped[0][tran::tran_code], TranCode::GL);
+    EXPECT_EQ(rowsOf("TRAN.DBF", [](const Record& row) { return row.isDeleted(); }).size(), 1U);
+
+    const auto checks = rowsOf("BANK.DBF");
+    ASSERT_EQ(checks.size(), 2U);
+    EXPECT_EQ(checks[0][bank::chknum], "0000123456");
+    EXPECT_EQ(checks[0][bank::comp], "01");
+    EXPECT_EQ(checks[1][bank::chknum], "");
+
+    const auto history = rowsOf("jibhist.dbf");
+    ASSERT_EQ(history.size(), 1U);
+    EXPECT_EQ(history[0][jibhist::rev], 1200.00_d);
+    EXPECT_EQ(history[0][jibhist::tax], -84.00_d);
+    EXPECT_EQ(history[0].number(history[0].schema().at("exp71")), -300.00_d);
+    EXPECT_EQ(history[0][jibhist::prepay], 300.00_d);
+    EXPECT_EQ(history[0][jibhist::erb], "B");
+    EXPECT_EQ(history[0][jibhist::upd_date], QDate(2021, 4, 30));
+
+    const auto taxes = rowsOf("TRAN.DBF", [](const Record& row) { return row[tran::reference] == "E1"; });
+    ASSERT_EQ(taxes.size(), 2U);
+    EXPECT_EQ(taxes[0][tran::gltranamt], 600.00_d);
+    EXPECT_EQ(taxes[0][tran::trandt], QDate(2021, 1, 1));
+    EXPECT_EQ(taxes[0][tran::cd], "C");
+    EXPECT_EQ(taxes[1][tran::gltranamt], 300.00_d);
+    EXPECT_EQ(taxes[1][tran::trandt], QDate(2021, 4, 1));
+
+    const auto units = rowsOf("UNIT.DBF");
+    ASSERT_EQ(units.size(), 1U);
+    EXPECT_EQ(units[0].number(units[0].schema().at("oe_oilltd")), 6000.00_d);
+
+    // Withholding moves to non-resident tax for owners outside Oklahoma; the identification types are told apart.
+    const auto owners = rowsOf("CUST.DBF");
+    ASSERT_EQ(owners.size(), 2U);
+    const auto value = [](const Record& row, const char* column) { return row.value(QString(column)).text(); };
+    EXPECT_EQ(value(owners[0], "nonrsttaxg"), "Y");
+    EXPECT_EQ(owners[0].number(owners[0].schema().at("nonrtaxgwh")), 6.00_d);
+    EXPECT_EQ(value(owners[0], "taxwhd"), "N");
+    EXPECT_EQ(value(owners[0], "irsname"), "TEXAS OWNER");
+    EXPECT_EQ(value(owners[1], "taxwhd"), "Y");
+    EXPECT_EQ(owners[1].number(owners[1].schema().at("taxwhdamt")), 4.00_d);
+    EXPECT_EQ(owners[0].integer(owners[0].schema().at("fedidtype")), 1);
+    EXPECT_EQ(owners[1].integer(owners[1].schema().at("fedidtype")), 2);
+}
+
+TEST_F(ConversionTest, RefusesBooksConvertedOrBegunAndChangesNothing)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    ASSERT_TRUE(convert()) << failure.toStdString();
+
+    // The converted books are not converted again.
+    Conversion again(session);
+    EXPECT_FALSE(again.run(target(), programPath() + "/Again"));
+    EXPECT_THAT(again.failure().toStdString(), testing::HasSubstr("converted already"));
+    EXPECT_FALSE(QFileInfo::exists(programPath() + "/Again"));
+
+    // Books whose bank register was converted by a run that was cut short.
+    EarlierBooks begun(programPath() + "/Begun");
+    {
+        Table bank = Directory(begun.path()).open("BANK.DBF", Access::Exclusive);
+        bank.restructure(bank.schema().with({Field("b_id", FieldType::Integer, 4)}));
+    }
+    const auto before = contentsOf(begun.path());
+    EXPECT_FALSE(again.run(begun.path(), begun.path()));
+    EXPECT_THAT(again.failure().toStdString(), testing::HasSubstr("begun and not finished"));
+    EXPECT_EQ(contentsOf(begun.path()), before);
+}
+
+TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
+{
+    QFile::remove(earlier.path() + "/APDET.DBF");
+    EXPECT_FALSE(convert());
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("APDET"));
+    EXPECT_FALSE(QFileInfo::exists(target()));
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, TheStartUpCheckConvertsEarlierBooksWhereTheyAreOnce)
+{
+    session.closeTables();
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files)) QFile::remove(file.filePath());
+    EarlierBooks books(dataPath());
+    books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    books.add("INSTALL", {});
+    for (const char* account : {"7100001", "2100001"})
+        books.add("TRAN", {{"glnum", account},
+                           {"reference", "V100"},
+                           {"typ", "V"},
+                           {"docnum", "1001"},
+                           {"trandt", "04/15/2021"},
+                           {"doctype", "0"},
+                           {"cd", account[0] == '7' ? "D" : "C"},
+                           {"gltranamt", "500.00"}});
+    // A work folder left behind by a conversion that was cut short is no set of books and is made again.
+    QDir().mkpath(Conversion::workFolderFor(dataPath()));
+
+    dialogs.willAnswer({Answer::No});
+    checkOnStartUp(session);
+    EXPECT_EQ(dialogs.takeShown(), QStringList{"Have you been using State Tax as Oklahoma Non-Resident State Tax?"});
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(dataPath())));
+    const Table ledger = session.dataDirectory().open("TRAN.DBF");
+    ASSERT_TRUE(ledger.schema().find(tran::tran_id));
+    ASSERT_EQ(ledger.count(), 2);
+    EXPECT_EQ(ledger.read(1)[tran::inv_id], ledger.read(2)[tran::inv_id]);
+    EXPECT_EQ(ledger.read(2)[tran::glnum], "21000");
+
+    checkOnStartUp(session);
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, RecurringEntriesAndInvoicesAreNumberedFromOneAndGroupedIntoDocuments)
+{
+    EarlierBooks books(programPath() + "/Recurring", {"TRAN_LTD", "ARINVREG", "LAND", "ACTION"});
+    books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    books.add("INSTALL", {});
+    for (const auto& [account, number] :
+         {std::pair{"6000001", "RENT"}, std::pair{"1110001", "RENT"}, std::pair{"6100001", "FEES"}})
+        books.add("TRANP", {{"glnum", account}, {"docnum", number}, {"typ", "G"}, {"gltranamt", "10.00"}});
+    for (const char* amount : {"25.00", "-5.00"})
+        books.add("APRTRAN", {{"apven", "V100"},
+                              {"apglnum", "7100002"},
+                              {"apamt", amount},
+                              {"group", "7"},
+                              {"invtyp", "R"},
+                              {"disdays", "10"}});
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    ASSERT_TRUE(conversion.run(books.path(), target())) << conversion.failure().toStdString();
+
+    const auto rows = rowsOf("RTRAN.DBF");
+    ASSERT_EQ(rows.size(), 5U);
+    const std::vector<int> documents{1, 1, 3, 4, 4};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][tran::tran_id], int(i) + 1);
+        EXPECT_EQ(rows[i][tran::inv_id], documents[i]) << i;
+    }
+    EXPECT_EQ(rows[0][tran::glnum], "60000");
+    EXPECT_EQ(rows[3][tran::comp], "02");
+    EXPECT_EQ(static_cast<int>(rows[3][tran::tran_code1]), 11);
+    EXPECT_EQ(rows[4][tran::gltranamt], -5.00_d);
+    const auto keys = rowsOf("NextKey.DBF", [](const Record& row) { return row.value("tablename").text() == "RTRAN"; });
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_EQ(keys[0].value("nextkey").integer(), 6);
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, ADueDateFoundForOneInvoiceIsNotHandedToTheNext)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    for (const auto& [number, amount] : {std::pair{"X1", "100.00"}, std::pair{"Y1", "50.00"}}) {
+        earlier.add("TRAN", {{"glnum", "7100001"},
+                             {"reference", "V100"},
+                             {"typ", "V"},
+                             {"docnum", number},
+                             {"trandt", "04/15/2021"},
+                             {"doctype", "0"},
+                             {"cd", "D"},
+                             {"gltranamt", amount},
+                             {"lease", "U1"}});
+        earlier.add("TRAN", {{"glnum", "2100001"},
+                             {"reference", "V100"},
+                             {"typ", "V"},
+                             {"docnum", number},
+                             {"trandt", "04/15/2021"},
+                             {"doctype", "0"},
+                             {"cd", "C"},
+                             {"gltranamt", amount}});
+    }
+    // Open without a unit, so that only the second search, which leaves the unit out, finds its posting.
+    earlier.add("APDET", {{"apven", "V100"},
+                          {"apinv", "X1"},
+                          {"apglnum", "7100001"},
+                          {"aptyp", "0"},
+                          {"apamt", "100.00"},
+                          {"apdat", "04/15/2021"},
+                          {"aptrandt", "04/15/2021"},
+                          {"apdue", "06/01/2021"},
+                          {"apdsc", "2.00"}});
+    ASSERT_TRUE(convert()) << failure.toStdString();
+
+    const auto lines = rowsOf("TRAN.DBF", [](const Record& row) { return !row[tran::is_offset]; });
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0][tran::due_date], QDate(2021, 6, 1));
+    EXPECT_EQ(lines[0][tran::dis_amt], 2.00_d);
+    EXPECT_EQ(lines[1][tran::due_date], QDate());
+    EXPECT_EQ(lines[1][tran::dis_amt], Decimal());
+}
+
+}  // namespace
+}  // namespace talvo

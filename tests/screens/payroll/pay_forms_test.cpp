@@ -1,0 +1,114 @@
+// The payroll's quarterly and yearly reports, the federal forms they save and the W-2s, through the menus, on the
+// week of 400.00 paid on November 5, 2021.
+#include "catalogue/tran.h"
+#include "screen_support/screen_test.h"
+#include "support/paid_week.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace talvo {
+namespace {
+
+class PayFormsScreens : public ScreenTest {
+protected:
+    PayFormsScreens()
+    {
+        week.addBlanks({"f941_22.pdf", "f941sb21.pdf", "f940_21.pdf"});
+        week.enter("00001");
+        week.printAndUpdate();
+    }
+
+    bool saved(const QString& name) { return QFile::exists(QDir(dataPath()).filePath(name)); }
+
+    PaidWeeks week{*this};
+};
+
+TEST_F(PayFormsScreens, TheQuarterlyReportSavesThe941AndTheListOpensIt)
+{
+    menu("Payroll > Quarterly Reports > QTR Report");
+    type("Company", "01");
+    choose("Quarter/Year", "4 (Oct - Dec)");
+    shot("quarter");
+    press("View");
+    press("Close");
+    expectMessage("The Form 941 and its Schedule B have been saved as F941_01_21_4.xfdf");
+    EXPECT_TRUE(saved("F941_01_21_4.xfdf"));
+    EXPECT_TRUE(saved("F941b_01_21_4.xfdf"));
+
+    // For one employee the saved forms stay as they were.
+    QFile::remove(QDir(dataPath()).filePath("F941_01_21_4.xfdf"));
+    type("Employee", "00001");
+    press("View");
+    press("Close");
+    expectMessage("not written for part of it");
+    EXPECT_FALSE(saved("F941_01_21_4.xfdf"));
+    press("Close");
+
+    menu("Add-Ons > Reports/Forms > Federal Payroll Reports/Forms > Form 941 (Schedule B)");
+    EXPECT_EQ(cell(0, "Year (Qtr)"), "Current Qtr");
+    EXPECT_EQ(cell(1, "Year (Qtr)"), "2021 (Qtr 4)");
+    EXPECT_EQ(cell(1, "PDF Filename"), "f941b_01_21_4.pdf");
+    shot("schedule-b-list");
+    selectRow(1);
+    press("View");
+    EXPECT_EQ(QFileInfo(desktop.opened.value(0)).fileName(), "F941b_01_21_4.xfdf");
+    selectRow(0);
+    press("Delete");
+    expectMessage("You can only delete past reports.");
+    selectRow(1);
+    press("Delete");
+    expectMessage("Are you sure you want to delete the selected report?", Yes);
+    EXPECT_FALSE(saved("F941b_01_21_4.xfdf"));
+    EXPECT_FALSE(saved("f941b_01_21_4.pdf"));
+}
+
+TEST_F(PayFormsScreens, TheTaxReportPostsFutaAndSutaOnceForEachOpening)
+{
+    menu("Payroll > Quarterly Reports > QTR Wages/Taxes");
+    type("Company", "01");
+    choose("Quarter/Year", "4 (Oct - Dec)");
+    EXPECT_FALSE(isEnabled("Update GL for FUTA/SUTA Tax"));
+    choose("Tax Report");
+    tick("Update GL for FUTA/SUTA Tax");
+    EXPECT_EQ(text("Tran Date for Update"), "12/31/2021");
+    const int before = session.count(tran::table, tran::tran_id > 0);
+    press("View");
+    press("Close");
+    expectMessage("FUTA and SUTA taxes have been posted");
+    expectMessage("have been saved as F941_01_21_4.xfdf");
+    EXPECT_EQ(session.count(tran::table, tran::tran_id > 0), before + 4);
+    EXPECT_FALSE(isTicked("Update GL for FUTA/SUTA Tax"));
+    press("View");
+    press("Close");
+    expectMessage("have been saved as F941_01_21_4.xfdf");
+    EXPECT_EQ(session.count(tran::table, tran::tran_id > 0), before + 4);
+}
+
+TEST_F(PayFormsScreens, TheW2EFileBatchIsSavedAndTheYearEndReportWritesThe940)
+{
+    menu("Payroll > Yearly Reports > W-2 Forms");
+    type("Company", "01");
+    EXPECT_EQ(text("Company Federal ID Number").trimmed(), "12-3456789");
+    choose("Select Report Type", "Create E-File Only");
+    shot("w2");
+    press("OK");
+    // The batch goes to the review form, from which it is saved or sent.
+    EXPECT_EQ(caption(), "W2 Federal E-File");
+    EXPECT_TRUE(screenText().contains("Mesa & Sons Oil"));
+    shot("w2-review");
+    press("Close");
+    EXPECT_TRUE(saved("012021_W2.zip"));
+    EXPECT_TRUE(QDir(dataPath()).entryList({"wf/*.xml"}).isEmpty());
+
+    menu("Payroll > Yearly Reports > EOY Report");
+    type("Company", "01");
+    type("Year", "2021");
+    tick("Generate 940 Data");
+    press("View");
+    press("Close");
+    expectMessage("The Form 940 has been saved as F940_01_2021.xfdf");
+}
+
+}  // namespace
+}  // namespace talvo

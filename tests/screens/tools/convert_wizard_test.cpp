@@ -1,0 +1,68 @@
+#include "books/upkeep/earlier_tables.h"
+#include "catalogue/tran.h"
+#include "screen_support/screen_test.h"
+#include "support/earlier_edition.h"
+#include "ui/app/application.h"
+#include "xbase/directory.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+class ConvertWizardScreens : public ScreenTest {
+protected:
+    ConvertWizardScreens() : earlier(programPath() + "/Earlier")
+    {
+        earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+        earlier.add("INSTALL", {});
+        earlier.add("TRAN", {{"glnum", "6000001"},
+                             {"reference", "memo"},
+                             {"typ", "G"},
+                             {"docnum", "J1"},
+                             {"trandt", "04/20/2021"},
+                             {"doctype", "3"},
+                             {"cd", "D"},
+                             {"gltranamt", "12.00"}});
+    }
+
+    EarlierBooks earlier;
+};
+
+TEST_F(ConvertWizardScreens, ChecksItsFieldsThenCopiesZipsAndConvertsIntoTheNewDirectory)
+{
+    const QString wizard = "Tools > Convert a Veldmarsh Orvantis Edition Data Directory";
+    menu(wizard);
+    shot("checklist");
+    EXPECT_FALSE(isEnabled("< Back"));
+    press("Next >");
+    shot("folders");
+    type("What GL do you use for JIB Offset", "7632");
+    press("Convert");
+    expectMessage("JIB Offset must be 5 characters long.");
+    type("What GL do you use for JIB Offset", "76320");
+    press("Convert");
+    expectMessage("Directory to convert");
+
+    press("Select...");
+    chooseFile(earlier.path());
+    type("Enter name for new Data Directory", earlier.path());
+    press("Convert");
+    expectMessage("The new data directory cannot be the directory to convert.  Please enter another.");
+    type("Enter name for new Data Directory", dataPath());
+    press("Convert");
+    expectMessage("The new data directory cannot be the current data directory.  Please enter another.");
+
+    const QString target = programPath() + "/Converted";
+    type("Enter name for new Data Directory", target);
+    press("Convert");
+    expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
+    expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
+    EXPECT_TRUE(QFileInfo::exists(target + "/Earlier.zip"));
+    EXPECT_EQ(QDir::cleanPath(oApp().cDataDirectory()), target);
+    EXPECT_EQ(Directory(target).open("TRAN.DBF").read(1)[tran::glnum], "60000");
+    EXPECT_FALSE(earlier::isEarlierEdition(target));
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,127 @@
+#include "support/earlier_edition.h"
+
+#include "xbase/directory.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+Field text(const char* name, int width)
+{
+    return {name, FieldType::Character, width};
+}
+
+Field number(const char* name, int width, int decimals = 0)
+{
+    return {name, FieldType::Numeric, width, decimals};
+}
+
+std::vector<Field> postings()
+{
+    return {text("glnum", 8),    text("reference", 10),      text("typ", 1),
+            text("docnum", 10),  text("trandt", 10),         number("doctype", 2),
+            text("cd", 1),       number("gltranamt", 12, 2), text("lease", 8),
+            text("prod", 1),     number("produnits", 12, 2), text("proddt", 10),
+            number("status", 1), text("chknum", 10),         text("desc", 30)};
+}
+
+std::vector<Field> registers(const char* reference)
+{
+    return {text("rcomp", 2),      text(reference, 10), text("rinv", 15),   text("rglno", 8), number("rtype", 2),
+            number("ramt", 12, 2), text("rdate", 10),   text("trandt", 10), text("runit", 8), text("rdesc", 30)};
+}
+
+std::vector<Field> money(std::vector<Field> fields, std::initializer_list<const char*> names, int width = 12)
+{
+    for (const char* name : names) fields.push_back(number(name, width, 2));
+    return fields;
+}
+
+std::map<QString, std::vector<Field>> layouts()
+{
+    std::map<QString, std::vector<Field>> tables;
+    tables["TRAN"] = postings();
+    tables["YTDTRAN"] = postings();
+    tables["TRAN_LTD"] = postings();
+    tables["TRANP"] = postings();
+    tables["BANK"] = {text("glnum", 8), text("chknum", 6), text("trandt", 10),         text("reference", 10),
+                      text("cd", 1),    text("desc", 30),  number("gltranamt", 12, 2), text("typ", 1)};
+    tables["APREG"] = registers("rven");
+    tables["YTDAPREG"] = registers("rven");
+    tables["ARREG"] = registers("rcus");
+    tables["YTDARREG"] = registers("rcus");
+    tables["APDET"] = {text("apven", 10),      text("apinv", 15), text("apglnum", 8),    number("aptyp", 2),
+                       number("apamt", 12, 2), text("apdat", 10), text("aptrandt", 10),  text("apdue", 10),
+                       text("apddt", 10),      text("apleas", 8), number("apdsc", 10, 2)};
+    tables["ARDET"] = {text("arcus", 10),      text("arinv", 15),     text("arglnum", 8),   number("artyp", 2),
+                       number("aramt", 12, 2), text("ardat", 10),     text("artrandt", 10), text("ardue", 10),
+                       text("arleas", 8),      number("arbal", 12, 2)};
+    tables["ARINVREG"] = {text("icomp", 2), text("icus", 10), text("iinv", 15)};
+    tables["APRTRAN"] = {text("apven", 10),      number("aptyp", 2),   number("apamt", 12, 2), text("apleas", 8),
+                         number("apdsc", 10, 2), number("disdays", 3), text("apglnum", 8),     text("unitdesc", 30),
+                         number("status", 1),    number("group", 5),   text("invtyp", 1)};
+    tables["APCHECK"] = money({text("ckcomp", 2), text("ckvend", 10), text("ckinv", 15)}, {"ckamt"});
+    tables["GLMHED"] = {text("compnum", 2), text("compname", 30), text("fiscalyear", 10), text("payupd", 10),
+                        text("compid", 11)};
+    tables["INSTALL"] = {text("opsetup", 21),   text("fedtaxgl", 8), text("empficagl", 8), text("coficagl", 8),
+                         text("empmedgl", 8),   text("comedgl", 8),  text("ded1gl", 8),    text("ded2gl", 8),
+                         text("ded3gl", 8),     text("ded4gl", 8),   text("spded1gl", 8),  text("spded2gl", 8),
+                         text("dedreim1gl", 8), text("dedpre1gl", 8)};
+    tables["CUST"] = {text("comp", 2), text("number", 10), text("name", 30),           text("code", 1),
+                      text("st", 2),   text("taxwhd", 1),  number("taxwhdamt", 11, 2), text("fedid", 11)};
+    tables["DOI"] = money({text("comp", 2), text("owner", 5), text("lnumber", 8), text("suspense", 1),
+                           text("updexp", 10), text("updrev", 10), text("begsusp", 10), text("endsusp", 10)},
+                          {"grevrelytd", "grssusltd", "netsusltd", "taxsusltd", "taxrelytd", "exp71ytd", "exp72ytd",
+                           "exp73ytd", "exp74ytd", "exp75ytd", "orgpre", "balpre"});
+    tables["GL"] = money({text("glnum", 8), text("gldesc", 30)}, {"glbal", "ytdbal", "compmtd", "compytd"});
+    tables["AFE"] = money({text("afenum", 8), text("afenumber", 8), text("afedesc", 30)},
+                          {"afebal", "workmtd", "workytd", "workltd", "compmtd", "compytd", "compltd"}, 10);
+    tables["UNIT"] =
+        money({text("comp", 2), text("number", 8), text("name", 30), text("st", 2)}, {"oilltd", "gasltd"}, 14);
+    tables["VENDOR"] = {text("comp", 2), text("number", 10), text("name", 30), text("fedid", 11), text("certexp", 10)};
+    tables["LAND"] = {text("comp", 2),      text("number", 10),  text("ldate", 10),
+                      text("effdate", 10),  text("expdate", 10), text("rentdate", 10),
+                      text("shutdate", 10), text("adddate", 10), text("prodate", 10)};
+    tables["ACTION"] = {text("comp", 2), text("number", 10), text("nextdate", 10)};
+    tables["WHDINFO"] = {text("comp", 2), text("strandate", 10), text("swhddate", 10)};
+    tables["EMP"] = {text("comp", 2), text("enumb", 5), text("ename", 30), text("edob", 10), text("edate", 10)};
+    tables["PAYTRAN"] = {text("tcomp0", 2), text("tglnum", 8), text("ttrandt", 10), number("tamt", 12, 2)};
+    std::vector<Field> quarters{text("comp", 2), text("enumb", 5)};
+    for (const char* figure :
+         {"reghrs", "regpay", "ovrhrs", "ovrpay",   "vachrs",   "vacpay", "holhrs",   "holpay",  "sichrs", "sicpay",
+          "totpay", "othpay", "netpay", "empfiwag", "empmewag", "fedtax", "empfica",  "comfica", "empmed", "commed",
+          "ded1",   "ded2",   "ded3",   "ded4",     "spded1",   "spded2", "reimbrs1", "dedpre1"}) {
+        for (const char* period : {"y", "q"})
+            quarters.emplace_back(QString(period) + figure, FieldType::Numeric, 11, 2);
+    }
+    tables["QTRYTD"] = quarters;
+    return tables;
+}
+
+}  // namespace
+
+EarlierBooks::EarlierBooks(QString path, const QStringList& without) : path_(std::move(path))
+{
+    QDir().mkpath(path_);
+    const Directory directory(path_);
+    for (const auto& [name, fields] : layouts())
+        if (!without.contains(name)) directory.create(name + ".DBF", Schema(fields));
+}
+
+void EarlierBooks::add(const QString& table, const std::map<QString, QString>& values, bool deleted)
+{
+    Table opened = Directory(path_).open(table + ".DBF", Access::Exclusive);
+    Record row = opened.blank();
+    for (const auto& [column, value] : values) {
+        const Field& field = row.schema().at(column);
+        if (field.isText())
+            row.setValue(field, value);
+        else
+            row.setValue(field, Decimal::parse(value.toStdString()).value());
+    }
+    row.setDeleted(deleted);
+    opened.append(row);
+}
+
+}  // namespace talvo

@@ -1,0 +1,26 @@
+// A data directory as the earlier edition kept it, made up for the tests of the conversion: combined accounts,
+// month/day/year text dates, numbers that may be left blank and the narrower columns of that edition.
+#pragma once
+
+#include <QString>
+#include <map>
+
+namespace talvo {
+
+class EarlierBooks {
+public:
+    /// Makes every table that the conversion reads, empty, in `path`; the optional ones named in `without` are left
+    /// out.
+    explicit EarlierBooks(QString path,
+                          const QStringList& without = {"TRAN_LTD", "ARINVREG", "TRANP", "APRTRAN", "LAND", "ACTION"});
+
+    /// Appends a row; columns not named stay blank. Values are given as text: "01/31/2021", "500.00", "Y".
+    void add(const QString& table, const std::map<QString, QString>& values, bool deleted = false);
+
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+}  // namespace talvo
