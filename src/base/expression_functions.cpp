@@ -6,7 +6,6 @@
 #include "base/text.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -83,10 +82,25 @@ Value charactersReplaced(Arguments a)
     return result;
 }
 
+/// The number that the text begins with (blanks, a sign, digits, a point and digits); none makes zero. Index keys
+/// call this for every row, so it is read by hand.
 Value leadingNumber(Arguments a)
 {
-    static const QRegularExpression number(R"(^ *[-+]?\d*\.?\d+)");
-    return Value(number.match(a[0].text()).captured()).number();
+    const QString text = a[0].text();
+    const auto digitsFrom = [&text](qsizetype at) {
+        while (at < text.size() && text[at].isDigit()) ++at;
+        return at;
+    };
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    const qsizetype whole = at;
+    at = digitsFrom(at);
+    if (at + 1 < text.size() && text[at] == '.' && text[at + 1].isDigit())
+        at = digitsFrom(at + 1);
+    else if (at == whole)
+        return Value(QString()).number();
+    return Value(text.first(at)).number();
 }
 
 /// Four bytes that sort as the integer does.

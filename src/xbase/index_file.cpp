@@ -76,8 +76,11 @@ std::vector<SortedKey> sorted(std::string_view keys, size_t length)
     const auto before = [keys = keys.data(), length](const SortedKey& a, const SortedKey& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        const int tails =
-            length > headLength ? std::memcmp(keys + (a.recno - 1) * length, keys + (b.recno - 1) * length, length) : 0;
+        // The heads are equal, so only the bytes behind them are left to compare.
+        const int tails = length > headLength
+                              ? std::memcmp(keys + (a.recno - 1) * length + headLength,
+                                            keys + (b.recno - 1) * length + headLength, length - headLength)
+                              : 0;
         return tails != 0 ? tails < 0 : a.recno < b.recno;
     };
     if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
@@ -118,6 +121,28 @@ void IndexFile::readTag(const QString& name, Offset offset, const Schema& schema
     } catch (const Error&) {
         fail(TableFault::IndexDamaged, pages_.path());
     }
+}
+
+bool IndexFile::holdsExactly(const std::function<void(const std::function<void(const Record&)>&)>& rows) const
+{
+    std::vector<std::string> keys(tags_.size());
+    rows([&](const Record& row) {
+        for (size_t at = 0; at < tags_.size(); ++at) tags_[at].keys.appendKey(row, keys[at]);
+    });
+    for (size_t at = 0; at < tags_.size(); ++at) {
+        const size_t length = tags_[at].keys.length();
+        const std::vector<SortedKey> order = sorted(keys[at], length);
+        size_t next = 0;
+        bool same = true;
+        tags_[at].tree.walk({}, [&](std::string_view key, quint32 recno) {
+            same = next < order.size() && order[next].recno == recno &&
+                   key == std::string_view(keys[at]).substr((recno - 1) * length, length);
+            ++next;
+            return same;
+        });
+        if (!same || next != order.size()) return false;
+    }
+    return true;
 }
 
 void IndexFile::insert(IndexTag& tag, const std::string& key, int recno)

@@ -21,6 +21,9 @@ public:
     PagedFile& pages() { return pages_; }
     const std::vector<IndexTag>& tags() const { return tags_; }
 
+    /// Whether each tag holds exactly one entry for each row that `rows` visits (in record order), and no other.
+    bool holdsExactly(const std::function<void(const std::function<void(const Record&)>&)>& rows) const;
+
     void add(const Record& row);
     void change(const Record& before, const Record& after);
     void clear();

@@ -151,6 +151,8 @@ QStringList Table::indexFaults() const
             return {failure.message()};
         }
     }
+    // A sound index, the usual case, is told apart without gathering each entry on its own.
+    if (files->index()->holdsExactly([&](const Visitor& visit) { files->scan(visit); })) return {};
     using Entry = std::pair<std::string, quint32>;
     const std::vector<IndexTag>& tags = files->index()->tags();
     std::vector<std::vector<Entry>> expected(tags.size());

@@ -32,6 +32,7 @@ TEST(Expression, Evaluates)
         {"trandt > {} and trandt + 1 = {^2021-04-01}", "T"},
         {"dtos(trandt) + sys(11, trandt)", "202103312459305"},
         {"str(val(' 0042x'), 5) + substr([abcd], 2, 2)", "   42bc"},
+        {"str(val('12.') + val('-.5x') + val('+') + val(''), 6, 1)", "  11.5"},
         {"join(', ', 'Tulsa', ' ', 'OK')", "Tulsa, OK"},
         {"bintoc(-5) < bintoc(3) and bintoc(3) < bintoc(256)", "T"},
     };

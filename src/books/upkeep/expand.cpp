@@ -174,6 +174,7 @@ bool b_Expand::run(bool isConverting)
                        "Directories and then run this routine again.");
     }
     IndexPack rebuild(session_, directory_);
+    rebuild.checkFirst = false;  // Only what could not be rebuilt counts here.
     const bool indexed = rebuild.index("ALL");
     if (!indexed && rewroteWithoutTags) failed_ << rebuild.notRebuilt();
 

@@ -110,7 +110,7 @@ bool b_IndexPack::indexThis(const TableDef& definition)
     std::optional<Table> table;
     if (!attempt(definition, "Open", [&] { table = directory.open(file, Access::Exclusive); })) return false;
     // The old index is held against the rows first, so that damage is reported and not only mended.
-    attempt(definition, "Check", [&] { damageFound_ << table->indexFaults(); });
+    if (checkFirst) attempt(definition, "Check", [&] { damageFound_ << table->indexFaults(); });
     const bool packed = !bPack || attempt(definition, "Pack", [&] { table->pack(); });
     std::vector<Tag> tags = definition.tags();
     if (!ended_ && attempt(definition, "Index", [&] { table->reindex(tags); })) return packed;

@@ -22,6 +22,9 @@ public:
 
     /// Remove the rows that are marked deleted for good.
     bool bPack = false;
+    /// Hold each old index against its rows before the rebuild, for `damageFound`. A caller that never reports the
+    /// damage leaves it out and spares a pass over every table.
+    bool checkFirst = true;
 
     /// Rebuilds "ALL" tables, or the set that a file name such as "TRAN.DBF" selects; any other name selects none.
     /// True when every table was rebuilt. Once the user has ended the run, further calls rebuild nothing.
