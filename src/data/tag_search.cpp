@@ -10,7 +10,16 @@ namespace {
 using Node = Condition::Node;
 using Kind = Node::Kind;
 using Nodes = std::vector<const Node*>;
-using Recnos = std::optional<std::vector<int>>;
+/// What a way of searching found: its walks, whose rows are held against their entries only once it is chosen.
+using Walks = std::vector<Table::TagEntries>;
+using Found = std::optional<Walks>;
+
+size_t sizeOf(const Found& found)
+{
+    size_t size = 0;
+    for (const Table::TagEntries& walk : *found) size += walk.recnos.size();
+    return size;
+}
 
 /// Fetching rows one by one beats a pass while they are less than this part of the table.
 constexpr int passShare = 8;
@@ -113,15 +122,23 @@ Seek seekFor(const QString& tag, const std::vector<const Field*>& columns, const
 }
 
 /// All that `find` gives for the parts, unless that is more than `limit` or it gives up on one.
+/// Walks that gave more than `limit` go to `tooLong`.
 template <class Part, class Find>
-Recnos unionOf(const std::vector<Part>& parts, size_t limit, const Find& find)
+Found unionOf(const std::vector<Part>& parts, size_t limit, Walks& tooLong, const Find& find)
 {
     if (parts.size() > std::max(limit, fewRows)) return std::nullopt;
-    std::vector<int> all;
+    Walks all;
+    size_t size = 0;
     for (const Part& part : parts) {
-        const Recnos found = find(part, limit - all.size());
-        if (!found || all.size() + found->size() > limit) return std::nullopt;
-        all.insert(all.end(), found->begin(), found->end());
+        Found found = find(part, limit - size);
+        if (!found) return std::nullopt;
+        size += sizeOf(found);
+        if (size > limit) {
+            std::ranges::move(all, std::back_inserter(tooLong));
+            std::ranges::move(*found, std::back_inserter(tooLong));
+            return std::nullopt;
+        }
+        std::ranges::move(*found, std::back_inserter(all));
     }
     return all;
 }
@@ -147,19 +164,30 @@ TagSearch::TagSearch(Table table) : table_(std::move(table)), schema_(table_.sch
 std::optional<std::vector<int>> TagSearch::candidates(const Condition& condition) const
 {
     if (condition.isEmpty()) return std::nullopt;
-    Recnos rows = search(*condition.node(), std::max<size_t>(table_.count() / passShare, fewRows));
-    if (rows) {
-        std::ranges::sort(*rows);
-        rows->erase(std::unique(rows->begin(), rows->end()), rows->end());
+    tooLong_.clear();
+    const Found found = search(*condition.node(), std::max<size_t>(table_.count() / passShare, fewRows));
+    // The walks kept are held against their rows; when none is kept and the table is read whole, so are those that
+    // grew too long. A walk beaten by a shorter one costs no row reads.
+    if (!found) {
+        for (const Table::TagEntries& walk : tooLong_) table_.checkEntries(walk);
+        tooLong_.clear();
+        return std::nullopt;
     }
+    std::vector<int> rows;
+    for (const Table::TagEntries& walk : *found) {
+        table_.checkEntries(walk);
+        rows.insert(rows.end(), walk.recnos.begin(), walk.recnos.end());
+    }
+    std::ranges::sort(rows);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
-std::optional<std::vector<int>> TagSearch::search(const Node& node, size_t limit) const
+auto TagSearch::search(const Node& node, size_t limit) const -> Found
 {
     Nodes tests;
     gather(node, Kind::And, tests);
-    if (std::ranges::count(tests, Kind::Never, &Node::kind) > 0) return std::vector<int>{};
+    if (std::ranges::count(tests, Kind::Never, &Node::kind) > 0) return Walks{};
 
     std::vector<Seek> seeks;
     for (const UsableTag& tag : tags_) seeks.push_back(seekFor(tag.name, tag.columns, tests));
@@ -167,22 +195,23 @@ std::optional<std::vector<int>> TagSearch::search(const Node& node, size_t limit
     std::ranges::stable_sort(seeks, std::greater(), &Seek::strength);
 
     // No tag knows how many rows it will give, so each way is tried until it has found more than the best so far.
-    Recnos best;
-    const auto settles = [&](Recnos found) {
-        if (found) limit = (best = std::move(found))->size();
-        return best && best->size() <= fewRows;
+    Found best;
+    const auto settles = [&](Found found) {
+        if (found) limit = sizeOf(best = std::move(found));
+        return best && limit <= fewRows;
     };
     for (const Seek& seek : seeks) {
         const auto inRange = [&](const KeyRange& range, size_t most) {
-            return Recnos(table_.recnos(seek.tag, range.from, range.to, static_cast<int>(most) + 1));
+            return Found(Walks{table_.entries(seek.tag, range.from, range.to, static_cast<int>(most) + 1)});
         };
-        if (settles(unionOf(seek.ranges, limit, inRange))) return best;
+        if (settles(unionOf(seek.ranges, limit, tooLong_, inRange))) return best;
     }
     for (const Node* test : tests) {
         if (test->kind != Kind::Or) continue;
         Nodes choices;
         gather(*test, Kind::Or, choices);
-        if (settles(unionOf(choices, limit, [&](const Node* choice, size_t most) { return search(*choice, most); })))
+        if (settles(unionOf(choices, limit, tooLong_,
+                            [&](const Node* choice, size_t most) { return search(*choice, most); })))
             break;
     }
     return best;

@@ -20,11 +20,14 @@ private:
         std::vector<const Field*> columns;
     };
 
-    std::optional<std::vector<int>> search(const Condition::Node& node, size_t limit) const;
+    /// The walks that find the rows, not yet held against them.
+    std::optional<std::vector<Table::TagEntries>> search(const Condition::Node& node, size_t limit) const;
 
     Table table_;
     Schema schema_;
     std::vector<UsableTag> tags_;
+    /// Walks of the current search that found more rows than it could use.
+    mutable std::vector<Table::TagEntries> tooLong_;
 };
 
 }  // namespace talvo

@@ -236,21 +236,33 @@ void Table::scan(const QString& tag, const Key& from, const Key& to, const Visit
 std::vector<int> Table::recnos(const QString& tag, const Key& from, const Key& to, int limit) const
 {
     const Reading files(*state_->table);
+    TagEntries found = entries(tag, from, to, limit);
+    files.checkEntries(files->tag(tag), found.recnos, found.keys);
+    return std::move(found.recnos);
+}
+
+Table::TagEntries Table::entries(const QString& tag, const Key& from, const Key& to, int limit) const
+{
+    const Reading files(*state_->table);
     const IndexTag& order = files->tag(tag);
     const std::string last = order.keys.prefixOf(to).bytes;
     const quint32 count = files->rows.count();
-    std::vector<int> recnos;
-    std::string keys;
+    TagEntries found{tag};
     order.tree.walk(startOf(order.keys.prefixOf(from)), [&](std::string_view key, quint32 recno) {
-        if (std::ssize(recnos) >= limit || key.substr(0, last.size()) > last) return false;
+        if (std::ssize(found.recnos) >= limit || key.substr(0, last.size()) > last) return false;
         if (recno < 1 || recno > count) files.indexDamaged();
-        recnos.push_back(static_cast<int>(recno));
-        keys += key;
+        found.recnos.push_back(static_cast<int>(recno));
+        found.keys += key;
         return true;
     });
-    if (from.empty() && to.empty() && recnos.size() != std::min<size_t>(count, limit)) files.indexDamaged();
-    files.checkEntries(order, recnos, keys);
-    return recnos;
+    if (from.empty() && to.empty() && found.recnos.size() != std::min<size_t>(count, limit)) files.indexDamaged();
+    return found;
+}
+
+void Table::checkEntries(const TagEntries& found) const
+{
+    const Reading files(*state_->table);
+    files.checkEntries(files->tag(found.tag), found.recnos, found.keys);
 }
 
 std::optional<Record> Table::find(const QString& tag, const Key& key) const

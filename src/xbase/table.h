@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace talvo {
 
@@ -85,6 +86,17 @@ public:
     /// The first `limit` rows that `scan` would visit, from the index alone: its user tests each row's values.
     std::vector<int> recnos(const QString& tag, const Key& from, const Key& to,
                             int limit = std::numeric_limits<int>::max()) const;
+    /// What `recnos` finds, before its rows are held against their entries: for a user who may throw it away and
+    /// calls `checkEntries` on what it keeps.
+    struct TagEntries {
+        QString tag;
+        std::vector<int> recnos;
+        std::string keys;  ///< The entries' keys, one after the other.
+    };
+    TagEntries entries(const QString& tag, const Key& from, const Key& to,
+                       int limit = std::numeric_limits<int>::max()) const;
+    /// Fails as a damaged index unless each row of `found` has its entry's key.
+    void checkEntries(const TagEntries& found) const;
     /// Fills `into` with the bytes of as many rows as fit, from row `first` on, for `Record::load`. Answers how many.
     int readRows(int first, std::span<char> into) const;
 
