@@ -48,13 +48,7 @@ struct BatchW2::Document {
 BatchW2::BatchW2(const W2Run& run, const CompanyHeading& company, const W2Settings& settings, const QString& schema)
     : run_(run), company_(company), settings_(settings), document_(std::make_unique<Document>())
 {
-    pugi::xml_node declaration = document_->xml.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    declaration.append_attribute("standalone") = "no";
-    pugi::xml_node root = document_->xml.append_child("gwx:DataPacket");
-    root.append_attribute("Version") = "2.0";
-    root.append_attribute("xmlns:gwx") = schema.toUtf8().constData();
+    pugi::xml_node root = startDataPacket(document_->xml, schema);
 
     pugi::xml_node& top = document_->payer = root.append_child("Payer");
     top.append_attribute("PayerId") = run.mcompnum.toUtf8().constData();

@@ -70,16 +70,22 @@ QString strippedNumber(const QString& text)
     return QString(text).remove('(').remove(')').remove('-').remove(' ');
 }
 
-Batch1099::Batch1099(const Run1099& run, const Payer& payer, const QString& schema)
-    : run_(run), document_(std::make_unique<Document>())
+pugi::xml_node startDataPacket(pugi::xml_document& document, const QString& schema)
 {
-    pugi::xml_node declaration = document_->xml.append_child(pugi::node_declaration);
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "utf-8";
     declaration.append_attribute("standalone") = "no";
-    pugi::xml_node root = document_->xml.append_child("gwx:DataPacket");
+    pugi::xml_node root = document.append_child("gwx:DataPacket");
     root.append_attribute("Version") = "2.0";
     root.append_attribute("xmlns:gwx") = schema.toUtf8().constData();
+    return root;
+}
+
+Batch1099::Batch1099(const Run1099& run, const Payer& payer, const QString& schema)
+    : run_(run), document_(std::make_unique<Document>())
+{
+    pugi::xml_node root = startDataPacket(document_->xml, schema);
 
     pugi::xml_node& top = document_->payer = root.append_child("Payer");
     top.append_attribute("PayerId") = run.mcompnum.toUtf8().constData();

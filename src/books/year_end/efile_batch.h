@@ -8,6 +8,11 @@
 
 #include <memory>
 
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
+
 namespace talvo {
 
 class Batch1099 {
@@ -52,6 +57,9 @@ QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope);
 QString typeOfTin(int storedType, const QString& tin);
 /// Without parentheses, hyphens and blanks.
 QString strippedNumber(const QString& text);
+
+/// Begins a batch document, 1099 or W-2: its declaration and the `gwx:DataPacket` root in the namespace `schema`.
+pugi::xml_node startDataPacket(pugi::xml_document& document, const QString& schema);
 
 /// Saves an envelope into the e-file folder `wf` of the data directory, as "t" and seven characters ".xml". Answers
 /// its path.
