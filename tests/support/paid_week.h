@@ -20,6 +20,16 @@ namespace talvo {
 
 inline const QDate paidWeekDay{2021, 11, 5};
 
+/// The pending row of 40 hours at 10.00 on the test table, with the figures that Calculate Tax gives them.
+inline Values paidWeekPending(const QString& enumb)
+{
+    return {{paqtrytd::tcomp, "01"},       {paqtrytd::tenumb, enumb},     {paqtrytd::treghrs, 40},
+            {paqtrytd::tregpay, 400},      {paqtrytd::ttotpay, 400},      {paqtrytd::tfedtax, 44.15_d},
+            {paqtrytd::tempfica, 24.80_d}, {paqtrytd::tcomfica, 24.80_d}, {paqtrytd::tempmed, 5.80_d},
+            {paqtrytd::tcommed, 5.80_d},   {paqtrytd::tempfiwag, 400},    {paqtrytd::tempmewag, 400},
+            {paqtrytd::tnetpay, 325.25_d}};
+}
+
 class PaidWeeks {
 public:
     explicit PaidWeeks(BooksTest& books) : books_(books)
@@ -67,19 +77,7 @@ public:
                                    {emp::emarital, "S"},
                                    {emp::ereghrs, 40}});
         books_.addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, enumb}});
-        books_.addRow(paqtrytd::table, {{paqtrytd::tcomp, "01"},
-                                        {paqtrytd::tenumb, enumb},
-                                        {paqtrytd::treghrs, 40},
-                                        {paqtrytd::tregpay, 400},
-                                        {paqtrytd::ttotpay, 400},
-                                        {paqtrytd::tfedtax, 44.15_d},
-                                        {paqtrytd::tempfica, 24.80_d},
-                                        {paqtrytd::tcomfica, 24.80_d},
-                                        {paqtrytd::tempmed, 5.80_d},
-                                        {paqtrytd::tcommed, 5.80_d},
-                                        {paqtrytd::tempfiwag, 400},
-                                        {paqtrytd::tempmewag, 400},
-                                        {paqtrytd::tnetpay, 325.25_d}});
+        books_.addRow(paqtrytd::table, paidWeekPending(enumb));
         if (!changes.empty()) books_.change(paqtrytd::table, changes, paqtrytd::tenumb == enumb);
         list_.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
     }

@@ -18,6 +18,7 @@
 #include "output/old_print.h"
 #include "support/fatal_disk.h"
 #include "support/full_disk.h"
+#include "support/paid_week.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
 #include "support/test_books.h"
@@ -58,19 +59,7 @@ protected:
                             {emp::ereghrs, 40},
                             {emp::directdep, byDeposit}});
         addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, enumb}, {qtrytd::ytotpay, 1'200}});
-        Record pending = addRow(paqtrytd::table, {{paqtrytd::tcomp, "01"},
-                                                  {paqtrytd::tenumb, enumb},
-                                                  {paqtrytd::treghrs, 40},
-                                                  {paqtrytd::tregpay, 400},
-                                                  {paqtrytd::ttotpay, 400},
-                                                  {paqtrytd::tfedtax, 44.15_d},
-                                                  {paqtrytd::tempfica, 24.80_d},
-                                                  {paqtrytd::tcomfica, 24.80_d},
-                                                  {paqtrytd::tempmed, 5.80_d},
-                                                  {paqtrytd::tcommed, 5.80_d},
-                                                  {paqtrytd::tempfiwag, 400},
-                                                  {paqtrytd::tempmewag, 400},
-                                                  {paqtrytd::tnetpay, 325.25_d}});
+        Record pending = addRow(paqtrytd::table, paidWeekPending(enumb));
         if (!changes.empty()) change(paqtrytd::table, changes, paqtrytd::tenumb == enumb);
         list.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
     }
