@@ -26,6 +26,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -376,24 +377,18 @@ struct Conversion::Steps {
             replaceTable(directory, "BANK", bank::table.schema(), {});
             return;
         }
-        const QString aside = asideName("BANK");
-        directory.rename("BANK.DBF", aside);
-        {
-            const Table old = directory.open(aside + ".DBF", Access::Exclusive);
-            const Schema schema = bankSchema(old);
-            Table made = directory.create("BANK.DBF", schema);
-            Transaction writing(directory);
+        const Table old = directory.open("BANK.DBF", Access::Exclusive);
+        const Schema schema = bankSchema(old);
+        directory.write("BANK.DBF", schema, [&](const Table::Visitor& add) {
             int index = 0;
             old.scan([&](const Record& row) {
                 Record converted = bankRow(row, schema, index + 1);
                 if (bankLinks[static_cast<std::size_t>(index)] != noLink)
                     converted.set(bank::b_fk_tran, bankLinks[static_cast<std::size_t>(index)]);
-                made.append(converted);
+                add(converted);
                 ++index;
             });
-            writing.commit();
-        }
-        directory.remove(aside + ".DBF");
+        });
     }
 
     // The postings.
@@ -1436,53 +1431,127 @@ struct Conversion::Steps {
 
     // Writing the tables.
 
-    Record rowOf(const Posting& p, const Schema& schema, const Record* old)
-    {
-        Record row(schema);
-        if (old) carry(*old, row);
-        row.set(tran::tran_id, p.tranId);
-        row.set(tran::inv_id, p.invId);
-        row.set(tran::offset_id, p.offsetId);
-        row.set(tran::is_offset, p.isOffset);
-        row.set(tran::comp, text(p.comp));
-        row.set(tran::docnum, p.moddocnum ? QString() : text(p.docnum));
-        row.set(tran::reference, text(p.reference));
-        row.set(tran::typ, text(p.typ));
-        row.set(tran::glnum, text(p.account));
-        row.set(tran::cd, text(p.cd));
-        row.set(tran::gltranamt, p.amount.decimal());
-        // The description, check and unit of a row read from the earlier tables were carried with it.
-        if (!old) {
-            row.set(tran::desc, text(p.desc));
-            row.set(tran::lease, text(p.lease));
-            row.set(tran::chknum, text(p.chknum));
+    /// The columns of this system's postings that a row is made with, found once for a great many rows; and of each
+    /// earlier table, how its other columns are carried.
+    struct PostingLayout {
+        explicit PostingLayout(const Schema& schema)
+            : schema(schema), blank(schema), tranId(&schema.at(tran::tran_id)), invId(&schema.at(tran::inv_id)),
+              offsetId(&schema.at(tran::offset_id)), isOffset(&schema.at(tran::is_offset)),
+              comp(&schema.at(tran::comp)), docnum(&schema.at(tran::docnum)), reference(&schema.at(tran::reference)),
+              typ(&schema.at(tran::typ)), glnum(&schema.at(tran::glnum)), cd(&schema.at(tran::cd)),
+              amount(&schema.at(tran::gltranamt)), desc(&schema.at(tran::desc)), lease(&schema.at(tran::lease)),
+              chknum(&schema.at(tran::chknum)), trandt(&schema.at(tran::trandt)), proddt(&schema.at(tran::proddt)),
+              invDate(&schema.at(tran::inv_date)), dueDate(&schema.at(tran::due_date)),
+              disDate(&schema.at(tran::dis_date)), disAmt(&schema.at(tran::dis_amt)),
+              doctype(&schema.at(tran::doctype)), tranCode(&schema.at(tran::tran_code)),
+              tranCode1(&schema.at(tran::tran_code1)), misc(&schema.at(tran::misc)), opupd(&schema.at(tran::opupd)),
+              coAmt(&schema.at(tran::co_amt)), wiAmt(&schema.at(tran::wi_amt)), fromytd(&schema.at(tran::fromytd)),
+              fromtran(&schema.at(tran::fromtran)), isconvert(&schema.at(tran::isconvert))
+        {
         }
-        row.set(tran::trandt, p.trandt.date());
-        row.set(tran::proddt, p.proddt.date());
-        row.set(tran::inv_date, p.invDate.date());
-        row.set(tran::due_date, p.dueDate.date());
-        row.set(tran::dis_date, p.disDate.date());
-        row.set(tran::dis_amt, p.disAmt.decimal());
-        row.set(tran::doctype, static_cast<DocType>(p.doctype));
-        row.setValue(tran::tran_code, Decimal(p.tranCode));
-        row.setValue(tran::tran_code1, Decimal(p.tranCode1));
-        row.set(tran::misc, p.misc);
-        row.set(tran::opupd, p.opupd);
-        row.set(tran::co_amt, p.unshared ? Decimal(-1) : Decimal());
-        row.set(tran::wi_amt, p.unshared ? Decimal(-1) : Decimal());
-        row.set(tran::fromytd, text(p.fromytd));
-        row.set(tran::fromtran, p.fromtran);
-        row.set(tran::isconvert, true);
-        row.setDeleted(old && old->isDeleted());
-        return row;
+
+        enum class Kind { Text, Number, Logical, Date };
+        struct Carried {
+            const Field* from;
+            const Field* to;
+            Kind kind;
+        };
+
+        /// What `carry` would do with the rows of `old`, but for the columns that every row is given anyway.
+        const std::vector<Carried>& carriedFrom(const Schema& old)
+        {
+            for (const auto& [known, plan] : plans)
+                if (known == old) return plan;
+            std::vector<Carried> plan;
+            const std::set<const Field*> given{tranId,  invId,   offsetId, isOffset, comp,     docnum,    reference,
+                                               typ,     glnum,   cd,       amount,   trandt,   proddt,    invDate,
+                                               dueDate, disDate, disAmt,   doctype,  tranCode, tranCode1, misc,
+                                               opupd,   coAmt,   wiAmt,    fromytd,  fromtran, isconvert};
+            for (const Field& field : old.fields()) {
+                const Field* target = schema.find(field.qname());
+                if (!target || field.type == FieldType::Memo || given.contains(target)) continue;
+                if (target->isText() && field.isText())
+                    plan.push_back({&field, target, Kind::Text});
+                else if (target->isNumber() && field.isNumber())
+                    plan.push_back({&field, target, Kind::Number});
+                else if (target->type == FieldType::Logical && field.type == FieldType::Logical)
+                    plan.push_back({&field, target, Kind::Logical});
+                else if (target->type == FieldType::Date)
+                    plan.push_back({&field, target, Kind::Date});
+            }
+            plans.emplace_back(old, std::move(plan));
+            return plans.back().second;
+        }
+
+        Schema schema;
+        Record blank;
+        const Field *tranId, *invId, *offsetId, *isOffset, *comp, *docnum, *reference, *typ, *glnum, *cd, *amount,
+            *desc, *lease, *chknum, *trandt, *proddt, *invDate, *dueDate, *disDate, *disAmt, *doctype, *tranCode,
+            *tranCode1, *misc, *opupd, *coAmt, *wiAmt, *fromytd, *fromtran, *isconvert;
+        std::vector<std::pair<Schema, std::vector<Carried>>> plans;
+    };
+
+    /// A text of the pool as a string that borrows its characters; the pool must not grow while it lives.
+    QString borrowed(Id id) const
+    {
+        const QStringView text = view(id);
+        return QString::fromRawData(text.data(), text.size());
     }
 
-    /// A name for a table set aside while its replacement is written, which no table of the folder has.
-    QString asideName(const QString& table) const
+    Record rowOf(const Posting& p, PostingLayout& layout, const Record* old)
     {
-        QString name = table + "_OLD";
-        for (int n = 1; existsIn(directory.path(), name + ".DBF"); ++n) name = table + QString("_OLD%1").arg(n);
-        return name;
+        Record row = layout.blank;
+        if (old) {
+            for (const PostingLayout::Carried& carried : layout.carriedFrom(old->schema())) {
+                switch (carried.kind) {
+                case PostingLayout::Kind::Text: row.setValue(*carried.to, old->text(*carried.from)); break;
+                case PostingLayout::Kind::Number:
+                    if (!isBlankAt(*old, carried.from)) row.setValue(*carried.to, old->number(*carried.from));
+                    break;
+                case PostingLayout::Kind::Logical: row.setValue(*carried.to, old->logical(*carried.from)); break;
+                case PostingLayout::Kind::Date:
+                    row.setValue(*carried.to, carried.from->type == FieldType::Date
+                                                  ? old->date(*carried.from)
+                                                  : dayOf(trimmed(add(old->text(*carried.from)))).date());
+                    break;
+                }
+            }
+        }
+        row.setValue(*layout.tranId, p.tranId);
+        row.setValue(*layout.invId, p.invId);
+        row.setValue(*layout.offsetId, p.offsetId);
+        row.setValue(*layout.isOffset, p.isOffset);
+        row.setValue(*layout.comp, borrowed(p.comp));
+        row.setValue(*layout.docnum, p.moddocnum ? QString() : borrowed(p.docnum));
+        row.setValue(*layout.reference, borrowed(p.reference));
+        row.setValue(*layout.typ, borrowed(p.typ));
+        row.setValue(*layout.glnum, borrowed(p.account));
+        row.setValue(*layout.cd, borrowed(p.cd));
+        row.setValue(*layout.amount, p.amount.decimal());
+        // The description, check and unit of a row read from the earlier tables were carried with it.
+        if (!old) {
+            row.setValue(*layout.desc, borrowed(p.desc));
+            row.setValue(*layout.lease, borrowed(p.lease));
+            row.setValue(*layout.chknum, borrowed(p.chknum));
+        }
+        row.setValue(*layout.trandt, p.trandt.date());
+        row.setValue(*layout.proddt, p.proddt.date());
+        row.setValue(*layout.invDate, p.invDate.date());
+        row.setValue(*layout.dueDate, p.dueDate.date());
+        row.setValue(*layout.disDate, p.disDate.date());
+        row.setValue(*layout.disAmt, p.disAmt.decimal());
+        row.setValue(*layout.doctype, p.doctype);
+        row.setValue(*layout.tranCode, Decimal(p.tranCode));
+        row.setValue(*layout.tranCode1, Decimal(p.tranCode1));
+        row.setValue(*layout.misc, int(p.misc));
+        row.setValue(*layout.opupd, int(p.opupd));
+        row.setValue(*layout.coAmt, p.unshared ? Decimal(-1) : Decimal());
+        row.setValue(*layout.wiAmt, p.unshared ? Decimal(-1) : Decimal());
+        row.setValue(*layout.fromytd, borrowed(p.fromytd));
+        row.setValue(*layout.fromtran, p.fromtran);
+        row.setValue(*layout.isconvert, true);
+        row.setDeleted(old && old->isDeleted());
+        return row;
     }
 
     /// TRAN is written row by row from the postings; the columns that the conversion leaves alone are read back from
@@ -1490,43 +1559,37 @@ struct Conversion::Steps {
     void writePostings()
     {
         say("Writing Transaction table...");
-        const QString aside = asideName("TRAN");
-        directory.rename("TRAN.DBF", aside);
-        const auto tableOf = [&](Source source) {
-            return (source == Source::Current ? aside : sourceTable(source)) + ".DBF";
-        };
-        {
-            std::map<Source, std::vector<int>> chosen;
-            for (const Posting& p : tran)
-                if (p.source != Source::Made) chosen[p.source].push_back(p.recno);
-            std::map<Source, RowReader> readers;
-            for (auto& [source, recnos] : chosen)
-                readers.try_emplace(source, directory.open(tableOf(source), Access::Exclusive))
-                    .first->second.start(std::move(recnos));
-            const Schema old = tran.empty() || tran.front().source == Source::Made
-                                   ? Schema()
-                                   : directory.open(tableOf(tran.front().source)).schema();
-            const Schema schema = withOldColumns(tran::table.schema(), old);
-            Table made = directory.create("TRAN.DBF", schema);
-            Transaction writing(directory);
+        std::map<Source, std::vector<int>> chosen;
+        for (const Posting& p : tran)
+            if (p.source != Source::Made) chosen[p.source].push_back(p.recno);
+        std::map<Source, RowReader> readers;
+        for (auto& [source, recnos] : chosen)
+            readers.try_emplace(source, directory.open(sourceTable(source) + ".DBF", Access::Exclusive))
+                .first->second.start(std::move(recnos));
+        const Schema old = tran.empty() || tran.front().source == Source::Made
+                               ? Schema()
+                               : directory.open(sourceTable(tran.front().source) + ".DBF").schema();
+        const Schema schema = withOldColumns(tran::table.schema(), old);
+        PostingLayout layout(schema);
+        // The new table takes the old one's place only once it is whole, so the old rows can be read meanwhile.
+        directory.write("TRAN.DBF", schema, [&](const Table::Visitor& add) {
             for (const Posting& p : tran) {
                 if (p.source == Source::Made) {
-                    made.append(rowOf(p, schema, nullptr));
+                    add(rowOf(p, layout, nullptr));
                     continue;
                 }
                 RowReader& reader = readers.at(p.source);
                 if (!reader.next()) throw Error("A table of postings changed while it was converted.");
-                made.append(rowOf(p, schema, &reader.record()));
+                add(rowOf(p, layout, &reader.record()));
             }
-            writing.commit();
-        }
-        directory.remove(aside + ".DBF");
-        const Schema plain = tran::table.schema();
+        });
+        readers.clear();
+        PostingLayout plain(tran::table.schema());
         for (const auto& [name, rows] : {std::pair{"APREG_D", &apHistory}, std::pair{"ARREG_D", &arHistory}}) {
             std::vector<Record> made;
             made.reserve(rows->size());
             for (const Posting& p : *rows) made.push_back(rowOf(p, plain, nullptr));
-            replaceTable(directory, name, plain, made);
+            replaceTable(directory, name, plain.schema, made);
         }
         writeBank();
         std::vector<Record> counters;
