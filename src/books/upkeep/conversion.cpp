@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -1455,6 +1456,7 @@ struct Conversion::Steps {
             const Field* from;
             const Field* to;
             Kind kind;
+            std::size_t place = 0;  ///< Among the carried columns of all plans.
         };
 
         /// What `carry` would do with the rows of `old`, but for the columns that every row is given anyway.
@@ -1479,16 +1481,62 @@ struct Conversion::Steps {
                 else if (target->type == FieldType::Date)
                     plan.push_back({&field, target, Kind::Date});
             }
+            for (Carried& each : plan) each.place = carriedColumns++;
             plans.emplace_back(old, std::move(plan));
             return plans.back().second;
         }
 
+        /// Writes the stored bytes of `value` into the row being made. Most columns of a great many postings hold a
+        /// few values, so each value's bytes are kept by `identity` once encoded, up to a few thousand a column.
+        template <class Make>
+        void put(const Field& field, std::uint64_t identity, Make value)
+        {
+            auto& kept = encoded[static_cast<std::size_t>(&field - schema.fields().data())];
+            if (const auto hit = kept.find(identity); hit != kept.end()) {
+                std::memcpy(bytes.data() + field.offset, hit->second.data(), static_cast<std::size_t>(field.width));
+                return;
+            }
+            scratch.setValue(field, value());
+            const std::string_view stored = scratch.bytes(field);
+            std::memcpy(bytes.data() + field.offset, stored.data(), static_cast<std::size_t>(field.width));
+            if (kept.size() < keptValues) kept.emplace(identity, std::string(stored));
+        }
+
+        /// Likewise for a column carried from an earlier table, whose bytes there tell its values apart.
+        template <class Make>
+        void carry(std::size_t plan, const Field& field, std::string_view from, Make value)
+        {
+            auto& kept = carried[plan];
+            if (const auto hit = kept.find(from); hit != kept.end()) {
+                std::memcpy(bytes.data() + field.offset, hit->second.data(), static_cast<std::size_t>(field.width));
+                return;
+            }
+            scratch.setValue(field, value());
+            const std::string_view stored = scratch.bytes(field);
+            std::memcpy(bytes.data() + field.offset, stored.data(), static_cast<std::size_t>(field.width));
+            if (kept.size() < keptValues) kept.emplace(std::string(from), std::string(stored));
+        }
+
+        static constexpr std::size_t keptValues = 4096;
+
+        struct BytesHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+        };
+
         Schema schema;
         Record blank;
+        Record scratch{schema};
+        Record made{schema};
+        std::string bytes;
+        std::vector<std::unordered_map<std::uint64_t, std::string>> encoded{schema.fields().size()};
+        std::unordered_map<std::size_t, std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>>>
+            carried;  ///< By the place of the carried column in all plans.
         const Field *tranId, *invId, *offsetId, *isOffset, *comp, *docnum, *reference, *typ, *glnum, *cd, *amount,
             *desc, *lease, *chknum, *trandt, *proddt, *invDate, *dueDate, *disDate, *disAmt, *doctype, *tranCode,
             *tranCode1, *misc, *opupd, *coAmt, *wiAmt, *fromytd, *fromtran, *isconvert;
         std::vector<std::pair<Schema, std::vector<Carried>>> plans;
+        std::size_t carriedColumns = 0;
     };
 
     /// A text of the pool as a string that borrows its characters; the pool must not grow while it lives.
@@ -1498,60 +1546,83 @@ struct Conversion::Steps {
         return QString::fromRawData(text.data(), text.size());
     }
 
-    Record rowOf(const Posting& p, PostingLayout& layout, const Record* old)
+    /// The row of TRAN that a posting is written as. It is valid until the next.
+    const Record& rowOf(const Posting& p, PostingLayout& layout, const Record* old)
     {
-        Record row = layout.blank;
+        using Kind = PostingLayout::Kind;
+        layout.bytes.assign(layout.blank.bytes());
+        std::vector<const PostingLayout::Carried*> inSlots;
         if (old) {
             for (const PostingLayout::Carried& carried : layout.carriedFrom(old->schema())) {
-                switch (carried.kind) {
-                case PostingLayout::Kind::Text: row.setValue(*carried.to, old->text(*carried.from)); break;
-                case PostingLayout::Kind::Number:
-                    if (!isBlankAt(*old, carried.from)) row.setValue(*carried.to, old->number(*carried.from));
-                    break;
-                case PostingLayout::Kind::Logical: row.setValue(*carried.to, old->logical(*carried.from)); break;
-                case PostingLayout::Kind::Date:
-                    row.setValue(*carried.to, carried.from->type == FieldType::Date
-                                                  ? old->date(*carried.from)
-                                                  : dayOf(trimmed(add(old->text(*carried.from)))).date());
-                    break;
+                if (carried.to->slot >= 0) {
+                    inSlots.push_back(&carried);
+                    continue;
                 }
+                const std::string_view from = old->bytes(*carried.from);
+                if (carried.kind == Kind::Number && isBlankAt(*old, carried.from)) continue;
+                layout.carry(carried.place, *carried.to, from, [&] { return carriedValue(*old, carried); });
             }
         }
-        row.setValue(*layout.tranId, p.tranId);
-        row.setValue(*layout.invId, p.invId);
-        row.setValue(*layout.offsetId, p.offsetId);
-        row.setValue(*layout.isOffset, p.isOffset);
-        row.setValue(*layout.comp, borrowed(p.comp));
-        row.setValue(*layout.docnum, p.moddocnum ? QString() : borrowed(p.docnum));
-        row.setValue(*layout.reference, borrowed(p.reference));
-        row.setValue(*layout.typ, borrowed(p.typ));
-        row.setValue(*layout.glnum, borrowed(p.account));
-        row.setValue(*layout.cd, borrowed(p.cd));
-        row.setValue(*layout.amount, p.amount.decimal());
+        const auto text = [&](const Field* field, Id id) {
+            layout.put(*field, id, [&] { return Value(borrowed(id)); });
+        };
+        const auto whole = [&](const Field* field, std::int64_t number, auto value) {
+            layout.put(*field, static_cast<std::uint64_t>(number), [&] { return Value(value); });
+        };
+        const auto day = [&](const Field* field, Day date) { whole(field, date.number, date.date()); };
+        const auto amount = [&](const Field* field, Amount figure) { whole(field, figure.units, figure.decimal()); };
+        whole(layout.tranId, p.tranId, p.tranId);
+        whole(layout.invId, p.invId, p.invId);
+        whole(layout.offsetId, p.offsetId, p.offsetId);
+        whole(layout.isOffset, p.isOffset, p.isOffset);
+        text(layout.comp, p.comp);
+        text(layout.docnum, p.moddocnum ? 0 : p.docnum);
+        text(layout.reference, p.reference);
+        text(layout.typ, p.typ);
+        text(layout.glnum, p.account);
+        text(layout.cd, p.cd);
+        amount(layout.amount, p.amount);
         // The description, check and unit of a row read from the earlier tables were carried with it.
         if (!old) {
-            row.setValue(*layout.desc, borrowed(p.desc));
-            row.setValue(*layout.lease, borrowed(p.lease));
-            row.setValue(*layout.chknum, borrowed(p.chknum));
+            text(layout.desc, p.desc);
+            text(layout.lease, p.lease);
+            text(layout.chknum, p.chknum);
         }
-        row.setValue(*layout.trandt, p.trandt.date());
-        row.setValue(*layout.proddt, p.proddt.date());
-        row.setValue(*layout.invDate, p.invDate.date());
-        row.setValue(*layout.dueDate, p.dueDate.date());
-        row.setValue(*layout.disDate, p.disDate.date());
-        row.setValue(*layout.disAmt, p.disAmt.decimal());
-        row.setValue(*layout.doctype, p.doctype);
-        row.setValue(*layout.tranCode, Decimal(p.tranCode));
-        row.setValue(*layout.tranCode1, Decimal(p.tranCode1));
-        row.setValue(*layout.misc, int(p.misc));
-        row.setValue(*layout.opupd, int(p.opupd));
-        row.setValue(*layout.coAmt, p.unshared ? Decimal(-1) : Decimal());
-        row.setValue(*layout.wiAmt, p.unshared ? Decimal(-1) : Decimal());
-        row.setValue(*layout.fromytd, borrowed(p.fromytd));
-        row.setValue(*layout.fromtran, p.fromtran);
-        row.setValue(*layout.isconvert, true);
-        row.setDeleted(old && old->isDeleted());
-        return row;
+        day(layout.trandt, p.trandt);
+        day(layout.proddt, p.proddt);
+        day(layout.invDate, p.invDate);
+        day(layout.dueDate, p.dueDate);
+        day(layout.disDate, p.disDate);
+        amount(layout.disAmt, p.disAmt);
+        whole(layout.doctype, p.doctype, p.doctype);
+        whole(layout.tranCode, p.tranCode, Decimal(p.tranCode));
+        whole(layout.tranCode1, p.tranCode1, Decimal(p.tranCode1));
+        whole(layout.misc, p.misc, int(p.misc));
+        whole(layout.opupd, p.opupd, int(p.opupd));
+        whole(layout.coAmt, p.unshared, p.unshared ? Decimal(-1) : Decimal());
+        whole(layout.wiAmt, p.unshared, p.unshared ? Decimal(-1) : Decimal());
+        text(layout.fromytd, p.fromytd);
+        whole(layout.fromtran, p.fromtran, p.fromtran);
+        whole(layout.isconvert, 1, true);
+        layout.bytes[0] = old && old->isDeleted() ? '*' : ' ';
+        layout.made.load(0, layout.bytes);
+        for (const PostingLayout::Carried* carried : inSlots)
+            if (carried->kind != Kind::Number || !isBlankAt(*old, carried->from))
+                layout.made.setValue(*carried->to, carriedValue(*old, *carried));
+        return layout.made;
+    }
+
+    Value carriedValue(const Record& old, const PostingLayout::Carried& carried)
+    {
+        switch (carried.kind) {
+        case PostingLayout::Kind::Text: return old.text(*carried.from);
+        case PostingLayout::Kind::Number: return old.number(*carried.from);
+        case PostingLayout::Kind::Logical: return old.logical(*carried.from);
+        case PostingLayout::Kind::Date:
+            return carried.from->type == FieldType::Date ? old.date(*carried.from)
+                                                         : dayOf(trimmed(add(old.text(*carried.from)))).date();
+        }
+        return {};
     }
 
     /// TRAN is written row by row from the postings; the columns that the conversion leaves alone are read back from
