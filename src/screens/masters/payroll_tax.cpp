@@ -41,7 +41,7 @@ public:
         declareBlock(second.section(blocks_[2].title), blocks_[2]);
         declareRates(second.section("Rates and Limits").row());
 
-        addDataButton(DataButton::Edit);
+        addDataButton(DataButton::Edit).caption("Edit");
         addDataButton(DataButton::Save);
         addDataButton(DataButton::Cancel);
         buttons()
