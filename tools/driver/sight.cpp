@@ -212,6 +212,22 @@ QStringList clipped(QWidget& window)
         if (button->fontMetrics().horizontalAdvance(plain(button->text())) + icon + box + 4 > button->width())
             found << "button \"" + plain(button->text()) + '"';
     }
+    // A field, label or button that its panel or frame is too small for shows only part of itself.
+    for (QWidget* widget : visibleWidgets(window)) {
+        if (!isInput(widget) && !is<QLabel>(widget)) continue;
+        const QRect own = widget->rect();
+        QRect seen = own;
+        for (QWidget* inner = widget; inner != &window && !seen.isEmpty(); inner = inner->parentWidget()) {
+            QWidget* outer = inner->parentWidget();
+            if (is<QAbstractScrollArea>(outer) || is<QAbstractScrollArea>(outer->parentWidget())) {
+                seen = own;  // Scrolled into view as need be.
+                break;
+            }
+            seen = seen.translated(inner->pos()).intersected(outer->rect());
+        }
+        if (seen.width() < own.width() - 1 || seen.height() < own.height() - 1)
+            found << "cut off \"" + (nameOf(*widget).isEmpty() ? textOf(*widget) : nameOf(*widget)) + '"';
+    }
     for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
         if (!shown(*header) || header->orientation() != Qt::Horizontal || !header->model()) continue;
         const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);

@@ -315,6 +315,16 @@ TEST_F(ControlsTest, ChoicesAndSizeComeBackForThisWorkstationOnly)
     EXPECT_EQ(text("Company"), "");
 }
 
+TEST_F(ControlsTest, AFormGrowsRatherThanCutItsFieldsWhenItsNamesGetLonger)
+{
+    open();
+    run([] {
+        form().company.set_caption("Mesquite Draw Operating Company of West Texas and Southeastern New Mexico");
+    });
+    EXPECT_EQ(sight::clipped(*sight::frontWindow()), QStringList());
+    EXPECT_GE(form().frame()->width(), form().frame()->minimumSizeHint().width());
+}
+
 struct two_pages : frm {
     two_pages() : frm({.caption = "Two Pages"})
     {
