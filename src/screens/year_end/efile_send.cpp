@@ -116,6 +116,7 @@ public:
         batch_.emailAddress = email;
         payer_ = &body().heading("");
         grid_ = &body().grid("Payees");
+        grid_->setVisibleRows(16);
         grid_->onActivate = [this] { edit("EDIT"); };
         if (!w2) {
             Panel& row = body().row();

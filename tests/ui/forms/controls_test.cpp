@@ -373,9 +373,12 @@ TEST_F(ControlsTest, TheSourceLookupFollowsItsTypeAndAPageCanRefuseToBeLeft)
     EXPECT_FALSE(isShown("Copies"));
 }
 
-TEST_F(ControlsTest, TheCheckNumberHasAtMostTenDigits)
+TEST_F(ControlsTest, TheCheckNumberIsTypedOverAndHasAtMostTenDigits)
 {
     std::optional<qint64> number;
+    run([&] { number = getCheckNumber(); });
+    typeText("5001\n\n");
+    EXPECT_EQ(number, 5001);
     run([&] { number = getCheckNumber(); });
     typeText("12345678901\n\n");
     EXPECT_EQ(number, 1234567890);
