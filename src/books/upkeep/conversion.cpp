@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/upkeep/earlier_tables.h"
+#include "books/upkeep/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bank.h"
 #include "catalogue/catalogue.h"
@@ -1412,17 +1413,6 @@ QString Conversion::refusal(const QString& source) const
 
 namespace {
 
-/// Copies every plain file of `from` into `to`; the name of the first that cannot be copied, or empty.
-QString copyFiles(const QString& from, const QString& to)
-{
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString copy = to + "/" + file.fileName();
-        QFile::remove(copy);
-        if (!QFile::copy(file.filePath(), copy)) return file.fileName();
-    }
-    return {};
-}
-
 void removeIndexes(const QString& folder)
 {
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
@@ -1506,25 +1496,6 @@ void completeLayouts(DataSession& session, const Directory& directory)
     if (stateTaxAdded) askAboutStateTax(session, directory);
 }
 
-/// Puts the converted books in the place of `target`, keeping the files of an existing target that they lack.
-bool putInPlace(const QString& work, const QString& target)
-{
-    const QString cleanTarget = QDir::cleanPath(target);
-    if (!QFileInfo::exists(cleanTarget)) return QDir().rename(work, cleanTarget);
-    QString aside = cleanTarget + ".replaced";
-    for (int n = 1; QFileInfo::exists(aside); ++n) aside = cleanTarget + QString(".replaced%1").arg(n);
-    if (!QDir().rename(cleanTarget, aside)) return false;
-    if (!QDir().rename(work, cleanTarget)) {
-        QDir().rename(aside, cleanTarget);
-        return false;
-    }
-    for (const QFileInfo& file : QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!existsIn(cleanTarget, file.fileName()))
-            QDir().rename(file.filePath(), cleanTarget + "/" + file.fileName());
-    QDir(aside).removeRecursively();
-    return true;
-}
-
 }  // namespace
 
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
@@ -1542,7 +1513,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         QDir(work).removeRecursively();
         return false;
     };
-    if (const QString file = copyFiles(source, work); !file.isEmpty())
+    if (const QString file = copyPlainFiles(source, work); !file.isEmpty())
         return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
                             "Close it and convert again.")
                         .arg(file, source));
