@@ -17,6 +17,7 @@
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -1378,6 +1379,18 @@ QString Conversion::workFolderFor(const QString& target)
     return info.absolutePath() + "/" + info.fileName() + "-converting";
 }
 
+namespace {
+
+/// Lies in the work folder from before the copy until the books are whole.
+constexpr char unfinishedMark[] = "CONVERTING.RUN";
+
+}  // namespace
+
+bool Conversion::isUnfinished(const QString& folder)
+{
+    return existsIn(folder, unfinishedMark);
+}
+
 QString Conversion::refusal(const QString& source) const
 {
     if (!existsIn(source, "TRAN.DBF")) return QString("%1 holds no books of the earlier edition.").arg(source);
@@ -1553,13 +1566,27 @@ void completeLayouts(DataSession& session, const Directory& directory)
 
 }  // namespace
 
+namespace {
+
+bool markUnfinished(const QString& work)
+{
+    try {
+        File::create(pathIn(work, unfinishedMark));
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
 {
     failure_ = refusal(source);
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
     QDir(work).removeRecursively();
-    if (!QDir().mkpath(work)) {
+    if (!QDir().mkpath(work) || !markUnfinished(work)) {
         failure_ = QString("The folder %1 cannot be made.").arg(work);
         return false;
     }
@@ -1612,7 +1639,8 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     } catch (const Error& error) {
         return fail(QString("The conversion stopped: %1").arg(error.message()));
     }
-    if (!putInPlace(work, target)) return fail(QString("The converted books could not be moved to %1.").arg(target));
+    if (Disk::current().remove(pathIn(work, unfinishedMark)) != 0 || !putInPlace(work, target))
+        return fail(QString("The converted books could not be moved to %1.").arg(target));
     return true;
 }
 

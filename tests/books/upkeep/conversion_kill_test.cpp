@@ -146,6 +146,8 @@ TEST_F(KilledConversion, IntoAnotherFolderLeavesTheSourceAndNoBooksThere)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << status;
         ASSERT_EQ(contentsOf(earlier.path()), source);
         ASSERT_FALSE(existsIn(target, "jibhist.dbf"));
+        const QString work = Conversion::workFolderFor(target);
+        ASSERT_TRUE(!existsIn(work, "jibhist.dbf") || Conversion::isUnfinished(work)) << "half-converted books";
 
         convert(earlier.path(), target);
         ASSERT_EQ(contentsOf(target), converted);
