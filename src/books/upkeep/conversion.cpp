@@ -149,6 +149,29 @@ std::vector<int> orderOf(std::size_t count, KeyOf keyOf)
     return order;
 }
 
+struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+};
+
+/// What was made of the stored bytes of a column, for rows that repeat them.
+template <class Value>
+class ByBytes {
+public:
+    template <class Make>
+    Value of(std::string_view bytes, Make make)
+    {
+        if (const auto hit = made_.find(bytes); hit != made_.end()) return hit->second;
+        const Value value = make();
+        if (made_.size() < kept) made_.emplace(std::string(bytes), value);
+        return value;
+    }
+
+private:
+    static constexpr std::size_t kept = 1 << 14;
+    std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> made_;
+};
+
 /// A table's columns, found once for the reading of its many rows.
 struct Columns {
     explicit Columns(const Schema& schema, std::initializer_list<const char*> names)
@@ -341,32 +364,16 @@ struct Conversion::Steps {
         return old.count() == 0 ? bank::table.schema() : withOldColumns(bank::table.schema(), old.schema());
     }
 
-    static Record bankRow(const Record& row, const Schema& schema, int id)
-    {
-        Record converted(schema);
-        carry(row, converted);
-        const QString combined = textOf(row, "glnum");
-        converted.set(bank::b_id, id);
-        converted.set(bank::comp, companyOf(combined));
-        converted.set(bank::glnum, accountOf(combined));
-        converted.set(bank::trandt, dateOf(row, "trandt"));
-        // The column is as wide as the padded number before it is written, so no digit is cut.
-        const QString check = textOf(row, "chknum").trimmed();
-        converted.set(bank::chknum, check.isEmpty() ? QString() : padCheckNum(check));
-        converted.setDeleted(row.isDeleted());
-        return converted;
-    }
-
     /// Only the bank rows' keys are kept: the rows are converted again as they are written.
     void convertBank()
     {
         say("Converting bank register...");
         if (!existsIn(directory.path(), "BANK.DBF")) return;
         const Table old = directory.open("BANK.DBF", Access::Exclusive);
-        const Schema schema = bankSchema(old);
+        const BankLayout layout(old.schema(), bankSchema(old));
         int index = 0;
         old.scan([&](const Record& row) {
-            const Record converted = bankRow(row, schema, newKey("BANK"));
+            const Record converted = bankRow(row, layout, newKey("BANK"));
             bankRows.try_emplace(SearchKey<5>{add(converted[bank::comp]), add(converted[bank::glnum]),
                                               add(converted[bank::reference]), add(converted[bank::chknum]),
                                               ordered(Day::of(converted[bank::trandt]).number)},
@@ -383,10 +390,11 @@ struct Conversion::Steps {
         }
         const Table old = directory.open("BANK.DBF", Access::Exclusive);
         const Schema schema = bankSchema(old);
+        const BankLayout layout(old.schema(), schema);
         directory.write("BANK.DBF", schema, [&](const Table::Visitor& add) {
             int index = 0;
             old.scan([&](const Record& row) {
-                Record converted = bankRow(row, schema, index + 1);
+                Record converted = bankRow(row, layout, index + 1);
                 if (bankLinks[static_cast<std::size_t>(index)] != noLink)
                     converted.set(bank::b_fk_tran, bankLinks[static_cast<std::size_t>(index)]);
                 add(converted);
@@ -405,9 +413,17 @@ struct Conversion::Steps {
         {
         }
         const Field* at(int i) const { return fields[static_cast<std::size_t>(i)]; }
+        std::string_view bytesOf(const Record& row, int i) const
+        {
+            const Field* field = at(i);
+            return field ? row.bytes(*field) : std::string_view();
+        }
+
+        using Made = std::array<std::int64_t, 3>;
+        std::vector<ByBytes<Made>> made{fields.size()};
     };
 
-    Posting posting(const Record& row, const PostingColumns& columns, Source source, bool fromTran, Id fromytd)
+    Posting posting(const Record& row, PostingColumns& columns, Source source, bool fromTran, Id fromytd)
     {
         enum {
             Glnum,
@@ -425,34 +441,55 @@ struct Conversion::Steps {
             Prod,
             Units
         };
+        using Made = PostingColumns::Made;
+        // What each column's bytes give is worked out once for each value that they hold.
+        const auto cached = [&](int column, auto make) {
+            return columns.made[static_cast<std::size_t>(column)].of(columns.bytesOf(row, column), make);
+        };
+        const auto text = [&](int column) {
+            return static_cast<Id>(cached(column, [&] { return Made{add(textAt(row, columns.at(column)))}; })[0]);
+        };
+        const auto number = [&](int column) {
+            return cached(column, [&] {
+                const Field* field = columns.at(column);
+                return Made{Amount::of(numberAt(row, field)).units, isBlankAt(row, field),
+                            numberAt(row, field).toInt()};
+            });
+        };
         Posting p;
         p.source = source;
         p.recno = row.recno();
-        const QString combined = textAt(row, columns.at(Glnum)).trimmed();
-        p.combined = add(combined);
-        p.comp = add(companyOf(combined));
-        p.account = add(accountOf(combined));
-        p.reference = add(textAt(row, columns.at(Reference)));
-        p.typ = add(textAt(row, columns.at(Typ)));
-        p.docnum = trimmed(add(textAt(row, columns.at(Docnum))));
-        p.blankType = isBlankAt(row, columns.at(Doctype));
-        p.doctype = static_cast<int>(numberAt(row, columns.at(Doctype)).toInt());
-        p.cd = add(textAt(row, columns.at(Cd)));
-        p.amount = Amount::of(numberAt(row, columns.at(Amount_)));
-        p.lease = add(textAt(row, columns.at(Lease)));
-        p.chknum = add(textAt(row, columns.at(Chknum)));
-        if (const Field* field = columns.at(Trandt); field && field->type != FieldType::Date) {
-            p.dateText = trimmed(add(textAt(row, field)));
-            p.trandt = dayOf(p.dateText);
-        } else {
-            p.dateText = trimmed(add(textAt(row, field)));
-            p.trandt = dayAt(row, field);
-        }
-        p.proddt = dayAt(row, columns.at(Proddt));
-        p.withStatus = !numberAt(row, columns.at(Status)).isZero();
+        const Made account = cached(Glnum, [&] {
+            const QString combined = textAt(row, columns.at(Glnum)).trimmed();
+            return Made{add(combined), add(companyOf(combined)), add(accountOf(combined))};
+        });
+        p.combined = static_cast<Id>(account[0]);
+        p.comp = static_cast<Id>(account[1]);
+        p.account = static_cast<Id>(account[2]);
+        p.reference = text(Reference);
+        p.typ = text(Typ);
+        p.docnum =
+            static_cast<Id>(cached(Docnum, [&] { return Made{trimmed(add(textAt(row, columns.at(Docnum))))}; })[0]);
+        const Made type = number(Doctype);
+        p.blankType = type[1] != 0;
+        p.doctype = static_cast<int>(type[2]);
+        p.cd = text(Cd);
+        p.amount = {number(Amount_)[0]};
+        p.lease = text(Lease);
+        p.chknum = text(Chknum);
+        const Made date = cached(Trandt, [&] {
+            const Field* field = columns.at(Trandt);
+            const Id dateText = trimmed(add(textAt(row, field)));
+            return Made{dateText,
+                        field && field->type != FieldType::Date ? dayOf(dateText).number : dayAt(row, field).number};
+        });
+        p.dateText = static_cast<Id>(date[0]);
+        p.trandt = {static_cast<int>(date[1])};
+        p.proddt = {static_cast<int>(cached(Proddt, [&] { return Made{dayAt(row, columns.at(Proddt)).number}; })[0])};
+        p.withStatus = number(Status)[0] != 0;
         if (view(p.account).startsWith('3')) {
-            p.prod = add(textAt(row, columns.at(Prod)));
-            p.produnits = Amount::of(numberAt(row, columns.at(Units)));
+            p.prod = text(Prod);
+            p.produnits = {number(Units)[0]};
         }
         p.fromtran = fromTran;
         p.fromytd = fromytd;
@@ -491,7 +528,7 @@ struct Conversion::Steps {
     {
         if (!existsIn(directory.path(), table + ".DBF")) return;
         const Table opened = directory.open(table + ".DBF", Access::Exclusive);
-        const PostingColumns columns(opened.schema());
+        PostingColumns columns(opened.schema());
         opened.scan([&](const Record& row) {
             if (!keep || keep(row)) tran.push_back(posting(row, columns, source, fromTran, fromytd));
         });
@@ -1462,16 +1499,10 @@ struct Conversion::Steps {
             std::size_t place = 0;  ///< Among the carried columns of all plans.
         };
 
-        /// What `carry` would do with the rows of `old`, but for the columns that every row is given anyway.
-        const std::vector<Carried>& carriedFrom(const Schema& old)
+        /// What `carry` does with the columns of `old`, but for the columns `given` afterwards anyway.
+        static std::vector<Carried> planOf(const Schema& old, const Schema& schema, const std::set<const Field*>& given)
         {
-            for (const auto& [known, plan] : plans)
-                if (known == old) return plan;
             std::vector<Carried> plan;
-            const std::set<const Field*> given{tranId,  invId,   offsetId, isOffset, comp,     docnum,    reference,
-                                               typ,     glnum,   cd,       amount,   trandt,   proddt,    invDate,
-                                               dueDate, disDate, disAmt,   doctype,  tranCode, tranCode1, misc,
-                                               opupd,   coAmt,   wiAmt,    fromytd,  fromtran, isconvert};
             for (const Field& field : old.fields()) {
                 const Field* target = schema.find(field.qname());
                 if (!target || field.type == FieldType::Memo || given.contains(target)) continue;
@@ -1484,6 +1515,19 @@ struct Conversion::Steps {
                 else if (target->type == FieldType::Date)
                     plan.push_back({&field, target, Kind::Date});
             }
+            return plan;
+        }
+
+        /// What `carry` would do with the rows of `old`, but for the columns that every row is given anyway.
+        const std::vector<Carried>& carriedFrom(const Schema& old)
+        {
+            for (const auto& [known, plan] : plans)
+                if (known == old) return plan;
+            std::vector<Carried> plan =
+                planOf(old, schema,
+                       {tranId,   invId,     offsetId, isOffset, comp,    docnum,  reference, typ,      glnum,
+                        cd,       amount,    trandt,   proddt,   invDate, dueDate, disDate,   disAmt,   doctype,
+                        tranCode, tranCode1, misc,     opupd,    coAmt,   wiAmt,   fromytd,   fromtran, isconvert});
             for (Carried& each : plan) each.place = carriedColumns++;
             plans.emplace_back(old, std::move(plan));
             return plans.back().second;
@@ -1522,11 +1566,6 @@ struct Conversion::Steps {
 
         static constexpr std::size_t keptValues = 4096;
 
-        struct BytesHash {
-            using is_transparent = void;
-            std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
-        };
-
         Schema schema;
         Record blank;
         Record scratch{schema};
@@ -1541,6 +1580,38 @@ struct Conversion::Steps {
         std::vector<std::pair<Schema, std::vector<Carried>>> plans;
         std::size_t carriedColumns = 0;
     };
+
+    /// How the earlier edition's bank rows become this system's, with their columns found once.
+    struct BankLayout {
+        BankLayout(const Schema& old, const Schema& schema)
+            : blank(schema), glnum(old.find(QString("glnum"))), chknum(old.find(QString("chknum"))),
+              trandt(old.find(QString("trandt"))), id(&schema.at(bank::b_id)), comp(&schema.at(bank::comp)),
+              account(&schema.at(bank::glnum)), date(&schema.at(bank::trandt)), check(&schema.at(bank::chknum)),
+              carried(PostingLayout::planOf(old, schema, {id, comp, account, date, check}))
+        {
+        }
+        Record blank;
+        const Field *glnum, *chknum, *trandt, *id, *comp, *account, *date, *check;
+        std::vector<PostingLayout::Carried> carried;
+    };
+
+    Record bankRow(const Record& row, const BankLayout& layout, int id)
+    {
+        Record converted = layout.blank;
+        for (const PostingLayout::Carried& carried : layout.carried)
+            if (carried.kind != PostingLayout::Kind::Number || !isBlankAt(row, carried.from))
+                converted.setValue(*carried.to, carriedValue(row, carried));
+        const QString combined = textAt(row, layout.glnum);
+        converted.setValue(*layout.id, id);
+        converted.setValue(*layout.comp, companyOf(combined));
+        converted.setValue(*layout.account, accountOf(combined));
+        converted.setValue(*layout.date, dayAt(row, layout.trandt).date());
+        // The column is as wide as the padded number before it is written, so no digit is cut.
+        const QString check = textAt(row, layout.chknum).trimmed();
+        converted.setValue(*layout.check, check.isEmpty() ? QString() : padCheckNum(check));
+        converted.setDeleted(row.isDeleted());
+        return converted;
+    }
 
     /// A text of the pool as a string that borrows its characters; the pool must not grow while it lives.
     QString borrowed(Id id) const
