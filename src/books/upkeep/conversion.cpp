@@ -161,15 +161,23 @@ public:
     template <class Make>
     Value of(std::string_view bytes, Make make)
     {
-        if (const auto hit = made_.find(bytes); hit != made_.end()) return hit->second;
-        const Value value = make();
-        if (made_.size() < kept) made_.emplace(std::string(bytes), value);
+        // The rows of one document follow each other and share most of their values.
+        if (hasLast_ && bytes == last_) return lastValue_;
+        const auto hit = made_.find(bytes);
+        const Value value = hit != made_.end() ? hit->second : make();
+        if (hit == made_.end() && made_.size() < kept) made_.emplace(std::string(bytes), value);
+        last_.assign(bytes);
+        lastValue_ = value;
+        hasLast_ = true;
         return value;
     }
 
 private:
     static constexpr std::size_t kept = 1 << 14;
     std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> made_;
+    std::string last_;
+    Value lastValue_{};
+    bool hasLast_ = false;
 };
 
 /// A table's columns, found once for the reading of its many rows.
