@@ -1546,15 +1546,21 @@ struct Conversion::Steps {
         template <class Make>
         void put(const Field& field, std::uint64_t identity, Make value)
         {
-            auto& kept = encoded[static_cast<std::size_t>(&field - schema.fields().data())];
-            if (const auto hit = kept.find(identity); hit != kept.end()) {
-                std::memcpy(bytes.data() + field.offset, hit->second.data(), static_cast<std::size_t>(field.width));
+            const std::size_t column = static_cast<std::size_t>(&field - schema.fields().data());
+            Last& last = lastEncoded[column];
+            if (!last.bytes.empty() && last.identity == identity) {
+                std::memcpy(bytes.data() + field.offset, last.bytes.data(), last.bytes.size());
                 return;
             }
-            scratch.setValue(field, value());
-            const std::string_view stored = scratch.bytes(field);
-            std::memcpy(bytes.data() + field.offset, stored.data(), static_cast<std::size_t>(field.width));
-            if (kept.size() < keptValues) kept.emplace(identity, std::string(stored));
+            auto& kept = encoded[column];
+            if (const auto hit = kept.find(identity); hit != kept.end()) {
+                last = {identity, hit->second};
+            } else {
+                scratch.setValue(field, value());
+                last = {identity, std::string(scratch.bytes(field))};
+                if (kept.size() < keptValues) kept.emplace(identity, last.bytes);
+            }
+            std::memcpy(bytes.data() + field.offset, last.bytes.data(), last.bytes.size());
         }
 
         /// Likewise for a column carried from an earlier table, whose bytes there tell its values apart.
@@ -1580,6 +1586,11 @@ struct Conversion::Steps {
         Record made{schema};
         std::string bytes;
         std::vector<std::unordered_map<std::uint64_t, std::string>> encoded{schema.fields().size()};
+        struct Last {
+            std::uint64_t identity = 0;
+            std::string bytes;  ///< Empty before the first.
+        };
+        std::vector<Last> lastEncoded{schema.fields().size()};  ///< Of each column, the value written last.
         std::unordered_map<std::size_t, std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>>>
             carried;  ///< By the place of the carried column in all plans.
         const Field *tranId, *invId, *offsetId, *isOffset, *comp, *docnum, *reference, *typ, *glnum, *cd, *amount,
