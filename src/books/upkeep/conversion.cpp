@@ -1582,6 +1582,7 @@ bool markUnfinished(const QString& work)
 
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
 {
+    finishReplacing(target);
     failure_ = refusal(source);
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
