@@ -70,6 +70,7 @@ protected:
             SCOPED_TRACE(paths[at].toStdString());
             try {
                 open(paths[at]);
+                shot(QString(paths[at]).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"));
                 expectNothingClipped();
                 closeAll();
             } catch (const DriverError& stuck) {

@@ -6,6 +6,7 @@
 #include "books/upkeep/converted_figures.h"
 #include "books/upkeep/earlier_tables.h"
 #include "books/upkeep/earlier_upgrade.h"
+#include "books/upkeep/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bank.h"
 #include "catalogue/install.h"
@@ -16,6 +17,7 @@
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -1383,6 +1385,18 @@ QString Conversion::workFolderFor(const QString& target)
     return info.absolutePath() + "/" + info.fileName() + "-converting";
 }
 
+namespace {
+
+/// Lies in the work folder from before the copy until the books are whole.
+constexpr char unfinishedMark[] = "CONVERTING.RUN";
+
+}  // namespace
+
+bool Conversion::isUnfinished(const QString& folder)
+{
+    return existsIn(folder, unfinishedMark);
+}
+
 QString Conversion::refusal(const QString& source) const
 {
     if (!existsIn(source, "TRAN.DBF")) return QString("%1 holds no books of the earlier edition.").arg(source);
@@ -1419,19 +1433,6 @@ QString Conversion::refusal(const QString& source) const
 
 namespace {
 
-/// Copies every plain file of `from` into `to`; the name of the first that cannot be copied, or empty.
-QString copyFiles(const QString& from, const QString& to, Progress& progress)
-{
-    StatusScope status(progress);
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString copy = to + "/" + file.fileName();
-        status.say("Copying file " + QDir::toNativeSeparators(copy));
-        QFile::remove(copy);
-        if (!QFile::copy(file.filePath(), copy)) return file.fileName();
-    }
-    return {};
-}
-
 void removeIndexes(const QString& folder)
 {
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
@@ -1440,23 +1441,22 @@ void removeIndexes(const QString& folder)
             QFile::remove(file.filePath());
 }
 
-/// Puts the converted books in the place of `target`, keeping the files of an existing target that they lack.
-bool putInPlace(const QString& work, const QString& target)
+/// `copyPlainFiles`, naming each file in the status window.
+QString copyShown(const QString& from, const QString& to, Progress& progress)
 {
-    const QString cleanTarget = QDir::cleanPath(target);
-    if (!QFileInfo::exists(cleanTarget)) return QDir().rename(work, cleanTarget);
-    QString aside = cleanTarget + ".replaced";
-    for (int n = 1; QFileInfo::exists(aside); ++n) aside = cleanTarget + QString(".replaced%1").arg(n);
-    if (!QDir().rename(cleanTarget, aside)) return false;
-    if (!QDir().rename(work, cleanTarget)) {
-        QDir().rename(aside, cleanTarget);
+    StatusScope status(progress);
+    return copyPlainFiles(from, to,
+                          [&](const QString& copy) { status.say("Copying file " + QDir::toNativeSeparators(copy)); });
+}
+
+bool markUnfinished(const QString& work)
+{
+    try {
+        File::create(pathIn(work, unfinishedMark));
+        return true;
+    } catch (const Error&) {
         return false;
     }
-    for (const QFileInfo& file : QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!existsIn(cleanTarget, file.fileName()))
-            QDir().rename(file.filePath(), cleanTarget + "/" + file.fileName());
-    QDir(aside).removeRecursively();
-    return true;
 }
 
 }  // namespace
@@ -1467,7 +1467,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
     QDir(work).removeRecursively();
-    if (!QDir().mkpath(work)) {
+    if (!QDir().mkpath(work) || !markUnfinished(work)) {
         failure_ = QString("The folder %1 cannot be made.").arg(work);
         return false;
     }
@@ -1476,7 +1476,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         QDir(work).removeRecursively();
         return false;
     };
-    if (const QString file = copyFiles(source, work, session_.progress()); !file.isEmpty())
+    if (const QString file = copyShown(source, work, session_.progress()); !file.isEmpty())
         return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
                             "Close it and convert again.")
                         .arg(file, source));
@@ -1521,7 +1521,8 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     } catch (const Error& error) {
         return fail(QString("The conversion stopped: %1").arg(error.message()));
     }
-    if (!putInPlace(work, target)) return fail(QString("The converted books could not be moved to %1.").arg(target));
+    if (Disk::current().remove(pathIn(work, unfinishedMark)) != 0 || !putInPlace(work, target))
+        return fail(QString("The converted books could not be moved to %1.").arg(target));
     return true;
 }
 

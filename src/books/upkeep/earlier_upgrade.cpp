@@ -1,15 +1,19 @@
 #include "books/upkeep/earlier_upgrade.h"
 
 #include "books/upkeep/earlier_tables.h"
+#include "books/upkeep/expand_steps.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/chksetup.h"
 #include "catalogue/codes.h"
+#include "catalogue/install.h"
 #include "catalogue/ldesc.h"
 #include "catalogue/repfmt.h"
 #include "data/session.h"
 #include "xbase/directory.h"
 
 #include <map>
+#include <optional>
+#include <set>
 
 namespace talvo {
 
@@ -67,9 +71,41 @@ int identificationType(const QString& number)
     return 3;
 }
 
+/// What the settings that the earlier edition's last layout brought start as, when blank will not do. Without them
+/// the owners' statements would be printed a line to a page.
+const std::map<QString, Value>& earlierSettings()
+{
+    static const std::map<QString, Value> values{{"apkeep", "Y"},
+                                                 {"autocomp", true},
+                                                 {"sppercent", Decimal(0)},
+                                                 {"sptamt", Decimal(1)},
+                                                 {"sposamt", Decimal(1)},
+                                                 {"detintable", true},
+                                                 {"hedemp", "Emp Comment"},
+                                                 {"hedreimb1", "Reimburse"},
+                                                 {"dedreim1gl", "23314"},
+                                                 {"heddedpre1", "Pre Tax $"},
+                                                 {"dedpre1gl", "23334"},
+                                                 {"usepreded", "N"},
+                                                 {"askpreded", "Y"},
+                                                 {"nonrrateg", 6.75_d},
+                                                 {"nonrraten", 6.75_d},
+                                                 {"pasthrate", 5.00_d},
+                                                 {"oppagesize", Decimal(68)},
+                                                 {"pdfass", true},
+                                                 {"pdfexe", "AcroRd32.exe"},
+                                                 {"wflog", "N"},
+                                                 {"useempst", false}};
+    return values;
+}
+
 /// What a column that the earlier edition lacked starts as, when blank will not do.
 void fillAdded(const QString& table, const QString& column, const Record& old, Record& row)
 {
+    if (table == "INSTALL") {
+        const auto found = earlierSettings().find(column.toLower());
+        if (found != earlierSettings().end()) row.setValue(column, found->second);
+    }
     if ((table == "CUST" || table == "VENDOR") && column == "irsname") row.setValue(column, textOf(old, "name"));
     if (table == "CUST" &&
         (column == "nonrsttaxg" || column == "nonrsttaxn" || column == "pasthsttax" || column == "emailop"))
@@ -107,10 +143,29 @@ void askAboutStateTax(DataSession& session, const Directory& directory)
     moving.commit();
 }
 
+/// The columns that are added here even where Expand would add them too, for what they start as.
+bool isFilledHere(const QString& table, const QString& column)
+{
+    static const QStringList filled{"irsname",   "nonrsttaxg", "nonrsttaxn", "pasthsttax", "emailop",
+                                    "fedidtype", "compidtype", "frm941bx15", "nonrtaxgwh"};
+    return filled.contains(column, Qt::CaseInsensitive) ||
+           (table == "INSTALL" && earlierSettings().contains(column.toLower()));
+}
+
 /// Gives every table the columns of this system that the earlier edition never had. Expand then brings what remains,
-/// the retyped and wider columns, as it does for older books. True when the owners gained the non-resident tax.
+/// the columns of later versions and the retyped ones, as it does for older books: the columns that it adds are left to
+/// it, since it knows what they start as (a blank statement font size prints nothing that can be read). True when the
+/// owners gained the non-resident tax.
 bool addMissingColumns(DataSession& session, const Directory& directory)
 {
+    std::optional<Record> settings;
+    if (directory.exists(install::table.fileName())) settings = directory.open(install::table.fileName()).first();
+    const expansion::Context context{.session = session,
+                                     .directory = directory,
+                                     .install = settings,
+                                     .today = session.today(),
+                                     .now = session.clock().now()};
+    const std::vector<expansion::Step> steps = expansion::tableSteps(context);
     bool stateTaxAdded = false;
     for (const TableDef* definition : allTables()) {
         if (definition->home != Home::DataDirectory || !directory.exists(definition->fileName())) continue;
@@ -118,10 +173,13 @@ bool addMissingColumns(DataSession& session, const Directory& directory)
         sayFor(session, name, &TableTexts::checking);
         Table table = directory.open(definition->fileName(), Access::Exclusive);
         const Schema schema = table.schema();
+        const std::set<QString> expanded = expansion::columnsAdded(steps, table, context);
         std::vector<Field> missing;
         const Schema declared = definition->schema();
         for (const Field& field : declared.fields())
-            if (!schema.find(field.qname())) missing.push_back(field);
+            if (!schema.find(field.qname()) &&
+                (isFilledHere(name, field.qname()) || !expanded.contains(field.qname().toLower())))
+                missing.push_back(field);
         if (missing.empty()) continue;
         sayFor(session, name, &TableTexts::expanding);
         if (name == "CUST" && !schema.find(QString("nonrtaxgwh"))) stateTaxAdded = true;
