@@ -50,10 +50,13 @@ void keepFoldersOf(const QString& old, const QString& target)
 
 }  // namespace
 
-QString copyPlainFiles(const QString& from, const QString& to)
+QString copyPlainFiles(const QString& from, const QString& to, const std::function<void(const QString& copy)>& copying)
 {
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
-        if (!copyFile(file.filePath(), to + "/" + file.fileName())) return file.fileName();
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString copy = to + "/" + file.fileName();
+        if (copying) copying(copy);
+        if (!copyFile(file.filePath(), copy)) return file.fileName();
+    }
     return {};
 }
 

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace talvo {
 
-/// Copies every plain file of `from` into `to`; the name of the first that cannot be copied, or empty.
-QString copyPlainFiles(const QString& from, const QString& to);
+/// Copies every plain file of `from` into `to`; the name of the first that cannot be copied, or empty. `copying` is
+/// told the path of each copy before it is made.
+QString copyPlainFiles(const QString& from, const QString& to,
+                       const std::function<void(const QString& copy)>& copying = {});
 
 /// Puts the folder `work` in the place of `target`, keeping the files and folders of an existing target that `work`
 /// lacks. The target is replaced at one stroke where the file system can swap folders; elsewhere it is set aside for
