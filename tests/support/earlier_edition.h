@@ -23,4 +23,8 @@ private:
     QString path_;
 };
 
+/// One company's books at the end of June 2021, ready for July: the standard chart, a well and its chart, a working
+/// owner who has not paid June's bill of 300.00, a royalty owner, an unpaid invoice of 300.00 and 5,000.00 in the bank.
+void addJuneOfAnOperator(EarlierBooks& books);
+
 }  // namespace talvo

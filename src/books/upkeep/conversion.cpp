@@ -4,6 +4,8 @@
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/upkeep/earlier_tables.h"
+#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bank.h"
 #include "catalogue/catalogue.h"
@@ -15,6 +17,7 @@
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -1376,6 +1379,18 @@ QString Conversion::workFolderFor(const QString& target)
     return info.absolutePath() + "/" + info.fileName() + "-converting";
 }
 
+namespace {
+
+/// Lies in the work folder from before the copy until the books are whole.
+constexpr char unfinishedMark[] = "CONVERTING.RUN";
+
+}  // namespace
+
+bool Conversion::isUnfinished(const QString& folder)
+{
+    return existsIn(folder, unfinishedMark);
+}
+
 QString Conversion::refusal(const QString& source) const
 {
     if (!existsIn(source, "TRAN.DBF")) return QString("%1 holds no books of the earlier edition.").arg(source);
@@ -1412,17 +1427,6 @@ QString Conversion::refusal(const QString& source) const
 
 namespace {
 
-/// Copies every plain file of `from` into `to`; the name of the first that cannot be copied, or empty.
-QString copyFiles(const QString& from, const QString& to)
-{
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString copy = to + "/" + file.fileName();
-        QFile::remove(copy);
-        if (!QFile::copy(file.filePath(), copy)) return file.fileName();
-    }
-    return {};
-}
-
 void removeIndexes(const QString& folder)
 {
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
@@ -1439,9 +1443,41 @@ int identificationType(const QString& number)
     return 3;
 }
 
+/// What the settings that the earlier edition's last layout brought start as, when blank will not do. Without them
+/// the owners' statements would be printed a line to a page.
+const std::map<QString, Value>& earlierSettings()
+{
+    static const std::map<QString, Value> values{{"apkeep", "Y"},
+                                                 {"autocomp", true},
+                                                 {"sppercent", Decimal(0)},
+                                                 {"sptamt", Decimal(1)},
+                                                 {"sposamt", Decimal(1)},
+                                                 {"detintable", true},
+                                                 {"hedemp", "Emp Comment"},
+                                                 {"hedreimb1", "Reimburse"},
+                                                 {"dedreim1gl", "23314"},
+                                                 {"heddedpre1", "Pre Tax $"},
+                                                 {"dedpre1gl", "23334"},
+                                                 {"usepreded", "N"},
+                                                 {"askpreded", "Y"},
+                                                 {"nonrrateg", 6.75_d},
+                                                 {"nonrraten", 6.75_d},
+                                                 {"pasthrate", 5.00_d},
+                                                 {"oppagesize", Decimal(68)},
+                                                 {"pdfass", true},
+                                                 {"pdfexe", "AcroRd32.exe"},
+                                                 {"wflog", "N"},
+                                                 {"useempst", false}};
+    return values;
+}
+
 /// What a column that the earlier edition lacked starts as, when blank will not do.
 void fillAdded(const QString& table, const QString& column, const Record& old, Record& row)
 {
+    if (table == "INSTALL") {
+        const auto found = earlierSettings().find(column.toLower());
+        if (found != earlierSettings().end()) row.setValue(column, found->second);
+    }
     if ((table == "CUST" || table == "VENDOR") && column == "irsname") row.setValue(column, textOf(old, "name"));
     if (table == "CUST" &&
         (column == "nonrsttaxg" || column == "nonrsttaxn" || column == "pasthsttax" || column == "emailop"))
@@ -1479,19 +1515,41 @@ void askAboutStateTax(DataSession& session, const Directory& directory)
     moving.commit();
 }
 
+/// The columns that are added here even where Expand would add them too, for what they start as.
+bool isFilledHere(const QString& table, const QString& column)
+{
+    static const QStringList filled{"irsname",   "nonrsttaxg", "nonrsttaxn", "pasthsttax", "emailop",
+                                    "fedidtype", "compidtype", "frm941bx15", "nonrtaxgwh"};
+    return filled.contains(column, Qt::CaseInsensitive) ||
+           (table == "INSTALL" && earlierSettings().contains(column.toLower()));
+}
+
 /// Gives every table the columns of this system that the earlier edition never had, and makes the tables it lacked.
-/// Expand then brings what remains, the columns of later versions and the retyped ones, as it does for older books.
+/// Expand then brings what remains, the columns of later versions and the retyped ones, as it does for older books:
+/// the columns that it adds are left to it, since it knows what they start as (a blank statement font size prints
+/// nothing that can be read).
 void completeLayouts(DataSession& session, const Directory& directory)
 {
+    std::optional<Record> settings;
+    if (directory.exists(install::table.fileName())) settings = directory.open(install::table.fileName()).first();
+    const expansion::Context context{.session = session,
+                                     .directory = directory,
+                                     .install = settings,
+                                     .today = session.today(),
+                                     .now = session.clock().now()};
+    const std::vector<expansion::Step> steps = expansion::tableSteps(context);
     bool stateTaxAdded = false;
     for (const TableDef* definition : allTables()) {
         if (definition->home != Home::DataDirectory || !directory.exists(definition->fileName())) continue;
         Table table = directory.open(definition->fileName(), Access::Exclusive);
         const Schema schema = table.schema();
+        const std::set<QString> expanded = expansion::columnsAdded(steps, table, context);
         std::vector<Field> missing;
         const Schema declared = definition->schema();
         for (const Field& field : declared.fields())
-            if (!schema.find(field.qname())) missing.push_back(field);
+            if (!schema.find(field.qname()) &&
+                (isFilledHere(definition->name, field.qname()) || !expanded.contains(field.qname().toLower())))
+                missing.push_back(field);
         if (missing.empty()) continue;
         const QString name = definition->name;
         if (name == "CUST" && !schema.find(QString("nonrtaxgwh"))) stateTaxAdded = true;
@@ -1506,23 +1564,18 @@ void completeLayouts(DataSession& session, const Directory& directory)
     if (stateTaxAdded) askAboutStateTax(session, directory);
 }
 
-/// Puts the converted books in the place of `target`, keeping the files of an existing target that they lack.
-bool putInPlace(const QString& work, const QString& target)
+}  // namespace
+
+namespace {
+
+bool markUnfinished(const QString& work)
 {
-    const QString cleanTarget = QDir::cleanPath(target);
-    if (!QFileInfo::exists(cleanTarget)) return QDir().rename(work, cleanTarget);
-    QString aside = cleanTarget + ".replaced";
-    for (int n = 1; QFileInfo::exists(aside); ++n) aside = cleanTarget + QString(".replaced%1").arg(n);
-    if (!QDir().rename(cleanTarget, aside)) return false;
-    if (!QDir().rename(work, cleanTarget)) {
-        QDir().rename(aside, cleanTarget);
+    try {
+        File::create(pathIn(work, unfinishedMark));
+        return true;
+    } catch (const Error&) {
         return false;
     }
-    for (const QFileInfo& file : QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!existsIn(cleanTarget, file.fileName()))
-            QDir().rename(file.filePath(), cleanTarget + "/" + file.fileName());
-    QDir(aside).removeRecursively();
-    return true;
 }
 
 }  // namespace
@@ -1533,7 +1586,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
     QDir(work).removeRecursively();
-    if (!QDir().mkpath(work)) {
+    if (!QDir().mkpath(work) || !markUnfinished(work)) {
         failure_ = QString("The folder %1 cannot be made.").arg(work);
         return false;
     }
@@ -1542,7 +1595,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         QDir(work).removeRecursively();
         return false;
     };
-    if (const QString file = copyFiles(source, work); !file.isEmpty())
+    if (const QString file = copyPlainFiles(source, work); !file.isEmpty())
         return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
                             "Close it and convert again.")
                         .arg(file, source));
@@ -1586,7 +1639,8 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     } catch (const Error& error) {
         return fail(QString("The conversion stopped: %1").arg(error.message()));
     }
-    if (!putInPlace(work, target)) return fail(QString("The converted books could not be moved to %1.").arg(target));
+    if (Disk::current().remove(pathIn(work, unfinishedMark)) != 0 || !putInPlace(work, target))
+        return fail(QString("The converted books could not be moved to %1.").arg(target));
     return true;
 }
 

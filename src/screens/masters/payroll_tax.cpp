@@ -43,7 +43,7 @@ public:
         declareBlock(left.section(blocks_[2].title), blocks_[2]);
         declareRates(right.section("Rates and Limits").row());
 
-        addDataButton(DataButton::Edit);
+        addDataButton(DataButton::Edit).caption("Edit");
         addDataButton(DataButton::Save);
         addDataButton(DataButton::Cancel);
         buttons()

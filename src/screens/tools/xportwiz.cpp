@@ -54,7 +54,7 @@ struct FieldLists {
     {
         for (int row = 0; row < from->count() && to->count() < limit;) {
             if (all || from->item(row)->isSelected())
-                to->addItem(from->takeItem(row)->text());
+                to->addItem(from->takeItem(row));
             else
                 ++row;
         }

@@ -1,6 +1,7 @@
 #include "ui/app/application.h"
 
 #include "base/paths.h"
+#include "books/upkeep/conversion.h"
 #include "catalogue/users.h"
 #include "data/session.h"
 #include "ui/app/error_manager.h"
@@ -81,7 +82,8 @@ QString Application::ddProblem(const QString& directory)
 {
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
-    if (directory.isEmpty() || !existsIn(directory, "jibhist.dbf")) return directory + notBooks;
+    if (directory.isEmpty() || !existsIn(directory, "jibhist.dbf") || Conversion::isUnfinished(directory))
+        return directory + notBooks;
     return {};
 }
 
