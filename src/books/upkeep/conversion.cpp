@@ -3,13 +3,13 @@
 #include "base/codes.h"
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
+#include "books/upkeep/converted_figures.h"
 #include "books/upkeep/earlier_tables.h"
-#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/earlier_upgrade.h"
 #include "books/upkeep/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "books/upkeep/text_pool.h"
 #include "catalogue/bank.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/nextkey.h"
@@ -86,15 +86,15 @@ enum class Source : std::uint8_t { Made, Current, History, LifeToDate };
 /// from there when the row is written.
 struct Posting {
     Id comp = 0, account = 0, combined = 0, reference = 0, typ = 0, docnum = 0, cd = 0, lease = 0, chknum = 0, desc = 0,
-       dateText = 0, fromytd = 0, prod = 0;
+       dateText = 0, fromytd = 0;
     int recno = 0;
     Source source = Source::Made;
-    bool blankType = false, isOffset = false, fromtran = false, moddocnum = false, withStatus = false;
+    bool blankType = false, isOffset = false, fromtran = false, moddocnum = false;
     bool unshared = false;  ///< Its company's and working interest's shares are unknown (-1).
     std::int8_t misc = 0, opupd = 1;
     int doctype = 0;
     Day trandt, proddt, invDate, dueDate, disDate;
-    Amount amount, disAmt, produnits;
+    Amount amount, disAmt;
     int tranId = 0, invId = 0, offsetId = 0, tranCode = 0, tranCode1 = 0;
 };
 
@@ -417,7 +417,7 @@ struct Conversion::Steps {
     struct PostingColumns : Columns {
         explicit PostingColumns(const Schema& schema)
             : Columns(schema, {"glnum", "reference", "typ", "docnum", "doctype", "cd", "gltranamt", "lease", "chknum",
-                               "trandt", "proddt", "status", "prod", "produnits"})
+                               "trandt", "proddt"})
         {
         }
         const Field* at(int i) const { return fields[static_cast<std::size_t>(i)]; }
@@ -433,22 +433,7 @@ struct Conversion::Steps {
 
     Posting posting(const Record& row, PostingColumns& columns, Source source, bool fromTran, Id fromytd)
     {
-        enum {
-            Glnum,
-            Reference,
-            Typ,
-            Docnum,
-            Doctype,
-            Cd,
-            Amount_,
-            Lease,
-            Chknum,
-            Trandt,
-            Proddt,
-            Status,
-            Prod,
-            Units
-        };
+        enum { Glnum, Reference, Typ, Docnum, Doctype, Cd, Amount_, Lease, Chknum, Trandt, Proddt };
         using Made = PostingColumns::Made;
         // What each column's bytes give is worked out once for each value that they hold.
         const auto cached = [&](int column, auto make) {
@@ -494,11 +479,6 @@ struct Conversion::Steps {
         p.dateText = static_cast<Id>(date[0]);
         p.trandt = {static_cast<int>(date[1])};
         p.proddt = {static_cast<int>(cached(Proddt, [&] { return Made{dayAt(row, columns.at(Proddt)).number}; })[0])};
-        p.withStatus = number(Status)[0] != 0;
-        if (view(p.account).startsWith('3')) {
-            p.prod = text(Prod);
-            p.produnits = {number(Units)[0]};
-        }
         p.fromtran = fromTran;
         p.fromytd = fromytd;
         return p;
@@ -702,7 +682,9 @@ struct Conversion::Steps {
             const auto& [key, unit] = keysOfRows[i];
             if (!key) continue;
             const int hit = (unit ? withUnit : withoutUnit).at(*key);
-            if (hit >= 0) tran[static_cast<std::size_t>(hit)].invDate = Day::of(dateOf(rows[i], "rdate"));
+            if (hit < 0) continue;
+            tran[static_cast<std::size_t>(hit)].invDate = Day::of(dateOf(rows[i], "rdate"));
+            say("Getting Invoice Dates... " + text(tran[static_cast<std::size_t>(hit)].docnum));
         }
     }
 
@@ -738,6 +720,7 @@ struct Conversion::Steps {
             if (!keysOfRows[i]) continue;
             const int hit = wanted.at(*keysOfRows[i]);
             if (hit < 0) continue;
+            say("Getting Due Dates... " + text(tran[static_cast<std::size_t>(hit)].docnum));
             datesOf[tran[static_cast<std::size_t>(hit)].invId] = {Day::of(dateOf(rows[i], prefix + "due")),
                                                                   Day::of(dateOf(rows[i], prefix + "ddt"))};
         }
@@ -796,6 +779,7 @@ struct Conversion::Steps {
             if (due.isValid()) {
                 p.dueDate = due;
                 p.disDate = discountDate;
+                say("Getting Due Dates again... " + text(p.docnum));
             }
         }
     }
@@ -992,15 +976,32 @@ struct Conversion::Steps {
         return found != kinds.end() ? found->second : QString("X");
     }
 
+    enum class Step { RegisterInvoices, RegisterOthers, OpenInvoices, OpenOthers };
+    /// What the user reads while a register or open-item step puts its rows in order, and while it writes them.
+    static std::pair<const char*, const char*> textsOf(Step step, bool payables)
+    {
+        static const std::pair<const char*, const char*> texts[2][4] = {
+            {{"Selecting A/R Register Invoice...", "Scanning A/R Register Invoice..."},
+             {"Selecting A/R Register JE...", "Scanning A/R Register JE..."},
+             {"Selecting A/R Detail Invoice...", "Scanning A/R Detail Invoice..."},
+             {"Selecting A/R Detail JE...", "Scanning A/R Detail JE..."}},
+            {{"Selecting A/P Register Invoice...", "Scanning A/P Register Invoice..."},
+             {"Selecting A/P Register JE...", "Scanning A/P Register JE..."},
+             {"Selecting in A/P Detail Invoice...", "Scanning in A/P Detail Invoice..."},
+             {"Selecting in A/P Detail JE...", "Scanning in A/P Detail JE..."}}};
+        return texts[payables ? 1 : 0][static_cast<int>(step)];
+    }
+
     /// The rows of `source` that have no posting, as one document per run of one key.
     void registerInvoices(const QString& source, const Family& family, std::vector<Posting>& history,
                           const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::RegisterInvoices, family.payables);
+        say(selecting);
         std::vector<Record> rows = readAll(directory, source);
         std::erase_if(rows, [](const Record& row) {
             return numberOf(row, "rtype").toInt() != 0 || textOf(row, "rinv").isEmpty();
         });
-        if (rows.empty()) return;
         const auto runKey = [&](const Record& row) {
             const QString combined = textOf(row, "rglno");
             return companyOf(combined) + '\x1f' + textOf(row, family.reference).trimmed() + '\x1f' +
@@ -1011,6 +1012,8 @@ struct Conversion::Steps {
             return std::make_tuple(textOf(row, "rcomp"), textOf(row, family.reference), textOf(row, "rinv"),
                                    textOf(row, "rglno"), Day::of(dateOf(row, "trandt")).number);
         });
+        say(scanning);
+        if (rows.empty()) return;
         std::vector<std::optional<SearchKey<6>>> keysOfRows;
         for (const Record& row : rows) {
             const QString combined = textOf(row, "rglno");
@@ -1066,13 +1069,16 @@ struct Conversion::Steps {
     void registerOthers(const QString& source, const Family& family, std::vector<Posting>& history,
                         const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::RegisterOthers, family.payables);
+        say(selecting);
         std::vector<Record> rows = readAll(directory, source);
         std::erase_if(rows, [](const Record& row) { return numberOf(row, "rtype").toInt() == 0; });
-        if (rows.empty()) return;
         sortRows(rows, [&](const Record& row) {
             return std::make_tuple(textOf(row, "rcomp"), textOf(row, family.reference), textOf(row, "rinv"),
                                    textOf(row, "rglno"), numberOf(row, "rtype").toInt());
         });
+        say(scanning);
+        if (rows.empty()) return;
         std::vector<std::optional<SearchKey<6>>> keysOfRows;
         std::vector<std::optional<SearchKey<3>>> documents;
         for (const Record& row : rows) {
@@ -1109,16 +1115,19 @@ struct Conversion::Steps {
 
     void openInvoices(const Family& family, const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::OpenInvoices, family.payables);
+        say(selecting);
         const QString p = family.prefix;
         std::vector<Record> rows = readAll(directory, family.payables ? "APDET" : "ARDET");
         std::erase_if(rows, [&](const Record& row) {
             return numberOf(row, p + "typ").toInt() != 0 || textOf(row, p + "inv").isEmpty();
         });
-        if (rows.empty()) return;
         sortRows(rows, [&](const Record& row) {
             return std::make_tuple(textOf(row, family.reference), textOf(row, p + "inv"), textOf(row, p + "glnum"),
                                    Day::of(dateOf(row, p + "trandt")).number);
         });
+        say(scanning);
+        if (rows.empty()) return;
         // Only rows that were there before this step count as found, so that two items of one key are both kept.
         const std::size_t before = tran.size();
         std::vector<std::optional<SearchKey<6>>> wanted;
@@ -1186,14 +1195,17 @@ struct Conversion::Steps {
 
     void openOthers(const Family& family, const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::OpenOthers, family.payables);
+        say(selecting);
         const QString p = family.prefix;
         std::vector<Record> rows = readAll(directory, family.payables ? "APDET" : "ARDET");
         std::erase_if(rows, [&](const Record& row) { return numberOf(row, p + "typ").toInt() == 0; });
-        if (rows.empty()) return;
         sortRows(rows, [&](const Record& row) {
             return std::make_tuple(textOf(row, family.reference), textOf(row, p + "inv"), textOf(row, p + "glnum"),
                                    numberOf(row, p + "typ").toInt());
         });
+        say(scanning);
+        if (rows.empty()) return;
         const QString dateColumn = family.payables ? "aptrandt" : "ardat";
         const std::size_t before = tran.size();
         std::vector<std::optional<SearchKey<6>>> plain, withAccounts;
@@ -1248,16 +1260,12 @@ struct Conversion::Steps {
         const auto kinds = customerKinds();
         const Family payables{true, "ap", "rven", payablesAccount};
         const Family receivables{false, "ar", "rcus", receivablesAccount};
-        say("Scanning A/P Register Invoice...");
         registerInvoices("YTDAPREG", payables, apHistory, kinds);
         registerOthers("YTDAPREG", payables, apHistory, kinds);
-        say("Scanning in A/P Detail Invoice...");
         openInvoices({true, "ap", "apven", payablesAccount}, kinds);
         openOthers({true, "ap", "apven", payablesAccount}, kinds);
-        say("Scanning A/R Register Invoice...");
         registerInvoices("YTDARREG", receivables, arHistory, kinds);
         registerOthers("YTDARREG", receivables, arHistory, kinds);
-        say("Scanning A/R Detail Invoice...");
         openInvoices({false, "ar", "arcus", receivablesAccount}, kinds);
         openOthers({false, "ar", "arcus", receivablesAccount}, kinds);
     }
@@ -1468,8 +1476,10 @@ struct Conversion::Steps {
             if (found == carried.end() || !p.trandt.isValid() || p.trandt > found->second) continue;
             if (p.tranCode == AP) {
                 p.tranCode1 = 999932;
+                say("Checking AP Balance Forwards " + text(p.docnum));
             } else if (p.tranCode == AR) {
                 p.tranCode1 = 999931;
+                say("Checking AR Balance Forwards " + text(p.docnum));
             } else {
                 p.tranId = -p.tranId;
                 p.tranCode = -p.tranCode;
@@ -1722,7 +1732,7 @@ struct Conversion::Steps {
     /// the earlier tables as each row's turn comes.
     void writePostings()
     {
-        say("Writing Transaction table...");
+        say("Creating new fields in Transaction table.  This may take a while...");
         std::map<Source, std::vector<int>> chosen;
         for (const Posting& p : tran)
             if (p.source != Source::Made) chosen[p.source].push_back(p.recno);
@@ -1810,13 +1820,9 @@ struct Conversion::Steps {
                 }});
     }
 
+    /// The balances that the earlier edition kept are carried over, to be settled against the converted postings.
     void convertAfe()
     {
-        KeyMap<3, Decimal> balances;
-        for (const Posting& p : tran)
-            if (p.tranId > 0 && !p.fromtran && p.withStatus)
-                balances[SearchKey<3>{p.comp, trimmed(p.lease), p.account}] +=
-                    p.cd == C ? p.amount.decimal() : -p.amount.decimal();
         retype(directory, "AFE.DBF",
                {{},
                 {Field("comp", FieldType::Character, 2), Field("oe_afebal", FieldType::Numeric, 15, 2),
@@ -1824,43 +1830,21 @@ struct Conversion::Steps {
                  Field("oe_compytd", FieldType::Numeric, 14, 2), Field("oe_workytd", FieldType::Numeric, 14, 2)},
                 "afenum",
                 [&](const Record& old, Record& row) {
-                    const QString combined = textOf(old, "afenum");
-                    row.setValue("comp", companyOf(combined));
-                    const auto found =
-                        balances.find(SearchKey<3>{known(companyOf(combined)), knownTrimmed(textOf(old, "afenumber")),
-                                                   known(accountOf(combined))});
-                    const Decimal history = found == balances.end() ? Decimal() : found->second;
-                    if (row.schema().find(QString("afebal"))) row.setValue("afebal", history);
-                    row.setValue("oe_afebal", numberOf(old, "afebal") + history);
-                    for (const char* figure : {"compltd", "workltd", "compytd", "workytd"})
+                    row.setValue("comp", companyOf(textOf(old, "afenum")));
+                    for (const char* figure : {"afebal", "compltd", "workltd", "compytd", "workytd"})
                         row.setValue(QString("oe_") + figure, numberOf(old, figure));
                 }});
     }
 
     void convertUnits()
     {
-        KeyMap<2, std::pair<Decimal, Decimal>> production;
-        const Id oilProduct = add("O"), gasProduct = add("G");
-        for (const Posting& p : tran) {
-            if (p.tranId <= 0 || p.fromtran || !view(p.account).startsWith('3')) continue;
-            Decimal units = p.produnits.decimal();
-            if (p.cd == D) units = -units;
-            auto& [oil, gas] = production[SearchKey<2>{p.comp, trimmed(p.lease)}];
-            if (p.prod == oilProduct) oil += units;
-            if (p.prod == gasProduct) gas += units;
-        }
         retype(directory, "UNIT.DBF",
                {{},
                 {Field("oe_oilltd", FieldType::Numeric, 15, 2), Field("oe_gasltd", FieldType::Numeric, 15, 2)},
                 {},
                 [&](const Record& old, Record& row) {
-                    const auto found =
-                        production.find(SearchKey<2>{known(textOf(old, "comp")), known(textOf(old, "number"))});
-                    const auto [oil, gas] = found == production.end() ? std::pair<Decimal, Decimal>() : found->second;
-                    row.setValue("oe_oilltd", numberOf(old, "oilltd") - oil);
-                    row.setValue("oe_gasltd", numberOf(old, "gasltd") - gas);
-                    if (row.schema().find(QString("oilltd"))) row.setValue("oilltd", oil);
-                    if (row.schema().find(QString("gasltd"))) row.setValue("gasltd", gas);
+                    row.setValue("oe_oilltd", numberOf(old, "oilltd"));
+                    row.setValue("oe_gasltd", numberOf(old, "gasltd"));
                 }});
     }
 
@@ -2083,138 +2067,13 @@ void removeIndexes(const QString& folder)
             QFile::remove(file.filePath());
 }
 
-/// The kind of a federal identification number: 1 for an employer's, 2 for a social security number, else 3.
-int identificationType(const QString& number)
+/// `copyPlainFiles`, naming each file in the status window.
+QString copyShown(const QString& from, const QString& to, Progress& progress)
 {
-    if (number.size() >= 7 && number[2] == '-' && number[6] != '-') return 1;
-    if (number.size() >= 7 && number[3] == '-' && number[6] == '-') return 2;
-    return 3;
+    StatusScope status(progress);
+    return copyPlainFiles(from, to,
+                          [&](const QString& copy) { status.say("Copying file " + QDir::toNativeSeparators(copy)); });
 }
-
-/// What the settings that the earlier edition's last layout brought start as, when blank will not do. Without them
-/// the owners' statements would be printed a line to a page.
-const std::map<QString, Value>& earlierSettings()
-{
-    static const std::map<QString, Value> values{{"apkeep", "Y"},
-                                                 {"autocomp", true},
-                                                 {"sppercent", Decimal(0)},
-                                                 {"sptamt", Decimal(1)},
-                                                 {"sposamt", Decimal(1)},
-                                                 {"detintable", true},
-                                                 {"hedemp", "Emp Comment"},
-                                                 {"hedreimb1", "Reimburse"},
-                                                 {"dedreim1gl", "23314"},
-                                                 {"heddedpre1", "Pre Tax $"},
-                                                 {"dedpre1gl", "23334"},
-                                                 {"usepreded", "N"},
-                                                 {"askpreded", "Y"},
-                                                 {"nonrrateg", 6.75_d},
-                                                 {"nonrraten", 6.75_d},
-                                                 {"pasthrate", 5.00_d},
-                                                 {"oppagesize", Decimal(68)},
-                                                 {"pdfass", true},
-                                                 {"pdfexe", "AcroRd32.exe"},
-                                                 {"wflog", "N"},
-                                                 {"useempst", false}};
-    return values;
-}
-
-/// What a column that the earlier edition lacked starts as, when blank will not do.
-void fillAdded(const QString& table, const QString& column, const Record& old, Record& row)
-{
-    if (table == "INSTALL") {
-        const auto found = earlierSettings().find(column.toLower());
-        if (found != earlierSettings().end()) row.setValue(column, found->second);
-    }
-    if ((table == "CUST" || table == "VENDOR") && column == "irsname") row.setValue(column, textOf(old, "name"));
-    if (table == "CUST" &&
-        (column == "nonrsttaxg" || column == "nonrsttaxn" || column == "pasthsttax" || column == "emailop"))
-        row.setValue(column, "N");
-    if ((table == "CUST" || table == "VENDOR") && column == "fedidtype")
-        row.setValue(column, Decimal(identificationType(textOf(old, "fedid"))));
-    if (table == "GLMHED" && column == "compidtype")
-        row.setValue(column, Decimal(identificationType(textOf(old, "compid"))));
-    if (table == "GLMHED" && column == "frm941bx15") row.setValue(column, Decimal(1));
-}
-
-/// Owners' state withholding becomes non-resident tax when the user says it was used so and there are wells in
-/// Oklahoma; owners living there keep theirs.
-void askAboutStateTax(DataSession& session, const Directory& directory)
-{
-    if (!session.dialogs().ask("Have you been using State Tax as Oklahoma Non-Resident State Tax?")) return;
-    bool inOklahoma = false;
-    directory.open("UNIT.DBF").scan([&](const Record& row) { inOklahoma = inOklahoma || textOf(row, "st") == "OK"; });
-    if (!inOklahoma) {
-        session.dialogs().inform("Well file has been checked and no Oklahoma Wells were found.  Oklahoma State Tax "
-                                 "does not effect you, so no taxes will be moved.");
-        return;
-    }
-    Table owners = directory.open("CUST.DBF", Access::Exclusive);
-    Transaction moving(directory);
-    owners.scan([&](const Record& found) {
-        if (textOf(found, "taxwhd") != "Y" || textOf(found, "st") == "OK") return;
-        Record row = found;
-        row.setValue("nonrsttaxg", "Y");
-        row.setValue("nonrtaxgwh", numberOf(found, "taxwhdamt"));
-        row.setValue("taxwhd", "N");
-        row.setValue("taxwhdamt", Decimal());
-        owners.update(row);
-    });
-    moving.commit();
-}
-
-/// The columns that are added here even where Expand would add them too, for what they start as.
-bool isFilledHere(const QString& table, const QString& column)
-{
-    static const QStringList filled{"irsname",   "nonrsttaxg", "nonrsttaxn", "pasthsttax", "emailop",
-                                    "fedidtype", "compidtype", "frm941bx15", "nonrtaxgwh"};
-    return filled.contains(column, Qt::CaseInsensitive) ||
-           (table == "INSTALL" && earlierSettings().contains(column.toLower()));
-}
-
-/// Gives every table the columns of this system that the earlier edition never had, and makes the tables it lacked.
-/// Expand then brings what remains, the columns of later versions and the retyped ones, as it does for older books:
-/// the columns that it adds are left to it, since it knows what they start as (a blank statement font size prints
-/// nothing that can be read).
-void completeLayouts(DataSession& session, const Directory& directory)
-{
-    std::optional<Record> settings;
-    if (directory.exists(install::table.fileName())) settings = directory.open(install::table.fileName()).first();
-    const expansion::Context context{.session = session,
-                                     .directory = directory,
-                                     .install = settings,
-                                     .today = session.today(),
-                                     .now = session.clock().now()};
-    const std::vector<expansion::Step> steps = expansion::tableSteps(context);
-    bool stateTaxAdded = false;
-    for (const TableDef* definition : allTables()) {
-        if (definition->home != Home::DataDirectory || !directory.exists(definition->fileName())) continue;
-        Table table = directory.open(definition->fileName(), Access::Exclusive);
-        const Schema schema = table.schema();
-        const std::set<QString> expanded = expansion::columnsAdded(steps, table, context);
-        std::vector<Field> missing;
-        const Schema declared = definition->schema();
-        for (const Field& field : declared.fields())
-            if (!schema.find(field.qname()) &&
-                (isFilledHere(definition->name, field.qname()) || !expanded.contains(field.qname().toLower())))
-                missing.push_back(field);
-        if (missing.empty()) continue;
-        const QString name = definition->name;
-        if (name == "CUST" && !schema.find(QString("nonrtaxgwh"))) stateTaxAdded = true;
-        table.restructureWith(schema.with(missing), {{},
-                                                     [&](const Record& old, Record& row) {
-                                                         for (const Field& field : missing)
-                                                             fillAdded(name, field.qname(), old, row);
-                                                     },
-                                                     false});
-    }
-    createMissingTables(directory, Home::DataDirectory);
-    if (stateTaxAdded) askAboutStateTax(session, directory);
-}
-
-}  // namespace
-
-namespace {
 
 bool markUnfinished(const QString& work)
 {
@@ -2230,6 +2089,7 @@ bool markUnfinished(const QString& work)
 
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
 {
+    finishReplacing(target);
     failure_ = refusal(source);
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
@@ -2243,7 +2103,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         QDir(work).removeRecursively();
         return false;
     };
-    if (const QString file = copyPlainFiles(source, work); !file.isEmpty())
+    if (const QString file = copyShown(source, work, session_.progress()); !file.isEmpty())
         return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
                             "Close it and convert again.")
                         .arg(file, source));
@@ -2271,11 +2131,12 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             steps.convertMasters();
             steps.writePostings();
         }
-        completeLayouts(session_, Directory(work));
+        upgradeEarlierTables(session_, Directory(work));
         Expand expand(session_, work);
         if (!expand.run(true))
             return fail(
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));
+        settleConvertedFigures(session_, work);
         const Directory converted(work);
         Table install = converted.open(install::table.fileName(), Access::Exclusive);
         if (install.count() > 0) {
