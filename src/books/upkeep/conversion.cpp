@@ -1113,6 +1113,13 @@ struct Conversion::Steps {
         }
     }
 
+    /// An open item's combined account, company, vendor or customer, and number.
+    static std::array<QString, 4> openItem(const Record& row, const Family& family)
+    {
+        const QString combined = textOf(row, family.prefix + "glnum");
+        return {combined, companyOf(combined), textOf(row, family.reference), textOf(row, family.prefix + "inv")};
+    }
+
     void openInvoices(const Family& family, const std::unordered_map<QString, QString>& kinds)
     {
         const auto [selecting, scanning] = textsOf(Step::OpenInvoices, family.payables);
@@ -1133,10 +1140,7 @@ struct Conversion::Steps {
         std::vector<std::optional<SearchKey<6>>> wanted;
         std::vector<std::optional<SearchKey<3>>> documents;
         for (const Record& row : rows) {
-            const QString combined = textOf(row, p + "glnum");
-            const QString comp = companyOf(combined);
-            const QString reference = textOf(row, family.reference);
-            const QString number = textOf(row, p + "inv");
+            const auto [combined, comp, reference, number] = openItem(row, family);
             const QDate date = dateOf(row, p + "trandt");
             wanted.push_back(searchKey(comp, reference, number, accountOf(combined), date, 0));
             if (!family.payables && accountOf(combined) == accounts.jibOffset) {
@@ -1149,10 +1153,7 @@ struct Conversion::Steps {
         KeyMap<3, int> invoices = invoiceIds(documents, false);
         std::unordered_set<int> opened;  // The documents found open, whose rows are marked so afterwards.
         for (const Record& row : rows) {
-            const QString combined = textOf(row, p + "glnum");
-            const QString comp = companyOf(combined);
-            const QString reference = textOf(row, family.reference);
-            const QString number = textOf(row, p + "inv");
+            const auto [combined, comp, reference, number] = openItem(row, family);
             const QDate date = dateOf(row, p + "trandt");
             if (!family.payables && accountOf(combined) == accounts.jibOffset) {
                 int hit = foundIn(postings, searchKey(comp, reference, number, accounts.revenueOffset, date, 0));
@@ -1211,10 +1212,7 @@ struct Conversion::Steps {
         std::vector<std::optional<SearchKey<6>>> plain, withAccounts;
         std::vector<std::optional<SearchKey<3>>> documents;
         for (const Record& row : rows) {
-            const QString combined = textOf(row, p + "glnum");
-            const QString comp = companyOf(combined);
-            const QString reference = textOf(row, family.reference);
-            const QString number = textOf(row, p + "inv");
+            const auto [combined, comp, reference, number] = openItem(row, family);
             const int type = numberOf(row, p + "typ").toInt();
             const QDate date = dateOf(row, dateColumn);
             plain.push_back(searchKey(comp, reference, number, {}, date, type));
@@ -1227,10 +1225,7 @@ struct Conversion::Steps {
         const KeyMap<3, int> invoices = invoiceIds(documents, true);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Record& row = rows[i];
-            const QString combined = textOf(row, p + "glnum");
-            const QString comp = companyOf(combined);
-            const QString reference = textOf(row, family.reference);
-            const QString number = textOf(row, p + "inv");
+            const auto [combined, comp, reference, number] = openItem(row, family);
             const int type = numberOf(row, p + "typ").toInt();
             const QDate date = dateOf(row, dateColumn);
             if (!family.payables && type == 5 && textOf(row, "ardue").startsWith("RV")) {
