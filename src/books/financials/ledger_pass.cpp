@@ -46,10 +46,24 @@ int ChartIndex::find(const Record& posting) const
 {
     if (!(posting.schema() == postingSchema_)) {
         postingSchema_ = posting.schema();
-        postingFields_.clear();
-        for (const Column<QString>& column : postingColumns_) postingFields_.push_back(&postingSchema_.at(column));
+        postingParts_.clear();
+        size_t length = 0;
+        for (const Column<QString>& column : postingColumns_) {
+            const Field& field = postingSchema_.at(column);
+            const size_t width = column.width;
+            postingParts_.push_back({static_cast<size_t>(field.offset), std::min<size_t>(field.width, width), width});
+            length += width;
+        }
+        postingKey_.assign(length, ' ');
     }
-    keyOf(posting, postingColumns_, postingFields_, postingKey_);
+    // The key is made as `keyOf` makes it, straight from the bytes by the places worked out above.
+    const char* bytes = posting.bytes().data();
+    char* into = postingKey_.data();
+    for (const KeyPart& part : postingParts_) {
+        std::copy_n(bytes + part.offset, part.taken, into);
+        std::fill_n(into + part.taken, part.width - part.taken, ' ');
+        into += part.width;
+    }
     return slots_[placeOf(postingKey_)].second;
 }
 

@@ -40,9 +40,15 @@ private:
     std::vector<Column<QString>> postingColumns_;
     // Open addressing, at most half full: a pass over the ledger looks up every posting.
     std::vector<std::pair<std::string, int>> slots_;
+    /// Where a posting's bytes give a part of the key, and how many of its places they fill; blanks fill the rest.
+    struct KeyPart {
+        size_t offset;
+        size_t taken;
+        size_t width;
+    };
     // The postings' columns, looked up once for all the rows of a pass, which share their schema.
     mutable Schema postingSchema_;
-    mutable std::vector<const Field*> postingFields_;
+    mutable std::vector<KeyPart> postingParts_;
     mutable std::string postingKey_;
 };
 
