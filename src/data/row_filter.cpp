@@ -145,6 +145,21 @@ void RowFilter::encode(Test& test, const Value& value)
     }
 }
 
+// Inlined into `passes`, which calls it for nearly every test of every row.
+[[gnu::always_inline]] inline bool RowFilter::cellPasses(const Test& test, const Row& row) const
+{
+    // Dates and whole numbers, which most tests read, are asked here; the rest has a call of its own.
+    const char* cell = row.bytes + test.field->offset;
+    if (test.form == Form::Date) {
+        const std::optional<qint64> date = dateNumber(cell);
+        if (!date) failDamagedValue(schema_, row.recno, *test.field, {cell, static_cast<size_t>(test.field->width)});
+        return holds(*date, test.kind, test.comparison, test.wholes);
+    }
+    if (test.form == Form::Integer && test.field->type != FieldType::Logical)
+        return holds(qint64{qFromLittleEndian<qint32>(cell)}, test.kind, test.comparison, test.wholes);
+    return otherCellPasses(test, row);
+}
+
 bool RowFilter::passes(const Test& test, const Row& row) const
 {
     switch (test.kind) {
@@ -163,20 +178,6 @@ bool RowFilter::passes(const Test& test, const Row& row) const
     case Kind::Never: return false;
     default: return cellPasses(test, row);
     }
-}
-
-bool RowFilter::cellPasses(const Test& test, const Row& row) const
-{
-    // Dates and whole numbers, which most tests read, are asked here; the rest has a call of its own.
-    const char* cell = row.bytes + test.field->offset;
-    if (test.form == Form::Date) {
-        const std::optional<qint64> date = dateNumber(cell);
-        if (!date) failDamagedValue(schema_, row.recno, *test.field, {cell, static_cast<size_t>(test.field->width)});
-        return holds(*date, test.kind, test.comparison, test.wholes);
-    }
-    if (test.form == Form::Integer && test.field->type != FieldType::Logical)
-        return holds(qint64{qFromLittleEndian<qint32>(cell)}, test.kind, test.comparison, test.wholes);
-    return otherCellPasses(test, row);
 }
 
 bool RowFilter::otherCellPasses(const Test& test, const Row& row) const
