@@ -182,9 +182,10 @@ void addHistory(const Pass& pass, const RowOf& rowOf)
     Sql sums{"comp, enumb, upd_date >= ? as inquarter", quarterStart(pass.period)};
     for (const HistoryColumn& column : historyColumns())
         sums = sums + Sql{", sum(?) as ?", Sql::name(column.history), Sql::name(column.history)};
+    const Schema schema = payhrs::table.schema();
     std::vector<Field> typed;
-    for (const HistoryColumn& column : historyColumns()) typed.push_back(payhrs::table.schema().at(column.history));
-    // The table has no tag, so every row is tested: whom it is of first, which tells most rows apart at once.
+    for (const HistoryColumn& column : historyColumns()) typed.push_back(schema.at(column.history));
+    // The table has no tag: a pass tests whom a row is of first, which tells most rows apart at once.
     const Cursor history =
         pass.session.query(Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums,
                                pass.historyOf && within(payhrs::upd_date, pass.period.begin, pass.period.end)}
