@@ -1,5 +1,6 @@
 // June's books of the earlier edition, converted by the wizard, then July through the screens: the owners'
 // statements and checks, the update and the trial balance.
+#include "journeys/month_entries.h"
 #include "screen_support/screen_test.h"
 #include "support/earlier_edition.h"
 #include "support/pdf.h"
@@ -20,11 +21,6 @@ class ConvertedMonth : public ScreenTest {
 protected:
     ConvertedMonth() : earlier(programPath() + "/Earlier") { addJuneOfAnOperator(earlier); }
 
-    void fill(const std::vector<std::pair<QString, QString>>& fields)
-    {
-        for (const auto& [label, entry] : fields) type(label, entry);
-    }
-
     QStringList lines(const QString& pdf) { return pdfLines(QDir(programPath()).filePath(pdf)); }
 
     void convert()
@@ -39,30 +35,6 @@ protected:
         expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
     }
 
-    void enterInvoice()
-    {
-        menu("A/P > Add Invoice");
-        fill({{"Company", "01"}, {"Vendor", "PUMP1"}, {"Invoice Number", "77"}});
-        fill({{"G/L Account", "74100"}, {"Unit Number", "CAPROCK1"}, {"Amount", "1000"}});
-        press("Add Line");
-        press("Save & New");
-        closeWindow();
-    }
-
-    void enterRunCheck()
-    {
-        menu("Transactions > Run Checks Entry");
-        fill({{"Company", "01"}, {"G/L Account", "30100"}, {"Unit Number", "CAPROCK1"}});
-        fill({{"Production Date", "06/30/2021"}, {"Type", "O"}, {"Volume", "10"}, {"Unit Price", "80"}});
-        type("Compute Tax", "N");
-        press("Add Line");
-        fill({{"G/L Account", "10100"}, {"C/D", "D"}, {"Unit Number", ""}, {"Amount", "800"}});
-        press("Add Line");
-        press("Save & New");
-        closeWindow();
-    }
-
-    /// June's open invoice and July's.
     void payVendors()
     {
         menu("A/P > Computer Checks > Prepare Checks");
@@ -101,8 +73,8 @@ TEST_F(ConvertedMonth, RunsJulyOnTheConvertedJune)
     MonthEnd july(*this, today, programPath());
     july.open();
     convert();
-    enterInvoice();
-    enterRunCheck();
+    journey::enterInvoice(*this, "PUMP1", "77");
+    journey::enterRunCheck(*this);
     payVendors();
 
     // The working owner's share of July's revenue pays her share of July's pumping and the June bill she still owes.

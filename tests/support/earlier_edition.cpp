@@ -85,7 +85,7 @@ std::map<QString, std::vector<Field>> layouts()
     tables["AFE"] = money({text("afenum", 8), text("afenumber", 8), text("afedesc", 30)},
                           {"afebal", "workmtd", "workytd", "workltd", "compmtd", "compytd", "compltd"}, 10);
     tables["UNIT"] = money({text("comp", 2), text("number", 8), text("name", 30), text("st", 2), number("status", 1)},
-                           {"oilltd", "gasltd"}, 14);
+                           {"oilltd", "gasltd", "oilytd"}, 14);
     tables["VENDOR"] = {text("comp", 2), text("number", 10), text("name", 30), text("fedid", 11), text("certexp", 10)};
     tables["LAND"] = {text("comp", 2),      text("number", 10),  text("ldate", 10),
                       text("effdate", 10),  text("expdate", 10), text("rentdate", 10),
@@ -103,7 +103,17 @@ std::map<QString, std::vector<Field>> layouts()
             quarters.emplace_back(QString(period) + figure, FieldType::Numeric, 11, 2);
     }
     tables["QTRYTD"] = quarters;
+    tables["CHKSETUP"] = {text("prntype", 5),   text("chktype", 2), text("chkitem", 10),  number("itemrow", 3),
+                          number("itemcol", 3), text("active", 1),  number("itemlen", 3), text("content", 70)};
+    tables["ReportFmt"] = {text("reportname", 15), text("label", 30),    number("backcolor", 8),
+                           number("forecolor", 8), text("fontname", 20), text("picture", 75)};
     return tables;
+}
+
+/// Tables that the conversion does not need, made only when a test asks for them.
+bool isOnRequest(const QString& table)
+{
+    return table == "CHKSETUP" || table == "ReportFmt";
 }
 
 }  // namespace
@@ -113,7 +123,12 @@ EarlierBooks::EarlierBooks(QString path, const QStringList& without) : path_(std
     QDir().mkpath(path_);
     const Directory directory(path_);
     for (const auto& [name, fields] : layouts())
-        if (!without.contains(name)) directory.create(name + ".DBF", Schema(fields));
+        if (!without.contains(name) && !isOnRequest(name)) directory.create(name + ".DBF", Schema(fields));
+}
+
+void EarlierBooks::create(const QString& table)
+{
+    Directory(path_).create(table + ".DBF", Schema(layouts().at(table)));
 }
 
 void EarlierBooks::add(const QString& table, const std::map<QString, QString>& values, bool deleted)

@@ -14,6 +14,9 @@ public:
     explicit EarlierBooks(QString path,
                           const QStringList& without = {"TRAN_LTD", "ARINVREG", "TRANP", "APRTRAN", "LAND", "ACTION"});
 
+    /// Makes one of the tables that the conversion can do without, the check layouts among them.
+    void create(const QString& table);
+
     /// Appends a row; columns not named stay blank. Values are given as text: "01/31/2021", "500.00", "Y".
     void add(const QString& table, const std::map<QString, QString>& values, bool deleted = false);
 

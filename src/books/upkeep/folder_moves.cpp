@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <cstdio>
-#include <fcntl.h>
 
 namespace talvo {
 namespace {
@@ -29,13 +27,6 @@ bool copyFile(const QString& from, const QString& to)
     }
 }
 
-/// Swaps the two folders in one step, where the file system can.
-bool exchange(const QString& first, const QString& second)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
-                       RENAME_EXCHANGE) == 0;
-}
-
 void removeFolder(const QString& folder)
 {
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
@@ -43,12 +34,29 @@ void removeFolder(const QString& folder)
     QDir(folder).removeRecursively();
 }
 
+QString asideName(const QString& target)
+{
+    return target + ".talvo-replaced";
+}
+
+/// Moves the folders of `old` that `target` lacks into it, then removes `old`.
+void keepFoldersOf(const QString& old, const QString& target)
+{
+    for (const QFileInfo& entry : QDir(old).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!existsIn(target, entry.fileName()))
+            Disk::current().rename(entry.filePath(), target + "/" + entry.fileName());
+    removeFolder(old);
+}
+
 }  // namespace
 
-QString copyPlainFiles(const QString& from, const QString& to)
+QString copyPlainFiles(const QString& from, const QString& to, const std::function<void(const QString& copy)>& copying)
 {
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
-        if (!copyFile(file.filePath(), to + "/" + file.fileName())) return file.fileName();
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString copy = to + "/" + file.fileName();
+        if (copying) copying(copy);
+        if (!copyFile(file.filePath(), copy)) return file.fileName();
+    }
     return {};
 }
 
@@ -57,27 +65,32 @@ bool putInPlace(const QString& work, const QString& target)
     const QString cleanTarget = QDir::cleanPath(target);
     if (!QFileInfo::exists(cleanTarget)) return Disk::current().rename(work, cleanTarget) == 0;
     // The target's files that the new books lack are copied first, so that it is whole until the exchange.
-    const QFileInfoList kept = QDir(cleanTarget).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : kept)
-        if (entry.isFile() && !existsIn(work, entry.fileName()) &&
-            !copyFile(entry.filePath(), work + "/" + entry.fileName()))
+    for (const QFileInfo& entry : QDir(cleanTarget).entryInfoList(QDir::Files))
+        if (!existsIn(work, entry.fileName()) && !copyFile(entry.filePath(), work + "/" + entry.fileName()))
             return false;
-    QString replaced = work;
-    if (!exchange(work, cleanTarget)) {
-        // Where folders cannot be swapped, the target is set aside for the moment between two renames.
-        replaced = cleanTarget + ".replaced";
-        for (int n = 1; QFileInfo::exists(replaced); ++n) replaced = cleanTarget + QString(".replaced%1").arg(n);
-        if (Disk::current().rename(cleanTarget, replaced) != 0) return false;
-        if (Disk::current().rename(work, cleanTarget) != 0) {
-            Disk::current().rename(replaced, cleanTarget);
-            return false;
-        }
+    if (Disk::current().exchange(work, cleanTarget) == 0) {
+        keepFoldersOf(work, cleanTarget);
+        return true;
     }
-    for (const QFileInfo& entry : kept)
-        if (entry.isDir() && !existsIn(cleanTarget, entry.fileName()))
-            Disk::current().rename(replaced + "/" + entry.fileName(), cleanTarget + "/" + entry.fileName());
-    removeFolder(replaced);
+    const QString aside = asideName(cleanTarget);
+    if (QFileInfo::exists(aside) || Disk::current().rename(cleanTarget, aside) != 0) return false;
+    if (Disk::current().rename(work, cleanTarget) != 0) {
+        Disk::current().rename(aside, cleanTarget);
+        return false;
+    }
+    keepFoldersOf(aside, cleanTarget);
     return true;
+}
+
+void finishReplacing(const QString& target)
+{
+    const QString cleanTarget = QDir::cleanPath(target);
+    const QString aside = asideName(cleanTarget);
+    if (!QFileInfo(aside).isDir()) return;
+    if (!QFileInfo::exists(cleanTarget))
+        Disk::current().rename(aside, cleanTarget);
+    else
+        keepFoldersOf(aside, cleanTarget);
 }
 
 }  // namespace talvo

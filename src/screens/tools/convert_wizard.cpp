@@ -1,4 +1,5 @@
 // The wizard that copies a data directory of the earlier edition and converts the copy into books of this system.
+#include "base/codes.h"
 #include "base/paths.h"
 #include "books/upkeep/conversion.h"
 #include "books/upkeep/table_files.h"
@@ -131,11 +132,13 @@ private:
     }
 
     /// The tables of the source that another program holds.
-    static QStringList heldTables(const QString& source)
+    QStringList heldTables(const QString& source) const
     {
         QStringList held;
         const Directory directory(source);
+        StatusScope status(session().progress());
         for (const QString& file : tableFilesIn(source)) {
+            status.say("Checking file " + myProper(file));
             try {
                 directory.open(file, Access::Exclusive);
             } catch (const Error&) {

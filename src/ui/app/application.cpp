@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "books/upkeep/conversion.h"
+#include "books/upkeep/folder_moves.h"
 #include "catalogue/users.h"
 #include "data/session.h"
 #include "ui/app/error_manager.h"
@@ -66,6 +67,8 @@ bool Application::ddInit()
 {
     QString directory = userManager_->getDataDirectory();
     if (directory.isEmpty()) directory = cDataDirectory();
+    // Books that a conversion was putting in place when the program ended.
+    if (!directory.isEmpty()) finishReplacing(directory);
     if (const QString problem = ddProblem(directory); !problem.isEmpty()) {
         dialogs().stop(problem + "You will need to try another directory?");
         directory = ddBrowse();

@@ -1,6 +1,7 @@
 // A conversion killed at any moment leaves the earlier books as they were and no books that the program would open;
 // the next attempt converts them once, into the same books as a conversion that was never cut short.
 #include "books/upkeep/conversion.h"
+#include "books/upkeep/folder_moves.h"
 
 #include "base/paths.h"
 #include "support/earlier_edition.h"
@@ -37,6 +38,14 @@ public:
     int remove(const QString& path) override { return removals.push_back(true), Disk::remove(path); }
 
     std::vector<bool> removals;
+};
+
+/// A file system that cannot swap two folders, as a network share may be.
+template <class Real>
+class WithoutSwaps : public Real {
+public:
+    using Real::Real;
+    int exchange(const QString&, const QString&) override { return errno = EINVAL, -1; }
 };
 
 /// Each file of the folder but the lock file, with a digest of its bytes.
@@ -86,14 +95,15 @@ protected:
     }
 
     /// Converts in a process of its own, which dies in place of the change `moment` (counted from 0). Its status.
-    int convertKilledAt(int moment, const QString& source, const QString& target)
+    int convertKilledAt(int moment, const QString& source, const QString& target, bool swaps = true)
     {
         session.closeTables();
         const pid_t child = fork();
         if (child == 0) {
             Workstation doomed(dataPath(), programPath(), 2);
             doomed.dialogs.willAnswer({Answer::No});
-            const FatalDisk disk(moment);
+            const std::unique_ptr<FatalDisk> disk =
+                swaps ? std::make_unique<FatalDisk>(moment) : std::make_unique<WithoutSwaps<FatalDisk>>(moment);
             _exit(Conversion(doomed.session).run(source, target) ? 0 : 1);
         }
         int status = -1;
@@ -102,14 +112,15 @@ protected:
     }
 
     /// Converts without a mishap; the file changes made on the way.
-    std::vector<bool> convert(const QString& source, const QString& target)
+    std::vector<bool> convert(const QString& source, const QString& target, bool swaps = true)
     {
         dialogs.willAnswer({Answer::No});
-        const CountingDisk disk;
+        const std::unique_ptr<CountingDisk> disk =
+            swaps ? std::make_unique<CountingDisk>() : std::make_unique<WithoutSwaps<CountingDisk>>();
         Conversion conversion(session);
         EXPECT_TRUE(conversion.run(source, target)) << conversion.failure().toStdString();
         session.closeTables();
-        return disk.removals;
+        return disk->removals;
     }
 
     /// A copy of the earlier books.
@@ -158,33 +169,38 @@ TEST_F(KilledConversion, IntoAnotherFolderLeavesTheSourceAndNoBooksThere)
 TEST_F(KilledConversion, WhereTheBooksAreLeavesThemAsTheyWereOrConvertedWhole)
 {
     const auto source = contentsOf(earlier.path());
-    const QString reference = copyOfEarlier("Reference");
-    const std::vector<bool> removals = convert(reference, reference);
-    const auto converted = contentsOf(reference);
-    ASSERT_NE(converted, source);
+    // Where folders cannot be swapped, the books are set aside for a moment, and the next start puts them back.
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "set aside");
+        const QString reference = copyOfEarlier(QString("Reference%1").arg(swaps));
+        const std::vector<bool> removals = convert(reference, reference, swaps);
+        const auto converted = contentsOf(reference);
+        ASSERT_NE(converted, source);
 
-    // The old files are removed last, once the converted books have taken their place.
-    int replaced = static_cast<int>(removals.size());
-    while (replaced > 0 && removals[replaced - 1]) --replaced;
-    ASSERT_LT(replaced, static_cast<int>(removals.size()));
-    const int changes = static_cast<int>(removals.size());
-    std::set<bool> outcomes;
-    for (const int moment : {replaced / 2, replaced - 1, replaced, replaced + 1, changes - 1}) {
-        SCOPED_TRACE(moment);
-        const QString books = copyOfEarlier(QString("Books%1").arg(moment));
-        const int status = convertKilledAt(moment, books, books);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << status;
-        const bool whole = contentsOf(books) == converted;
-        ASSERT_TRUE(whole || contentsOf(books) == source);
-        outcomes.insert(whole);
+        // The old files are removed last, once the converted books have taken their place.
+        int replaced = static_cast<int>(removals.size());
+        while (replaced > 0 && removals[replaced - 1]) --replaced;
+        ASSERT_LT(replaced, static_cast<int>(removals.size()));
+        std::set<bool> outcomes;
+        for (const int moment : {replaced / 2, replaced - 3, replaced - 2, replaced - 1, replaced, replaced + 1,
+                                 static_cast<int>(removals.size()) - 1}) {
+            SCOPED_TRACE(moment);
+            const QString books = copyOfEarlier(QString("Books%1-%2").arg(swaps).arg(moment));
+            const int status = convertKilledAt(moment, books, books, swaps);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << status;
+            finishReplacing(books);
+            const bool whole = contentsOf(books) == converted;
+            ASSERT_TRUE(whole || contentsOf(books) == source);
+            outcomes.insert(whole);
 
-        Conversion again(session);
-        if (!whole) dialogs.willAnswer({Answer::No});
-        ASSERT_EQ(again.run(books, books), !whole) << again.failure().toStdString();
-        session.closeTables();
-        ASSERT_EQ(contentsOf(books), converted);
+            Conversion again(session);
+            if (!whole) dialogs.willAnswer({Answer::No});
+            ASSERT_EQ(again.run(books, books), !whole) << again.failure().toStdString();
+            session.closeTables();
+            ASSERT_EQ(contentsOf(books), converted);
+        }
+        EXPECT_EQ(outcomes.size(), 2U);
     }
-    EXPECT_EQ(outcomes.size(), 2U);
 }
 
 }  // namespace
