@@ -1426,23 +1426,27 @@ struct Conversion::Steps {
         tran.push_back(row);
     }
 
-    /// Gathers the rows of one A/P or A/R invoice under the id of its first credit.
-    void groupDocuments(int code)
+    /// Gathers the rows of each A/P or A/R invoice, of the kinds `codes`, under the id of its first credit.
+    void groupDocuments(std::initializer_list<int> codes)
     {
+        // One order serves every kind: a kind's gathering changes only its own rows' documents, which the order
+        // does not hold.
         const std::vector<Id>& rank = texts.ranks();
         const std::vector<int> order = orderOf<4>(tran.size(), [&](int i) {
             const Posting& p = tran[i];
             return SearchKey<4>{rank[p.comp], rank[p.reference], rank[p.docnum], rank[p.cd]};
         });
-        for (size_t at = 0; at < order.size(); ++at) {
-            const Posting& start = tran[order[at]];
-            if (start.cd != C || trimmed(start.chknum) != 0 || start.tranCode != code) continue;
-            for (size_t i = at; i < order.size(); ++i) {
-                Posting& p = tran[order[i]];
-                if (p.comp != start.comp || p.reference != start.reference || p.docnum != start.docnum ||
-                    p.tranCode != code || (code == AP ? p.amount != start.amount : p.typ != start.typ))
-                    break;
-                p.invId = start.invId;
+        for (const int code : codes) {
+            for (size_t at = 0; at < order.size(); ++at) {
+                const Posting& start = tran[order[at]];
+                if (start.cd != C || trimmed(start.chknum) != 0 || start.tranCode != code) continue;
+                for (size_t i = at; i < order.size(); ++i) {
+                    Posting& p = tran[order[i]];
+                    if (p.comp != start.comp || p.reference != start.reference || p.docnum != start.docnum ||
+                        p.tranCode != code || (code == AP ? p.amount != start.amount : p.typ != start.typ))
+                        break;
+                    p.invId = start.invId;
+                }
             }
         }
     }
@@ -2119,8 +2123,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             steps.payrollSummary();
             steps.convertPreparedChecks();
             steps.convertRecurring();
-            steps.groupDocuments(AP);
-            steps.groupDocuments(AR);
+            steps.groupDocuments({AP, AR});
             steps.balanceForward();
             steps.convertOwnerHistory();
             steps.convertMasters();
