@@ -27,7 +27,9 @@ void forEachMatch(const Table& table, const Condition& condition, const Visit& v
     const ReadLock moment(table.directory());
     const RowFilter filter(condition, table.schema());
     RowReader rows(table);
-    rows.start(TagSearch(table).candidates(condition), &filter);
+    std::optional<std::vector<int>> chosen = TagSearch(table).candidates(condition);
+    if (!chosen) chosen = rowsByColumnMap(table, condition);
+    rows.start(std::move(chosen), &filter);
     while (rows.next() && visit(rows)) {
     }
 }
