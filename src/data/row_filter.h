@@ -50,6 +50,7 @@ private:
     static void encode(Test& test, const Value& value);
     bool passes(const Test& test, const Row& row) const;
     bool cellPasses(const Test& test, const Row& row) const;
+    bool otherCellPasses(const Test& test, const Row& row) const;
 
     Schema schema_;
     bool needsRecord_ = false;

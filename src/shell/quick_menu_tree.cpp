@@ -229,7 +229,7 @@ Entries quickMenuTree()
         submenu("M = File Maintenance", fileMaintenance()).icon("server-database"),
         submenu("I = Financials", financials()).icon("office-chart-bar"),
         submenu("B = Bank", bank()).icon("view-bank"),
-        submenu("Y = Payroll", payroll()).icon("system-users"),
+        submenu("Y = Payroll", payroll()).icon("group"),
     };
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +72,12 @@ int Disk::sync(const QString&, int descriptor)
 int Disk::rename(const QString& from, const QString& to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+}
+
+int Disk::exchange(const QString& first, const QString& second)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
+                       RENAME_EXCHANGE);
 }
 
 int Disk::remove(const QString& path)

@@ -23,6 +23,8 @@ public:
     /// Of a file or a folder.
     virtual int sync(const QString& path, int descriptor);
     virtual int rename(const QString& from, const QString& to);
+    /// Swaps two files or folders at one stroke; -1 where the file system cannot, as a network share may not.
+    virtual int exchange(const QString& first, const QString& second);
     virtual int remove(const QString& path);
 
     /// How long a lock is waited for.

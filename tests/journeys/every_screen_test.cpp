@@ -69,7 +69,9 @@ protected:
         for (qsizetype at = GetParam(); at < paths.size(); at += shares) {
             SCOPED_TRACE(paths[at].toStdString());
             try {
+                shown_ = QString(paths[at]).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
                 open(paths[at]);
+                shot(shown_);
                 expectNothingClipped();
                 closeAll();
             } catch (const DriverError& stuck) {
@@ -140,7 +142,7 @@ protected:
             declineMessages();
             if (sight::frontWindow() != form && canUse("OK")) press("OK");  // The conditions, or the pages to show.
             declineMessages();
-            if (caption() == "Print Preview") ++previews_;
+            if (caption() == "Print Preview") shot(shown_ + "-preview" + QString::number(++previews_));
             closeDownTo(form);
         };
         QList<QPointer<QRadioButton>> options;
@@ -169,6 +171,7 @@ protected:
     }
 
     int previews_ = 0;
+    QString shown_;  // The name of the pictures of the screen being tried.
 };
 
 TEST_P(EveryScreen, OfTheMenuBarOpensAndShowsItsReports)

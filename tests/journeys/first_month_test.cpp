@@ -1,4 +1,5 @@
 // From the Starter books to a finished July, through the screens alone.
+#include "journeys/month_entries.h"
 #include "screen_support/screen_test.h"
 #include "support/payables.h"
 #include "support/pdf.h"
@@ -71,29 +72,6 @@ protected:
         focus("Revenue 1");
         typeText(revenue + "\n\n" + expenses + "\n");
         press("Save");
-    }
-
-    void enterInvoice()
-    {
-        menu("A/P > Add Invoice");
-        fill({{"Company", "01"}, {"Vendor", "PUMP1"}, {"Invoice Number", "77"}});
-        fill({{"G/L Account", "74100"}, {"Unit Number", "CAPROCK1"}, {"Amount", "1000"}});
-        press("Add Line");
-        press("Save & New");
-        closeWindow();
-    }
-
-    void enterRunCheck()
-    {
-        menu("Transactions > Run Checks Entry");
-        fill({{"Company", "01"}, {"G/L Account", "30100"}, {"Unit Number", "CAPROCK1"}});
-        fill({{"Production Date", "06/30/2021"}, {"Type", "O"}, {"Volume", "10"}, {"Unit Price", "80"}});
-        type("Compute Tax", "N");
-        press("Add Line");
-        fill({{"G/L Account", "10100"}, {"C/D", "D"}, {"Unit Number", ""}, {"Amount", "800"}});
-        press("Add Line");
-        press("Save & New");
-        closeWindow();
     }
 
     void payVendor()
@@ -179,8 +157,8 @@ TEST_F(FirstMonth, GoesFromTheStarterBooksToABackup)
     MonthEnd july(*this, today, programPath());
     july.open();
     addMasterFiles();
-    enterInvoice();
-    enterRunCheck();
+    journey::enterInvoice(*this, "PUMP1", "77");
+    journey::enterRunCheck(*this);
     payVendor();
 
     july.printStatements();
@@ -219,7 +197,7 @@ TEST_F(FirstMonth, WithoutRevenueHasNoChecksAndIsUpdatedAllTheSame)
     MonthEnd july(*this, today, programPath());
     july.open();
     addMasterFiles();
-    enterInvoice();
+    journey::enterInvoice(*this, "PUMP1", "77");
     july.printStatements();
     july.printChecks();
     july.update();

@@ -1,8 +1,12 @@
 #include "support/earlier_edition.h"
 
+#include "catalogue/codes.h"
+#include "tools/books/chart.h"
 #include "xbase/directory.h"
 
 #include <QDir>
+#include <algorithm>
+#include <tuple>
 
 namespace talvo {
 namespace {
@@ -68,17 +72,20 @@ std::map<QString, std::vector<Field>> layouts()
                          text("empmedgl", 8),   text("comedgl", 8),  text("ded1gl", 8),    text("ded2gl", 8),
                          text("ded3gl", 8),     text("ded4gl", 8),   text("spded1gl", 8),  text("spded2gl", 8),
                          text("dedreim1gl", 8), text("dedpre1gl", 8)};
-    tables["CUST"] = {text("comp", 2), text("number", 10), text("name", 30),           text("code", 1),
-                      text("st", 2),   text("taxwhd", 1),  number("taxwhdamt", 11, 2), text("fedid", 11)};
-    tables["DOI"] = money({text("comp", 2), text("owner", 5), text("lnumber", 8), text("suspense", 1),
-                           text("updexp", 10), text("updrev", 10), text("begsusp", 10), text("endsusp", 10)},
-                          {"grevrelytd", "grssusltd", "netsusltd", "taxsusltd", "taxrelytd", "exp71ytd", "exp72ytd",
-                           "exp73ytd", "exp74ytd", "exp75ytd", "orgpre", "balpre"});
-    tables["GL"] = money({text("glnum", 8), text("gldesc", 30)}, {"glbal", "ytdbal", "compmtd", "compytd"});
+    tables["CUST"] = {text("comp", 2),   text("number", 10),         text("name", 30),  text("code", 1),  text("st", 2),
+                      text("taxwhd", 1), number("taxwhdamt", 11, 2), text("fedid", 11), text("netout", 1)};
+    std::vector<Field> shares{text("comp", 2),    text("owner", 5),    text("lnumber", 8),  text("suspense", 1),
+                              text("updexp", 10), text("updrev", 10),  text("begsusp", 10), text("endsusp", 10),
+                              text("owntype", 1), text("netoutdoi", 1)};
+    for (const char* deck : {"rev1", "tax1", "exp1"}) shares.push_back(number(deck, 12, 10));
+    tables["DOI"] = money(shares, {"grevrelytd", "grssusltd", "netsusltd", "taxsusltd", "taxrelytd", "exp71ytd",
+                                   "exp72ytd", "exp73ytd", "exp74ytd", "exp75ytd", "orgpre", "balpre"});
+    tables["GL"] = money({text("glnum", 8), text("gldesc", 30), number("gltype", 2), number("glcol", 1)},
+                         {"glbal", "ytdbal", "compmtd", "compytd"});
     tables["AFE"] = money({text("afenum", 8), text("afenumber", 8), text("afedesc", 30)},
                           {"afebal", "workmtd", "workytd", "workltd", "compmtd", "compytd", "compltd"}, 10);
-    tables["UNIT"] =
-        money({text("comp", 2), text("number", 8), text("name", 30), text("st", 2)}, {"oilltd", "gasltd"}, 14);
+    tables["UNIT"] = money({text("comp", 2), text("number", 8), text("name", 30), text("st", 2), number("status", 1)},
+                           {"oilltd", "gasltd", "oilytd"}, 14);
     tables["VENDOR"] = {text("comp", 2), text("number", 10), text("name", 30), text("fedid", 11), text("certexp", 10)};
     tables["LAND"] = {text("comp", 2),      text("number", 10),  text("ldate", 10),
                       text("effdate", 10),  text("expdate", 10), text("rentdate", 10),
@@ -96,7 +103,17 @@ std::map<QString, std::vector<Field>> layouts()
             quarters.emplace_back(QString(period) + figure, FieldType::Numeric, 11, 2);
     }
     tables["QTRYTD"] = quarters;
+    tables["CHKSETUP"] = {text("prntype", 5),   text("chktype", 2), text("chkitem", 10),  number("itemrow", 3),
+                          number("itemcol", 3), text("active", 1),  number("itemlen", 3), text("content", 70)};
+    tables["ReportFmt"] = {text("reportname", 15), text("label", 30),    number("backcolor", 8),
+                           number("forecolor", 8), text("fontname", 20), text("picture", 75)};
     return tables;
+}
+
+/// Tables that the conversion does not need, made only when a test asks for them.
+bool isOnRequest(const QString& table)
+{
+    return table == "CHKSETUP" || table == "ReportFmt";
 }
 
 }  // namespace
@@ -106,7 +123,12 @@ EarlierBooks::EarlierBooks(QString path, const QStringList& without) : path_(std
     QDir().mkpath(path_);
     const Directory directory(path_);
     for (const auto& [name, fields] : layouts())
-        if (!without.contains(name)) directory.create(name + ".DBF", Schema(fields));
+        if (!without.contains(name) && !isOnRequest(name)) directory.create(name + ".DBF", Schema(fields));
+}
+
+void EarlierBooks::create(const QString& table)
+{
+    Directory(path_).create(table + ".DBF", Schema(layouts().at(table)));
 }
 
 void EarlierBooks::add(const QString& table, const std::map<QString, QString>& values, bool deleted)
@@ -122,6 +144,112 @@ void EarlierBooks::add(const QString& table, const std::map<QString, QString>& v
     }
     row.setDeleted(deleted);
     opened.append(row);
+}
+
+void addJuneOfAnOperator(EarlierBooks& books)
+{
+    books.add(
+        "GLMHED",
+        {{"compnum", "01"}, {"compname", "Mesa Operating"}, {"fiscalyear", "12/31/2021"}, {"payupd", "06/30/2021"}});
+    books.add("INSTALL", {{"fedtaxgl", "21040"}});
+    for (const ChartLine& line : standardChart()) {
+        const QString account = line.glnum;
+        const int column = std::clamp(line.type - accountType::posting + 1, 1, 3);
+        books.add("GL", {{"glnum", account + "01"},
+                         {"gldesc", line.description},
+                         {"gltype", QString::number(line.type)},
+                         {"glcol", QString::number(column)}});
+        if (line.type == accountType::posting && account >= "30000")
+            books.add("AFE", {{"afenum", account + "01"}, {"afenumber", "CAPROCK1"}, {"afedesc", line.description}});
+    }
+    books.add("UNIT",
+              {{"comp", "01"}, {"number", "CAPROCK1"}, {"name", "Caprock No. 1"}, {"st", "TX"}, {"status", "1"}});
+    // The working owner's revenue pays what she owes first.
+    for (const auto& [number, name, netting] :
+         {std::tuple{"10001", "Ada Reyes", "C"}, std::tuple{"20001", "Cora O'Hara", "N"}})
+        books.add("CUST", {{"comp", "01"},
+                           {"number", number},
+                           {"name", name},
+                           {"code", source::owner},
+                           {"st", "TX"},
+                           {"netout", netting}});
+    for (const auto& [owner, type, revenue, expenses] :
+         {std::tuple{"10001", "W", "0.875", "1"}, std::tuple{"20001", "R", "0.125", "0"}})
+        books.add("DOI", {{"comp", "01"},
+                          {"owner", owner},
+                          {"lnumber", "CAPROCK1"},
+                          {"owntype", type},
+                          {"rev1", revenue},
+                          {"exp1", expenses},
+                          {"updexp", "06/30/2021"},
+                          {"updrev", "06/30/2021"}});
+    books.add("VENDOR", {{"comp", "01"}, {"number", "PUMP1"}, {"name", "Mesa Pumping"}});
+    books.add("VENDOR", {{"comp", "01"}, {"number", "HAUL1"}, {"name", "Red River Hauling"}});
+
+    const auto post = [&](const QString& account, const QString& reference, const QString& typ, const QString& docnum,
+                          const QString& date, const QString& side, const QString& amount, const QString& unit = {}) {
+        books.add("TRAN", {{"glnum", account + "01"},
+                           {"reference", reference},
+                           {"typ", typ},
+                           {"docnum", docnum},
+                           {"trandt", date},
+                           {"doctype", "0"},
+                           {"cd", side},
+                           {"gltranamt", amount},
+                           {"lease", unit},
+                           {"status", "1"}});
+    };
+    // The operator's money in the bank.
+    post("10100", "OPEN", "G", "OPEN", "06/01/2021", "D", "5000.00");
+    post("25100", "OPEN", "G", "OPEN", "06/01/2021", "C", "5000.00");
+    books.add("BANK", {{"glnum", "1010001"},
+                       {"trandt", "06/01/2021"},
+                       {"reference", "OPEN"},
+                       {"cd", "D"},
+                       {"gltranamt", "5000.00"},
+                       {"typ", "G"}});
+    // June's hauling, unpaid, billed to the working owner, who has not paid it either.
+    post("74100", "HAUL1", "V", "H-77", "06/20/2021", "D", "300.00", "CAPROCK1");
+    post("21000", "HAUL1", "V", "H-77", "06/20/2021", "C", "300.00");
+    books.add("APDET", {{"apven", "HAUL1"},
+                        {"apinv", "H-77"},
+                        {"apglnum", "7410001"},
+                        {"aptyp", "0"},
+                        {"apamt", "300.00"},
+                        {"apdat", "06/20/2021"},
+                        {"aptrandt", "06/20/2021"},
+                        {"apdue", "07/10/2021"},
+                        {"apleas", "CAPROCK1"}});
+    books.add("APREG", {{"rcomp", "01"},
+                        {"rven", "HAUL1"},
+                        {"rinv", "H-77"},
+                        {"rglno", "7410001"},
+                        {"rtype", "0"},
+                        {"ramt", "300.00"},
+                        {"rdate", "06/20/2021"},
+                        {"trandt", "06/20/2021"},
+                        {"runit", "CAPROCK1"}});
+    post("76320", "10001", "O", "JIB0621", "06/30/2021", "C", "300.00", "CAPROCK1");
+    post("11300", "10001", "O", "JIB0621", "06/30/2021", "D", "300.00");
+    books.add("ARDET", {{"arcus", "10001"},
+                        {"arinv", "JIB0621"},
+                        {"arglnum", "7632001"},
+                        {"artyp", "0"},
+                        {"aramt", "300.00"},
+                        {"arbal", "300.00"},
+                        {"ardat", "06/30/2021"},
+                        {"artrandt", "06/30/2021"},
+                        {"ardue", "07/30/2021"},
+                        {"arleas", "CAPROCK1"}});
+    books.add("ARREG", {{"rcomp", "01"},
+                        {"rcus", "10001"},
+                        {"rinv", "JIB0621"},
+                        {"rglno", "7632001"},
+                        {"rtype", "0"},
+                        {"ramt", "300.00"},
+                        {"rdate", "06/30/2021"},
+                        {"trandt", "06/30/2021"},
+                        {"runit", "CAPROCK1"}});
 }
 
 }  // namespace talvo

@@ -14,6 +14,9 @@ public:
     explicit EarlierBooks(QString path,
                           const QStringList& without = {"TRAN_LTD", "ARINVREG", "TRANP", "APRTRAN", "LAND", "ACTION"});
 
+    /// Makes one of the tables that the conversion can do without, the check layouts among them.
+    void create(const QString& table);
+
     /// Appends a row; columns not named stay blank. Values are given as text: "01/31/2021", "500.00", "Y".
     void add(const QString& table, const std::map<QString, QString>& values, bool deleted = false);
 
@@ -22,5 +25,9 @@ public:
 private:
     QString path_;
 };
+
+/// One company's books at the end of June 2021, ready for July: the standard chart, a well and its chart, a working
+/// owner who has not paid June's bill of 300.00, a royalty owner, an unpaid invoice of 300.00 and 5,000.00 in the bank.
+void addJuneOfAnOperator(EarlierBooks& books);
 
 }  // namespace talvo

@@ -212,6 +212,38 @@ QStringList clipped(QWidget& window)
         if (button->fontMetrics().horizontalAdvance(plain(button->text())) + icon + box + 4 > button->width())
             found << "button \"" + plain(button->text()) + '"';
     }
+    // A field, label or button that its panel or frame is too small for shows only part of itself.
+    for (QWidget* widget : visibleWidgets(window)) {
+        if (!isInput(widget) && !is<QLabel>(widget)) continue;
+        const QRect own = widget->rect();
+        QRect seen = own;
+        for (QWidget* inner = widget; inner != &window && !seen.isEmpty(); inner = inner->parentWidget()) {
+            QWidget* outer = inner->parentWidget();
+            if (is<QAbstractScrollArea>(outer) || is<QAbstractScrollArea>(outer->parentWidget())) {
+                seen = own;  // Scrolled into view as need be.
+                break;
+            }
+            seen = seen.translated(inner->pos()).intersected(outer->rect());
+        }
+        if (seen.width() < own.width() - 1 || seen.height() < own.height() - 1)
+            found << "cut off \"" + (nameOf(*widget).isEmpty() ? textOf(*widget) : nameOf(*widget)) + '"';
+    }
+    // A cell whose text the column cuts short, among the first rows.
+    for (QAbstractItemView* grid : gridsOf(window)) {
+        const auto* table = qobject_cast<QTableView*>(grid);
+        if (!table || !shown(*table)) continue;
+        const int margins = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 2;
+        for (const auto& [title, column] : columnsOf(*table)) {
+            for (int row = 0; row < std::min(table->model()->rowCount(), describedRows); ++row) {
+                const QString text = table->model()->index(row, column).data().toString();
+                if (text.isEmpty() || text.contains('\n')) continue;
+                if (table->fontMetrics().horizontalAdvance(text) + margins > table->columnWidth(column)) {
+                    found << "cell \"" + text + "\" of column \"" + title + '"';
+                    break;
+                }
+            }
+        }
+    }
     for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
         if (!shown(*header) || header->orientation() != Qt::Horizontal || !header->model()) continue;
         const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);

@@ -87,6 +87,9 @@ void YearEnd::work(const QString& name)
         } else if (caption == "Print Preview") {
             shot(name + "-preview");
             driver_.closeWindow();
+        } else if (caption.endsWith(" E-File")) {  // The new batch, for review; it is sent later or never.
+            shot(name + "-review");
+            driver_.press("Close");
         } else {
             throw DriverError("Unexpected window: " + caption.toStdString());
         }

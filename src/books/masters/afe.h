@@ -41,6 +41,8 @@ public:
     /// Every row of every unit's chart, in key order, with the balances that `params` asks for, credits positive, and
     /// zeros elsewhere. They are stored too.
     CheckedReport calcBalances(const ParamObject& params, const UnitBalanceOptions& options = {});
+    /// Every row's balances of every unit to zero, what was carried over from the earlier edition aside.
+    void zeroBalances();
 
     /// The maintenance form's `rows` with `compname`, `unitname` and fresh balances as `afebal1`, `afemonbal1` ...
     CheckedReport getReport_FileMaint(const Cursor& rows,

@@ -4,6 +4,7 @@
 #include "books/financials/unit_shares.h"
 #include "books/ledger/posting.h"
 #include "books/masters/fiscal_year.h"
+#include "books/masters/master_rows.h"
 #include "catalogue/accounts.h"
 #include "catalogue/install.h"
 
@@ -111,6 +112,15 @@ CheckedReport b_AFE::calcBalances(const ParamObject& params, const UnitBalanceOp
     for (int row = 0; row < chart.size(); ++row) setBalances(chart[row], accounts[row]);
     storeBalances(session(), afe::table, chart, afeBalances);
     return {std::move(chart), faults.sortedBy({tran::comp, tran::trandt, tran::lease, tran::glnum})};
+}
+
+void b_AFE::zeroBalances()
+{
+    StatusScope status(session().progress());
+    session().update(afe::table, {}, [&](Record& row) {
+        status.say("Init data... " + row[afe::afenumber] + " - " + row[afe::afenum]);
+        zeroAmounts(row, afeBalances);
+    });
 }
 
 CheckedReport b_AFE::getReport_FileMaint(const Cursor& rows, const std::vector<SortKey>& order)

@@ -3,10 +3,12 @@
 #include "base/codes.h"
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
+#include "books/upkeep/converted_figures.h"
 #include "books/upkeep/earlier_tables.h"
+#include "books/upkeep/earlier_upgrade.h"
+#include "books/upkeep/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bank.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/nextkey.h"
@@ -15,6 +17,7 @@
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -382,7 +385,9 @@ struct Conversion::Steps {
                           : detailKey(textOf(row, "rglno"), textOf(row, referenceColumn), number, {}, side, type);
             const auto& index = type == 0 ? withUnit : withoutUnit;
             const auto hit = index.find(key + '\x1f' + amount);
-            if (hit != index.end()) tran[hit->second].invDate = dateOf(row, "rdate");
+            if (hit == index.end()) continue;
+            tran[hit->second].invDate = dateOf(row, "rdate");
+            say("Getting Invoice Dates... " + tran[hit->second].docnum);
         }
     }
 
@@ -403,6 +408,7 @@ struct Conversion::Steps {
                                           number, textOf(row, prefix + "leas"), side, 0);
             const auto hit = index.find(key);
             if (hit == index.end()) continue;
+            say("Getting Due Dates... " + tran[hit->second].docnum);
             for (int i : byDocument[tran[hit->second].invId]) {
                 tran[i].dueDate = dateOf(row, prefix + "due");
                 tran[i].disDate = dateOf(row, prefix + "ddt");
@@ -456,6 +462,7 @@ struct Conversion::Steps {
             if (due.isValid()) {
                 p.dueDate = due;
                 p.disDate = discountDate;
+                say("Getting Due Dates again... " + p.docnum);
             }
         }
     }
@@ -577,10 +584,28 @@ struct Conversion::Steps {
         return id;
     }
 
+    enum class Step { RegisterInvoices, RegisterOthers, OpenInvoices, OpenOthers };
+    /// What the user reads while a register or open-item step puts its rows in order, and while it writes them.
+    static std::pair<const char*, const char*> textsOf(Step step, bool payables)
+    {
+        static const std::pair<const char*, const char*> texts[2][4] = {
+            {{"Selecting A/R Register Invoice...", "Scanning A/R Register Invoice..."},
+             {"Selecting A/R Register JE...", "Scanning A/R Register JE..."},
+             {"Selecting A/R Detail Invoice...", "Scanning A/R Detail Invoice..."},
+             {"Selecting A/R Detail JE...", "Scanning A/R Detail JE..."}},
+            {{"Selecting A/P Register Invoice...", "Scanning A/P Register Invoice..."},
+             {"Selecting A/P Register JE...", "Scanning A/P Register JE..."},
+             {"Selecting in A/P Detail Invoice...", "Scanning in A/P Detail Invoice..."},
+             {"Selecting in A/P Detail JE...", "Scanning in A/P Detail JE..."}}};
+        return texts[payables ? 1 : 0][static_cast<int>(step)];
+    }
+
     /// The rows of `source` that have no posting, as one document per run of one key.
     void registerInvoices(const QString& source, const Family& family, std::vector<Posting>& history,
                           const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::RegisterInvoices, family.payables);
+        say(selecting);
         std::vector<Record> rows = readAll(directory, source);
         std::erase_if(rows, [](const Record& row) {
             return numberOf(row, "rtype").toInt() != 0 || textOf(row, "rinv").isEmpty();
@@ -597,6 +622,7 @@ struct Conversion::Steps {
             };
             return order(a) < order(b);
         });
+        say(scanning);
         std::unordered_map<QString, int> postings;
         for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
             const Posting& p = tran[i];
@@ -653,6 +679,8 @@ struct Conversion::Steps {
     void registerOthers(const QString& source, const Family& family, std::vector<Posting>& history,
                         const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::RegisterOthers, family.payables);
+        say(selecting);
         std::vector<Record> rows = readAll(directory, source);
         std::erase_if(rows, [](const Record& row) { return numberOf(row, "rtype").toInt() == 0; });
         std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
@@ -662,6 +690,7 @@ struct Conversion::Steps {
             };
             return order(a) < order(b);
         });
+        say(scanning);
         std::unordered_map<QString, int> postings;
         for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
             const Posting& p = tran[i];
@@ -697,6 +726,8 @@ struct Conversion::Steps {
 
     void openInvoices(const Family& family, const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::OpenInvoices, family.payables);
+        say(selecting);
         const QString p = family.prefix;
         std::vector<Record> rows = readAll(directory, family.payables ? "APDET" : "ARDET");
         std::erase_if(rows, [&](const Record& row) {
@@ -709,6 +740,7 @@ struct Conversion::Steps {
             };
             return order(a) < order(b);
         });
+        say(scanning);
         // Only rows that were there before this step count as found, so that two items of one key are both kept.
         std::unordered_map<QString, int> postings;
         for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
@@ -770,6 +802,8 @@ struct Conversion::Steps {
 
     void openOthers(const Family& family, const std::unordered_map<QString, QString>& kinds)
     {
+        const auto [selecting, scanning] = textsOf(Step::OpenOthers, family.payables);
+        say(selecting);
         const QString p = family.prefix;
         std::vector<Record> rows = readAll(directory, family.payables ? "APDET" : "ARDET");
         std::erase_if(rows, [&](const Record& row) { return numberOf(row, p + "typ").toInt() == 0; });
@@ -780,6 +814,7 @@ struct Conversion::Steps {
             };
             return order(a) < order(b);
         });
+        say(scanning);
         const QString dateColumn = family.payables ? "aptrandt" : "ardat";
         std::unordered_map<QString, int> postings, withAccount;
         for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
@@ -828,16 +863,12 @@ struct Conversion::Steps {
         const auto kinds = customerKinds();
         const Family payables{true, "ap", "rven", payablesAccount};
         const Family receivables{false, "ar", "rcus", receivablesAccount};
-        say("Scanning A/P Register Invoice...");
         registerInvoices("YTDAPREG", payables, apHistory, kinds);
         registerOthers("YTDAPREG", payables, apHistory, kinds);
-        say("Scanning in A/P Detail Invoice...");
         openInvoices({true, "ap", "apven", payablesAccount}, kinds);
         openOthers({true, "ap", "apven", payablesAccount}, kinds);
-        say("Scanning A/R Register Invoice...");
         registerInvoices("YTDARREG", receivables, arHistory, kinds);
         registerOthers("YTDARREG", receivables, arHistory, kinds);
-        say("Scanning A/R Detail Invoice...");
         openInvoices({false, "ar", "arcus", receivablesAccount}, kinds);
         openOthers({false, "ar", "arcus", receivablesAccount}, kinds);
     }
@@ -1041,8 +1072,10 @@ struct Conversion::Steps {
             if (found == carried.end() || !p.trandt.isValid() || p.trandt > found->second) continue;
             if (p.tranCode == AP) {
                 p.tranCode1 = 999932;
+                say("Checking AP Balance Forwards " + p.docnum);
             } else if (p.tranCode == AR) {
                 p.tranCode1 = 999931;
+                say("Checking AR Balance Forwards " + p.docnum);
             } else {
                 p.tranId = -p.tranId;
                 p.tranCode = -p.tranCode;
@@ -1100,7 +1133,7 @@ struct Conversion::Steps {
 
     void writePostings()
     {
-        say("Writing Transaction table...");
+        say("Creating new fields in Transaction table.  This may take a while...");
         const Schema schema = postingSchema();
         {
             const QString file = "TRAN.DBF";
@@ -1173,13 +1206,9 @@ struct Conversion::Steps {
                 }});
     }
 
+    /// The balances that the earlier edition kept are carried over, to be settled against the converted postings.
     void convertAfe()
     {
-        std::unordered_map<QString, Decimal> balances;
-        for (const Posting& p : tran)
-            if (p.tranId > 0 && !p.fromtran && !numberOf(p.old, "status").isZero())
-                balances[p.comp + '\x1f' + p.lease.trimmed() + '\x1f' + p.account] +=
-                    p.cd == "C" ? p.amount : -p.amount;
         retype(directory, "AFE.DBF",
                {{},
                 {Field("comp", FieldType::Character, 2), Field("oe_afebal", FieldType::Numeric, 15, 2),
@@ -1187,41 +1216,21 @@ struct Conversion::Steps {
                  Field("oe_compytd", FieldType::Numeric, 14, 2), Field("oe_workytd", FieldType::Numeric, 14, 2)},
                 "afenum",
                 [&](const Record& old, Record& row) {
-                    const QString combined = textOf(old, "afenum");
-                    row.setValue("comp", companyOf(combined));
-                    const auto found = balances.find(companyOf(combined) + '\x1f' + textOf(old, "afenumber").trimmed() +
-                                                     '\x1f' + accountOf(combined));
-                    const Decimal history = found == balances.end() ? Decimal() : found->second;
-                    if (row.schema().find(QString("afebal"))) row.setValue("afebal", history);
-                    row.setValue("oe_afebal", numberOf(old, "afebal") + history);
-                    for (const char* figure : {"compltd", "workltd", "compytd", "workytd"})
+                    row.setValue("comp", companyOf(textOf(old, "afenum")));
+                    for (const char* figure : {"afebal", "compltd", "workltd", "compytd", "workytd"})
                         row.setValue(QString("oe_") + figure, numberOf(old, figure));
                 }});
     }
 
     void convertUnits()
     {
-        std::unordered_map<QString, std::pair<Decimal, Decimal>> production;
-        for (const Posting& p : tran) {
-            if (p.tranId <= 0 || p.fromtran || !p.account.startsWith('3')) continue;
-            const QString product = textOf(p.old, "prod");
-            Decimal units = numberOf(p.old, "produnits");
-            if (p.cd == "D") units = -units;
-            auto& [oil, gas] = production[p.comp + '\x1f' + p.lease.trimmed()];
-            if (product == "O") oil += units;
-            if (product == "G") gas += units;
-        }
         retype(directory, "UNIT.DBF",
                {{},
                 {Field("oe_oilltd", FieldType::Numeric, 15, 2), Field("oe_gasltd", FieldType::Numeric, 15, 2)},
                 {},
                 [&](const Record& old, Record& row) {
-                    const auto found = production.find(textOf(old, "comp") + '\x1f' + textOf(old, "number"));
-                    const auto [oil, gas] = found == production.end() ? std::pair<Decimal, Decimal>() : found->second;
-                    row.setValue("oe_oilltd", numberOf(old, "oilltd") - oil);
-                    row.setValue("oe_gasltd", numberOf(old, "gasltd") - gas);
-                    if (row.schema().find(QString("oilltd"))) row.setValue("oilltd", oil);
-                    if (row.schema().find(QString("gasltd"))) row.setValue("gasltd", gas);
+                    row.setValue("oe_oilltd", numberOf(old, "oilltd"));
+                    row.setValue("oe_gasltd", numberOf(old, "gasltd"));
                 }});
     }
 
@@ -1376,6 +1385,18 @@ QString Conversion::workFolderFor(const QString& target)
     return info.absolutePath() + "/" + info.fileName() + "-converting";
 }
 
+namespace {
+
+/// Lies in the work folder from before the copy until the books are whole.
+constexpr char unfinishedMark[] = "CONVERTING.RUN";
+
+}  // namespace
+
+bool Conversion::isUnfinished(const QString& folder)
+{
+    return existsIn(folder, unfinishedMark);
+}
+
 QString Conversion::refusal(const QString& source) const
 {
     if (!existsIn(source, "TRAN.DBF")) return QString("%1 holds no books of the earlier edition.").arg(source);
@@ -1412,17 +1433,6 @@ QString Conversion::refusal(const QString& source) const
 
 namespace {
 
-/// Copies every plain file of `from` into `to`; the name of the first that cannot be copied, or empty.
-QString copyFiles(const QString& from, const QString& to)
-{
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString copy = to + "/" + file.fileName();
-        QFile::remove(copy);
-        if (!QFile::copy(file.filePath(), copy)) return file.fileName();
-    }
-    return {};
-}
-
 void removeIndexes(const QString& folder)
 {
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
@@ -1431,109 +1441,34 @@ void removeIndexes(const QString& folder)
             QFile::remove(file.filePath());
 }
 
-/// The kind of a federal identification number: 1 for an employer's, 2 for a social security number, else 3.
-int identificationType(const QString& number)
+/// `copyPlainFiles`, naming each file in the status window.
+QString copyShown(const QString& from, const QString& to, Progress& progress)
 {
-    if (number.size() >= 7 && number[2] == '-' && number[6] != '-') return 1;
-    if (number.size() >= 7 && number[3] == '-' && number[6] == '-') return 2;
-    return 3;
+    StatusScope status(progress);
+    return copyPlainFiles(from, to,
+                          [&](const QString& copy) { status.say("Copying file " + QDir::toNativeSeparators(copy)); });
 }
 
-/// What a column that the earlier edition lacked starts as, when blank will not do.
-void fillAdded(const QString& table, const QString& column, const Record& old, Record& row)
+bool markUnfinished(const QString& work)
 {
-    if ((table == "CUST" || table == "VENDOR") && column == "irsname") row.setValue(column, textOf(old, "name"));
-    if (table == "CUST" &&
-        (column == "nonrsttaxg" || column == "nonrsttaxn" || column == "pasthsttax" || column == "emailop"))
-        row.setValue(column, "N");
-    if ((table == "CUST" || table == "VENDOR") && column == "fedidtype")
-        row.setValue(column, Decimal(identificationType(textOf(old, "fedid"))));
-    if (table == "GLMHED" && column == "compidtype")
-        row.setValue(column, Decimal(identificationType(textOf(old, "compid"))));
-    if (table == "GLMHED" && column == "frm941bx15") row.setValue(column, Decimal(1));
-}
-
-/// Owners' state withholding becomes non-resident tax when the user says it was used so and there are wells in
-/// Oklahoma; owners living there keep theirs.
-void askAboutStateTax(DataSession& session, const Directory& directory)
-{
-    if (!session.dialogs().ask("Have you been using State Tax as Oklahoma Non-Resident State Tax?")) return;
-    bool inOklahoma = false;
-    directory.open("UNIT.DBF").scan([&](const Record& row) { inOklahoma = inOklahoma || textOf(row, "st") == "OK"; });
-    if (!inOklahoma) {
-        session.dialogs().inform("Well file has been checked and no Oklahoma Wells were found.  Oklahoma State Tax "
-                                 "does not effect you, so no taxes will be moved.");
-        return;
-    }
-    Table owners = directory.open("CUST.DBF", Access::Exclusive);
-    Transaction moving(directory);
-    owners.scan([&](const Record& found) {
-        if (textOf(found, "taxwhd") != "Y" || textOf(found, "st") == "OK") return;
-        Record row = found;
-        row.setValue("nonrsttaxg", "Y");
-        row.setValue("nonrtaxgwh", numberOf(found, "taxwhdamt"));
-        row.setValue("taxwhd", "N");
-        row.setValue("taxwhdamt", Decimal());
-        owners.update(row);
-    });
-    moving.commit();
-}
-
-/// Gives every table the columns of this system that the earlier edition never had, and makes the tables it lacked.
-/// Expand then brings what remains, the columns of later versions and the retyped ones, as it does for older books.
-void completeLayouts(DataSession& session, const Directory& directory)
-{
-    bool stateTaxAdded = false;
-    for (const TableDef* definition : allTables()) {
-        if (definition->home != Home::DataDirectory || !directory.exists(definition->fileName())) continue;
-        Table table = directory.open(definition->fileName(), Access::Exclusive);
-        const Schema schema = table.schema();
-        std::vector<Field> missing;
-        const Schema declared = definition->schema();
-        for (const Field& field : declared.fields())
-            if (!schema.find(field.qname())) missing.push_back(field);
-        if (missing.empty()) continue;
-        const QString name = definition->name;
-        if (name == "CUST" && !schema.find(QString("nonrtaxgwh"))) stateTaxAdded = true;
-        table.restructureWith(schema.with(missing), {{},
-                                                     [&](const Record& old, Record& row) {
-                                                         for (const Field& field : missing)
-                                                             fillAdded(name, field.qname(), old, row);
-                                                     },
-                                                     false});
-    }
-    createMissingTables(directory, Home::DataDirectory);
-    if (stateTaxAdded) askAboutStateTax(session, directory);
-}
-
-/// Puts the converted books in the place of `target`, keeping the files of an existing target that they lack.
-bool putInPlace(const QString& work, const QString& target)
-{
-    const QString cleanTarget = QDir::cleanPath(target);
-    if (!QFileInfo::exists(cleanTarget)) return QDir().rename(work, cleanTarget);
-    QString aside = cleanTarget + ".replaced";
-    for (int n = 1; QFileInfo::exists(aside); ++n) aside = cleanTarget + QString(".replaced%1").arg(n);
-    if (!QDir().rename(cleanTarget, aside)) return false;
-    if (!QDir().rename(work, cleanTarget)) {
-        QDir().rename(aside, cleanTarget);
+    try {
+        File::create(pathIn(work, unfinishedMark));
+        return true;
+    } catch (const Error&) {
         return false;
     }
-    for (const QFileInfo& file : QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!existsIn(cleanTarget, file.fileName()))
-            QDir().rename(file.filePath(), cleanTarget + "/" + file.fileName());
-    QDir(aside).removeRecursively();
-    return true;
 }
 
 }  // namespace
 
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
 {
+    finishReplacing(target);
     failure_ = refusal(source);
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
     QDir(work).removeRecursively();
-    if (!QDir().mkpath(work)) {
+    if (!QDir().mkpath(work) || !markUnfinished(work)) {
         failure_ = QString("The folder %1 cannot be made.").arg(work);
         return false;
     }
@@ -1542,7 +1477,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         QDir(work).removeRecursively();
         return false;
     };
-    if (const QString file = copyFiles(source, work); !file.isEmpty())
+    if (const QString file = copyShown(source, work, session_.progress()); !file.isEmpty())
         return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
                             "Close it and convert again.")
                         .arg(file, source));
@@ -1570,11 +1505,12 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             steps.convertMasters();
             steps.writePostings();
         }
-        completeLayouts(session_, Directory(work));
+        upgradeEarlierTables(session_, Directory(work));
         Expand expand(session_, work);
         if (!expand.run(true))
             return fail(
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));
+        settleConvertedFigures(session_, work);
         const Directory converted(work);
         Table install = converted.open(install::table.fileName(), Access::Exclusive);
         if (install.count() > 0) {
@@ -1586,7 +1522,8 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     } catch (const Error& error) {
         return fail(QString("The conversion stopped: %1").arg(error.message()));
     }
-    if (!putInPlace(work, target)) return fail(QString("The converted books could not be moved to %1.").arg(target));
+    if (Disk::current().remove(pathIn(work, unfinishedMark)) != 0 || !putInPlace(work, target))
+        return fail(QString("The converted books could not be moved to %1.").arg(target));
     return true;
 }
 

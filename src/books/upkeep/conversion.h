@@ -38,6 +38,8 @@ public:
 
     /// The folder in which a conversion into `target` works.
     static QString workFolderFor(const QString& target);
+    /// True for a work folder whose conversion has not finished, whose books are no books yet.
+    static bool isUnfinished(const QString& folder);
 
 private:
     struct Steps;

@@ -86,7 +86,9 @@ bool indexWhenLedgerIndexIsMissing(DataSession& session)
 bool isOfThisSystem(DataSession& session)
 {
     try {
-        const Field* key = session.dataDirectory().open(tran::table.fileName()).schema().find(tran::tran_id);
+        // Held: the column found lives in it.
+        const Schema ledger = session.dataDirectory().open(tran::table.fileName()).schema();
+        const Field* key = ledger.find(tran::tran_id);
         return key && key->isNumber();
     } catch (const Error&) {
         // The ledger that cannot be opened is reported where it is used; it is no sign of the earlier edition.

@@ -65,7 +65,9 @@ bool isCreditInvoice(const QString& number, bool payables)
 bool isEarlierEdition(const QString& folder)
 {
     if (!existsIn(folder, "TRAN.DBF")) return false;
-    const Field* key = Directory(folder).open("TRAN.DBF").schema().find("tran_id");
+    // Held: the column found lives in it.
+    const Schema ledger = Directory(folder).open("TRAN.DBF").schema();
+    const Field* key = ledger.find("tran_id");
     return !key || !key->isNumber();
 }
 

@@ -236,6 +236,26 @@ Change retypeWhenText(const AnyColumn& when, std::vector<Field> columns)
                 }};
 }
 
+std::set<QString> columnsAdded(const std::vector<Step>& steps, const Table& table, const Context& context)
+{
+    std::set<QString> added;
+    const Schema schema = table.schema();
+    const Looking looking{table, schema, context};
+    const QString name = table.name();
+    for (const Step& step : steps) {
+        if (!step.table || name.compare(step.table, Qt::CaseInsensitive) != 0) continue;
+        for (const Change& change : step.changes) {
+            if (!change.alter || change.alongside || !change.test(looking)) continue;
+            Layout layout(schema);
+            change.alter(layout);
+            const Schema altered = layout.schema();
+            for (const Field& field : altered.fields())
+                if (!schema.find(field.qname())) added.insert(field.qname().toLower());
+        }
+    }
+    return added;
+}
+
 Step createStep(const char* name, const char* table, const char* status)
 {
     return {.name = name, .table = table, .status = status, .action = [table](const Context& context) {

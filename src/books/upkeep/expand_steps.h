@@ -6,6 +6,7 @@
 #include "xbase/directory.h"
 
 #include <functional>
+#include <set>
 
 namespace talvo {
 
@@ -99,6 +100,9 @@ struct Step {
 std::vector<Step> tableSteps(const Context& context);
 /// The step that marks the books as expanded.
 Step markExpanded(const Context& context);
+
+/// The names of the columns that the steps of `table`, as it stands, would add to it, in lower case.
+std::set<QString> columnsAdded(const std::vector<Step>& steps, const Table& table, const Context& context);
 
 /// Reports a table that could not be had, in the table engine's words.
 void reportTableFailure(const Context& context, const QString& table, const Error& error);

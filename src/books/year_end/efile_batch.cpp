@@ -107,7 +107,7 @@ Batch1099::Batch1099(const Run1099& run, const Payer& payer, const QString& sche
 
 Batch1099::~Batch1099() = default;
 
-void Batch1099::addPayee(const Payee& payee)
+void Batch1099::addPayee(const Payee1099& payee)
 {
     pugi::xml_node element = document_->payer.append_child("Payee");
     element.append_attribute("PayeeId") = ++payees_;

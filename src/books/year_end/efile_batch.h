@@ -22,7 +22,7 @@ public:
     ~Batch1099();
 
     /// A payee for a form just printed. An owner without an owner record gets the payee and nothing in it.
-    void addPayee(const Payee& payee);
+    void addPayee(const Payee1099& payee);
     int payees() const { return payees_; }
     int foreignAddresses() const { return foreign_; }
 

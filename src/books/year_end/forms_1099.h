@@ -95,7 +95,7 @@ struct Boxes {
 };
 
 /// One owner or vendor that the run reports.
-struct Payee {
+struct Payee1099 {
     PayeeKind kind = PayeeKind::Owner;
     QString number;
     std::optional<Record> record;  ///< None for an owner of the interests who has no owner record.
@@ -111,7 +111,7 @@ struct Payee {
 };
 
 /// Owners by number, then vendors by number: those whom the run reports or checks.
-std::vector<Payee> selectPayees(const Run1099& run, const Year1099& year);
+std::vector<Payee1099> selectPayees(const Run1099& run, const Year1099& year);
 
 // ---- The run
 

@@ -28,7 +28,7 @@ const std::vector<Explanation> exemptions{
 /// Writes the lines of one fault (`PRTERR1`).
 class Faults {
 public:
-    Faults(const Run1099& run, const Payee& payee, SanityErrors& errors)
+    Faults(const Run1099& run, const Payee1099& payee, SanityErrors& errors)
         : errors_(errors), type_(payee.isOwner() ? "Owner" : "Vendor")
     {
         const QString name = payee.record ? padRight((*payee.record)[cust::irsname], 25) : QString();
@@ -89,7 +89,7 @@ void checkTaxId(const QString& fedid, Faults& faults)
     if (isMissingTaxId(fedid)) faults.add("-- Missing S.S. or Fed ID Number.");
 }
 
-void checkExemptions(const Run1099& run, const Payee& payee, Faults& faults)
+void checkExemptions(const Run1099& run, const Payee1099& payee, Faults& faults)
 {
     const Record& party = *payee.record;
     const bool exempt = payee.printFlag == "N";
@@ -118,7 +118,7 @@ bool isMissingTaxId(const QString& fedid)
     return digits.isEmpty() || digits.count('0') == digits.size();
 }
 
-bool checkPayee(const Run1099& run, const Payee& payee, SanityErrors& errors)
+bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors)
 {
     Faults faults(run, payee, errors);
     if (!payee.record) {

@@ -9,7 +9,7 @@ namespace talvo {
 class SanityErrors;
 
 /// Checks an owner (`OWN_SAN`) or a vendor (`VEN_SAN`). False when it wrote anything.
-bool checkPayee(const Run1099& run, const Payee& payee, SanityErrors& errors);
+bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors);
 
 /// Whether a tax ID is missing: blank, or nothing but zeros between its hyphens.
 bool isMissingTaxId(const QString& fedid);

@@ -40,13 +40,13 @@ public:
     void owners()
     {
         const Cursor interests = year_.interests.where(doi::comp == run_.mcompnum);
-        std::optional<Payee> owner;
+        std::optional<Payee1099> owner;
         for (const Record& interest : interests) {
             const QString code = interest[doi::owner];
             if (!inRange(code, run_.begown, run_.endown)) continue;
             if (run_.filtersByState() && stateOfUnit(interest[doi::lnumber]) != run_.swhattype) continue;
             if (owner && owner->number != code) finishOwner(*owner);
-            if (!owner || owner->number != code) owner = Payee{.kind = PayeeKind::Owner, .number = code};
+            if (!owner || owner->number != code) owner = Payee1099{.kind = PayeeKind::Owner, .number = code};
             const Decimal revenue = interest[doi::grevrelytd];
             if (interest[doi::owntype] == ownerType::working)
                 owner->year.nonEmpComp += revenue;
@@ -62,7 +62,7 @@ public:
             if (party[vendor::comp] != run_.mcompnum || !inRange(party[vendor::number], run_.begven, run_.endven))
                 continue;
             if (run_.filtersByState() && upper(party[vendor::st]) != run_.swhattype) continue;
-            Payee payee{.kind = PayeeKind::Vendor, .number = party[vendor::number], .record = party};
+            Payee1099 payee{.kind = PayeeKind::Vendor, .number = party[vendor::number], .record = party};
             Boxes& year = payee.year;
             year.rents = notBelowZero(party[vendor::ytd1099r]);
             year.other = notBelowZero(party[vendor::ytd1099o]);
@@ -93,7 +93,7 @@ public:
         }
     }
 
-    std::vector<Payee> chosen;
+    std::vector<Payee1099> chosen;
 
 private:
     QString stateOfUnit(const QString& unit)
@@ -106,7 +106,7 @@ private:
         return lastState_;
     }
 
-    void finishOwner(Payee& owner)
+    void finishOwner(Payee1099& owner)
     {
         if (owner.number.startsWith("9999")) return;
         const Record* party = year_.owners.find(cust::comp == run_.mcompnum && cust::number == owner.number);
@@ -181,7 +181,7 @@ PayeeAddress addressOf(const Record& party)
             party[province1], party[postcode1], party[coucode1], party[foreign1], false};
 }
 
-std::vector<Payee> selectPayees(const Run1099& run, const Year1099& year)
+std::vector<Payee1099> selectPayees(const Run1099& run, const Year1099& year)
 {
     Selection selection(run, year);
     selection.owners();

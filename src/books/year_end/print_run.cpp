@@ -92,7 +92,7 @@ private:
                             "ERRORS if any will be printed to printer!");
         }
         bool ok = true;
-        for (const Payee& payee : payees_) {
+        for (const Payee1099& payee : payees_) {
             ok &= checkPayee(run_, payee, errors);
             if (payee.printed()) ++formcnt_;
         }
@@ -182,7 +182,7 @@ private:
 
     void printForms(Batch1099& batch)
     {
-        for (const Payee& payee : payees_) {
+        for (const Payee1099& payee : payees_) {
             if (!payee.printed()) continue;
             batch.addPayee(payee);
             printer_.payeeForm(payee, kount_++);
@@ -247,7 +247,7 @@ private:
     QString word_;
     Payer payer_;
     FormPrinter printer_;
-    std::vector<Payee> payees_;
+    std::vector<Payee1099> payees_;
     Run1099Result result_;
     int formcnt_ = 0;
     int kount_ = 0;

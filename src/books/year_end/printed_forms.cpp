@@ -83,7 +83,7 @@ void FormPrinter::printFace(const FormFace& face)
     for (const QString& line : face.lines()) oprint_.line(isBlank(line) ? QString() : QString(margin, ' ') + line);
 }
 
-void FormPrinter::payeeForm(const Payee& payee, int kount)
+void FormPrinter::payeeForm(const Payee1099& payee, int kount)
 {
     const int slot = slotOf(kount);
     lead(slot);
@@ -182,7 +182,7 @@ QString FormPrinter::recipientCityLine(const PayeeAddress& address) const
            country;
 }
 
-FormFace FormPrinter::payeeFace(const Payee& payee) const
+FormFace FormPrinter::payeeFace(const Payee1099& payee) const
 {
     const FormKind& kind = run_.kind();
     const bool misc = run_.form == Form1099::Misc;

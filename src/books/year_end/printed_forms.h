@@ -28,7 +28,7 @@ public:
     int mlncnt = 0;
 
     /// `kount` payee forms have been printed before this one.
-    void payeeForm(const Payee& payee, int kount);
+    void payeeForm(const Payee1099& payee, int kount);
     /// After the last payee form, in the slot that follows it.
     void totalsForm(const Boxes& totals, int kount);
     void form1096(int forms, const Decimal& withheld, const Decimal& total);
@@ -37,7 +37,7 @@ public:
     void alignment1096();
 
     // The faces, without lead or gap.
-    FormFace payeeFace(const Payee& payee) const;
+    FormFace payeeFace(const Payee1099& payee) const;
     FormFace totalsFace(const Boxes& totals) const;
     FormFace face1096(int forms, const Decimal& withheld, const Decimal& total) const;
     FormFace sampleFace() const;

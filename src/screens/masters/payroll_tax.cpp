@@ -34,14 +34,16 @@ public:
         cmdMargin.hide();
         cmdPrintToFile.hide();
         oRecord = storedRow();
-        Panel& first = body().row();
-        declareBlock(first.section(blocks_[0].title), blocks_[0]);
-        declareBlock(first.section(blocks_[1].title), blocks_[1]);
-        Panel& second = body().row();
-        declareBlock(second.section(blocks_[2].title), blocks_[2]);
-        declareRates(second.section("Rates and Limits").row());
+        // Two columns, so that the blocks above and below each other are as wide as each other.
+        Panel& columns = body().row();
+        Panel& left = columns.column();
+        Panel& right = columns.column();
+        declareBlock(left.section(blocks_[0].title), blocks_[0]);
+        declareBlock(right.section(blocks_[1].title), blocks_[1]);
+        declareBlock(left.section(blocks_[2].title), blocks_[2]);
+        declareRates(right.section("Rates and Limits").row());
 
-        addDataButton(DataButton::Edit);
+        addDataButton(DataButton::Edit).caption("Edit");
         addDataButton(DataButton::Save);
         addDataButton(DataButton::Cancel);
         buttons()
@@ -64,6 +66,7 @@ private:
     void declareBlock(Panel& section, const Block& block)
     {
         Grid& brackets = section.grid(block.title);
+        brackets.setVisibleRows(8);
         const auto amount = [this](const Column<Decimal>& column) {
             return Value(oRecord.has(column) ? oRecord[column] : Decimal());
         };

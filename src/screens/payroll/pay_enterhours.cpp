@@ -142,6 +142,10 @@ private:
         input(caption(install::hedspded1), paqtrytd::tspded1);
         input(caption(install::hedspded2), paqtrytd::tspded2);
         regularHours_ = inputs_.front();
+        // Beside what is typed, so that the net pay is in sight as the amounts are corrected below.
+        Panel& totals = top.section(" Totals ");
+        netPay_ = &totals.add<txtnumeric>("Net Pay", paqtrytd::tnetpay).readOnly();
+        netPay_->bTabStop = false;
 
         Panel& amounts = body().row();
         Panel& pay = amounts.section(" Pay ");
@@ -169,12 +173,8 @@ private:
         preTaxOnly_ << &amount(deductions, caption(install::heddedpre2), paqtrytd::tdedpre2);
         amount(deductions, caption(install::hedspded1), paqtrytd::tspded1);
         amount(deductions, caption(install::hedspded2), paqtrytd::tspded2);
-        Panel& column = amounts.column();
-        reimbursement_ = &column.section(" Reimbursement ");
+        reimbursement_ = &amounts.section(" Reimbursement ");
         amount(*reimbursement_, caption(install::hedreimb1), paqtrytd::treimbrs1);
-        Panel& totals = column.section(" Totals ");
-        netPay_ = &totals.add<txtnumeric>("Net Pay", paqtrytd::tnetpay).readOnly();
-        netPay_->bTabStop = false;
     }
 
     txtnumeric& amount(Panel& panel, const QString& label, const Column<Decimal>& column)

@@ -65,8 +65,9 @@ public:
         filingFor_.onChange([this] { filingChanged(); });
         output_.onChange([this] { outputChanged(); });
         stock_.options({"Laser Forms", "Dot Matrix Forms"}, Qt::Horizontal);
-        stock_.setFocusPolicy(Qt::NoFocus);
+        stock_.bTabStop = false;
         help_.setFocusPolicy(Qt::NoFocus);
+        to_.setLabel("Employee");  // Beside the first, so that its label is not shown again.
     }
 
 private:

@@ -1,4 +1,5 @@
 // The wizard that copies a data directory of the earlier edition and converts the copy into books of this system.
+#include "base/codes.h"
 #include "base/paths.h"
 #include "books/upkeep/conversion.h"
 #include "books/upkeep/table_files.h"
@@ -12,7 +13,7 @@
 namespace talvo {
 namespace {
 
-constexpr int pathWidth = 50;
+constexpr int pathWidth = 64;
 
 const QString caption = "Convert a Veldmarsh Orvantis Edition Data Directory";
 
@@ -33,14 +34,14 @@ private:
     void addChecklist(Panel& page)
     {
         page.note("Please check the following before continuing.");
-        page.note("Federal and State Tax");
-        page.note(
-            "GL numbers 21040 and 21045 are used by Talvo for Federal Tax and State Tax respectively.  If you use "
-            "these accounts for other purposes, you will need to do a Key Code change in your current Orvantis "
-            "Edition before converting.");
-        page.note("Payroll");
-        page.note("If you use Payroll make sure that each account in Payroll Setup has a GL number entered in your  "
-                  "Orvantis data.  This must be done even if your Payroll is not interactive with the General Ledger.");
+        page.section("Federal and State Tax")
+            .note(
+                "GL numbers 21040 and 21045 are used by Talvo for Federal Tax and State Tax respectively.  If you use "
+                "these accounts for other purposes, you will need to do a Key Code change in your current Orvantis "
+                "Edition before converting.");
+        page.section("Payroll").note(
+            "If you use Payroll make sure that each account in Payroll Setup has a GL number entered in your  "
+            "Orvantis data.  This must be done even if your Payroll is not interactive with the General Ledger.");
     }
 
     void addFolders(Panel& page)
@@ -50,7 +51,12 @@ private:
         source_ = &page.add<txt>("Select the Orvantis Data directory you would like to make a copy of").readOnly();
         source_->setMinimumWidth(fontMetrics().averageCharWidth() * pathWidth);
         page.beside()
-            .button("Select...", [this] { source_->set_value(apiGetDir(source_->get_value())); })
+            .button("Select...",
+                    [this] {
+                        // The field cannot be scrolled, so the whole path is told where it is too long to show.
+                        source_->set_value(apiGetDir(source_->get_value()));
+                        source_->tip(source_->get_value());
+                    })
             .icon("folder-open");
         target_ =
             &page.add<txt>("Enter name for new Data Directory").initially(oApp().cProgramDirectory() + "ConvertedData");
@@ -117,18 +123,22 @@ private:
             dialogs().stop("The new data directory cannot be the current data directory.  Please enter another.");
             return false;
         }
-        // The folder stays empty until the converted books take its place.
+        // The folder stays empty until the converted books take its place; one made for a conversion that fails goes
+        // again, so that the next attempt does not ask about it.
+        madeTarget_ = !QFileInfo(target).isDir();
         if (!makeDirectory(target)) return false;
         target_->set_value(target);
         return true;
     }
 
     /// The tables of the source that another program holds.
-    static QStringList heldTables(const QString& source)
+    QStringList heldTables(const QString& source) const
     {
         QStringList held;
         const Directory directory(source);
+        StatusScope status(session().progress());
         for (const QString& file : tableFilesIn(source)) {
+            status.say("Checking file " + myProper(file));
             try {
                 directory.open(file, Access::Exclusive);
             } catch (const Error&) {
@@ -145,6 +155,7 @@ private:
         oApp().session().closeTables();
         const QStringList held = heldTables(source);
         if (!held.isEmpty()) {
+            if (madeTarget_) QDir().rmdir(target);
             dialogs().show(
                 {"All data files must be closed in Source Data Directory before a the data can be copied.\n" +
                      held.join("\n"),
@@ -154,6 +165,7 @@ private:
         Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
         const bool converted = conversion.run(source, target, [&](const QString& work) { zipTables(source, work); });
         if (!converted) {
+            if (madeTarget_) QDir().rmdir(target);
             dialogs().warn(conversion.failure());
             return false;
         }
@@ -179,6 +191,7 @@ private:
     txt* revenueOffset_;
     cmd* back_;
     cmd* next_;
+    bool madeTarget_ = false;
 };
 
 const FormClass<copy_vesk_data_wiz> wizard{"copy_vesk_data_wiz"};

@@ -26,7 +26,7 @@ class divord_print : public frm_dialog {
 public:
     divord_print() : frm_dialog({.caption = "Print - Division Order Letters", .area = Area::JIB})
     {
-        cmdOk.setText("Print");
+        cmdOk.caption("Print");
     }
 
 private:

@@ -87,7 +87,7 @@ class message_send : public frm_dialog {
 public:
     explicit message_send(const QString& recipient) : frm_dialog({.caption = "Send Message"}), cto_(recipient.trimmed())
     {
-        cmdOk.setText("Send");
+        cmdOk.caption("Send");
     }
 
 private:

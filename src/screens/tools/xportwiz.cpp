@@ -22,7 +22,8 @@ struct FieldLists {
           chosen(list(panel.beside(), "Selected fields:"))
     {
         chosen->setDragDropMode(QAbstractItemView::InternalMove);
-        // One above the other, between the lists.
+        // One above the other, between the lists, which share the width.
+        buttons.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         moveOn = &buttons.column().button(">");
         if (withAll) moveAllOn = &buttons.column().button(">>");
         moveBack = &buttons.column().button("<");
@@ -53,7 +54,7 @@ struct FieldLists {
     {
         for (int row = 0; row < from->count() && to->count() < limit;) {
             if (all || from->item(row)->isSelected())
-                to->addItem(from->takeItem(row)->text());
+                to->addItem(from->takeItem(row));
             else
                 ++row;
         }

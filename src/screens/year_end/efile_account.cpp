@@ -68,8 +68,8 @@ public:
         expires_ = &body().add<txt>("Expiration Date", 5).picture("99/99");
         type_ = &body().add<cbo>("Credit Card Type", Choices{"American Express", "MasterCard", "Visa", "Discover"});
         body().note("Select the Pay button to authorize a charge to your credit card.");
-        cmdOk.setText("  Pay");
-        cmdCancel.setText("  Cancel");
+        cmdOk.caption("  Pay");
+        cmdCancel.caption("  Cancel");
         // January of next year.
         expires_->set_value("01/" + today().addDays(365).toString("yy"));
     }

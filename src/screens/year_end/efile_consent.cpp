@@ -45,8 +45,8 @@ public:
         phone_ = &body().add<txtphone>("Phone Number");
         contact_ = &body().add<txt>("*Contact", 25);
         initials_ = &body().add<txt>("*Initials", 25);
-        cmdOk.setText("Agree");
-        cmdCancel.setText("Don't Agree");
+        cmdOk.caption("Agree");
+        cmdCancel.caption("Don't Agree");
         cmdOk.enabledWhen([this] { return downloaded_; });
         cmdCancel.enabledWhen([this] { return downloaded_; });
         addButton("EULA Help", [this] { help(); });

@@ -58,8 +58,8 @@ public:
     {
         body().heading("There has been a problem with the confirmation");
         readOnlyText(body(), text_);
-        cmdOk.setText("  Print");
-        cmdCancel.setText("  Close");
+        cmdOk.caption("  Print");
+        cmdCancel.caption("  Close");
     }
 
 private:
@@ -86,7 +86,7 @@ public:
         body().add<edt>("", 14).initially(caption + "\n\n" + paragraphs.join("\n\n")).readOnly();
         body().note("IMPORTANT NOTICE: Once you submit your returns, they are processed through an automated system. "
                     "We cannot make any changes to your forms once they are submitted.");
-        cmdOk.setText(submit);
+        cmdOk.caption(submit);
     }
 
 private:

@@ -21,7 +21,7 @@ class batch_list : public frm_dialog {
 public:
     batch_list(const QString& caption, QString none) : frm_dialog({.caption = caption}), none_(std::move(none))
     {
-        cmdOk.setText("  View");
+        cmdOk.caption("  View");
         list_.onActivate = [this] { onActivateRow(); };
         addButton("Delete", [this] { deleteFile(); });
     }
@@ -109,7 +109,7 @@ public:
         list_.column("E-File name(s)", fileName).unsorted();
         list_.column("File Size", fileSize).unsorted();
         list_.column("File Date", fileDate).unsorted();
-        cmdCancel.setText("Cancel");
+        cmdCancel.caption("Cancel");
         reload();
     }
 
@@ -140,7 +140,7 @@ public:
         list_.column("File Size", fileSize).unsorted();
         list_.column("File Date", fileDate).unsorted();
         addButton("  Check Status", [this] { checkStatus(); });
-        cmdCancel.setText("  Close");
+        cmdCancel.caption("  Close");
         reload();
     }
 

@@ -36,9 +36,9 @@ public:
                     "address in your Company Heading File.");
         agree_ = &body().add<chk>("I agree to paperless Efile billing");
         agree_->onChange([this] { refreshForm(); });
-        cmdOk.setText("Bill Me");
+        cmdOk.caption("Bill Me");
         cmdOk.enabledWhen([this] { return agree_->get_value(); });
-        cmdCancel.setText("  Decline");
+        cmdCancel.caption("  Decline");
         addButton("Print Receipt", [this] { printReceipt(confirmation_.order()); });
     }
 
@@ -116,6 +116,7 @@ public:
         batch_.emailAddress = email;
         payer_ = &body().heading("");
         grid_ = &body().grid("Payees");
+        grid_->setVisibleRows(16);
         grid_->onActivate = [this] { edit("EDIT"); };
         if (!w2) {
             Panel& row = body().row();

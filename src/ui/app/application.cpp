@@ -1,6 +1,8 @@
 #include "ui/app/application.h"
 
 #include "base/paths.h"
+#include "books/upkeep/conversion.h"
+#include "books/upkeep/folder_moves.h"
 #include "catalogue/users.h"
 #include "data/session.h"
 #include "ui/app/error_manager.h"
@@ -65,6 +67,8 @@ bool Application::ddInit()
 {
     QString directory = userManager_->getDataDirectory();
     if (directory.isEmpty()) directory = cDataDirectory();
+    // Books that a conversion was putting in place when the program ended.
+    if (!directory.isEmpty()) finishReplacing(directory);
     if (const QString problem = ddProblem(directory); !problem.isEmpty()) {
         dialogs().stop(problem + "You will need to try another directory?");
         directory = ddBrowse();
@@ -81,7 +85,8 @@ QString Application::ddProblem(const QString& directory)
 {
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
-    if (directory.isEmpty() || !existsIn(directory, "jibhist.dbf")) return directory + notBooks;
+    if (directory.isEmpty() || !existsIn(directory, "jibhist.dbf") || Conversion::isUnfinished(directory))
+        return directory + notBooks;
     return {};
 }
 

@@ -155,6 +155,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == desk_ && event->type() == QEvent::Resize) {
         for (QMdiSubWindow* frame : desk_->subWindowList()) keepOnDesk(*frame);
     }
+    // A form that needs more room once it is filled, such as for a longer caption, grows rather than cut its fields.
+    if (event->type() == QEvent::LayoutRequest) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+        if (frame && frame->mdiArea() == desk_ && frame->size() != frame->size().expandedTo(frame->minimumSizeHint()))
+            keepOnDesk(*frame);
+    }
     // Not a shortcut, which a dialog would shut out.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         guarded([] { runCommand("RunHelp"); });

@@ -62,4 +62,11 @@ QString AccessKeys::assign(const QString& marked)
     return text;
 }
 
+QString AccessKeys::share(const QString& marked)
+{
+    if (!hasKey(marked)) return assign(marked);
+    reserve(marked);
+    return marked;
+}
+
 }  // namespace talvo

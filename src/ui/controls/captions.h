@@ -17,6 +17,8 @@ public:
     void reserve(const QString& marked);
     /// `marked` with its own key if that is free, else with a free one, else with none.
     QString assign(const QString& marked);
+    /// `marked` with its own key even if that is taken; with a free one if it has none.
+    QString share(const QString& marked);
 
     static bool hasKey(const QString& marked);
 

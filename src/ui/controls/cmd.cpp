@@ -7,7 +7,7 @@
 namespace talvo {
 namespace {
 
-/// By the caption's first word.
+/// By the caption's first word, after the digit of its access key ("1 Add").
 QString usualIcon(const QString& caption)
 {
     static const QHash<QString, QString> icons{
@@ -22,7 +22,8 @@ QString usualIcon(const QString& caption)
         {"Clear", "edit-clear"},     {"Browse", "document-open"},  {"Help", "help-contents"},
         {"Update", "dialog-ok"},     {"Post", "dialog-ok"},
     };
-    return icons.value(caption.section(' ', 0, 0));
+    static const QRegularExpression accessDigit("^\\d ");
+    return icons.value(QString(caption).remove(accessDigit).section(' ', 0, 0));
 }
 
 }  // namespace
@@ -78,6 +79,18 @@ cmd& cmd::enableIt(bool allowed)
     return *this;
 }
 
+cmd& cmd::onRefresh(std::function<void()> update)
+{
+    update_ = std::move(update);
+    return *this;
+}
+
+cmd& cmd::sharesKey()
+{
+    sharesKey_ = true;
+    return *this;
+}
+
 bool cmd::skipsValidation() const
 {
     static const QRegularExpression leaves("^(Cancel|Close|Exit|Clear)\\b");
@@ -87,6 +100,7 @@ bool cmd::skipsValidation() const
 void cmd::refresh()
 {
     if (rule_) setEnabled(allowed_ && rule_());
+    if (update_) update_();
 }
 
 bool cmd::event(QEvent* event)

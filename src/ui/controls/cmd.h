@@ -25,8 +25,13 @@ public:
     cmd& enabledWhen(std::function<bool()> rule);
     /// False keeps it disabled whatever its rule says.
     cmd& enableIt(bool allowed);
+    /// `update` also runs whenever the form refreshes, after the rule.
+    cmd& onRefresh(std::function<void()> update);
+    /// Keeps its own access key even where another button has it: for a button never usable with that one.
+    cmd& sharesKey();
 
     bool isCancel() const { return cancels_; }
+    bool isKeyShared() const { return sharesKey_; }
     bool skipsValidation() const;
     void refresh();
 
@@ -40,8 +45,10 @@ private:
     frm& form_;
     std::function<void()> action_;
     std::function<bool()> rule_;
+    std::function<void()> update_;
     bool allowed_ = true;
     bool cancels_ = false;
+    bool sharesKey_ = false;
     bool running_ = false;
 };
 

@@ -159,7 +159,9 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        // Back in its window, a field keeps its caret; the first one of a window that has just opened is entered.
+        if (reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && hadFocus_)) return false;
+        hadFocus_ = true;
         // The editor would undo a selection that is made before it has seen the event.
         watched->event(event);
         guarded([this] { entered(); });

@@ -125,6 +125,7 @@ private:
     bool fitted_ = false;
     bool isKey_ = false;
     bool pending_ = false;
+    bool hadFocus_ = false;
     std::vector<std::function<bool()>> checks_;
     std::vector<std::function<void()>> listeners_;
 };

@@ -304,11 +304,12 @@ void Grid::spreadColumns()
     }
     if (elastic < 0) return;
     const int spare = viewport()->width() - std::accumulate(widths.begin(), widths.end(), 0);
-    // It may give up a third of its width to spare the others a scroll bar, but never its title.
+    // It may give up a third of its width to spare the others a scroll bar, but never its title; where that would
+    // not spare them one, it keeps its width and is scrolled to like the others.
     const int titled =
         fontMetrics().horizontalAdvance(columns_[elastic].title_) + fontMetrics().horizontalAdvance('0') + cellPadding;
-    widths[elastic] = std::max(widths[elastic] + std::max(spare, model_->isNumeric(elastic) ? 0 : -widths[elastic] / 3),
-                               std::min(titled, widths[elastic]));
+    const bool spares = spare >= 0 || (!model_->isNumeric(elastic) && spare >= -widths[elastic] / 3);
+    widths[elastic] = std::max(widths[elastic] + (spares ? spare : 0), std::min(titled, widths[elastic]));
     for (int column = 0; column < model_->columnCount(); ++column) {
         setColumnHidden(column, !columns_[column].shown_);
         setColumnWidth(column, widths[column]);

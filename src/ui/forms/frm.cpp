@@ -373,7 +373,10 @@ void frm::assignAccessKeys()
     // The bar's buttons choose first, being the same from form to form.
     std::vector<cmd*> all = allIn<cmd>(*this);
     std::ranges::stable_partition(all, [this](const cmd* button) { return buttons_->isAncestorOf(button); });
-    for (cmd* button : all) button->setText(keys.assign(button->text()));
+    // A button that shares its own key comes after the one that it shares it with, which keeps it too.
+    const auto sharing = [](const cmd* button) { return button->isKeyShared() && AccessKeys::hasKey(button->text()); };
+    std::ranges::stable_partition(all, std::not_fn(sharing));
+    for (cmd* button : all) button->setText(sharing(button) ? keys.share(button->text()) : keys.assign(button->text()));
     for (pgf* pages : allIn<pgf>(*this)) {
         if (pages->count() == 1) pages->tabBar()->setFocusPolicy(Qt::NoFocus);
         for (int page = 0; page < pages->count() && pages->count() > 1; ++page) {

@@ -114,19 +114,24 @@ cmd& frm_data::addDataButton(Panel& panel, DataButton kind)
 
     using enum DataButton;
     switch (kind) {
-    case Add: return button("Add", "Add a record to table", &frm_data::add).enabledWhen(browsing);
-    case Edit: return button("Edit", "Edit current record", &frm_data::edit).enabledWhen(onRecord);
+    case Add: return button("&1 Add", "Add a record to table", &frm_data::add).enabledWhen(browsing);
+    case Edit: return button("&2 Edit", "Edit current record", &frm_data::edit).enabledWhen(onRecord);
     case Save: return button("Save", "Save", &frm_data::save).enabledWhen(editing);
     case Cancel: return button("Cancel", "Cancel", &frm_data::cancel).cancels().enabledWhen(editing);
     case Delete:
-        return button("Delete", "Mark current record for deletion", &frm_data::deleteRecord).enabledWhen([=, this] {
+        return button("&3 Delete", "Mark current record for deletion", &frm_data::deleteRecord).enabledWhen([=, this] {
             return onRecord() && !bIsDeleted;
         });
     case Recall:
-        return button("Recall", "Recall a record marked for deletion", &frm_data::recall).enabledWhen([=, this] {
-            return onRecord() && bIsDeleted;
-        });
+        // Never usable together with Delete, whose key it has.
+        return button("&3 Recall", "Recall a record marked for deletion", &frm_data::recall)
+            .sharesKey()
+            .enabledWhen([=, this] { return onRecord() && bIsDeleted; });
     case Close: return button("Close", "Close", &frm_data::close).enabledWhen(browsing);
+    case ExitCancel: return addExitCancel(panel);
+    case Continue:
+        return button("&2 Continue", "Add another record to the same invoice", &frm_data::continueEntry)
+            .enabledWhen([this] { return bCanContinue && !bEditMode; });
     case First: return button("First", "First", &frm_data::goTop).enabledWhen(canGoBack);
     case Prior: return button("Prior", "Previous", &frm_data::goPrevious).enabledWhen(canGoBack);
     case Next: return button("Next", "Next", &frm_data::goNext).enabledWhen(canGoOn);
@@ -141,6 +146,24 @@ cmd& frm_data::addDataButton(Panel& panel, DataButton kind)
     margin.setObjectName("txtMargin");
     margin.hide();
     return panel.button("Margin", [this, &margin] { askMargin(margin); });
+}
+
+cmd& frm_data::addExitCancel(Panel& panel)
+{
+    struct Captions {
+        QString browsing;  // With the access key that the form gave it.
+        bool editing = false;
+    };
+    auto captions = std::make_shared<Captions>();
+    cmd& exit = panel.button("&0 Exit").tip("Exit\\Cancel").cancels();
+    exit.onClick([this, captions] { captions->editing ? cancel() : close(); });
+    exit.onRefresh([this, &exit, captions] {
+        if (bEditMode == captions->editing) return;
+        captions->editing = bEditMode;
+        if (bEditMode) captions->browsing = exit.text();
+        exit.caption(bEditMode ? "Cancel" : captions->browsing);
+    });
+    return exit;
 }
 
 Move frm_data::moveBy(Step step)

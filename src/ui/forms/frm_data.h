@@ -12,7 +12,8 @@
 
 namespace talvo {
 
-/// The buttons that run a data form's operations and follow its state.
+/// The buttons that run a data form's operations and follow its state. Add, Edit, Delete, Recall, ExitCancel and
+/// Continue come with a digit for an access key ("1 Add"); a form that gives them its own caption gives up the digit.
 enum class DataButton {
     Add,
     Edit,
@@ -21,6 +22,10 @@ enum class DataButton {
     Delete,
     Recall,
     Close,
+    /// "0 Exit", which closes the form; while a record is being added or edited, "Cancel", which cancels that.
+    ExitCancel,
+    /// Adds another record to the same document, where the form has `bCanContinue`.
+    Continue,
     First,
     Prior,
     Next,
@@ -46,6 +51,8 @@ public:
     virtual void goPrevious();
     virtual void goNext();
     virtual void goBottom();
+    /// What Continue does.
+    virtual void continueEntry() {}
 
     void refreshForm() override;
     void discardChanges() override;
@@ -72,6 +79,8 @@ public:
     bool bEof = false;
     bool bIsTableEmpty = false;
     bool bIsDeleted = false;
+    /// Whether Continue may be used.
+    bool bCanContinue = false;
 
 protected:
     enum class Step { Top, Previous, Next, Bottom };
@@ -113,6 +122,7 @@ protected:
 private:
     void go(Step step);
     void askMargin(txtnumeric& margin);
+    cmd& addExitCancel(Panel& panel);
 
     std::vector<std::shared_ptr<void>> bizObjs_;
 };

@@ -78,6 +78,7 @@ void WindowPrinters::showText(const QString& title, const QString& text)
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFont("Courier New", LinePages::normalFontSize));
     view->setPlainText(QString(text).replace('\f', '\n' + QString(80, u'─')));
+    view->document()->setDocumentMargin(view->fontMetrics().horizontalAdvance(QString(2, '0')));  // As paper has.
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);

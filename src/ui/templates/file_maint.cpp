@@ -57,10 +57,11 @@ void file_maint::addButtons()
     addDataButton(leftButtons(), Print).tip("Print File Maintenance Report").enabledWhen(listed);
     addDataButton(leftButtons(), File).enabledWhen(listed);
 
-    changers_ = {&addDataButton(Add).caption("New"), &addDataButton(Edit)};
+    changers_ = {&addDataButton(Add).caption("New"), &addDataButton(Edit).caption("Edit")};
     addDataButton(Save);
     addDataButton(Cancel);
-    for (const DataButton operation : {Delete, Recall}) changers_.push_back(&addDataButton(operation));
+    changers_.push_back(&addDataButton(Delete).caption("Delete"));
+    changers_.push_back(&addDataButton(Recall).caption("Recall"));
     cmdClose = &addButton("Close", [this] { close(); }).tip("Close Form");
 }
 

@@ -1,8 +1,11 @@
 #include "books/upkeep/conversion.h"
 #include "books/upkeep/data_check.h"
+#include "books/upkeep/earlier_upgrade.h"
 
 #include "catalogue/bank.h"
+#include "catalogue/chksetup.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/repfmt.h"
 #include "catalogue/tran.h"
 #include "support/earlier_edition.h"
 #include "support/test_books.h"
@@ -414,6 +417,138 @@ TEST_F(ConversionTest, ADueDateFoundForOneInvoiceIsNotHandedToTheNext)
     EXPECT_EQ(lines[0][tran::dis_amt], 2.00_d);
     EXPECT_EQ(lines[1][tran::due_date], QDate());
     EXPECT_EQ(lines[1][tran::dis_amt], Decimal());
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+TEST_F(ConversionTest, SettlesUnitsAndUnitChartsAgainstTheConvertedHistory)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    earlier.add("UNIT",
+                {{"comp", "01"}, {"number", "A"}, {"oilltd", "10000.00"}, {"gasltd", "800.00"}, {"oilytd", "99.00"}});
+    earlier.add("UNIT", {{"comp", "01"}, {"number", "B"}, {"oilltd", "300.00"}});
+    earlier.add("DOI", {{"comp", "01"}, {"owner", "10001"}, {"lnumber", "A"}});
+    earlier.add("AFE", {{"afenum", "3100001"}, {"afenumber", "A"}, {"afebal", "-500.00"}, {"workmtd", "50.00"}});
+    earlier.add("AFE", {{"afenum", "7100001"}, {"afenumber", "A"}, {"afebal", "-70.00"}});
+    // Oil and gas sold from unit A in the history, and a sale of the current ledger, which the earlier edition's
+    // figures do not hold yet.
+    const auto sale = [](const char* product, const char* volume, const char* amount) {
+        return std::map<QString, QString>{{"glnum", "3100001"}, {"reference", "P1"},      {"typ", "G"},
+                                          {"docnum", "R1"},     {"trandt", "02/28/2021"}, {"doctype", "0"},
+                                          {"cd", "C"},          {"gltranamt", amount},    {"lease", "A"},
+                                          {"prod", product},    {"produnits", volume},    {"status", "1"}};
+    };
+    earlier.add("YTDTRAN", sale("O", "4000.00", "100.00"));
+    earlier.add("YTDTRAN", sale("G", "300.00", "20.00"));
+    earlier.add("TRAN", sale("O", "7.00", "1.00"));
+    ASSERT_TRUE(convert()) << failure.toStdString();
+
+    const auto units = rowsOf("UNIT.DBF");
+    ASSERT_EQ(units.size(), 2U);
+    const auto figure = [](const Record& row, const char* column) { return row.number(row.schema().at(column)); };
+    EXPECT_EQ(figure(units[0], "oilltd"), 4000.00_d);
+    EXPECT_EQ(figure(units[0], "oe_oilltd"), 6000.00_d);
+    EXPECT_EQ(figure(units[0], "gasltd"), 300.00_d);
+    EXPECT_EQ(figure(units[0], "oe_gasltd"), 500.00_d);
+    EXPECT_EQ(figure(units[0], "oilytd"), Decimal());
+    EXPECT_EQ(figure(units[1], "oe_oilltd"), 300.00_d);
+    // A unit with owners holds the shares they give it, one without owners holds all of it.
+    EXPECT_EQ(figure(units[0], "crev1"), Decimal());
+    EXPECT_EQ(figure(units[1], "crev1"), 1);
+
+    const auto accounts = rowsOf("AFE.DBF");
+    ASSERT_EQ(accounts.size(), 2U);
+    EXPECT_EQ(figure(accounts[0], "afebal"), 120.00_d);
+    EXPECT_EQ(figure(accounts[0], "oe_afebal"), -380.00_d);
+    EXPECT_EQ(figure(accounts[0], "workmtd"), Decimal());
+    EXPECT_EQ(figure(accounts[1], "afebal"), Decimal());
+    EXPECT_EQ(figure(accounts[1], "oe_afebal"), -70.00_d);
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+/// Every line that the status window showed.
+struct HeardProgress : SilentProgress {
+    QStringList lines;
+    void say(const QString&, const QString& line) override { lines << line; }
+};
+
+TEST_F(ConversionTest, GivesTheEarlierCheckLayoutsTheirLaterItemsAndShowsEachPhase)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    earlier.add("UNIT", {{"comp", "01"}, {"number", "A"}});
+    earlier.add("UNIT", {{"comp", "01"}, {"number", "B"}});
+    earlier.create("CHKSETUP");
+    for (const auto& [printer, kind] : {std::pair{"DOT", "AP"}, std::pair{"LASER", "AP"}, std::pair{"DOT", "RV"}})
+        earlier.add("CHKSETUP", {{"prntype", printer},
+                                 {"chktype", kind},
+                                 {"chkitem", "PAYTO"},
+                                 {"itemrow", "8"},
+                                 {"itemcol", "11"},
+                                 {"active", "Y"},
+                                 {"itemlen", "40"}});
+    // The operating statement's look, kept under the earlier edition's name, from before it had borders.
+    earlier.create("ReportFmt");
+    earlier.add("ReportFmt", {{"reportname", "OPSTMT"}, {"label", "ReportTitle"}, {"fontname", "Times"}});
+    earlier.add("APDET", {{"apven", "V200"},
+                          {"apinv", "300"},
+                          {"apglnum", "7100001"},
+                          {"aptyp", "0"},
+                          {"apamt", "300.00"},
+                          {"apdat", "04/01/2021"},
+                          {"aptrandt", "04/01/2021"}});
+
+    HeardProgress heard;
+    Workplace listening{dialogs, heard, clock, workplace.cDataDirectory, workplace.cProgramDirectory, workplace.today};
+    DataSession watched(listening);
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(watched);
+    ASSERT_TRUE(conversion.run(earlier.path(), target())) << conversion.failure().toStdString();
+
+    // The order of numbers on every kind of check, quick checks laid out as vendors' checks are with their memo line
+    // shown, the memo line of vendors' checks hidden and the volumes on revenue checks.
+    std::map<QString, int> items;
+    for (const Record& row : rowsOf("CHKSETUP.DBF"))
+        ++items[row[chksetup::chktype] + " " + row[chksetup::chkitem] + " " + row[chksetup::active]];
+    const std::map<QString, int> expected{{"AP PAYTO Y", 2},  {"RV PAYTO Y", 1}, {"RV UPDOWN Y", 2}, {"PR UPDOWN Y", 2},
+                                          {"AP UPDOWN Y", 2}, {"QC PAYTO Y", 2}, {"QC UPDOWN Y", 2}, {"QC MEMO Y", 2},
+                                          {"AP MEMO N", 2},   {"RV BBLMCF N", 2}};
+    EXPECT_EQ(items, expected);
+    const auto laserMemo = rowsOf("CHKSETUP.DBF", [](const Record& row) {
+        return row[chksetup::chktype] == "QC" && row[chksetup::chkitem] == "MEMO" && row[chksetup::prntype] == "LASER";
+    });
+    ASSERT_EQ(laserMemo.size(), 1U);
+    EXPECT_EQ(laserMemo[0][chksetup::itemrow], 14);
+    EXPECT_EQ(laserMemo[0][chksetup::content], "MEMO");
+    // Books that have the items are left as they are.
+    upgradeEarlierTables(session, Directory(target()));
+    EXPECT_EQ(rowsOf("CHKSETUP.DBF").size(), 19U);
+
+    EXPECT_EQ(rowsOf("LDESC.DBF").size(), 2U);
+    const auto formats = rowsOf("RepFmt.DBF");
+    ASSERT_GE(formats.size(), 14U);
+    EXPECT_EQ(formats[0][repfmt::fontname], "Times");
+    EXPECT_EQ(formats[1][repfmt::label], "BorderTitle");
+    EXPECT_EQ(formats[1][repfmt::bordrwidth], 1);
+    EXPECT_EQ(formats[13][repfmt::label], "ReportHeading_Owner_Row");
+    EXPECT_EQ(formats[13][repfmt::value], 15);
+
+    QStringList phases{"Selecting in A/P Detail Invoice...", "Scanning in A/P Detail Invoice...",
+                       "Expanding Check Settings file...", "Expanding CHKSETUP file...",
+                       "Checking Legal Description file..."};
+    for (const QString& line : heard.lines)
+        if (!phases.isEmpty() && line == phases.front()) phases.removeFirst();
+    EXPECT_THAT(phases, IsEmpty()) << heard.lines.join("\n").toStdString();
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ protected:
         addPayee(table, number, values);
         const bool owner = &table == &cust::table;
         const Cursor rows = session.select(table, cust::number == number);
-        const Payee payee{.kind = owner ? PayeeKind::Owner : PayeeKind::Vendor,
-                          .number = number,
-                          .record = rows[0],
-                          .year = year,
-                          .printFlag = rows[0][cust::prt1099]};
+        const Payee1099 payee{.kind = owner ? PayeeKind::Owner : PayeeKind::Vendor,
+                              .number = number,
+                              .record = rows[0],
+                              .year = year,
+                              .printFlag = rows[0][cust::prt1099]};
         SanityErrors errors(session, SanityErrors::forms1099);
         checkPayee(run, payee, errors);
         QFile file(errors.path());

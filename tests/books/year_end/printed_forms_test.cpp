@@ -49,7 +49,7 @@ protected:
         run.msid = "ST-1";
     }
 
-    Payee payee(PayeeKind kind, Boxes boxes)
+    Payee1099 payee(PayeeKind kind, Boxes boxes)
     {
         const Cursor rows = kind == PayeeKind::Owner ? year().owners : year().vendors;
         return {.kind = kind, .number = rows[0][cust::number], .record = rows[0], .year = boxes, .boxes = boxes};
@@ -130,13 +130,13 @@ TEST_F(PrintedFormsTest, EveryBoxOfTheMiscFormsOnBothStocks)
 
 TEST_F(PrintedFormsTest, FormsFollowEachOtherAtFixedDistances)
 {
-    const Payee owner = payee(PayeeKind::Owner, {.royalties = 100});
-    const Payee vendor = payee(PayeeKind::Vendor, {.rents = 700});
+    const Payee1099 owner = payee(PayeeKind::Owner, {.royalties = 100});
+    const Payee1099 vendor = payee(PayeeKind::Vendor, {.rents = 700});
     struct Case {
         Form1099 form;
         FormStock stock;
         Alignment align;
-        std::vector<Payee> payees;
+        std::vector<Payee1099> payees;
         std::vector<int> page1;  ///< Where each form's first line falls.
         std::vector<int> page2;
     };
@@ -162,7 +162,7 @@ TEST_F(PrintedFormsTest, FormsFollowEachOtherAtFixedDistances)
         FormPrinter printer(oprint, run, payer());
         printer.align = each.align;
         int kount = 0;
-        for (const Payee& one : each.payees) printer.payeeForm(one, kount++);
+        for (const Payee1099& one : each.payees) printer.payeeForm(one, kount++);
         printer.totalsForm({.rents = 700}, kount);
         const Sheets sheets(oprint, 0);
         EXPECT_EQ(sheets.advancesOf("Mesa Oil Co", 1), each.page1) << &each - cases.data();

@@ -90,6 +90,9 @@ TEST_F(PayFormsScreens, TheW2EFileBatchIsSavedAndTheYearEndReportWritesThe940)
     menu("Payroll > Yearly Reports > W-2 Forms");
     type("Company", "01");
     EXPECT_EQ(text("Company Federal ID Number").trimmed(), "12-3456789");
+    focus("Select Report Type");
+    key("Tab");
+    EXPECT_EQ(focused(), "OK");  // Past the stock and its "?".
     choose("Select Report Type", "Create E-File Only");
     shot("w2");
     press("OK");

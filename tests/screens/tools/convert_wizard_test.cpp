@@ -64,5 +64,20 @@ TEST_F(ConvertWizardScreens, ChecksItsFieldsThenCopiesZipsAndConvertsIntoTheNewD
     EXPECT_FALSE(earlier::isEarlierEdition(target));
 }
 
+TEST_F(ConvertWizardScreens, AConversionThatFailsTakesAwayTheFolderItMade)
+{
+    QFile::remove(earlier.path() + "/APDET.DBF");
+    menu("Tools > Convert a Veldmarsh Orvantis Edition Data Directory");
+    press("Next >");
+    press("Select...");
+    chooseFile(earlier.path());
+    const QString target = programPath() + "/Converted";
+    type("Enter name for new Data Directory", target);
+    press("Convert");
+    expectMessage("The table APDET is missing from " + earlier.path() + ", so the books cannot be converted.");
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(isEnabled("Convert"));
+}
+
 }  // namespace
 }  // namespace talvo

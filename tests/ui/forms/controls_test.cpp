@@ -315,6 +315,16 @@ TEST_F(ControlsTest, ChoicesAndSizeComeBackForThisWorkstationOnly)
     EXPECT_EQ(text("Company"), "");
 }
 
+TEST_F(ControlsTest, AFormGrowsRatherThanCutItsFieldsWhenItsNamesGetLonger)
+{
+    open();
+    run([] {
+        form().company.set_caption("Mesquite Draw Operating Company of West Texas and Southeastern New Mexico");
+    });
+    EXPECT_EQ(sight::clipped(*sight::frontWindow()), QStringList());
+    EXPECT_GE(form().frame()->width(), form().frame()->minimumSizeHint().width());
+}
+
 struct two_pages : frm {
     two_pages() : frm({.caption = "Two Pages"})
     {
@@ -363,9 +373,12 @@ TEST_F(ControlsTest, TheSourceLookupFollowsItsTypeAndAPageCanRefuseToBeLeft)
     EXPECT_FALSE(isShown("Copies"));
 }
 
-TEST_F(ControlsTest, TheCheckNumberHasAtMostTenDigits)
+TEST_F(ControlsTest, TheCheckNumberIsTypedOverAndHasAtMostTenDigits)
 {
     std::optional<qint64> number;
+    run([&] { number = getCheckNumber(); });
+    typeText("5001\n\n");
+    EXPECT_EQ(number, 5001);
     run([&] { number = getCheckNumber(); });
     typeText("12345678901\n\n");
     EXPECT_EQ(number, 1234567890);

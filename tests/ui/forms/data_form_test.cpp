@@ -36,6 +36,26 @@ struct vendor_card : frm_data {
 };
 const FormClass<vendor_card> vendorCard{"vendor_card"};
 
+/// The data buttons as they come, with their digits.
+struct vendor_entry : frm_data {
+    vendor_entry() : frm_data({.caption = "Vendor Entry"})
+    {
+        body().editWatch();
+        body().add<txt>("Name").bind(file.oData(), vendor::name);
+        using enum DataButton;
+        for (const DataButton kind : {First, Add, Edit, Save, Delete, Recall, Continue, ExitCancel})
+            addDataButton(kind);
+    }
+    void refreshForm() override
+    {
+        bIsDeleted = file.oData().isDeleted();
+        frm_data::refreshForm();
+    }
+
+    VendorFile& file = addBizObj<VendorFile>();
+};
+const FormClass<vendor_entry> vendorEntry{"vendor_entry"};
+
 struct lone_tool : frm_data {
     lone_tool() : frm_data({.caption = "Lone Tool", .mustCloseDataForms = true}) {}
 };
@@ -74,7 +94,7 @@ protected:
 TEST_F(DataFormTest, AFailedSaveKeepsTheModeAndTheEntry)
 {
     auto& form = open<vendor_card>("vendor_card");
-    press("Add");
+    press("1 Add");
     type("Company", "01");
     type("Number", "ab1");
     press("Save");
@@ -114,7 +134,7 @@ TEST_F(DataFormTest, AnEditFixesTheKeyAndHoldsTheFormOpen)
     EXPECT_FALSE(isEnabled("First"));
     press("Next");
     shot("viewing");
-    press("Edit");
+    press("2 Edit");
     EXPECT_FALSE(isEnabled("Number"));
     EXPECT_FALSE(isEnabled("Next"));
     typeText("Changed");
@@ -124,6 +144,42 @@ TEST_F(DataFormTest, AnEditFixesTheKeyAndHoldsTheFormOpen)
     EXPECT_EQ(text("Name"), "Vendor 10002");
     closeWindow();
     EXPECT_FALSE(isOpen("Vendor Card"));
+}
+
+TEST_F(DataFormTest, TheDataButtonsAnswerTheirDigitsAndExitTurnsToCancelWhileEditing)
+{
+    open<vendor_entry>("vendor_entry");
+    press("First");
+    shot("data-buttons");
+    // Continue gives up the digit of Edit, which may be usable at the same time; it is not, on this form.
+    EXPECT_FALSE(isEnabled("2 Continue"));
+    EXPECT_EQ(widget("2 Continue").property("text").toString(), "2 &Continue");
+
+    key("Alt+2");
+    EXPECT_FALSE(isShown("0 Exit"));
+    EXPECT_TRUE(isEnabled("Cancel"));
+    type("Name", "Changed");
+    shot("data-buttons-editing");
+    key("Esc");
+    EXPECT_EQ(text("Name"), "Vendor 10001");
+    EXPECT_EQ(rows(vendor::table).front()[vendor::name], "Vendor 10001");
+
+    // Delete and Recall share their key, as only one of them is ever usable.
+    key("Alt+3");
+    EXPECT_TRUE(rows(vendor::table).front().isDeleted());
+    EXPECT_TRUE(isEnabled("3 Recall"));
+    EXPECT_FALSE(isEnabled("3 Delete"));
+    key("Alt+3");
+    EXPECT_FALSE(rows(vendor::table).front().isDeleted());
+
+    key("Alt+1");
+    EXPECT_TRUE(isEnabled("Save"));
+    press("Cancel");
+    EXPECT_FALSE(isEnabled("Save"));
+    EXPECT_TRUE(isShown("0 Exit"));
+
+    key("Alt+0");
+    EXPECT_FALSE(isOpen("Vendor Entry"));
 }
 
 TEST_F(DataFormTest, TheFilterNarrowsByEachFilledField)

@@ -1,0 +1,14 @@
+// The layout of the earlier edition's books brought up to this system's before Expand: the columns that edition never
+// had, with the values that blank would not give, the tables it lacked and the check layout items it was missing.
+#pragma once
+
+namespace talvo {
+
+class DataSession;
+class Directory;
+
+/// On converted books in `directory`, whose tables nobody else has open. It may ask whether the owners' state
+/// withholding was Oklahoma non-resident tax.
+void upgradeEarlierTables(DataSession& session, const Directory& directory);
+
+}  // namespace talvo
