@@ -5,10 +5,8 @@
 #include "data/condition.h"
 
 namespace talvo {
-class Table;
-}
 
-namespace talvo {
+class Table;
 
 class RowFilter {
 public:
