@@ -56,6 +56,14 @@ std::optional<int> eightDigits(const char* bytes)
 
 }  // namespace
 
+std::optional<std::string> equalBytes(const Field& field, const Value& value)
+{
+    if (field.type != FieldType::Character || field.slot >= 0 || value.type() != Value::Type::Text ||
+        !fitsText(field, value))
+        return std::nullopt;
+    return toCodePage(padRight(value.text(), field.width)).toStdString();
+}
+
 std::optional<qint64> dateNumber(const char* bytes)
 {
     constexpr int digits = 8;

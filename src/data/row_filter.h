@@ -53,6 +53,9 @@ private:
     Test root_;
 };
 
+/// The bytes of a plain text column that equals `value` as the filter tests it; none when it tests otherwise.
+std::optional<std::string> equalBytes(const Field& field, const Value& value);
+
 /// A date as the number YYYYMMDD, from a column's eight bytes or from a value; 0 for the empty date. None for bytes
 /// that are neither blank nor a day of the calendar.
 std::optional<qint64> dateNumber(const char* bytes);

@@ -203,6 +203,16 @@ int Table::readRows(int first, std::span<char> into) const
     return Reading(*state_->table)->rows.read(first, into);
 }
 
+std::optional<std::vector<int>> Table::rowsHolding(const QString& column, std::string_view bytes, size_t limit) const
+{
+    const Reading files(*state_->table);
+    const Field* field = files->rows.schema().find(column);
+    if (!field || field->type != FieldType::Character || std::cmp_not_equal(bytes.size(), field->width))
+        return std::nullopt;
+    const std::vector<int>* rows = files->rowsHolding(*field, bytes);
+    return rows && rows->size() <= limit ? std::optional(*rows) : std::nullopt;
+}
+
 void Table::scan(const Visitor& visit) const
 {
     Reading(*state_->table)->scan(visit);

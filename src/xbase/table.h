@@ -127,6 +127,11 @@ public:
     };
     /// Fills `into` with the bytes of as many rows as fit, from row `first` on, for `Record::load`. Answers how many.
     int readRows(int first, std::span<char> into) const;
+    /// The ascending numbers of the rows whose text column `column` holds `bytes`, filled to its width, for a user who
+    /// seeks by a column that no tag has, over and over. None where one pass is the better way, or there are more
+    /// than `limit`.
+    std::optional<std::vector<int>> rowsHolding(const QString& column, std::string_view bytes,
+                                                size_t limit = std::numeric_limits<size_t>::max()) const;
 
     /// Adds a row with the values, matched by column name, and the mark of `row`. Answers the stored row.
     Record append(const Record& row);
