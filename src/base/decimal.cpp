@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace talvo {
@@ -65,6 +66,8 @@ Decimal rescaled(const Decimal& number, int places, Rounding rounding)
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
+    // A stored number stands to the right of its blanks, which are passed over eight at a time.
+    while (text.size() >= 8 && std::memcmp(text.data(), "        ", 8) == 0) text.remove_prefix(8);
     while (text.starts_with(' ')) text.remove_prefix(1);
     while (text.ends_with(' ')) text.remove_suffix(1);
     const bool negative = text.starts_with('-');
@@ -72,6 +75,25 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
 
     // The first digits are gathered in 64 bits, which hold nearly every amount and are quicker to multiply.
     constexpr int fastDigits = 18;
+    if (text.size() <= fastDigits) {
+        // So short a text has no digit beyond those 64 bits: the usual stored amount, read in one plain loop.
+        std::uint64_t units = 0;
+        size_t point = std::string_view::npos;
+        for (size_t at = 0; at < text.size(); ++at) {
+            const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+            if (digit < 10)
+                units = units * 10 + digit;
+            else if (text[at] == '.' && point == std::string_view::npos)
+                point = at;
+            else
+                return std::nullopt;
+        }
+        const size_t digits = text.size() - (point == std::string_view::npos ? 0 : 1);
+        if (digits == 0) return std::nullopt;
+        const Units whole(units);
+        return fromUnits(negative ? -whole : whole,
+                         point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1));
+    }
     std::uint64_t leading = 0;
     Units rest = 0;
     int digits = 0;

@@ -42,23 +42,41 @@ bool isWhole(const Value& value)
     return value.number() == value.number().truncate(0) && value.number().abs() < std::numeric_limits<qint64>::max();
 }
 
+/// The number that eight digits make, read all at once; none unless each byte is a digit.
+std::optional<int> eightDigits(const char* bytes)
+{
+    const std::uint64_t values = qFromLittleEndian<std::uint64_t>(bytes) - 0x3030303030303030ULL;
+    // A byte that was below '0' now has its top bit, and one above '9' gets it by adding 0x76.
+    if (((values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL) != 0) return std::nullopt;
+    // Neighbours are joined into pairs of digits, the pairs into fours, and the fours into the whole.
+    std::uint64_t joined = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFULL;
+    joined = (joined * 100 + (joined >> 16)) & 0x0000FFFF0000FFFFULL;
+    return static_cast<int>((joined * 10000 + (joined >> 32)) & 0xFFFFFFFFULL);
+}
+
 }  // namespace
+
+std::optional<std::string> equalBytes(const Field& field, const Value& value)
+{
+    if (field.type != FieldType::Character || field.slot >= 0 || value.type() != Value::Type::Text ||
+        !fitsText(field, value))
+        return std::nullopt;
+    return toCodePage(padRight(value.text(), field.width)).toStdString();
+}
 
 std::optional<qint64> dateNumber(const char* bytes)
 {
     constexpr int digits = 8;
-    int number = 0;
-    for (int at = 0; at < digits; ++at) {
-        if (bytes[at] < '0' || bytes[at] > '9') {
-            if (std::string_view(bytes, digits).find_first_not_of(' ') == std::string_view::npos) return 0;
-            return std::nullopt;
-        }
-        number = number * 10 + (bytes[at] - '0');
+    const std::optional<int> read = eightDigits(bytes);
+    if (!read) {
+        if (std::string_view(bytes, digits).find_first_not_of(' ') == std::string_view::npos) return 0;
+        return std::nullopt;
     }
+    const int number = *read;
     const int year = number / 10000;
     const int month = number / 100 % 100;
     const int day = number % 100;
-    constexpr std::array<int, 13> monthDays{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr std::array<int, 13> monthDays{0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > monthDays[month]) return std::nullopt;
     if (month == 2 && day == 29 && !QDate::isLeapYear(year)) return std::nullopt;
     return number;
@@ -135,6 +153,21 @@ void RowFilter::encode(Test& test, const Value& value)
     }
 }
 
+// Inlined into `passes`, which calls it for nearly every test of every row.
+[[gnu::always_inline]] inline bool RowFilter::cellPasses(const Test& test, const Row& row) const
+{
+    // Dates and whole numbers, which most tests read, are asked here; the rest has a call of its own.
+    const char* cell = row.bytes + test.field->offset;
+    if (test.form == Form::Date) {
+        const std::optional<qint64> date = dateNumber(cell);
+        if (!date) failDamagedValue(schema_, row.recno, *test.field, {cell, static_cast<size_t>(test.field->width)});
+        return holds(*date, test.kind, test.comparison, test.wholes);
+    }
+    if (test.form == Form::Integer && test.field->type != FieldType::Logical)
+        return holds(qint64{qFromLittleEndian<qint32>(cell)}, test.kind, test.comparison, test.wholes);
+    return otherCellPasses(test, row);
+}
+
 bool RowFilter::passes(const Test& test, const Row& row) const
 {
     switch (test.kind) {
@@ -155,7 +188,7 @@ bool RowFilter::passes(const Test& test, const Row& row) const
     }
 }
 
-bool RowFilter::cellPasses(const Test& test, const Row& row) const
+bool RowFilter::otherCellPasses(const Test& test, const Row& row) const
 {
     const std::string_view cell(row.bytes + test.field->offset, test.field->width);
     const auto damaged = [&] { failDamagedValue(schema_, row.recno, *test.field, cell); };
@@ -167,27 +200,18 @@ bool RowFilter::cellPasses(const Test& test, const Row& row) const
         return test.comparison == Comparison::EndsWith ? text.ends_with(test.texts[0])
                                                        : text.find(test.texts[0]) != std::string_view::npos;
     }
-    case Form::Date: {
-        const std::optional<qint64> date = dateNumber(cell.data());
-        if (!date) damaged();
-        return holds(*date, test.kind, test.comparison, test.wholes);
-    }
     case Form::Integer: {
-        qint64 whole = 0;
-        if (test.field->type == FieldType::Logical) {
-            const std::optional<bool> truth = storedLogical(cell[0]);
-            if (!truth) damaged();
-            whole = *truth;
-        } else {
-            whole = qFromLittleEndian<qint32>(cell.data());
-        }
-        return holds(whole, test.kind, test.comparison, test.wholes);
+        // A logical column; other whole numbers are asked above.
+        const std::optional<bool> truth = storedLogical(cell[0]);
+        if (!truth) damaged();
+        return holds(qint64{*truth}, test.kind, test.comparison, test.wholes);
     }
     case Form::Digits: {
         const std::optional<Decimal> number = storedNumber(cell);
         if (!number) damaged();
         return holds(*number, test.kind, test.comparison, test.numbers);
     }
+    case Form::Date:
     case Form::Value: break;
     }
     const Value value = row.record->value(*test.field);

@@ -46,11 +46,15 @@ private:
     static void encode(Test& test, const Value& value);
     bool passes(const Test& test, const Row& row) const;
     bool cellPasses(const Test& test, const Row& row) const;
+    bool otherCellPasses(const Test& test, const Row& row) const;
 
     Schema schema_;
     bool needsRecord_ = false;
     Test root_;
 };
+
+/// The bytes of a plain text column that equals `value` as the filter tests it; none when it tests otherwise.
+std::optional<std::string> equalBytes(const Field& field, const Value& value);
 
 /// A date as the number YYYYMMDD, from a column's eight bytes or from a value; 0 for the empty date. None for bytes
 /// that are neither blank nor a day of the calendar.

@@ -1,5 +1,7 @@
 #include "data/row_reader.h"
 
+#include <utility>
+
 namespace talvo {
 namespace {
 
@@ -16,10 +18,11 @@ RowReader::RowReader(Table table)
 {
 }
 
-void RowReader::start(std::optional<std::vector<int>> chosen, const RowFilter* filter)
+void RowReader::start(std::optional<std::vector<int>> chosen, const RowFilter* filter, Table::PassCheck* unmet)
 {
     chosen_ = std::move(chosen);
     filter_ = filter;
+    unmet_ = unmet;
     taken_ = 0;
 }
 
@@ -29,9 +32,11 @@ bool RowReader::next()
         recno_ = chosen_ ? (*chosen_)[taken_] : taken_ + 1;
         ++taken_;
         if (recno_ < first_ || recno_ > last_) read(recno_, lastToRead());
+        if (unmet_) unmet_->meet(recno_, {bytes(), static_cast<size_t>(rowSize_)});
         if (!filter_ || (filter_->needsRecord() ? filter_->matches(record()) : filter_->matches(bytes(), recno_)))
             return true;
     }
+    if (unmet_) std::exchange(unmet_, nullptr)->finish();
     return false;
 }
 

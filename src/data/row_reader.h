@@ -11,8 +11,10 @@ class RowReader {
 public:
     explicit RowReader(Table table);
 
-    /// Begins again: with the rows `chosen`, which ascend, or else with all. `filter` must outlive the reading.
-    void start(std::optional<std::vector<int>> chosen, const RowFilter* filter = nullptr);
+    /// Begins again: with the rows `chosen`, which ascend, or else with all. A pass over all holds each row against
+    /// the entries of `unmet` as it reads it, and finishes `unmet` at its end. Both must outlive the reading.
+    void start(std::optional<std::vector<int>> chosen, const RowFilter* filter = nullptr,
+               Table::PassCheck* unmet = nullptr);
     /// Goes to the next row that passes the filter; false after the last.
     bool next();
 
@@ -34,6 +36,7 @@ private:
     int count_;
     std::optional<std::vector<int>> chosen_;
     const RowFilter* filter_ = nullptr;
+    Table::PassCheck* unmet_ = nullptr;
     int taken_ = 0;
     int recno_ = 0;
     std::vector<char> block_;

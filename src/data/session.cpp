@@ -27,9 +27,11 @@ void forEachMatch(const Table& table, const Condition& condition, const Visit& v
     const ReadLock moment(table.directory());
     const RowFilter filter(condition, table.schema());
     RowReader rows(table);
-    rows.start(TagSearch(table).candidates(condition), &filter);
+    TagSearch::Plan plan = TagSearch(table).plan(condition);
+    rows.start(std::move(plan.recnos), &filter, &plan.unmet);
     while (rows.next() && visit(rows)) {
     }
+    plan.unmet.finish();
 }
 
 int typeFamily(FieldType type)
@@ -168,9 +170,15 @@ void DataSession::scan(const TableDef& definition, const Condition& condition, c
     const auto visitMatch = [&](const Record& row) {
         if (filter.matches(row)) visit(row);
     };
-    const std::optional<std::vector<int>> candidates = TagSearch(source).candidates(condition);
-    if (!candidates) return source.scan(visitMatch);
-    for (const int recno : *candidates) visitMatch(source.read(recno));
+    TagSearch::Plan plan = TagSearch(source).plan(condition);
+    if (!plan.recnos) {
+        source.scan([&](const Record& row) {
+            plan.unmet.meet(row.recno(), row.bytes());
+            visitMatch(row);
+        });
+        return plan.unmet.finish();
+    }
+    for (const int recno : *plan.recnos) visitMatch(source.read(recno));
 }
 
 std::optional<Record> DataSession::locate(const TableDef& definition, const Condition& condition)

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace talvo {
 namespace {
@@ -161,18 +162,15 @@ TagSearch::TagSearch(Table table) : table_(std::move(table)), schema_(table_.sch
     }
 }
 
-std::optional<std::vector<int>> TagSearch::candidates(const Condition& condition) const
+auto TagSearch::plan(const Condition& condition) const -> Plan
 {
-    if (condition.isEmpty()) return std::nullopt;
+    if (condition.isEmpty()) return {};
     tooLong_.clear();
     const Found found = search(*condition.node(), std::max<size_t>(table_.count() / passShare, fewRows));
-    // The walks kept are held against their rows; when none is kept and the table is read whole, so are those that
-    // grew too long. A walk beaten by a shorter one costs no row reads.
-    if (!found) {
-        for (const Table::TagEntries& walk : tooLong_) table_.checkEntries(walk);
-        tooLong_.clear();
-        return std::nullopt;
-    }
+    // The walks kept are held against their rows. When none is kept, the pass over the table holds those that grew
+    // too long against the rows as it reads them. A walk beaten by a shorter one costs no row reads.
+    if (!found) return {std::nullopt, Table::PassCheck(table_, std::exchange(tooLong_, {}))};
+    tooLong_.clear();
     std::vector<int> rows;
     for (const Table::TagEntries& walk : *found) {
         table_.checkEntries(walk);
@@ -180,7 +178,14 @@ std::optional<std::vector<int>> TagSearch::candidates(const Condition& condition
     }
     std::ranges::sort(rows);
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return {std::move(rows), {}};
+}
+
+std::optional<std::vector<int>> TagSearch::candidates(const Condition& condition) const
+{
+    Plan found = plan(condition);
+    found.unmet.finish();
+    return std::move(found.recnos);
 }
 
 auto TagSearch::search(const Node& node, size_t limit) const -> Found

@@ -10,7 +10,15 @@ class TagSearch {
 public:
     explicit TagSearch(Table table);
 
-    /// Ascending record numbers that include every row meeting `condition`; none when a pass is the better way.
+    /// How to find the rows that meet a condition.
+    struct Plan {
+        /// Ascending record numbers that include every row meeting it; none when a pass is the better way.
+        std::optional<std::vector<int>> recnos;
+        /// For that pass: the entries of the walks that were given up, which it holds against their rows.
+        Table::PassCheck unmet;
+    };
+    Plan plan(const Condition& condition) const;
+    /// What `plan` finds, with the entries of walks given up already held against their rows.
     std::optional<std::vector<int>> candidates(const Condition& condition) const;
 
 private:

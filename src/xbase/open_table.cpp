@@ -9,6 +9,8 @@ namespace talvo {
 namespace {
 
 constexpr int scanBufferSize = 128 * 1024;
+/// Larger tables are not worth holding in memory as a map of a column.
+constexpr qint64 mostMappedBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -136,6 +138,36 @@ void TableFiles::scan(const Table::Visitor& visit)
             visit(row);
         }
     }
+}
+
+// The map is as fresh as the files themselves: they are opened anew once another user has committed, and every
+// write of this one, kept or undone, moves the change count on.
+const std::vector<int>* TableFiles::rowsHolding(const Field& field, std::string_view bytes)
+{
+    static const std::vector<int> none;
+    ColumnMap& map = columnMaps_[{field.offset, field.width}];
+    if (map.changeCount != rows.pages().changeCount()) map = {rows.pages().changeCount()};
+    if (!map.rows && (++map.asked < 2 || !mapColumn(field, map))) return nullptr;
+    const auto found = map.rows->find(std::string(bytes));
+    return found == map.rows->end() ? &none : &found->second;
+}
+
+/// False when the table is too large, or its rows cannot all be read.
+bool TableFiles::mapColumn(const Field& field, ColumnMap& map)
+{
+    const size_t rowSize = rows.schema().rowSize();
+    const int count = rows.count();
+    if (count * static_cast<qint64>(rowSize) > mostMappedBytes) return false;
+    std::unordered_map<std::string, std::vector<int>> found;
+    std::string buffer(std::min(scanBufferSize / rowSize + 1, static_cast<size_t>(count)) * rowSize, '\0');
+    for (int recno = 1; recno <= count;) {
+        const int buffered = rows.read(recno, buffer);
+        if (buffered == 0) return false;
+        for (int i = 0; i < buffered; ++i, ++recno)
+            found[buffer.substr(i * rowSize + field.offset, field.width)].push_back(recno);
+    }
+    map.rows = std::move(found);
+    return true;
 }
 
 std::shared_ptr<OpenTable> OpenTable::of(const std::shared_ptr<Folder>& folder, const QString& table)

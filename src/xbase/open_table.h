@@ -6,6 +6,8 @@
 #include "xbase/memo_file.h"
 #include "xbase/rows_file.h"
 
+#include <unordered_map>
+
 namespace talvo {
 
 /// The names of a table's files, from its name with or without ".dbf".
@@ -39,16 +41,28 @@ public:
     /// False when there is no such row.
     bool read(int recno, Record& into);
     void scan(const Table::Visitor& visit);
+    /// The ascending numbers of the rows whose text column `field` holds `bytes`, from a map of the column made on
+    /// its second asking and kept while the rows read the same. None before that, or for a table too large to map.
+    const std::vector<int>* rowsHolding(const Field& field, std::string_view bytes);
 
 private:
+    /// Rows by the bytes of one column, as of one `changeCount` of the rows file.
+    struct ColumnMap {
+        quint64 changeCount = 0;
+        int asked = 0;
+        std::optional<std::unordered_map<std::string, std::vector<int>>> rows;
+    };
+
     void load(int recno, std::string_view bytes, Record& into);
     void checkLastRow();
+    bool mapColumn(const Field& field, ColumnMap& map);
 
     QString folder_;
     QString indexName_;
     std::optional<IndexFile> index_;
     std::optional<TableError> indexFailure_;
     std::string rowBytes_;
+    std::map<std::pair<int, int>, ColumnMap> columnMaps_;  // By offset and width.
 };
 
 class OpenTable : public std::enable_shared_from_this<OpenTable> {

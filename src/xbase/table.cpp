@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace talvo {
 namespace {
@@ -53,6 +54,8 @@ public:
     }
 
     [[noreturn]] void indexDamaged() const { fail(TableFault::IndexDamaged, files_->index()->pages().path()); }
+
+    const std::shared_ptr<TableFiles>& files() const { return files_; }
 
     /// Holds each row against its entry: a key changed in the file keeps the tree in order, and would hand out rows
     /// for keys they do not have. `keys` are the entries' keys, one after the other. The rows are read in record
@@ -200,6 +203,16 @@ int Table::readRows(int first, std::span<char> into) const
     return Reading(*state_->table)->rows.read(first, into);
 }
 
+std::optional<std::vector<int>> Table::rowsHolding(const QString& column, std::string_view bytes, size_t limit) const
+{
+    const Reading files(*state_->table);
+    const Field* field = files->rows.schema().find(column);
+    if (!field || field->type != FieldType::Character || std::cmp_not_equal(bytes.size(), field->width))
+        return std::nullopt;
+    const std::vector<int>* rows = files->rowsHolding(*field, bytes);
+    return rows && rows->size() <= limit ? std::optional(*rows) : std::nullopt;
+}
+
 void Table::scan(const Visitor& visit) const
 {
     Reading(*state_->table)->scan(visit);
@@ -263,6 +276,89 @@ void Table::checkEntries(const TagEntries& found) const
 {
     const Reading files(*state_->table);
     files.checkEntries(files->tag(found.tag), found.recnos, found.keys);
+}
+
+struct Table::PassCheck::State {
+    Table table;
+    /// Keeps the tags' key makers for as long as the check lasts.
+    std::shared_ptr<TableFiles> files;
+    std::vector<TagEntries> walks;
+    std::vector<const KeyMaker*> keys;         ///< Of each walk.
+    std::vector<std::pair<int, int>> entries;  ///< Each entry's walk and place in it.
+    std::vector<int> nextEntry;                ///< For each entry, the next one that names the same row, or -1.
+    quint64 unchanged = 0;
+    Record row;
+    std::string key;
+};
+
+Table::PassCheck::PassCheck(const Table& table, std::vector<TagEntries> walks)
+{
+    size_t total = 0;
+    for (const TagEntries& walk : walks) total += walk.recnos.size();
+    if (total == 0) return;
+    const Reading files(*table.state_->table);
+    state_ = std::make_unique<State>(State{.table = table,
+                                           .files = files.files(),
+                                           .walks = std::move(walks),
+                                           .unchanged = files->rows.pages().changeCount(),
+                                           .row = Record(files->rows.schema())});
+    firstEntry_.assign(static_cast<size_t>(files->rows.count()) + 1, -1);
+    state_->entries.reserve(total);
+    state_->nextEntry.reserve(total);
+    for (size_t walk = 0; walk < state_->walks.size(); ++walk) {
+        const std::vector<int>& recnos = state_->walks[walk].recnos;
+        state_->keys.push_back(&files->tag(state_->walks[walk].tag).keys);
+        for (size_t at = 0; at < recnos.size(); ++at) {
+            // The walk has made sure that each names a row of the table.
+            int& first = firstEntry_[recnos[at]];
+            state_->nextEntry.push_back(first);
+            first = static_cast<int>(state_->entries.size());
+            state_->entries.emplace_back(static_cast<int>(walk), static_cast<int>(at));
+        }
+    }
+}
+
+Table::PassCheck::PassCheck() = default;
+Table::PassCheck::PassCheck(PassCheck&&) noexcept = default;
+Table::PassCheck& Table::PassCheck::operator=(PassCheck&&) noexcept = default;
+Table::PassCheck::~PassCheck() = default;
+
+void Table::PassCheck::check(int recno, std::string_view bytes)
+{
+    State& state = *state_;
+    if (state.files->rows.pages().changeCount() != state.unchanged) {
+        firstEntry_.clear();
+        return;
+    }
+    state.row.load(recno, bytes);
+    for (int entry = std::exchange(firstEntry_[recno], -1); entry >= 0; entry = state.nextEntry[entry]) {
+        const auto [walk, at] = state.entries[entry];
+        const TagEntries& found = state.walks[walk];
+        const size_t length = found.keys.size() / found.recnos.size();
+        state.key.clear();
+        state.keys[walk]->appendKey(state.row, state.key);
+        if (std::string_view(state.key) != std::string_view(found.keys).substr(at * length, length))
+            Reading(*state.table.state_->table).indexDamaged();
+    }
+}
+
+void Table::PassCheck::finish()
+{
+    if (firstEntry_.empty()) return;
+    if (state_->files->rows.pages().changeCount() != state_->unchanged) return firstEntry_.clear();
+    std::vector<TagEntries> unmet;
+    for (const TagEntries& walk : state_->walks) unmet.push_back({walk.tag});
+    for (size_t recno = 1; recno < firstEntry_.size(); ++recno) {
+        for (int entry = firstEntry_[recno]; entry >= 0; entry = state_->nextEntry[entry]) {
+            const auto [walk, at] = state_->entries[entry];
+            const TagEntries& found = state_->walks[walk];
+            const size_t length = found.keys.size() / found.recnos.size();
+            unmet[walk].recnos.push_back(static_cast<int>(recno));
+            unmet[walk].keys.append(std::string_view(found.keys).substr(at * length, length));
+        }
+    }
+    firstEntry_.clear();
+    for (const TagEntries& walk : unmet) state_->table.checkEntries(walk);
 }
 
 std::optional<Record> Table::find(const QString& tag, const Key& key) const

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,8 +98,40 @@ public:
                        int limit = std::numeric_limits<int>::max()) const;
     /// Fails as a damaged index unless each row of `found` has its entry's key.
     void checkEntries(const TagEntries& found) const;
+    /// Holds the rows of walks against their entries as a pass over the table in record order meets them, for a pass
+    /// that reads those rows anyway: each is read once. Made and used under one read lock. Once the table has been
+    /// written its rows may rightly have other keys, and nothing more is held.
+    class PassCheck {
+    public:
+        PassCheck();
+        PassCheck(const Table& table, std::vector<TagEntries> walks);
+        PassCheck(PassCheck&&) noexcept;
+        PassCheck& operator=(PassCheck&&) noexcept;
+        ~PassCheck();
+
+        /// Row `recno`, as stored: fails as a damaged index unless it has the key of each entry that names it.
+        void meet(int recno, std::string_view bytes)
+        {
+            if (static_cast<size_t>(recno) < firstEntry_.size() && firstEntry_[recno] >= 0) check(recno, bytes);
+        }
+        /// Holds the rows that the pass did not meet, as `checkEntries` does.
+        void finish();
+
+    private:
+        void check(int recno, std::string_view bytes);
+
+        struct State;
+        std::unique_ptr<State> state_;
+        /// By record number, the first entry not yet held against its row, or -1.
+        std::vector<int> firstEntry_;
+    };
     /// Fills `into` with the bytes of as many rows as fit, from row `first` on, for `Record::load`. Answers how many.
     int readRows(int first, std::span<char> into) const;
+    /// The ascending numbers of the rows whose text column `column` holds `bytes`, filled to its width, for a user who
+    /// seeks by a column that no tag has, over and over. None where one pass is the better way, or there are more
+    /// than `limit`.
+    std::optional<std::vector<int>> rowsHolding(const QString& column, std::string_view bytes,
+                                                size_t limit = std::numeric_limits<size_t>::max()) const;
 
     /// Adds a row with the values, matched by column name, and the mark of `row`. Answers the stored row.
     Record append(const Record& row);

@@ -37,7 +37,16 @@ TEST(Decimal, ReadsAndWritesText)
 {
     EXPECT_EQ(Decimal::parse("  -.5 "), -0.5_d);
     EXPECT_EQ(Decimal::parseTyped("$1,234.50"), 1234.5_d);
-    for (const char* text : {"", " ", "-", ".", "1.2.3", "12a", "1 2", "****"}) EXPECT_FALSE(Decimal::parse(text));
+    for (const char* text : {"", " ", "-", ".", "1.2.3", "12a", "1 2", "****", "+-1", "12345678901234567.8.", "1\xB2"})
+        EXPECT_FALSE(Decimal::parse(text)) << text;
+    // A text keeps its places, whether its digits fit in 64 bits or not.
+    const std::pair<const char*, const char*> kept[] = {{"  12.50", "12.50"},
+                                                        {"+7.", "7"},
+                                                        {"-000.0", "0.0"},
+                                                        {"123456789012345.67", "123456789012345.67"},
+                                                        {"-1234567890123456.78", "-1234567890123456.78"},
+                                                        {"12345678901234567890123.5 ", "12345678901234567890123.5"}};
+    for (const auto& [text, shown] : kept) EXPECT_EQ(Decimal::parse(text)->toString(), shown) << text;
     EXPECT_EQ((-0.05_d).toString(), "-0.05");
     EXPECT_EQ((-0.004_d).toString(2), "0.00");
     EXPECT_EQ((-123456.785_d).grouped(), "-123,456.79");

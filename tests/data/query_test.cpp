@@ -1,3 +1,4 @@
+#include "catalogue/payhrs.h"
 #include "catalogue/tran.h"
 #include "catalogue/vendor.h"
 #include "data/cursor_file.h"
@@ -109,6 +110,44 @@ TEST_F(QueryTest, JoinsOnUntaggedColumnsAreNotQuadratic)
               count / 2);
     EXPECT_EQ(countOf({"work a, ? b, work c where c.serial = a.serial and b.serial = c.serial", rows}), count);
     EXPECT_EQ(countOf({"work a join (select code, sum(amount) from work group by 1) b on b.code = a.code"}), count);
+}
+
+// A table without tags keeps a map of a column that it is searched by again and again; it must never give an
+// answer that a pass over the rows would not.
+TEST_F(QueryTest, SeeksOnAnUntaggedColumnSeeEveryChangeOfItsRows)
+{
+    for (const char* enumb : {"00001", "00002", "00001", "00003"}) addRow(payhrs::table, {{payhrs::enumb, enumb}});
+    // Enough others that seeking a few rows beats a pass.
+    for (int other = 0; other < 60; ++other) addRow(payhrs::table, {{payhrs::enumb, QString::number(10'000 + other)}});
+    const auto expectFound = [&](const QString& enumb, int count) {
+        const int passed = session.count(payhrs::table, payhrs::enumb == enumb);
+        EXPECT_EQ(passed, count) << qPrintable(enumb);
+        const Sql asked{"select count(*) from payhrs where enumb = ? and upd_date >= ?", enumb, QDate()};
+        for (int time = 0; time < 3; ++time) EXPECT_EQ(session.queryValue(asked), count) << qPrintable(enumb);
+    };
+    expectFound("00001", 2);
+    expectFound("00004", 0);
+
+    Table rows = session.table(payhrs::table);
+    rows.append(rows.blank().set(payhrs::enumb, "00001"));
+    expectFound("00001", 3);
+    {
+        Transaction changing{session};
+        Record second = rows.read(2);
+        rows.update(second.set(payhrs::enumb, "00001"));
+        expectFound("00001", 4);
+        expectFound("00002", 0);
+    }
+    expectFound("00001", 3);
+    expectFound("00002", 1);
+
+    // Rewritten in place by another workstation: the file keeps its size.
+    const auto other = otherWorkstation();
+    Table theirs = other->session.table(payhrs::table);
+    Record first = theirs.read(1);
+    theirs.update(first.set(payhrs::enumb, "00004"));
+    expectFound("00001", 2);
+    expectFound("00004", 1);
 }
 
 TEST_F(QueryTest, FailuresKeepTheirKind)

@@ -1,9 +1,13 @@
+#include "base/paths.h"
 #include "catalogue/doi.h"
 #include "catalogue/tran.h"
 #include "catalogue/vendor.h"
 #include "data/param_object.h"
 #include "data/tag_search.h"
 #include "support/test_books.h"
+
+#include <QFile>
+#include <QtEndian>
 
 #include <random>
 
@@ -149,6 +153,40 @@ TEST_F(SelectionTest, AnUpdateMeetsEachRowOnceAndIsUndoneWhole)
     EXPECT_THROW(session.update(tran::table, tran::inv_id == 105, sameKey), TableError);
     EXPECT_FALSE(session.locate(tran::table, tran::tran_id == 9999));
     EXPECT_THROW(session.select(tran::table, vendor::zip == "1"), Error);
+}
+
+TEST_F(SelectionTest, ARowThatLacksItsEntrysKeyStopsEveryWayOfReadingThroughTheTag)
+{
+    // Row 3 gets another id behind the index's back. A search for positive ids walks the tag from its first entries
+    // on, gives it up as too long and reads the whole table, holding the rows it walked as it meets them.
+    const Field& id = session.table(tran::table).schema().at(tran::tran_id);
+    {
+        QFile file(pathIn(dataPath(), "TRAN.DBF"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(32);
+        const int headerSize = qFromLittleEndian<quint16>(header.constData() + 8);
+        const int rowSize = qFromLittleEndian<quint16>(header.constData() + 10);
+        ASSERT_TRUE(file.seek(headerSize + 2 * rowSize + id.offset));
+        QByteArray other(4, '\0');
+        qToLittleEndian<qint32>(3000, other.data());
+        file.write(id.type == FieldType::Integer ? other : QByteArray::number(3000).rightJustified(id.width));
+    }
+    session.closeTables();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"scan", [&] { session.scan(tran::table, tran::tran_id > 0, [](const Record&) {}); }},
+        {"count", [&] { session.count(tran::table, tran::tran_id > 0); }},
+        {"locate, which stops at the first row", [&] { session.locate(tran::table, tran::tran_id > 0); }},
+        {"select of the row", [&] { session.select(tran::table, tran::tran_id == 3); }},
+        {"query",
+         [&] {
+             session.query({"select count(*) from tran where ?", tran::tran_id > 0});
+         }},
+    };
+    for (const auto& [way, read] : ways) {
+        SCOPED_TRACE(way);
+        EXPECT_THAT(read, testing::ThrowsMessage<TableError>(testing::HasSubstr("TRAN.CDX' is damaged")));
+    }
+    EXPECT_EQ(session.count(tran::table, tran::comp == "01" || tran::comp == "02"), 400);
 }
 
 TEST_F(SelectionTest, ReportParametersFilterTheColumnsOfTheirKind)

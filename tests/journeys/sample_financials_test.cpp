@@ -4,6 +4,8 @@
 #include "books/statements/opstmthtml.h"
 #include "books/statements/opupd.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/install.h"
+#include "catalogue/tran.h"
 #include "output/html_pages.h"
 #include "output/old_print.h"
 #include "screen_support/screen_test.h"
@@ -113,6 +115,21 @@ TEST_F(SampleFinancials, ThePreliminarySummaryForetellsEveryCheck)
         const QString check = summary.section("*** OWNER " + owner, 1).section("CHECK_AMT", 1).section('\n', 0, 0);
         EXPECT_EQ(check.trimmed(), std::max<Decimal>(total[revtotal::rcheckamt], 0).grouped()) << owner.toStdString();
     }
+}
+
+TEST_F(SampleFinancials, EachPaydaysWorksheetHasTheFederalTaxThatItsUpdatePosted)
+{
+    const QStringList sheets = QDir(dataPath()).entryList({"eft_01_*.eft"});
+    EXPECT_EQ(sheets.size(), 13);  // Every other Friday from 8 January to 25 June.
+    QFile sheet(QDir(dataPath()).filePath("eft_01_06252021.eft"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(sheet.readAll());
+    const QString fedTaxAccount = session.table(install::table).read(1)[install::fedtaxgl];
+    const Decimal posted =
+        session.select(tran::table, tran::glnum == fedTaxAccount && tran::trandt == QDate(2021, 6, 25))
+            .sum(tran::gltranamt);
+    EXPECT_GT(posted, 0);
+    EXPECT_EQ(text.section("Federal W/H Amount ", 1).section('\n', 0, 0).trimmed().section(' ', -1), posted.grouped());
 }
 
 }  // namespace

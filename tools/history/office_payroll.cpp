@@ -2,6 +2,7 @@
 #include "base/error.h"
 #include "books/mods/m_employees.h"
 #include "books/mods/m_invoice.h"
+#include "books/payroll/eftps.h"
 #include "books/payroll/payroll_postings.h"
 #include "books/payroll/payroll_update.h"
 #include "books/payroll/withholding.h"
@@ -64,6 +65,8 @@ void Office::payEmployees(const QString& comp)
     Invoice posting(session_);
     if (!payupd(posting, {.comp = comp, .trandate = today(), .backup = false}))
         throw Error("While making the sample books: the payroll of " + today().toString() + " was not updated.");
+    // As the update form leaves it, with the number that the shipped settings give.
+    eftpsWorkSheet(session_, posting.curRegister(), comp, today(), "1-800-555-3453");
 }
 
 }  // namespace talvo

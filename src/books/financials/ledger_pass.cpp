@@ -5,10 +5,24 @@
 #include "books/masters/fiscal_year.h"
 #include "catalogue/accounts.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <bit>
 
 namespace talvo {
+namespace {
+
+/// Eight blanks, as the bytes of a number.
+constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+
+/// The mask of the lowest `count` bytes of a number.
+constexpr std::uint64_t lowBytes(size_t count)
+{
+    return count >= sizeof(std::uint64_t) ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+}  // namespace
 
 Condition countsInBalances()
 {
@@ -34,9 +48,23 @@ ChartIndex::ChartIndex(const Cursor& chart, const std::vector<Column<QString>>& 
     std::vector<const Field*> fields;
     if (chart.size() > 0)
         for (const Column<QString>& column : columns) fields.push_back(&chart[0].schema().at(column));
+    size_t length = 0;
+    size_t postingLength = 0;
+    for (const Column<QString>& column : columns) length += column.width;
+    for (const Column<QString>& column : postingColumns_) postingLength += column.width;
+    keysAreShort_ = length == postingLength && length <= sizeof(std::uint64_t);
+    if (keysAreShort_) shortSlots_.assign(slots_.size(), {0, -1});
     std::string key;
     for (int row = 0; row < chart.size(); ++row) {
         keyOf(chart[row], columns, fields, key);
+        if (keysAreShort_) {
+            std::uint64_t number = 0;
+            for (size_t at = 0; at < key.size(); ++at)
+                number |= std::uint64_t{static_cast<unsigned char>(key[at])} << (8 * at);
+            auto& slot = shortSlots_[placeOf(number)];
+            if (slot.second < 0) slot = {number, row};
+            continue;
+        }
         auto& slot = slots_[placeOf(key)];
         if (slot.second < 0) slot = {key, row};
     }
@@ -46,10 +74,43 @@ int ChartIndex::find(const Record& posting) const
 {
     if (!(posting.schema() == postingSchema_)) {
         postingSchema_ = posting.schema();
-        postingFields_.clear();
-        for (const Column<QString>& column : postingColumns_) postingFields_.push_back(&postingSchema_.at(column));
+        postingParts_.clear();
+        size_t length = 0;
+        for (const Column<QString>& column : postingColumns_) {
+            const Field& field = postingSchema_.at(column);
+            const size_t width = column.width;
+            postingParts_.push_back({static_cast<size_t>(field.offset), std::min<size_t>(field.width, width), width});
+            length += width;
+        }
+        postingKey_.assign(length, ' ');
     }
-    keyOf(posting, postingColumns_, postingFields_, postingKey_);
+    // The key is made as `keyOf` makes it, straight from the bytes by the places worked out above.
+    const char* bytes = posting.bytes().data();
+    if (keysAreShort_) {
+        const size_t rowSize = posting.bytes().size();
+        std::uint64_t number = 0;
+        size_t shift = 0;
+        for (const KeyPart& part : postingParts_) {
+            if (part.width == 0) continue;
+            std::uint64_t word = 0;
+            if (part.offset + sizeof(word) <= rowSize) {
+                word = qFromLittleEndian<std::uint64_t>(bytes + part.offset);
+            } else {
+                for (size_t at = 0; at < part.taken; ++at)
+                    word |= std::uint64_t{static_cast<unsigned char>(bytes[part.offset + at])} << (8 * at);
+            }
+            const std::uint64_t taken = lowBytes(part.taken);
+            number |= ((word & taken) | (blanks & ~taken & lowBytes(part.width))) << shift;
+            shift += 8 * part.width;
+        }
+        return shortSlots_[placeOf(number)].second;
+    }
+    char* into = postingKey_.data();
+    for (const KeyPart& part : postingParts_) {
+        std::copy_n(bytes + part.offset, part.taken, into);
+        std::fill_n(into + part.taken, part.width - part.taken, ' ');
+        into += part.width;
+    }
     return slots_[placeOf(postingKey_)].second;
 }
 
@@ -58,6 +119,14 @@ size_t ChartIndex::placeOf(std::string_view key) const
     const size_t mask = slots_.size() - 1;
     size_t place = AnyColumn::hashOf(key) & mask;
     while (slots_[place].second >= 0 && slots_[place].first != key) place = (place + 1) & mask;
+    return place;
+}
+
+size_t ChartIndex::placeOf(std::uint64_t key) const
+{
+    const size_t mask = shortSlots_.size() - 1;
+    size_t place = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (shortSlots_[place].second >= 0 && shortSlots_[place].first != key) place = (place + 1) & mask;
     return place;
 }
 

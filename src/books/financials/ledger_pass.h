@@ -5,6 +5,7 @@
 #include "data/param_object.h"
 #include "data/session.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -36,13 +37,24 @@ private:
                       const std::vector<const Field*>& fields, std::string& key);
     /// The slot of `key`, or the free one where it would go.
     size_t placeOf(std::string_view key) const;
+    /// Likewise for a short key held as a number, in `shortSlots_`.
+    size_t placeOf(std::uint64_t key) const;
 
     std::vector<Column<QString>> postingColumns_;
     // Open addressing, at most half full: a pass over the ledger looks up every posting.
     std::vector<std::pair<std::string, int>> slots_;
+    /// Keys of at most eight bytes, as the usual codes are, are held as numbers, which compare at once.
+    bool keysAreShort_ = false;
+    std::vector<std::pair<std::uint64_t, int>> shortSlots_;
+    /// Where a posting's bytes give a part of the key, and how many of its places they fill; blanks fill the rest.
+    struct KeyPart {
+        size_t offset;
+        size_t taken;
+        size_t width;
+    };
     // The postings' columns, looked up once for all the rows of a pass, which share their schema.
     mutable Schema postingSchema_;
-    mutable std::vector<const Field*> postingFields_;
+    mutable std::vector<KeyPart> postingParts_;
     mutable std::string postingKey_;
 };
 

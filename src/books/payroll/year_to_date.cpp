@@ -152,27 +152,39 @@ struct Pass {
 /// The row of totals that an employee's figures go to; none for one whom the rebuild leaves out.
 using RowOf = std::function<Record*(const Employee&)>;
 
-/// Adds the year's payroll postings; `unknown` gets each one on an account that no payroll setting names.
-void addPostings(const Pass& pass, const RowOf& rowOf, const std::function<void(const Record&)>& unknown)
+using Unknown = std::function<void(const Record&)>;
+
+/// The year's payroll postings of those whom the pass is for.
+Condition postingsOf(const Pass& pass)
 {
-    const Condition postings = tran::tran_code > TranCode::None && tran::typ == source::employee &&
-                               within(tran::trandt, pass.period.begin, pass.period.end) && pass.postingsOf;
+    return tran::tran_code > TranCode::None && tran::typ == source::employee &&
+           within(tran::trandt, pass.period.begin, pass.period.end) && pass.postingsOf;
+}
+
+/// Adds an amount posted on an account to the totals that the account's kind counts in; `unknown` gets a posting on
+/// an account that no payroll setting names.
+void addPosting(const Pass& pass, Record& row, const Record& posting, const Decimal& credit, bool quarter,
+                const Unknown& unknown)
+{
+    const PayrollKind* kind = kindOf(pass.kinds, pass.settings, posting[tran::glnum], posting[tran::desc]);
+    if (!kind) return unknown(posting);
+    const Decimal amount = kind->debitCounts ? -credit : credit;
+    row.add(kind->year, amount);
+    if (quarter) row.add(kind->quarter, amount);
+}
+
+/// Adds the year's payroll postings, grouped by account and description.
+void addPostings(const Pass& pass, const RowOf& rowOf, const Unknown& unknown)
+{
+    const Condition postings = postingsOf(pass);
     const Cursor grouped = pass.session.query(Sql{R"(select comp, reference, glnum, "desc", trandt >= ? as inquarter,
                       sum(case when cd = 'D' then -gltranamt else gltranamt end) as gltranamt
                from tran where ? group by comp, reference, glnum, "desc", inquarter order by comp, reference)",
                                                   quarterStart(pass.period), postings}
                                                   .typed({tran::gltranamt}));
     for (const Record& posting : grouped) {
-        Record* row = rowOf({posting[tran::comp], posting[tran::reference].left(5)});
-        if (!row) continue;
-        const PayrollKind* kind = kindOf(pass.kinds, pass.settings, posting[tran::glnum], posting[tran::desc]);
-        if (!kind) {
-            unknown(posting);
-            continue;
-        }
-        const Decimal amount = kind->debitCounts ? -posting[tran::gltranamt] : posting[tran::gltranamt];
-        row->add(kind->year, amount);
-        if (inQuarter(posting)) row->add(kind->quarter, amount);
+        if (Record* row = rowOf({posting[tran::comp], posting[tran::reference].left(5)}))
+            addPosting(pass, *row, posting, posting[tran::gltranamt], inQuarter(posting), unknown);
     }
 }
 
@@ -182,9 +194,10 @@ void addHistory(const Pass& pass, const RowOf& rowOf)
     Sql sums{"comp, enumb, upd_date >= ? as inquarter", quarterStart(pass.period)};
     for (const HistoryColumn& column : historyColumns())
         sums = sums + Sql{", sum(?) as ?", Sql::name(column.history), Sql::name(column.history)};
+    const Schema schema = payhrs::table.schema();
     std::vector<Field> typed;
-    for (const HistoryColumn& column : historyColumns()) typed.push_back(payhrs::table.schema().at(column.history));
-    // The table has no tag, so every row is tested: whom it is of first, which tells most rows apart at once.
+    for (const HistoryColumn& column : historyColumns()) typed.push_back(schema.at(column.history));
+    // The table has no tag: a pass tests whom a row is of first, which tells most rows apart at once.
     const Cursor history =
         pass.session.query(Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums,
                                pass.historyOf && within(payhrs::upd_date, pass.period.begin, pass.period.end)}
@@ -273,8 +286,12 @@ Record b_Employees::freshYear(const QString& comp, const QString& enumb, const Q
 
     Totals totals(session(), qtrytd::comp == comp && qtrytd::enumb == enumb);
     for (Record& row : totals.rows()) zeroTotals(row);
-    addPostings(
-        pass, [&](const Employee& employee) { return employee == him ? &totals.findOrAdd(him) : nullptr; }, unknown);
+    // One employee's postings of a year are few: each is added as it is read.
+    const QDate quarterBegins = quarterStart(pass.period).date();
+    for (const Record& posting : session().select(tran::table, postingsOf(pass))) {
+        const Decimal credit = posting[tran::cd] == side::debit ? -posting[tran::gltranamt] : posting[tran::gltranamt];
+        addPosting(pass, totals.findOrAdd(him), posting, credit, posting[tran::trandt] >= quarterBegins, unknown);
+    }
     addHistory(pass, [&](const Employee& employee) { return employee == him ? totals.find(him) : nullptr; });
 
     Cursor rebuilt(qtrytd::table.schema());

@@ -119,6 +119,7 @@ TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
 TEST_F(YearToDateTest, EachEmployeesFreshYearIsWhatTheRebuildGivesHim)
 {
     pay("22120", side::credit, 40, july);
+    pay("22120", side::debit, 3, april);  // lowers his year, not his quarter
     pay("22120", side::credit, 9, july, "P/R Tot Federal Tax", "00002");
     pay("22120", side::credit, 7, july, "P/R Tot Federal Tax", "00003");  // no row of totals
     pay("22120", side::credit, 5, july, "P/R Tot Federal Tax", "00004");  // his row is deleted
@@ -130,20 +131,21 @@ TEST_F(YearToDateTest, EachEmployeesFreshYearIsWhatTheRebuildGivesHim)
     Record deleted = addRow(qtrytd::table, {{qtrytd::comp, firstCompany}, {qtrytd::enumb, "00004"}});
     session.table(qtrytd::table).update(deleted.setDeleted(true));
 
-    const QStringList columns{"yfedtax", "qtotpay", "ytotpay", "yempfiwag", "yreghrs"};
-    const std::vector<std::pair<QString, QString>> expected{{"00001", "40|500|900|900|90"},
-                                                            {"00002", "9|300|300|300|30"},
-                                                            {"00003", "7|100|100|100|10"},
-                                                            {"00004", "0|0|0|0|0"},
-                                                            {"00005", "0|0|0|0|0"}};
+    const QStringList columns{"yfedtax", "qfedtax", "qtotpay", "ytotpay", "yempfiwag", "yreghrs"};
+    const QString none = "0|0|0|0|0|0";
+    const std::vector<std::pair<QString, QString>> expected{{"00001", "37|40|500|900|900|90"},
+                                                            {"00002", "9|9|300|300|300|30"},
+                                                            {"00003", "7|7|100|100|100|10"},
+                                                            {"00004", none},
+                                                            {"00005", none}};
     const std::map<QString, Record> years = employees.freshYears(firstCompany, july);
     const Cursor rebuilt = rebuild();
     for (const auto& [number, figures] : expected) {
         EXPECT_EQ(show(employees.freshYear(firstCompany, number, july), columns), figures) << number.toStdString();
         const auto found = years.find(number);
-        EXPECT_EQ(found == years.end() ? "0|0|0|0|0" : show(found->second, columns), figures) << number.toStdString();
+        EXPECT_EQ(found == years.end() ? none : show(found->second, columns), figures) << number.toStdString();
         const auto row = std::ranges::find(rebuilt, number, [](const Record& each) { return each[qtrytd::enumb]; });
-        EXPECT_EQ(row == rebuilt.end() ? "0|0|0|0|0" : show(*row, columns), figures) << number.toStdString();
+        EXPECT_EQ(row == rebuilt.end() ? none : show(*row, columns), figures) << number.toStdString();
     }
 }
 
