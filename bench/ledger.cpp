@@ -47,7 +47,7 @@ const Benchmark aging{{.name = "aging", .limit = 2}, onLargeBooks([](DataSession
                                                                       InquiryOrder::ByInvoiceDate);
                       })};
 
-const Benchmark trialBalance{{.name = "trial-balance", .limit = 0.5}, onLargeBooks([](DataSession& session) {
+const Benchmark trialBalance{{.name = "trial-balance", .limit = 0.45}, onLargeBooks([](DataSession& session) {
                                  const QDate lastMonth = largeBooksToday().addMonths(-1);
                                  return getReport_TrialBalance(session,
                                                                {.comp = "01",

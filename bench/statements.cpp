@@ -51,7 +51,7 @@ void updateStatements(benchmark::State& state)
 }
 
 // Its runs write and copy much, which the machine's other work disturbs the most: more of them steady the median.
-const Benchmark run{{.name = "statement-run", .limit = 3, .repetitions = 9}, runOn({})};
+const Benchmark run{{.name = "statement-run", .limit = 2.7, .repetitions = 9}, runOn({})};
 const Benchmark growth{{.name = "statement-growth", .limit = 2.3, .unit = "statement-run"},
                        runOn({.owners = 4'000, .interests = 12'000})};
 const Benchmark update{{.name = "statement-update", .limit = 4}, updateStatements};

@@ -6,6 +6,8 @@
 
 namespace talvo {
 
+class Table;
+
 class RowFilter {
 public:
     /// Throws `Error` when the condition names a column that `schema` lacks.
@@ -55,6 +57,11 @@ private:
 
 /// The bytes of a plain text column that equals `value` as the filter tests it; none when it tests otherwise.
 std::optional<std::string> equalBytes(const Field& field, const Value& value);
+
+/// Ascending record numbers that include every row meeting `condition`, from the map that a table keeps of a text
+/// column that the condition holds equal to a value (see `Table::rowsHolding`); none when no such map answers, or
+/// when it gives so many rows that a pass is quicker.
+std::optional<std::vector<int>> rowsByColumnMap(const Table& table, const Condition& condition);
 
 /// A date as the number YYYYMMDD, from a column's eight bytes or from a value; 0 for the empty date. None for bytes
 /// that are neither blank nor a day of the calendar.
