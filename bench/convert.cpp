@@ -109,6 +109,8 @@ void convertEarlierBooks(benchmark::State& state)
     Workstation desk(books, program.path(), 1);
     desk.workplace.today = QDate(2021, 5, 14);
     for (auto _ : state) {
+        // Owners' state withholding was not used as Oklahoma's non-resident tax.
+        desk.dialogs.willAnswer({Answer::No});
         Conversion conversion(desk.session);
         if (!conversion.run(books, books)) throw Error(conversion.failure());
     }

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/upkeep/converted_figures.h"
+#include "books/upkeep/data_helpers.h"
 #include "books/upkeep/earlier_tables.h"
 #include "books/upkeep/earlier_upgrade.h"
 #include "books/upkeep/folder_moves.h"
@@ -1711,6 +1712,13 @@ struct Conversion::Steps {
         for (const PostingLayout::Carried* carried : inSlots)
             if (carried->kind != Kind::Number || !isBlankAt(*old, carried->from))
                 layout.made.setValue(*carried->to, carriedValue(*old, *carried));
+        // Six-digit check numbers in descriptions get their ten digits here rather than in a second pass over TRAN.
+        const char* stored = layout.bytes.data() + layout.desc->offset;
+        if (layout.desc->slot >= 0 || (stored[0] == 'C' && stored[1] == 'K')) {
+            const QString description = layout.made[tran::desc];
+            const QString widened = withTenDigitCheckNumber(description);
+            if (widened != description) layout.made.set(tran::desc, widened);
+        }
         return layout.made;
     }
 
@@ -2131,6 +2139,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         }
         upgradeEarlierTables(session_, Directory(work));
         Expand expand(session_, work);
+        expand.takeLedgerAsWidened();
         if (!expand.run(true))
             return fail(
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));

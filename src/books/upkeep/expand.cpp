@@ -156,6 +156,7 @@ bool b_Expand::run(bool isConverting)
         .versionFile = installation.value("update_version_file"),
         .patchPath =
             server.isEmpty() ? QString() : server + (server.endsWith('/') ? "" : "/") + "~veldmarsh/downloads/patches/",
+        .ledgerWidened = ledgerWidened_,
     };
 
     failed_.clear();

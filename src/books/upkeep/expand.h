@@ -27,6 +27,10 @@ public:
     /// True when the books are now marked as expanded.
     bool run(bool isConverting = false);
 
+    /// Tells the run that the ledger's descriptions carry ten-digit check numbers already, as the conversion writes
+    /// them, so that the ledger need not be rewritten for them.
+    void takeLedgerAsWidened() { ledgerWidened_ = true; }
+
     /// The tables that needed a change and did not get it, in capitals.
     const QStringList& failed() const { return failed_; }
 
@@ -38,6 +42,7 @@ private:
     DataSession& session_;
     QString directory_;
     QStringList failed_;
+    bool ledgerWidened_ = false;
 };
 
 /// Makes the payroll hours history when the books lack it, as the conversion of the earlier edition needs.

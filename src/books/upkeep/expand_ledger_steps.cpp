@@ -19,6 +19,7 @@ namespace {
 bool isBefore36(const Looking& looking)
 {
     const std::optional<Record>& install = looking.context.install;
+    if (looking.context.ledgerWidened) return false;
     // Books without any level are older still.
     if (!install || !install->has(install::betaexp)) return true;
     return install->integer(install->schema().at(install::betaexp)) < 36;

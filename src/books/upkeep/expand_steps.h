@@ -23,6 +23,7 @@ struct Context {
     QDateTime now;
     QString versionFile;  ///< The name of the update check's version file, and where the patches lie.
     QString patchPath;
+    bool ledgerWidened = false;  ///< The ledger's check numbers in descriptions have ten digits already.
 };
 
 /// What a test sees.

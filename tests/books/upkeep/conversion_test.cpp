@@ -96,7 +96,8 @@ TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
                          {"docnum", "J1"},
                          {"trandt", "04/20/2021"},
                          {"cd", "D"},
-                         {"gltranamt", "12.00"}});
+                         {"gltranamt", "12.00"},
+                         {"desc", "CK#123456 AP 00123"}});
     earlier.add("TRAN",
                 {{"glnum", "6000001"},
                  {"reference", "gone"},
@@ -105,7 +106,8 @@ TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
                  {"trandt", "04/20/2021"},
                  {"doctype", "3"},
                  {"cd", "D"},
-                 {"gltranamt", "7.00"}},
+                 {"gltranamt", "7.00"},
+                 {"desc", "CK#654321 VOID"}},
                 true);
     earlier.add("BANK", {{"glnum", "1110001"}, {"chknum", "123456"}, {"trandt", "04/30/2021"}, {"reference", "V100"}});
     earlier.add("BANK", {{"glnum", "1110001"}, {"trandt", "04/30/2021"}, {"reference", "deposit"}});
@@ -215,7 +217,11 @@ TEST_F(ConversionTest, ConvertsPostingsOpenItemsHistoryAndPayroll)
     const auto untyped = rowsOf("TRAN.DBF", [](const Record& row) { return row[tran::docnum] == "J1"; });
     ASSERT_EQ(untyped.size(), 1U);
     EXPECT_EQ(untyped[0][tran::tran_code], TranCode::GL);
-    EXPECT_EQ(rowsOf("TRAN.DBF", [](const Record& row) { return row.isDeleted(); }).size(), 1U);
+    // Six-digit check numbers in descriptions are widened to ten, also in deleted rows.
+    EXPECT_EQ(untyped[0][tran::desc], "CK#0000123456 AP 00123");
+    const auto deleted = rowsOf("TRAN.DBF", [](const Record& row) { return row.isDeleted(); });
+    ASSERT_EQ(deleted.size(), 1U);
+    EXPECT_EQ(deleted[0][tran::desc], "CK#0000654321 VOID");
 
     const auto checks = rowsOf("BANK.DBF");
     ASSERT_EQ(checks.size(), 2U);
