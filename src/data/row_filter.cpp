@@ -1,6 +1,7 @@
 #include "data/row_filter.h"
 
 #include "base/text.h"
+#include "xbase/table.h"
 
 #include <QtEndian>
 
@@ -62,6 +63,32 @@ std::optional<std::string> equalBytes(const Field& field, const Value& value)
         !fitsText(field, value))
         return std::nullopt;
     return toCodePage(padRight(value.text(), field.width)).toStdString();
+}
+
+std::optional<std::vector<int>> rowsByColumnMap(const Table& table, const Condition& condition)
+{
+    // Fetching rows one by one beats a pass while they are less than this part of the table.
+    constexpr int passShare = 8;
+    if (condition.isEmpty()) return std::nullopt;
+    const size_t limit = table.count() / passShare;
+    std::vector<const Condition::Node*> tests;
+    const auto gather = [&](const auto& self, const Condition::Node& node) -> void {
+        if (node.kind != Kind::And) return tests.push_back(&node);
+        for (const Condition& operand : node.operands) self(self, *operand.node());
+    };
+    gather(gather, *condition.node());
+    const Schema schema = table.schema();
+    std::optional<std::vector<int>> fewest;
+    for (const Condition::Node* test : tests) {
+        if (test->kind != Kind::Compare || test->comparison != Comparison::Equal || test->values.size() != 1) continue;
+        const Field* field = schema.find(QString::fromStdString(test->column));
+        const std::optional<std::string> bytes = field ? equalBytes(*field, test->values[0]) : std::nullopt;
+        if (!bytes) continue;
+        if (auto rows = table.rowsHolding(field->qname(), *bytes, fewest ? fewest->size() - 1 : limit))
+            fewest = std::move(rows);
+        if (fewest && fewest->empty()) break;
+    }
+    return fewest;
 }
 
 std::optional<qint64> dateNumber(const char* bytes)

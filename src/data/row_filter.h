@@ -5,6 +5,10 @@
 #include "data/condition.h"
 
 namespace talvo {
+class Table;
+}
+
+namespace talvo {
 
 class RowFilter {
 public:
@@ -55,6 +59,11 @@ private:
 
 /// The bytes of a plain text column that equals `value` as the filter tests it; none when it tests otherwise.
 std::optional<std::string> equalBytes(const Field& field, const Value& value);
+
+/// Ascending record numbers that include every row meeting `condition`, from the map that a table keeps of a text
+/// column that the condition holds equal to a value (see `Table::rowsHolding`); none when no such map answers, or
+/// when it gives so many rows that a pass is quicker.
+std::optional<std::vector<int>> rowsByColumnMap(const Table& table, const Condition& condition);
 
 /// A date as the number YYYYMMDD, from a column's eight bytes or from a value; 0 for the empty date. None for bytes
 /// that are neither blank nor a day of the calendar.

@@ -28,6 +28,7 @@ void forEachMatch(const Table& table, const Condition& condition, const Visit& v
     const RowFilter filter(condition, table.schema());
     RowReader rows(table);
     TagSearch::Plan plan = TagSearch(table).plan(condition);
+    if (!plan.recnos) plan.recnos = rowsByColumnMap(table, condition);
     rows.start(std::move(plan.recnos), &filter, &plan.unmet);
     while (rows.next() && visit(rows)) {
     }

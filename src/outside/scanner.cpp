@@ -3,7 +3,11 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace talvo {
 namespace {
@@ -31,7 +35,138 @@ QString wordsOf(SANE_Status status)
     return QString::fromUtf8(sane_strstatus(status));
 }
 
+/// The one thread that works with SANE for the windows, taking the jobs in the order they came. It is never stopped or
+/// torn down: when the program ends it may still be waiting on a device that does not answer.
+class SaneThread {
+public:
+    using Asker = std::pair<std::shared_ptr<ScannerWork::Link>, std::function<void(const QStringList&)>>;
+
+    static SaneThread& get()
+    {
+        static SaneThread* const thread = new SaneThread;
+        return *thread;
+    }
+
+    void add(std::function<void()> job)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+    /// Those waiting for the search that is under way or about to be.
+    std::mutex searchMutex;
+    std::vector<Asker> askers;
+    bool searchQueued = false;
+
+private:
+    SaneThread()
+    {
+        std::thread([this] { work(); }).detach();
+    }
+
+    [[noreturn]] void work()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+};
+
 }  // namespace
+
+/// Between a `ScannerWork` and the jobs it has queued, which may outlive it.
+struct ScannerWork::Link {
+    std::mutex mutex;
+    ScannerWork* owner = nullptr;
+
+    bool isLive()
+    {
+        const std::lock_guard lock(mutex);
+        return owner != nullptr;
+    }
+
+    /// Has `then` done on the owner's thread, unless the owner is gone by then. Holding the lock keeps the owner from
+    /// going while the call is posted; its own end drops what was posted to it and not yet done.
+    void handBack(std::function<void()> then)
+    {
+        const std::lock_guard lock(mutex);
+        if (owner == nullptr) return;
+        ScannerWork* const asker = owner;
+        QMetaObject::invokeMethod(
+            asker,
+            [asker, then = std::move(then)] {
+                --asker->waiting_;
+                then();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+ScannerWork::ScannerWork() : link_(std::make_shared<Link>())
+{
+    link_->owner = this;
+}
+
+ScannerWork::~ScannerWork()
+{
+    const std::lock_guard lock(link_->mutex);
+    link_->owner = nullptr;
+}
+
+void ScannerWork::queue(Job job)
+{
+    ++waiting_;
+    SaneThread::get().add([link = link_, job = std::move(job)] {
+        if (link->isLive()) link->handBack(job());
+    });
+}
+
+void ScannerWork::lookForScanners(std::function<void(const QStringList&)> found)
+{
+    ++waiting_;
+    SaneThread& sane = SaneThread::get();
+    const std::lock_guard lock(sane.searchMutex);
+    sane.askers.emplace_back(link_, std::move(found));
+    if (std::exchange(sane.searchQueued, true)) return;
+    sane.add([&sane] {
+        {
+            // Nobody is told of a search that every window that asked for it has stopped waiting for.
+            const std::lock_guard lock(sane.searchMutex);
+            if (std::ranges::none_of(sane.askers,
+                                     [](const SaneThread::Asker& asker) { return asker.first->isLive(); })) {
+                sane.askers.clear();
+                sane.searchQueued = false;
+                return;
+            }
+        }
+        QStringList names;
+        try {
+            names = scannerNames();
+        } catch (const ScannerError&) {
+        }
+        std::vector<SaneThread::Asker> told;
+        {
+            const std::lock_guard lock(sane.searchMutex);
+            told.swap(sane.askers);
+            sane.searchQueued = false;
+        }
+        for (auto& [link, tell] : told) link->handBack([tell = std::move(tell), names] { tell(names); });
+    });
+}
 
 QStringList scannerNames()
 {

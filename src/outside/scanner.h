@@ -1,14 +1,19 @@
 // Paper documents from a scanner, through SANE: the list of devices, the options they offer, and the pages of one
 // acquisition, fed until the feeder is empty. A failure throws `ScannerError` with the device's own words, and the
 // pages read until then are dropped with it, so that nothing half-made is ever filed.
+//
+// SANE may take seconds to list its devices, and a device on the network may never answer, so windows never call it
+// themselves: they hand the work to a `ScannerWork`, which does it on SANE's own thread and hands the result back.
 #pragma once
 
 #include "base/error.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,7 +35,8 @@ struct ScannedPage {
     QByteArray samples;
 };
 
-/// The names of the devices that can be opened, such as "test:0"; empty when none is attached.
+/// The names of the devices that can be opened, such as "test:0"; empty when none is attached. Like all of `Scanner`,
+/// for one thread at a time: SANE's own, or a program that does nothing else with it meanwhile.
 QStringList scannerNames();
 
 class Scanner {
@@ -56,5 +62,49 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+/// Work with the scanner for a window, done on SANE's own thread, one piece after another for the whole program. Each
+/// result comes back on the thread that asked, later, and only while this object lives: a window that is closed
+/// meanwhile is told nothing. A device that never answers holds up only the scanner work behind it.
+class ScannerWork : public QObject {
+public:
+    ScannerWork();
+    ScannerWork(const ScannerWork&) = delete;
+    ~ScannerWork() override;
+
+    /// `found` is given the names of the devices; none when SANE cannot start. A search already under way is joined.
+    void lookForScanners(std::function<void(const QStringList&)> found);
+    /// Runs `work` with SANE, then gives `done` its result, or `failed` the words of what went wrong.
+    template <class Result>
+    void run(std::function<Result()> work, std::function<void(Result)> done,
+             std::function<void(const QString&)> failed);
+    /// Something asked for has not come back yet.
+    bool isBusy() const { return waiting_ > 0; }
+
+    struct Link;
+    /// What SANE's thread does, giving what is then to be done here.
+    using Job = std::function<std::function<void()>()>;
+
+private:
+    void queue(Job job);
+
+    std::shared_ptr<Link> link_;
+    int waiting_ = 0;
+};
+
+template <class Result>
+void ScannerWork::run(std::function<Result()> work, std::function<void(Result)> done,
+                      std::function<void(const QString&)> failed)
+{
+    queue([work = std::move(work), done = std::move(done), failed = std::move(failed)]() -> std::function<void()> {
+        try {
+            return [done, result = std::make_shared<Result>(work())] { done(std::move(*result)); };
+        } catch (const Error& error) {
+            return [failed, words = error.message()] { failed(words); };
+        } catch (const std::exception& error) {
+            return [failed, words = QString::fromUtf8(error.what())] { failed(words); };
+        }
+    });
+}
 
 }  // namespace talvo

@@ -44,6 +44,14 @@ Table Directory::create(const QString& table, const Schema& schema, const std::v
     return open(table);
 }
 
+void Directory::write(const QString& table, const Schema& schema,
+                      const std::function<void(const Table::Visitor&)>& rows) const
+{
+    Replacement replacement(folder_);
+    replacement.writeTable(table, {schema, {}, rows});
+    replacement.finish();
+}
+
 void Directory::copy(const std::vector<TableCopy>& copies) const
 {
     Replacement replacement(folder_);

@@ -32,6 +32,10 @@ public:
     // table of the new name, which no other user may have open and the open transaction may not have written.
     /// A new, empty table.
     Table create(const QString& table, const Schema& schema, const std::vector<Tag>& tags = {}) const;
+    /// A new table without an index, holding the rows that `rows` hands to its visitor one after another: values
+    /// by column name, with their marks. It is written whole under a name of its own before it takes that place.
+    void write(const QString& table, const Schema& schema,
+               const std::function<void(const Table::Visitor&)>& rows) const;
     /// Makes all the copies or none. Every row and memo is read and every index built anew, so a damaged source is
     /// refused before anything is replaced.
     void copy(const std::vector<TableCopy>& copies) const;

@@ -120,10 +120,14 @@ TEST_F(QueryTest, SeeksOnAnUntaggedColumnSeeEveryChangeOfItsRows)
     // Enough others that seeking a few rows beats a pass.
     for (int other = 0; other < 60; ++other) addRow(payhrs::table, {{payhrs::enumb, QString::number(10'000 + other)}});
     const auto expectFound = [&](const QString& enumb, int count) {
-        const int passed = session.count(payhrs::table, payhrs::enumb == enumb);
+        int passed = 0;
+        session.table(payhrs::table).scan([&](const Record& row) { passed += row[payhrs::enumb] == enumb; });
         EXPECT_EQ(passed, count) << qPrintable(enumb);
         const Sql asked{"select count(*) from payhrs where enumb = ? and upd_date >= ?", enumb, QDate()};
-        for (int time = 0; time < 3; ++time) EXPECT_EQ(session.queryValue(asked), count) << qPrintable(enumb);
+        for (int time = 0; time < 3; ++time) {
+            EXPECT_EQ(session.queryValue(asked), count) << qPrintable(enumb);
+            EXPECT_EQ(session.count(payhrs::table, payhrs::enumb == enumb && payhrs::upd_date >= QDate()), count);
+        }
     };
     expectFound("00001", 2);
     expectFound("00004", 0);

@@ -21,4 +21,20 @@ void useTestScanner()
     ASSERT_TRUE(ready) << "SANE's test device cannot be set up; is sane-utils installed?";
 }
 
+HeldScanner::HeldScanner()
+{
+    work_.run<bool>(
+        [gate = gate_] {
+            gate->reached.set_value();
+            gate->released.wait();
+            return true;
+        },
+        [](bool) {}, [](const QString&) {});
+}
+
+void HeldScanner::letGo()
+{
+    if (!std::exchange(letGo_, true)) gate_->release.set_value();
+}
+
 }  // namespace talvo

@@ -188,7 +188,22 @@ void addPostings(const Pass& pass, const RowOf& rowOf, const Unknown& unknown)
     }
 }
 
-/// Adds the year's pay history.
+/// The year's pay history of those whom the pass is for.
+Condition historyOf(const Pass& pass)
+{
+    return pass.historyOf && within(payhrs::upd_date, pass.period.begin, pass.period.end);
+}
+
+/// Adds what a row of the pay history holds, or the sums of several.
+void addPaid(Record& row, const Record& paid, bool quarter)
+{
+    for (const HistoryColumn& column : historyColumns()) {
+        row.add(column.year, paid[column.history]);
+        if (quarter) row.add(column.quarter, paid[column.history]);
+    }
+}
+
+/// Adds the year's pay history, summed by employee.
 void addHistory(const Pass& pass, const RowOf& rowOf)
 {
     Sql sums{"comp, enumb, upd_date >= ? as inquarter", quarterStart(pass.period)};
@@ -198,18 +213,10 @@ void addHistory(const Pass& pass, const RowOf& rowOf)
     std::vector<Field> typed;
     for (const HistoryColumn& column : historyColumns()) typed.push_back(schema.at(column.history));
     // The table has no tag: a pass tests whom a row is of first, which tells most rows apart at once.
-    const Cursor history =
-        pass.session.query(Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums,
-                               pass.historyOf && within(payhrs::upd_date, pass.period.begin, pass.period.end)}
-                               .typed(typed));
+    const Cursor history = pass.session.query(
+        Sql{"select ? from payhrs where ? group by comp, enumb, inquarter", sums, historyOf(pass)}.typed(typed));
     for (const Record& paid : history) {
-        Record* row = rowOf({paid[payhrs::comp], paid[payhrs::enumb]});
-        if (!row) continue;
-        const bool quarter = inQuarter(paid);
-        for (const HistoryColumn& column : historyColumns()) {
-            row->add(column.year, paid[column.history]);
-            if (quarter) row->add(column.quarter, paid[column.history]);
-        }
+        if (Record* row = rowOf({paid[payhrs::comp], paid[payhrs::enumb]})) addPaid(*row, paid, inQuarter(paid));
     }
 }
 
@@ -286,13 +293,16 @@ Record b_Employees::freshYear(const QString& comp, const QString& enumb, const Q
 
     Totals totals(session(), qtrytd::comp == comp && qtrytd::enumb == enumb);
     for (Record& row : totals.rows()) zeroTotals(row);
-    // One employee's postings of a year are few: each is added as it is read.
+    // One employee's rows of a year are few: each is added as it is read, with the signs of the grouped passes.
     const QDate quarterBegins = quarterStart(pass.period).date();
     for (const Record& posting : session().select(tran::table, postingsOf(pass))) {
         const Decimal credit = posting[tran::cd] == side::debit ? -posting[tran::gltranamt] : posting[tran::gltranamt];
         addPosting(pass, totals.findOrAdd(him), posting, credit, posting[tran::trandt] >= quarterBegins, unknown);
     }
-    addHistory(pass, [&](const Employee& employee) { return employee == him ? totals.find(him) : nullptr; });
+    if (Record* row = totals.find(him)) {
+        for (const Record& paid : session().select(payhrs::table, historyOf(pass)))
+            addPaid(*row, paid, paid[payhrs::upd_date] >= quarterBegins);
+    }
 
     Cursor rebuilt(qtrytd::table.schema());
     for (const Record& row : totals.rows()) {

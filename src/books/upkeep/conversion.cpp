@@ -8,6 +8,7 @@
 #include "books/upkeep/earlier_upgrade.h"
 #include "books/upkeep/folder_moves.h"
 #include "books/upkeep/table_files.h"
+#include "books/upkeep/text_pool.h"
 #include "catalogue/bank.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
@@ -15,6 +16,7 @@
 #include "catalogue/payhrs.h"
 #include "catalogue/rtran.h"
 #include "catalogue/tran.h"
+#include "data/row_reader.h"
 #include "data/session.h"
 #include "xbase/directory.h"
 #include "xbase/file.h"
@@ -22,9 +24,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace talvo {
 
@@ -41,66 +49,167 @@ const QString receivablesAccount = "11300";
 
 enum Code { AP = 1, AR = 2, GL = 3, Payroll = 5 };
 
-/// One posting row as the conversion builds it.
-struct Posting {
-    Record old;  ///< As the earlier edition stored it; carries the columns that the conversion does not touch.
-    QString comp, account, combined, reference, typ, docnum, cd, lease, chknum, desc, dateText, fromytd;
-    int doctype = 0;
-    bool blankType = false;
-    QDate trandt, proddt, invDate, dueDate, disDate;
-    Decimal amount, disAmt, coAmt, wiAmt;
-    int tranId = 0, invId = 0, offsetId = 0, tranCode = 0, tranCode1 = 0, misc = 0, opupd = 1;
-    bool isOffset = false, fromtran = false, moddocnum = false;
+using Id = TextPool::Id;
+
+/// A day as its Julian number, 0 for none: what a posting keeps of a date.
+struct Day {
+    int number = 0;
+
+    static Day of(const QDate& date) { return {date.isValid() ? static_cast<int>(date.toJulianDay()) : 0}; }
+    QDate date() const { return number ? QDate::fromJulianDay(number) : QDate(); }
+    bool isValid() const { return number != 0; }
+    friend auto operator<=>(Day, Day) = default;
 };
 
-/// A row written from a register or an open item.
-Posting written(const QString& comp, const QString& reference, const QString& account, int doctype,
-                const QString& docnum, const Decimal& amount, const QString& typ, int tranCode, int tranCode1)
+/// An amount in ten-thousandths, which holds the amounts of the earlier tables exactly.
+struct Amount {
+    std::int64_t units = 0;
+
+    static Amount of(const Decimal& number) { return {static_cast<std::int64_t>(number.round(4).units())}; }
+    /// With two decimals when it has no more, as the earlier tables' amounts are read.
+    Decimal decimal() const
+    {
+        return units % 100 == 0 ? Decimal::fromUnits(units / 100, 2) : Decimal::fromUnits(units, 4);
+    }
+    /// In cents, rounded half away from zero, as its text with two decimals shows it.
+    std::int64_t cents() const { return (units >= 0 ? units + 50 : units - 50) / 100; }
+    Amount abs() const { return {units < 0 ? -units : units}; }
+    bool isZero() const { return units == 0; }
+    friend bool operator==(Amount, Amount) = default;
+};
+
+/// Where a posting of the earlier edition came from.
+enum class Source : std::uint8_t { Made, Current, History, LifeToDate };
+
+/// One posting row as the conversion builds it: texts by their number in the conversion's pool. A row read from the
+/// earlier tables keeps its table and row number, and the columns that the conversion does not touch are read back
+/// from there when the row is written.
+struct Posting {
+    Id comp = 0, account = 0, combined = 0, reference = 0, typ = 0, docnum = 0, cd = 0, lease = 0, chknum = 0, desc = 0,
+       dateText = 0, fromytd = 0;
+    int recno = 0;
+    Source source = Source::Made;
+    bool blankType = false, isOffset = false, fromtran = false, moddocnum = false;
+    bool unshared = false;  ///< Its company's and working interest's shares are unknown (-1).
+    std::int8_t misc = 0, opupd = 1;
+    int doctype = 0;
+    Day trandt, proddt, invDate, dueDate, disDate;
+    Amount amount, disAmt;
+    int tranId = 0, invId = 0, offsetId = 0, tranCode = 0, tranCode1 = 0;
+};
+
+/// A search key of numbers: texts by their number, the rest as they are.
+template <std::size_t N>
+using SearchKey = std::array<std::uint32_t, N>;
+
+struct KeyHash {
+    template <std::size_t N>
+    std::size_t operator()(const SearchKey<N>& key) const
+    {
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+        for (const std::uint32_t part : key) hash = (hash ^ part) * 0x100000001B3ull + (hash >> 29);
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
+    }
+};
+
+template <std::size_t N, class Value>
+using KeyMap = std::unordered_map<SearchKey<N>, Value, KeyHash>;
+
+/// A signed number as an unsigned one of the same order.
+std::uint32_t ordered(int number)
 {
-    Posting row;
-    row.comp = comp;
-    row.reference = reference;
-    row.account = account;
-    row.combined = account + comp;
-    row.doctype = doctype;
-    row.docnum = docnum.trimmed();
-    row.amount = amount.abs();
-    row.typ = typ;
-    row.tranCode = tranCode;
-    row.tranCode1 = tranCode1;
-    row.opupd = 1;
-    return row;
+    return static_cast<std::uint32_t>(number) ^ 0x80000000u;
 }
 
-int julian(const QDate& date)
+std::uint32_t low(std::int64_t number)
 {
-    return date.isValid() ? static_cast<int>(date.toJulianDay()) : 0;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(number));
 }
 
-QString amountText(const Decimal& amount)
+std::uint32_t high(std::int64_t number)
 {
-    return amount.toString(2);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(number) >> 32);
 }
 
-/// Stable: rows that compare equal keep their record order, as the rows of an index do.
-template <class Less>
-std::vector<int> orderOf(const std::vector<Posting>& rows, Less less)
+/// The numbers 0..count-1 in the order of their keys, and of themselves where keys are equal: a stable sort, as the
+/// rows of an index are in record order where their keys are equal.
+template <std::size_t N, class KeyOf>
+std::vector<int> orderOf(std::size_t count, KeyOf keyOf)
 {
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(rows[a], rows[b]); });
+    struct Entry {
+        SearchKey<N> key;
+        int index;
+    };
+    std::vector<Entry> entries(count);
+    for (std::size_t i = 0; i < count; ++i) entries[i] = {keyOf(static_cast<int>(i)), static_cast<int>(i)};
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    std::vector<int> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].index;
     return order;
+}
+
+struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+};
+
+/// What was made of the stored bytes of a column, for rows that repeat them.
+template <class Value>
+class ByBytes {
+public:
+    template <class Make>
+    Value of(std::string_view bytes, Make make)
+    {
+        // The rows of one document follow each other and share most of their values.
+        if (hasLast_ && bytes == last_) return lastValue_;
+        const auto hit = made_.find(bytes);
+        const Value value = hit != made_.end() ? hit->second : make();
+        if (hit == made_.end() && made_.size() < kept) made_.emplace(std::string(bytes), value);
+        last_.assign(bytes);
+        lastValue_ = value;
+        hasLast_ = true;
+        return value;
+    }
+
+private:
+    static constexpr std::size_t kept = 1 << 14;
+    std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> made_;
+    std::string last_;
+    Value lastValue_{};
+    bool hasLast_ = false;
+};
+
+/// A table's columns, found once for the reading of its many rows.
+struct Columns {
+    explicit Columns(const Schema& schema, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) fields.push_back(schema.find(QString(name)));
+    }
+    std::vector<const Field*> fields;
+};
+
+QString textAt(const Record& row, const Field* field)
+{
+    return field ? row.value(*field).text() : QString();
+}
+
+bool isBlankAt(const Record& row, const Field* field)
+{
+    return !field || row.bytes(*field).find_first_not_of(' ') == std::string_view::npos;
+}
+
+Decimal numberAt(const Record& row, const Field* field)
+{
+    if (isBlankAt(row, field)) return {};
+    if (field->isNumber()) return row.number(*field);
+    return Decimal::parse(row.text(*field).trimmed().toStdString()).value_or(Decimal());
 }
 
 QString lineSide(bool payables, int doctype, bool credit)
 {
     const bool debit = payables ? (doctype == 0 || doctype == 3) : !(doctype <= 2 || doctype == 6);
     return (debit != credit) ? "D" : "C";
-}
-
-QString otherSide(const QString& side)
-{
-    return side == "D" ? "C" : "D";
 }
 
 std::vector<Record> readAll(const Directory& directory, const QString& table)
@@ -194,137 +303,304 @@ struct Conversion::Steps {
     const ConversionAccounts& accounts;
     Directory directory;
     std::map<QString, int> keys;  ///< The next key of each numbered table.
+    TextPool texts;
     std::vector<Posting> tran;
     std::vector<Posting> apHistory, arHistory;
-    std::vector<Record> bank;
     std::map<QString, std::pair<QDate, QDate>> glmhedDates;  ///< Each company's `convytd` and `lstyrclose`.
+    std::vector<int> bankLinks;  ///< The posting that each bank row was found for, or `noLink`.
+    KeyMap<5, int> bankRows;     ///< The first bank row of each company, account, reference, check and date.
+    std::vector<int> dayOfText;  ///< Of each text number, its date's number plus one once read, else 0.
+
+    static constexpr int noLink = std::numeric_limits<int>::min();
+
+    // Texts that the steps compare with.
+    const Id D = texts.add(u"D"), C = texts.add(u"C"), V = texts.add(u"V"), O = texts.add(u"O"), E = texts.add(u"E"),
+             N = texts.add(u"N"), X = texts.add(u"X"), Y = texts.add(u"Y"), payables = texts.add(payablesAccount),
+             receivables = texts.add(receivablesAccount);
 
     int newKey(const QString& table) { return keys.try_emplace(table, 1).first->second++; }
 
     void say(const QString& text) { session.progress().say({}, text); }
 
+    Id add(const QString& text) { return texts.add(text); }
+    Id trimmed(Id id) { return texts.trimmed(id); }
+    /// The number of a text that rows of the earlier tables are looked up by: `none` when no posting can have it.
+    Id known(const QString& text) const { return texts.find(text); }
+    Id knownTrimmed(const QString& text) const { return texts.find(QStringView(text).trimmed()); }
+    QString text(Id id) const { return texts.text(id); }
+    QStringView view(Id id) const { return texts.view(id); }
+
+    /// The date of a text of the earlier edition, "MM/DD/YYYY", read once for each text.
+    Day dayOf(Id trimmedText)
+    {
+        if (dayOfText.size() <= trimmedText) dayOfText.resize(texts.size() + 1024, 0);
+        int& known = dayOfText[trimmedText];
+        if (!known) known = Day::of(earlier::dateOf(text(trimmedText))).number + 1;
+        return {known - 1};
+    }
+
+    Day dayAt(const Record& row, const Field* field)
+    {
+        if (!field) return {};
+        if (field->type == FieldType::Date) return Day::of(row.date(*field));
+        return dayOf(trimmed(add(row.text(*field))));
+    }
+
+    /// A row made from a register or an open item.
+    Posting written(const QString& comp, const QString& reference, const QString& account, int doctype,
+                    const QString& docnum, const Decimal& amount, const QString& typ, int tranCode, int tranCode1)
+    {
+        Posting row;
+        row.comp = add(comp);
+        row.reference = add(reference);
+        row.account = add(account);
+        row.combined = add(account + comp);
+        row.doctype = doctype;
+        row.docnum = add(docnum.trimmed());
+        row.amount = Amount::of(amount.abs());
+        row.typ = add(typ);
+        row.tranCode = tranCode;
+        row.tranCode1 = tranCode1;
+        row.opupd = 1;
+        return row;
+    }
+
     // The bank register.
 
+    static Schema bankSchema(const Table& old)
+    {
+        return old.count() == 0 ? bank::table.schema() : withOldColumns(bank::table.schema(), old.schema());
+    }
+
+    /// Only the bank rows' keys are kept: the rows are converted again as they are written.
     void convertBank()
     {
         say("Converting bank register...");
-        const std::vector<Record> old = readAll(directory, "BANK");
-        const Schema schema = withOldColumns(bank::table.schema(), old.empty() ? Schema() : old.front().schema());
-        bank.reserve(old.size());
-        for (const Record& row : old) {
-            Record converted(schema);
-            carry(row, converted);
-            const QString combined = textOf(row, "glnum");
-            converted.set(bank::b_id, newKey("BANK"));
-            converted.set(bank::comp, companyOf(combined));
-            converted.set(bank::glnum, accountOf(combined));
-            converted.set(bank::trandt, dateOf(row, "trandt"));
-            // The column is as wide as the padded number before it is written, so no digit is cut.
-            const QString check = textOf(row, "chknum").trimmed();
-            converted.set(bank::chknum, check.isEmpty() ? QString() : padCheckNum(check));
-            converted.setDeleted(row.isDeleted());
-            bank.push_back(converted);
+        if (!existsIn(directory.path(), "BANK.DBF")) return;
+        const Table old = directory.open("BANK.DBF", Access::Exclusive);
+        const BankLayout layout(old.schema(), bankSchema(old));
+        int index = 0;
+        old.scan([&](const Record& row) {
+            const Record converted = bankRow(row, layout, newKey("BANK"));
+            bankRows.try_emplace(SearchKey<5>{add(converted[bank::comp]), add(converted[bank::glnum]),
+                                              add(converted[bank::reference]), add(converted[bank::chknum]),
+                                              ordered(Day::of(converted[bank::trandt]).number)},
+                                 index++);
+        });
+        bankLinks.assign(static_cast<std::size_t>(index), noLink);
+    }
+
+    void writeBank()
+    {
+        if (!existsIn(directory.path(), "BANK.DBF")) {
+            replaceTable(directory, "BANK", bank::table.schema(), {});
+            return;
         }
+        const Table old = directory.open("BANK.DBF", Access::Exclusive);
+        const Schema schema = bankSchema(old);
+        const BankLayout layout(old.schema(), schema);
+        directory.write("BANK.DBF", schema, [&](const Table::Visitor& add) {
+            int index = 0;
+            old.scan([&](const Record& row) {
+                Record converted = bankRow(row, layout, index + 1);
+                if (bankLinks[static_cast<std::size_t>(index)] != noLink)
+                    converted.set(bank::b_fk_tran, bankLinks[static_cast<std::size_t>(index)]);
+                add(converted);
+                ++index;
+            });
+        });
     }
 
     // The postings.
 
-    Posting posting(const Record& row, bool fromTran, const QString& fromytd)
+    /// The columns of a table of postings that the conversion reads.
+    struct PostingColumns : Columns {
+        explicit PostingColumns(const Schema& schema)
+            : Columns(schema, {"glnum", "reference", "typ", "docnum", "doctype", "cd", "gltranamt", "lease", "chknum",
+                               "trandt", "proddt"})
+        {
+        }
+        const Field* at(int i) const { return fields[static_cast<std::size_t>(i)]; }
+        std::string_view bytesOf(const Record& row, int i) const
+        {
+            const Field* field = at(i);
+            return field ? row.bytes(*field) : std::string_view();
+        }
+
+        using Made = std::array<std::int64_t, 3>;
+        std::vector<ByBytes<Made>> made{fields.size()};
+    };
+
+    Posting posting(const Record& row, PostingColumns& columns, Source source, bool fromTran, Id fromytd)
     {
+        enum { Glnum, Reference, Typ, Docnum, Doctype, Cd, Amount_, Lease, Chknum, Trandt, Proddt };
+        using Made = PostingColumns::Made;
+        // What each column's bytes give is worked out once for each value that they hold.
+        const auto cached = [&](int column, auto make) {
+            return columns.made[static_cast<std::size_t>(column)].of(columns.bytesOf(row, column), make);
+        };
+        const auto text = [&](int column) {
+            return static_cast<Id>(cached(column, [&] { return Made{add(textAt(row, columns.at(column)))}; })[0]);
+        };
+        const auto number = [&](int column) {
+            return cached(column, [&] {
+                const Field* field = columns.at(column);
+                return Made{Amount::of(numberAt(row, field)).units, isBlankAt(row, field),
+                            numberAt(row, field).toInt()};
+            });
+        };
         Posting p;
-        p.old = row;
-        p.combined = textOf(row, "glnum").trimmed();
-        p.comp = companyOf(p.combined);
-        p.account = accountOf(p.combined);
-        p.reference = textOf(row, "reference");
-        p.typ = textOf(row, "typ");
-        p.docnum = textOf(row, "docnum").trimmed();
-        p.blankType = earlier::isBlank(row, "doctype");
-        p.doctype = numberOf(row, "doctype").toInt();
-        p.cd = textOf(row, "cd");
-        p.amount = numberOf(row, "gltranamt");
-        p.lease = textOf(row, "lease");
-        p.chknum = textOf(row, "chknum");
-        p.desc = textOf(row, "desc");
-        p.dateText = textOf(row, "trandt").trimmed();
-        p.trandt = dateOf(row, "trandt");
-        p.proddt = dateOf(row, "proddt");
+        p.source = source;
+        p.recno = row.recno();
+        const Made account = cached(Glnum, [&] {
+            const QString combined = textAt(row, columns.at(Glnum)).trimmed();
+            return Made{add(combined), add(companyOf(combined)), add(accountOf(combined))};
+        });
+        p.combined = static_cast<Id>(account[0]);
+        p.comp = static_cast<Id>(account[1]);
+        p.account = static_cast<Id>(account[2]);
+        p.reference = text(Reference);
+        p.typ = text(Typ);
+        p.docnum =
+            static_cast<Id>(cached(Docnum, [&] { return Made{trimmed(add(textAt(row, columns.at(Docnum))))}; })[0]);
+        const Made type = number(Doctype);
+        p.blankType = type[1] != 0;
+        p.doctype = static_cast<int>(type[2]);
+        p.cd = text(Cd);
+        p.amount = {number(Amount_)[0]};
+        p.lease = text(Lease);
+        p.chknum = text(Chknum);
+        const Made date = cached(Trandt, [&] {
+            const Field* field = columns.at(Trandt);
+            const Id dateText = trimmed(add(textAt(row, field)));
+            return Made{dateText,
+                        field && field->type != FieldType::Date ? dayOf(dateText).number : dayAt(row, field).number};
+        });
+        p.dateText = static_cast<Id>(date[0]);
+        p.trandt = {static_cast<int>(date[1])};
+        p.proddt = {static_cast<int>(cached(Proddt, [&] { return Made{dayAt(row, columns.at(Proddt)).number}; })[0])};
         p.fromtran = fromTran;
         p.fromytd = fromytd;
         return p;
     }
 
+    /// The tables of postings, in the order of `Source`.
+    static QString sourceTable(Source source)
+    {
+        switch (source) {
+        case Source::Current: return "TRAN";
+        case Source::History: return "YTDTRAN";
+        case Source::LifeToDate: return "TRAN_LTD";
+        case Source::Made: break;
+        }
+        return {};
+    }
+
+    int rowsIn(const QString& table) const
+    {
+        return existsIn(directory.path(), table + ".DBF") ? directory.open(table + ".DBF").count() : 0;
+    }
+
+    /// Room for every posting that the steps can make, so that the rows are never moved while they grow.
+    void reserveRoom()
+    {
+        std::size_t room = 0;
+        for (const char* table : {"TRAN", "YTDTRAN", "TRAN_LTD"}) room += static_cast<std::size_t>(rowsIn(table));
+        for (const char* table : {"APDET", "ARDET"}) room += 2 * static_cast<std::size_t>(rowsIn(table));
+        room += 26 * static_cast<std::size_t>(rowsIn("QTRYTD"));
+        tran.reserve(room);
+    }
+
+    void readPostings(const QString& table, Source source, bool fromTran, Id fromytd,
+                      const std::function<bool(const Record&)>& keep = {})
+    {
+        if (!existsIn(directory.path(), table + ".DBF")) return;
+        const Table opened = directory.open(table + ".DBF", Access::Exclusive);
+        PostingColumns columns(opened.schema());
+        opened.scan([&](const Record& row) {
+            if (!keep || keep(row)) tran.push_back(posting(row, columns, source, fromTran, fromytd));
+        });
+    }
+
     void convertTran()
     {
         say("Appending from YTD Transaction table...");
-        const std::vector<Record> current = readAll(directory, "TRAN");
-        const std::vector<Record> ytd = readAll(directory, "YTDTRAN");
-        const std::vector<Record> ltd = readAll(directory, "TRAN_LTD");
-        tran.reserve(current.size() + ytd.size() + ltd.size());
-        for (const Record& row : current) tran.push_back(posting(row, true, {}));
-
-        for (const Record& row : ytd) {
-            const QString company = companyOf(textOf(row, "glnum"));
+        reserveRoom();
+        readPostings("TRAN", Source::Current, true, 0);
+        const PostingColumns ytdColumns(directory.open("YTDTRAN.DBF").schema());
+        const auto noteDates = [&](const Record& row) {
+            const QString company = companyOf(textAt(row, ytdColumns.at(0)));
             auto& [latest, closed] = glmhedDates[company];
-            const QDate date = dateOf(row, "trandt");
+            const QDate date = dayAt(row, ytdColumns.at(9)).date();
             if (date > latest) latest = date;
-            if (textOf(row, "typ") == "N" && date.isValid()) {
+            if (textAt(row, ytdColumns.at(2)) == "N" && date.isValid()) {
                 const QDate yearStart(date.year() - 1, 1, 1);
                 if (!closed.isValid() || yearStart > closed) closed = yearStart;
             }
-        }
-        if (ltd.empty()) {
-            for (const Record& row : ytd) tran.push_back(posting(row, false, "Y"));
+        };
+        if (rowsIn("TRAN_LTD") == 0) {
+            readPostings("YTDTRAN", Source::History, false, Y, [&](const Record& row) {
+                noteDates(row);
+                return true;
+            });
         } else {
-            for (const Record& row : ltd) tran.push_back(posting(row, false, "Y"));
-            for (const Record& row : ytd)
-                if (textOf(row, "typ") == "N") tran.push_back(posting(row, false, {}));
+            readPostings("TRAN_LTD", Source::LifeToDate, false, Y);
+            readPostings("YTDTRAN", Source::History, false, 0, [&](const Record& row) {
+                noteDates(row);
+                return textAt(row, ytdColumns.at(2)) == "N";
+            });
         }
 
+        std::unordered_map<int, Id> typeTexts;
         for (Posting& p : tran) {
-            if (!p.docnum.isEmpty()) continue;
-            p.docnum = p.dateText + QString::number(p.doctype);
+            if (p.docnum != 0) continue;
+            p.docnum = add(text(p.dateText) + QString::number(p.doctype));
             p.moddocnum = true;
         }
+        for (const Posting& p : tran)
+            if (!typeTexts.contains(p.doctype)) typeTexts[p.doctype] = add(QString::number(p.doctype));
 
         say("Updating Transaction table...");
-        const std::vector<int> byConv = orderOf(tran, [](const Posting& a, const Posting& b) {
-            return std::tie(a.comp, a.reference, a.typ, a.docnum) < std::tie(b.comp, b.reference, b.typ, b.docnum) ||
-                   (std::tie(a.comp, a.reference, a.typ, a.docnum) == std::tie(b.comp, b.reference, b.typ, b.docnum) &&
-                    std::make_pair(julian(a.trandt), QString::number(a.doctype)) <
-                        std::make_pair(julian(b.trandt), QString::number(b.doctype)));
-        });
-        for (int index : byConv) {
-            Posting& p = tran[index];
-            p.opupd = 1;
-            p.tranId = newKey("TRAN");
-            if (p.fromytd == "Y") p.coAmt = p.wiAmt = Decimal(-1);
-        }
+        {
+            const std::vector<Id>& rank = texts.ranks();
+            const std::vector<int> byConv = orderOf<6>(tran.size(), [&](int i) {
+                const Posting& p = tran[i];
+                return SearchKey<6>{rank[p.comp],   rank[p.reference],        rank[p.typ],
+                                    rank[p.docnum], ordered(p.trandt.number), rank[typeTexts[p.doctype]]};
+            });
+            for (int index : byConv) {
+                Posting& p = tran[index];
+                p.opupd = 1;
+                p.tranId = newKey("TRAN");
+                if (p.fromytd == Y) p.unshared = true;
+            }
 
-        // Documents: runs of one company, reference, number and kind of source.
-        const Posting* first = nullptr;
-        for (int index : byConv) {
-            Posting& p = tran[index];
-            if (!first || first->comp != p.comp || first->reference != p.reference || first->docnum != p.docnum ||
-                first->typ != p.typ)
-                first = &p;
-            p.invId = first->tranId;
-            if (p.blankType) {
-                p.tranCode = GL;
-                p.isOffset = false;
-                p.doctype = 0;
-            } else if (p.typ == "V") {
-                p.tranCode = AP;
-                p.isOffset = p.account == payablesAccount;
-                p.tranCode1 = p.docnum.endsWith('R') ? 11 : p.docnum.endsWith('S') ? 12 : 0;
-            } else if (p.typ == "O" || p.typ == "C") {
-                p.tranCode = AR;
-                p.isOffset = p.account == receivablesAccount;
-                p.misc = 1;
-            } else if (p.typ == "E") {
-                p.tranCode = Payroll;
-            } else {
-                p.tranCode = GL;
+            // Documents: runs of one company, reference, number and kind of source.
+            const Posting* first = nullptr;
+            for (int index : byConv) {
+                Posting& p = tran[index];
+                if (!first || first->comp != p.comp || first->reference != p.reference || first->docnum != p.docnum ||
+                    first->typ != p.typ)
+                    first = &p;
+                p.invId = first->tranId;
+                if (p.blankType) {
+                    p.tranCode = GL;
+                    p.isOffset = false;
+                    p.doctype = 0;
+                } else if (p.typ == V) {
+                    p.tranCode = AP;
+                    p.isOffset = p.account == payables;
+                    const QStringView number = view(p.docnum);
+                    p.tranCode1 = number.endsWith('R') ? 11 : number.endsWith('S') ? 12 : 0;
+                } else if (p.typ == O || p.typ == C) {
+                    p.tranCode = AR;
+                    p.isOffset = p.account == receivables;
+                    p.misc = 1;
+                } else if (p.typ == E) {
+                    p.tranCode = Payroll;
+                } else {
+                    p.tranCode = GL;
+                }
             }
         }
 
@@ -342,52 +618,73 @@ struct Conversion::Steps {
         documentsWithoutOffset();
     }
 
-    /// The key of the detail searches: combined account, reference, number, unit, side and type.
-    static QString detailKey(const QString& combined, const QString& reference, const QString& docnum,
-                             const QString& lease, const QString& cd, int doctype)
+    /// The first of the first `count` postings for each of the keys `wanted`, -1 for a key that none has.
+    template <std::size_t N, class KeyOf>
+    void findFirst(KeyMap<N, int>& wanted, KeyOf keyOf, std::size_t count)
     {
-        return combined.trimmed() + '\x1f' + reference.trimmed() + '\x1f' + docnum.trimmed() + '\x1f' +
-               lease.trimmed() + '\x1f' + cd + '\x1f' + QString::number(doctype);
+        if (wanted.empty()) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto found = wanted.find(keyOf(tran[i]));
+            if (found != wanted.end() && found->second < 0) found->second = static_cast<int>(i);
+        }
     }
 
-    /// The first posting of each key, in record order.
-    template <class KeyOf>
-    std::unordered_map<QString, int> firstOfEach(KeyOf keyOf) const
+    /// The key of the detail searches: combined account, reference, number, unit, side, type and amount in cents.
+    SearchKey<8> detailKey(Posting& p, bool withUnit)
     {
-        std::unordered_map<QString, int> found;
-        for (int index = 0; index < static_cast<int>(tran.size()); ++index)
-            found.try_emplace(keyOf(tran[index]), index);
-        return found;
+        return {
+            trimmed(p.combined), trimmed(p.reference),  trimmed(p.docnum),     withUnit ? trimmed(p.lease) : 0, p.cd,
+            ordered(p.doctype),  low(p.amount.cents()), high(p.amount.cents())};
+    }
+
+    /// The same key for a row of an earlier table; none when no posting can have it.
+    std::optional<SearchKey<8>> detailKey(const QString& combined, const QString& reference, const QString& docnum,
+                                          const QString& lease, Id side, int doctype, std::int64_t cents) const
+    {
+        const SearchKey<8> key{knownTrimmed(combined),
+                               knownTrimmed(reference),
+                               knownTrimmed(docnum),
+                               knownTrimmed(lease),
+                               side,
+                               ordered(doctype),
+                               low(cents),
+                               high(cents)};
+        if (std::find(key.begin(), key.begin() + 4, TextPool::none) != key.begin() + 4) return std::nullopt;
+        return key;
     }
 
     void invoiceDates(const QString& table, bool payables)
     {
         const std::vector<Record> rows = readAll(directory, table);
         if (rows.empty()) return;
-        const auto withUnit = firstOfEach([](const Posting& p) {
-            return detailKey(p.combined, p.reference, p.docnum, p.lease, p.cd, p.doctype) + '\x1f' +
-                   amountText(p.amount);
-        });
-        const auto withoutUnit = firstOfEach([](const Posting& p) {
-            return detailKey(p.combined, p.reference, p.docnum, {}, p.cd, p.doctype) + '\x1f' + amountText(p.amount);
-        });
         const QString referenceColumn = payables ? "rven" : "rcus";
+        std::vector<std::pair<std::optional<SearchKey<8>>, bool>> keysOfRows;  // Each row's key, and whether with unit.
+        KeyMap<8, int> withUnit, withoutUnit;
         for (const Record& row : rows) {
             const int type = numberOf(row, "rtype").toInt();
             const QString number = textOf(row, "rinv");
             const bool credit = earlier::isCreditInvoice(number, payables);
             const bool debit = payables ? (type == 0 || type == 3) : !(type <= 2 || type == 6);
-            const QString side = (debit != credit) ? "D" : "C";
-            const QString amount = amountText(numberOf(row, "ramt").abs());
-            const QString key =
-                type == 0 ? detailKey(textOf(row, "rglno"), textOf(row, referenceColumn), number, textOf(row, "runit"),
-                                      side, 0)
-                          : detailKey(textOf(row, "rglno"), textOf(row, referenceColumn), number, {}, side, type);
-            const auto& index = type == 0 ? withUnit : withoutUnit;
-            const auto hit = index.find(key + '\x1f' + amount);
-            if (hit == index.end()) continue;
-            tran[hit->second].invDate = dateOf(row, "rdate");
-            say("Getting Invoice Dates... " + tran[hit->second].docnum);
+            const Id side = (debit != credit) ? D : C;
+            const std::int64_t cents = Amount::of(numberOf(row, "ramt").abs()).cents();
+            const auto key = type == 0 ? detailKey(textOf(row, "rglno"), textOf(row, referenceColumn), number,
+                                                   textOf(row, "runit"), side, 0, cents)
+                                       : detailKey(textOf(row, "rglno"), textOf(row, referenceColumn), number, {}, side,
+                                                   type, cents);
+            if (key) (type == 0 ? withUnit : withoutUnit).try_emplace(*key, -1);
+            keysOfRows.emplace_back(key, type == 0);
+        }
+        findFirst(
+            withUnit, [&](Posting& p) { return detailKey(p, true); }, tran.size());
+        findFirst(
+            withoutUnit, [&](Posting& p) { return detailKey(p, false); }, tran.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& [key, unit] = keysOfRows[i];
+            if (!key) continue;
+            const int hit = (unit ? withUnit : withoutUnit).at(*key);
+            if (hit < 0) continue;
+            tran[static_cast<std::size_t>(hit)].invDate = Day::of(dateOf(rows[i], "rdate"));
+            say("Getting Invoice Dates... " + text(tran[static_cast<std::size_t>(hit)].docnum));
         }
     }
 
@@ -396,23 +693,43 @@ struct Conversion::Steps {
         const std::vector<Record> rows = readAll(directory, table);
         if (rows.empty()) return;
         const QString prefix = payables ? "ap" : "ar";
-        const auto index = firstOfEach(
-            [](const Posting& p) { return detailKey(p.combined, p.reference, p.docnum, p.lease, p.cd, p.doctype); });
-        std::unordered_map<int, std::vector<int>> byDocument;
-        for (int i = 0; i < static_cast<int>(tran.size()); ++i) byDocument[tran[i].invId].push_back(i);
+        std::vector<std::optional<SearchKey<8>>> keysOfRows;
+        KeyMap<8, int> wanted;
         for (const Record& row : rows) {
-            if (numberOf(row, prefix + "typ").toInt() != 0) continue;
-            const QString number = textOf(row, prefix + "inv");
-            const QString side = lineSide(payables, 0, earlier::isCreditInvoice(number, payables));
-            const QString key = detailKey(textOf(row, prefix + "glnum"), textOf(row, payables ? "apven" : "arcus"),
-                                          number, textOf(row, prefix + "leas"), side, 0);
-            const auto hit = index.find(key);
-            if (hit == index.end()) continue;
-            say("Getting Due Dates... " + tran[hit->second].docnum);
-            for (int i : byDocument[tran[hit->second].invId]) {
-                tran[i].dueDate = dateOf(row, prefix + "due");
-                tran[i].disDate = dateOf(row, prefix + "ddt");
+            std::optional<SearchKey<8>> key;
+            if (numberOf(row, prefix + "typ").toInt() == 0) {
+                const QString number = textOf(row, prefix + "inv");
+                const QString side = lineSide(payables, 0, earlier::isCreditInvoice(number, payables));
+                key = detailKey(textOf(row, prefix + "glnum"), textOf(row, payables ? "apven" : "arcus"), number,
+                                textOf(row, prefix + "leas"), side == "D" ? D : C, 0, 0);
+                if (key) wanted.try_emplace(*key, -1);
             }
+            keysOfRows.push_back(key);
+        }
+        findFirst(
+            wanted,
+            [&](Posting& p) {
+                SearchKey<8> key = detailKey(p, true);
+                key[6] = key[7] = 0;
+                return key;
+            },
+            tran.size());
+        // Each document takes the dates of the last row that found one of its postings.
+        std::unordered_map<int, std::pair<Day, Day>> datesOf;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!keysOfRows[i]) continue;
+            const int hit = wanted.at(*keysOfRows[i]);
+            if (hit < 0) continue;
+            say("Getting Due Dates... " + text(tran[static_cast<std::size_t>(hit)].docnum));
+            datesOf[tran[static_cast<std::size_t>(hit)].invId] = {Day::of(dateOf(rows[i], prefix + "due")),
+                                                                  Day::of(dateOf(rows[i], prefix + "ddt"))};
+        }
+        if (datesOf.empty()) return;
+        for (Posting& p : tran) {
+            const auto found = datesOf.find(p.invId);
+            if (found == datesOf.end()) continue;
+            p.dueDate = found->second.first;
+            p.disDate = found->second.second;
         }
     }
 
@@ -420,49 +737,49 @@ struct Conversion::Steps {
     {
         const std::vector<Record> rows = readAll(directory, table);
         const QString prefix = payables ? "ap" : "ar";
-        std::unordered_map<QString, int> items;
+        KeyMap<5, int> items;
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
             const Record& row = rows[i];
-            items.try_emplace(accountOf(textOf(row, prefix + "glnum")) + '\x1f' +
-                                  textOf(row, prefix + "inv").trimmed() + '\x1f' +
-                                  textOf(row, payables ? "apven" : "arcus").trimmed() + '\x1f' +
-                                  QString::number(numberOf(row, prefix + "typ").toInt()) + '\x1f' +
-                                  QString::number(julian(dateOf(row, prefix + "trandt"))),
-                              i);
+            const SearchKey<5> key{known(accountOf(textOf(row, prefix + "glnum"))),
+                                   known(textOf(row, prefix + "inv").trimmed()),
+                                   known(textOf(row, payables ? "apven" : "arcus").trimmed()),
+                                   ordered(numberOf(row, prefix + "typ").toInt()),
+                                   ordered(Day::of(dateOf(row, prefix + "trandt")).number)};
+            if (std::find(key.begin(), key.begin() + 3, TextPool::none) == key.begin() + 3) items.try_emplace(key, i);
         }
-        QDate due, discountDate;
-        Decimal discount;
+        Day due, discountDate;
+        Amount discount;
         int heldFor = 0;  // The document whose key found the values held.
-        QString previous;
+        std::optional<SearchKey<5>> previous;
         bool previousFound = false;
         const int code = payables ? AP : AR;
         for (Posting& p : tran) {
             if (p.tranCode != code || p.isOffset || p.dueDate.isValid()) continue;
-            const QString key = p.account + '\x1f' + p.docnum + '\x1f' + p.reference.trimmed() + '\x1f' +
-                                QString::number(p.doctype) + '\x1f' + QString::number(julian(p.trandt));
+            const SearchKey<5> key{p.account, p.docnum, trimmed(p.reference), ordered(p.doctype),
+                                   ordered(p.trandt.number)};
             if (key != previous) {
                 previous = key;
                 const auto hit = items.find(key);
                 previousFound = hit != items.end();
                 if (previousFound && textOf(rows[hit->second], prefix + "leas").isEmpty()) {
                     const Record& item = rows[hit->second];
-                    due = dateOf(item, prefix + "due");
-                    discountDate = payables ? dateOf(item, "apddt") : QDate();
-                    discount = payables ? numberOf(item, "apdsc") : Decimal();
+                    due = Day::of(dateOf(item, prefix + "due"));
+                    discountDate = payables ? Day::of(dateOf(item, "apddt")) : Day();
+                    discount = payables ? Amount::of(numberOf(item, "apdsc")) : Amount();
                     heldFor = p.invId;
                 }
             }
             // Values found for one invoice are never handed to another.
             if (!previousFound && p.invId != heldFor) {
-                due = discountDate = QDate();
-                discount = Decimal();
+                due = discountDate = Day();
+                discount = Amount();
                 heldFor = 0;
             }
             p.disAmt = discount;
             if (due.isValid()) {
                 p.dueDate = due;
                 p.disDate = discountDate;
-                say("Getting Due Dates again... " + p.docnum);
+                say("Getting Due Dates again... " + text(p.docnum));
             }
         }
     }
@@ -470,17 +787,12 @@ struct Conversion::Steps {
     void offsetLinks()
     {
         say("Assigning ID numbers...");
-        const std::vector<int> order = orderOf(tran, [](const Posting& a, const Posting& b) {
-            return std::tie(a.invId, a.typ, a.reference, a.docnum, a.dateText, a.doctype) <
-                   std::tie(b.invId, b.typ, b.reference, b.docnum, b.dateText, b.doctype);
+        const std::vector<Id>& rank = texts.ranks();
+        const std::vector<int> order = orderOf<6>(tran.size(), [&](int i) {
+            const Posting& p = tran[i];
+            return SearchKey<6>{ordered(p.invId), rank[p.typ],      rank[p.reference],
+                                rank[p.docnum],   rank[p.dateText], ordered(p.doctype)};
         });
-        std::unordered_map<QString, int> bankRows;
-        for (int i = 0; i < static_cast<int>(bank.size()); ++i) {
-            const Record& row = bank[i];
-            bankRows.try_emplace(row[bank::comp] + '\x1f' + row[bank::glnum] + '\x1f' + row[bank::reference] + '\x1f' +
-                                     row[bank::chknum] + '\x1f' + QString::number(julian(row[bank::trandt])),
-                                 i);
-        }
         size_t documentStart = 0;
         for (size_t at = 0; at < order.size(); ++at) {
             Posting& p = tran[order[at]];
@@ -501,12 +813,13 @@ struct Conversion::Steps {
                     tran[order[at - 1]].offsetId = p.tranId;
                 else
                     p.offsetId = -1;
-            } else if (p.account.startsWith('1') && p.account.toInt() <= 11299) {
-                const QString check = p.chknum.trimmed();
-                const auto hit = bankRows.find(p.comp + '\x1f' + p.account + '\x1f' + p.reference + '\x1f' +
-                                               (check.isEmpty() ? QString() : padCheckNum(check)) + '\x1f' +
-                                               QString::number(julian(p.trandt)));
-                if (hit != bankRows.end()) bank[hit->second].set(bank::b_fk_tran, p.tranId);
+            } else if (view(p.account).startsWith('1') && view(p.account).toInt() <= 11299 && !bankRows.empty()) {
+                const QString check = view(p.chknum).trimmed().toString();
+                const Id padded = check.isEmpty() ? 0 : known(padCheckNum(check));
+                if (padded == TextPool::none) continue;
+                const auto hit =
+                    bankRows.find(SearchKey<5>{p.comp, p.account, p.reference, padded, ordered(p.trandt.number)});
+                if (hit != bankRows.end()) bankLinks[static_cast<std::size_t>(hit->second)] = p.tranId;
             }
         }
     }
@@ -514,12 +827,14 @@ struct Conversion::Steps {
     /// A/P and A/R documents without a row on their control account are of the general ledger.
     void documentsWithoutOffset()
     {
+        const auto isDocument = [&](const Posting& p) { return p.typ == V || p.typ == C || p.typ == O; };
         std::unordered_map<int, bool> hasOffset;
         for (const Posting& p : tran)
-            if (p.typ == "V" || p.typ == "C" || p.typ == "O") hasOffset[p.invId] = hasOffset[p.invId] || p.isOffset;
+            if (isDocument(p)) hasOffset[p.invId] = hasOffset[p.invId] || p.isOffset;
         for (Posting& p : tran) {
+            if (!isDocument(p)) continue;
             const auto found = hasOffset.find(p.invId);
-            if ((p.typ == "V" || p.typ == "C" || p.typ == "O") && found != hasOffset.end() && !found->second) {
+            if (found != hasOffset.end() && !found->second) {
                 p.tranCode = GL;
                 p.tranCode1 = 0;
             }
@@ -529,11 +844,42 @@ struct Conversion::Steps {
     // The registers and open items.
 
     /// The search of the register and open-item steps: company, reference, number, account, date and type.
-    static QString searchKey(const QString& comp, const QString& reference, const QString& docnum,
-                             const QString& account, const QDate& date, int doctype)
+    SearchKey<6> searchKey(Posting& p, bool withAccount = true)
     {
-        return comp + '\x1f' + reference.trimmed() + '\x1f' + docnum.trimmed() + '\x1f' + account + '\x1f' +
-               QString::number(julian(date)) + '\x1f' + QString::number(doctype);
+        return {p.comp,
+                trimmed(p.reference),
+                trimmed(p.docnum),
+                withAccount ? p.account : 0,
+                ordered(p.trandt.number),
+                ordered(p.doctype)};
+    }
+
+    std::optional<SearchKey<6>> searchKey(const QString& comp, const QString& reference, const QString& docnum,
+                                          const QString& account, const QDate& date, int doctype) const
+    {
+        const SearchKey<6> key{known(comp),    knownTrimmed(reference),       knownTrimmed(docnum),
+                               known(account), ordered(Day::of(date).number), ordered(doctype)};
+        if (std::find(key.begin(), key.begin() + 4, TextPool::none) != key.begin() + 4) return std::nullopt;
+        return key;
+    }
+
+    /// The document key of the register steps: company, reference and number.
+    SearchKey<3> documentKey(Posting& p) { return {p.comp, trimmed(p.reference), trimmed(p.docnum)}; }
+
+    std::optional<SearchKey<3>> documentKey(const QString& comp, const QString& reference, const QString& docnum) const
+    {
+        const SearchKey<3> key{known(comp), knownTrimmed(reference), knownTrimmed(docnum)};
+        if (std::find(key.begin(), key.end(), TextPool::none) != key.end()) return std::nullopt;
+        return key;
+    }
+
+    /// Whether `key` is among the first postings' keys that `found` was filled with.
+    template <std::size_t N>
+    static int foundIn(const KeyMap<N, int>& found, const std::optional<SearchKey<N>>& key)
+    {
+        if (!key) return -1;
+        const auto hit = found.find(*key);
+        return hit == found.end() ? -1 : hit->second;
     }
 
     /// The customers' kinds, by company and number.
@@ -552,14 +898,25 @@ struct Conversion::Steps {
         QString control;
     };
 
-    /// The first posting of each company, reference and number that is an invoice line: the document of its other
-    /// rows.
-    std::unordered_map<QString, int> invoiceIds(const std::vector<Posting>& rows, bool invoicesOnly) const
+    /// The document of the first posting of each of the `wanted` companies, references and numbers that is an
+    /// invoice line, or any line; 0 where none is.
+    KeyMap<3, int> invoiceIds(const std::vector<std::optional<SearchKey<3>>>& wanted, bool invoicesOnly)
     {
-        std::unordered_map<QString, int> ids;
-        for (const Posting& p : rows)
-            if (!invoicesOnly || p.doctype == 0)
-                ids.try_emplace(p.comp + '\x1f' + p.reference.trimmed() + '\x1f' + p.docnum.trimmed(), p.invId);
+        KeyMap<3, int> ids;
+        for (const auto& key : wanted)
+            if (key) ids.try_emplace(*key, -1);
+        findFirst(
+            ids,
+            [&](Posting& p) { return !invoicesOnly || p.doctype == 0 ? documentKey(p) : SearchKey<3>{TextPool::none}; },
+            tran.size());
+        for (auto it = ids.begin(); it != ids.end();) {
+            if (it->second < 0) {
+                it = ids.erase(it);
+            } else {
+                it->second = tran[static_cast<std::size_t>(it->second)].invId;
+                ++it;
+            }
+        }
         return ids;
     }
 
@@ -567,21 +924,56 @@ struct Conversion::Steps {
     int writePair(std::vector<Posting>& into, Posting line, const Family& family, bool credit, int invId,
                   const Decimal& offsetDiscount = {})
     {
-        line.cd = lineSide(family.payables, line.doctype, credit);
+        line.cd = lineSide(family.payables, line.doctype, credit) == "D" ? D : C;
         line.tranId = newKey("TRAN");
         line.invId = invId ? invId : line.tranId;
         Posting offset = line;
-        offset.account = family.control;
-        offset.combined = family.control + line.comp;
+        offset.account = add(family.control);
+        offset.combined = add(family.control + text(line.comp));
         offset.isOffset = true;
-        offset.lease.clear();
-        offset.cd = otherSide(line.cd);
-        offset.disAmt = offsetDiscount;
+        offset.lease = 0;
+        offset.cd = line.cd == D ? C : D;
+        offset.disAmt = Amount::of(offsetDiscount);
         offset.tranId = newKey("TRAN");
         const int id = line.tranId;
-        into.push_back(std::move(line));
-        into.push_back(std::move(offset));
+        into.push_back(line);
+        into.push_back(offset);
         return id;
+    }
+
+    /// Sorts `rows` by `keyOf`, stably, reading each row's key once.
+    template <class KeyOf>
+    static void sortRows(std::vector<Record>& rows, KeyOf keyOf)
+    {
+        using SortKey = decltype(keyOf(rows.front()));
+        std::vector<std::pair<SortKey, int>> keyed;
+        keyed.reserve(rows.size());
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) keyed.emplace_back(keyOf(rows[i]), i);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Record> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& entry : keyed) sorted.push_back(rows[static_cast<std::size_t>(entry.second)]);
+        rows = std::move(sorted);
+    }
+
+    /// The first of the first `count` postings with each of `wanted`'s search keys.
+    KeyMap<6, int> firstPostings(const std::vector<std::optional<SearchKey<6>>>& wanted, bool withAccount,
+                                 std::size_t count)
+    {
+        KeyMap<6, int> found;
+        for (const auto& key : wanted)
+            if (key) found.try_emplace(*key, -1);
+        findFirst(
+            found, [&](Posting& p) { return searchKey(p, withAccount); }, count);
+        return found;
+    }
+
+    QString kindOf(const Family& family, const std::unordered_map<QString, QString>& kinds, const QString& comp,
+                   const QString& reference) const
+    {
+        if (family.payables) return "V";
+        const auto found = kinds.find(comp + '\x1f' + reference);
+        return found != kinds.end() ? found->second : QString("X");
     }
 
     enum class Step { RegisterInvoices, RegisterOthers, OpenInvoices, OpenOthers };
@@ -610,29 +1002,30 @@ struct Conversion::Steps {
         std::erase_if(rows, [](const Record& row) {
             return numberOf(row, "rtype").toInt() != 0 || textOf(row, "rinv").isEmpty();
         });
-        const auto key = [&](const Record& row) {
+        const auto runKey = [&](const Record& row) {
             const QString combined = textOf(row, "rglno");
-            return searchKey(companyOf(combined), textOf(row, family.reference), textOf(row, "rinv"),
-                             accountOf(combined), dateOf(row, "trandt"), 0);
+            return companyOf(combined) + '\x1f' + textOf(row, family.reference).trimmed() + '\x1f' +
+                   textOf(row, "rinv").trimmed() + '\x1f' + accountOf(combined) + '\x1f' +
+                   QString::number(Day::of(dateOf(row, "trandt")).number);
         };
-        std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-            const auto order = [&](const Record& row) {
-                return std::make_tuple(textOf(row, "rcomp"), textOf(row, family.reference), textOf(row, "rinv"),
-                                       textOf(row, "rglno"), julian(dateOf(row, "trandt")));
-            };
-            return order(a) < order(b);
+        sortRows(rows, [&](const Record& row) {
+            return std::make_tuple(textOf(row, "rcomp"), textOf(row, family.reference), textOf(row, "rinv"),
+                                   textOf(row, "rglno"), Day::of(dateOf(row, "trandt")).number);
         });
         say(scanning);
-        std::unordered_map<QString, int> postings;
-        for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
-            const Posting& p = tran[i];
-            postings.try_emplace(searchKey(p.comp, p.reference, p.docnum, p.account, p.trandt, p.doctype), i);
+        if (rows.empty()) return;
+        std::vector<std::optional<SearchKey<6>>> keysOfRows;
+        for (const Record& row : rows) {
+            const QString combined = textOf(row, "rglno");
+            keysOfRows.push_back(searchKey(companyOf(combined), textOf(row, family.reference), textOf(row, "rinv"),
+                                           accountOf(combined), dateOf(row, "trandt"), 0));
         }
+        const KeyMap<6, int> postings = firstPostings(keysOfRows, true, tran.size());
         for (size_t at = 0; at < rows.size();) {
-            const QString runKey = key(rows[at]);
+            const QString run = runKey(rows[at]);
             size_t end = at;
-            while (end < rows.size() && key(rows[end]) == runKey) ++end;
-            if (postings.contains(runKey)) {
+            while (end < rows.size() && runKey(rows[end]) == run) ++end;
+            if (foundIn(postings, keysOfRows[at]) >= 0) {
                 at = end;
                 continue;
             }
@@ -640,38 +1033,35 @@ struct Conversion::Steps {
             Decimal sum;
             int invId = 0;
             const QString comp = companyOf(textOf(rows[at], "rglno"));
-            const QString kind = family.payables ? QString("V")
-                                 : kinds.contains(comp + '\x1f' + textOf(rows[at], "rcus"))
-                                     ? kinds.at(comp + '\x1f' + textOf(rows[at], "rcus"))
-                                     : QString("X");
+            const QString kind = kindOf(family, kinds, comp, textOf(rows[at], "rcus"));
             for (size_t i = at; i < end; ++i) {
                 const Record& row = rows[i];
                 Posting line = written(comp, textOf(row, family.reference), accountOf(textOf(row, "rglno")), 0,
                                        textOf(row, "rinv"), numberOf(row, "ramt"), kind, family.payables ? AP : AR,
                                        family.payables ? 999916 : 999923);
-                line.trandt = line.invDate = dateOf(row, "trandt");
-                if (!family.payables) line.dueDate = dateOf(row, "rdate");
+                line.trandt = line.invDate = Day::of(dateOf(row, "trandt"));
+                if (!family.payables) line.dueDate = Day::of(dateOf(row, "rdate"));
                 if (family.payables) {
-                    line.dueDate = line.disDate = QDate(1900, 1, 1);
-                    line.desc = textOf(row, "rdesc");
+                    line.dueDate = line.disDate = Day::of(QDate(1900, 1, 1));
+                    line.desc = add(textOf(row, "rdesc"));
                 }
-                line.lease = textOf(row, "runit");
-                line.cd = lineSide(family.payables, 0, credit);
+                line.lease = add(textOf(row, "runit"));
+                line.cd = lineSide(family.payables, 0, credit) == "D" ? D : C;
                 line.tranId = newKey("TRAN");
                 if (!invId) invId = line.tranId;
                 line.invId = invId;
                 sum += numberOf(row, "ramt");
-                history.push_back(std::move(line));
+                history.push_back(line);
             }
             Posting offset = history.back();
-            offset.account = family.control;
-            offset.combined = family.control + comp;
+            offset.account = add(family.control);
+            offset.combined = add(family.control + comp);
             offset.isOffset = true;
-            offset.lease.clear();
-            offset.amount = sum.abs();
-            offset.cd = otherSide(offset.cd);
+            offset.lease = 0;
+            offset.amount = Amount::of(sum.abs());
+            offset.cd = offset.cd == D ? C : D;
             offset.tranId = newKey("TRAN");
-            history.push_back(std::move(offset));
+            history.push_back(offset);
             at = end;
         }
     }
@@ -683,45 +1073,51 @@ struct Conversion::Steps {
         say(selecting);
         std::vector<Record> rows = readAll(directory, source);
         std::erase_if(rows, [](const Record& row) { return numberOf(row, "rtype").toInt() == 0; });
-        std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-            const auto order = [&](const Record& row) {
-                return std::make_tuple(textOf(row, "rcomp"), textOf(row, family.reference), textOf(row, "rinv"),
-                                       textOf(row, "rglno"), numberOf(row, "rtype").toInt());
-            };
-            return order(a) < order(b);
+        sortRows(rows, [&](const Record& row) {
+            return std::make_tuple(textOf(row, "rcomp"), textOf(row, family.reference), textOf(row, "rinv"),
+                                   textOf(row, "rglno"), numberOf(row, "rtype").toInt());
         });
         say(scanning);
-        std::unordered_map<QString, int> postings;
-        for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
-            const Posting& p = tran[i];
-            postings.try_emplace(searchKey(p.comp, p.reference, p.docnum, p.account, p.trandt, p.doctype), i);
-        }
-        const auto invoices = invoiceIds(tran, true);
+        if (rows.empty()) return;
+        std::vector<std::optional<SearchKey<6>>> keysOfRows;
+        std::vector<std::optional<SearchKey<3>>> documents;
         for (const Record& row : rows) {
             const int type = numberOf(row, "rtype").toInt();
             const QString combined = textOf(row, "rglno");
             const QString comp = companyOf(combined);
             const QString account =
                 (family.payables && (type == 8 || type == 9)) ? payablesAccount : accountOf(combined);
-            if (postings.contains(searchKey(comp, textOf(row, family.reference), textOf(row, "rinv"), account,
-                                            dateOf(row, "trandt"), type)))
-                continue;
-            const QString customer = comp + '\x1f' + textOf(row, family.reference);
-            const QString kind = family.payables            ? QString("V")
-                                 : kinds.contains(customer) ? kinds.at(customer)
-                                                            : QString("X");
-            Posting line =
-                written(comp, textOf(row, family.reference), accountOf(combined), type, textOf(row, "rinv"),
-                        numberOf(row, "ramt"), kind, family.payables ? AP : AR, family.payables ? 999916 : 999923);
-            line.invDate = dateOf(row, "rdate");
-            line.trandt = dateOf(row, "trandt");
-            line.lease = textOf(row, "runit");
-            if (family.payables) line.desc = textOf(row, "rdesc");
-            const auto invoice = invoices.find(comp + '\x1f' + line.reference.trimmed() + '\x1f' + line.docnum);
-            const bool credit = earlier::isCreditInvoice(line.docnum, family.payables);
-            writePair(history, std::move(line), family, credit, invoice != invoices.end() ? invoice->second : -1);
+            keysOfRows.push_back(searchKey(comp, textOf(row, family.reference), textOf(row, "rinv"), account,
+                                           dateOf(row, "trandt"), type));
+            documents.push_back(documentKey(comp, textOf(row, family.reference), textOf(row, "rinv")));
+        }
+        const KeyMap<6, int> postings = firstPostings(keysOfRows, true, tran.size());
+        const KeyMap<3, int> invoices = invoiceIds(documents, true);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Record& row = rows[i];
+            if (foundIn(postings, keysOfRows[i]) >= 0) continue;
+            const int type = numberOf(row, "rtype").toInt();
+            const QString combined = textOf(row, "rglno");
+            const QString comp = companyOf(combined);
+            Posting line = written(comp, textOf(row, family.reference), accountOf(combined), type, textOf(row, "rinv"),
+                                   numberOf(row, "ramt"), kindOf(family, kinds, comp, textOf(row, family.reference)),
+                                   family.payables ? AP : AR, family.payables ? 999916 : 999923);
+            line.invDate = Day::of(dateOf(row, "rdate"));
+            line.trandt = Day::of(dateOf(row, "trandt"));
+            line.lease = add(textOf(row, "runit"));
+            if (family.payables) line.desc = add(textOf(row, "rdesc"));
+            const auto invoice = documents[i] ? invoices.find(*documents[i]) : invoices.end();
+            const bool credit = earlier::isCreditInvoice(text(line.docnum), family.payables);
+            writePair(history, line, family, credit, invoice != invoices.end() ? invoice->second : -1);
             if (!family.payables) history[history.size() - 2].offsetId = history.back().tranId;
         }
+    }
+
+    /// An open item's combined account, company, vendor or customer, and number.
+    static std::array<QString, 4> openItem(const Record& row, const Family& family)
+    {
+        const QString combined = textOf(row, family.prefix + "glnum");
+        return {combined, companyOf(combined), textOf(row, family.reference), textOf(row, family.prefix + "inv")};
     }
 
     void openInvoices(const Family& family, const std::unordered_map<QString, QString>& kinds)
@@ -733,71 +1129,69 @@ struct Conversion::Steps {
         std::erase_if(rows, [&](const Record& row) {
             return numberOf(row, p + "typ").toInt() != 0 || textOf(row, p + "inv").isEmpty();
         });
-        std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-            const auto order = [&](const Record& row) {
-                return std::make_tuple(textOf(row, family.reference), textOf(row, p + "inv"), textOf(row, p + "glnum"),
-                                       julian(dateOf(row, p + "trandt")));
-            };
-            return order(a) < order(b);
+        sortRows(rows, [&](const Record& row) {
+            return std::make_tuple(textOf(row, family.reference), textOf(row, p + "inv"), textOf(row, p + "glnum"),
+                                   Day::of(dateOf(row, p + "trandt")).number);
         });
         say(scanning);
+        if (rows.empty()) return;
         // Only rows that were there before this step count as found, so that two items of one key are both kept.
-        std::unordered_map<QString, int> postings;
-        for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
-            const Posting& row = tran[i];
-            postings.try_emplace(searchKey(row.comp, row.reference, row.docnum, row.account, row.trandt, row.doctype),
-                                 i);
-        }
-        std::unordered_map<int, std::vector<int>> byDocument;
-        for (int i = 0; i < static_cast<int>(tran.size()); ++i) byDocument[tran[i].invId].push_back(i);
-        const auto markOpen = [&](int found) {
-            for (int i : byDocument[tran[found].invId]) tran[i].fromytd = "N";
-        };
-        auto invoices = invoiceIds(tran, false);
+        const std::size_t before = tran.size();
+        std::vector<std::optional<SearchKey<6>>> wanted;
+        std::vector<std::optional<SearchKey<3>>> documents;
         for (const Record& row : rows) {
-            const QString combined = textOf(row, p + "glnum");
-            const QString comp = companyOf(combined);
-            const QString reference = textOf(row, family.reference);
-            const QString number = textOf(row, p + "inv");
+            const auto [combined, comp, reference, number] = openItem(row, family);
+            const QDate date = dateOf(row, p + "trandt");
+            wanted.push_back(searchKey(comp, reference, number, accountOf(combined), date, 0));
+            if (!family.payables && accountOf(combined) == accounts.jibOffset) {
+                wanted.push_back(searchKey(comp, reference, number, accounts.revenueOffset, date, 0));
+                wanted.push_back(searchKey(comp, reference, number, accounts.jibOffset, date, 0));
+            }
+            documents.push_back(documentKey(comp, reference, number));
+        }
+        const KeyMap<6, int> postings = firstPostings(wanted, true, before);
+        KeyMap<3, int> invoices = invoiceIds(documents, false);
+        std::unordered_set<int> opened;  // The documents found open, whose rows are marked so afterwards.
+        for (const Record& row : rows) {
+            const auto [combined, comp, reference, number] = openItem(row, family);
             const QDate date = dateOf(row, p + "trandt");
             if (!family.payables && accountOf(combined) == accounts.jibOffset) {
-                auto hit = postings.find(searchKey(comp, reference, number, accounts.revenueOffset, date, 0));
-                if (hit == postings.end())
-                    hit = postings.find(searchKey(comp, reference, number, accounts.jibOffset, date, 0));
-                if (hit != postings.end()) {
-                    Posting& found = tran[hit->second];
-                    found.dueDate = dateOf(row, "ardue");
-                    if (!found.invDate.isValid()) found.invDate = dateOf(row, "ardat");
-                    markOpen(hit->second);
+                int hit = foundIn(postings, searchKey(comp, reference, number, accounts.revenueOffset, date, 0));
+                if (hit < 0) hit = foundIn(postings, searchKey(comp, reference, number, accounts.jibOffset, date, 0));
+                if (hit >= 0) {
+                    Posting& found = tran[static_cast<std::size_t>(hit)];
+                    found.dueDate = Day::of(dateOf(row, "ardue"));
+                    if (!found.invDate.isValid()) found.invDate = Day::of(dateOf(row, "ardat"));
+                    opened.insert(found.invId);
                     continue;
                 }
                 if (numberOf(row, "arbal").isZero()) continue;
             }
-            const auto hit = postings.find(searchKey(comp, reference, number, accountOf(combined), date, 0));
-            if (hit != postings.end()) {
-                markOpen(hit->second);
+            const int hit = foundIn(postings, searchKey(comp, reference, number, accountOf(combined), date, 0));
+            if (hit >= 0) {
+                opened.insert(tran[static_cast<std::size_t>(hit)].invId);
                 continue;
             }
-            const QString customer = comp + '\x1f' + reference;
-            const QString kind = family.payables            ? QString("V")
-                                 : kinds.contains(customer) ? kinds.at(customer)
-                                                            : QString("X");
-            Posting line = written(comp, reference, accountOf(combined), 0, number, numberOf(row, p + "amt"), kind,
-                                   family.payables ? AP : AR, family.payables ? 999915 : 999922);
-            line.invDate = dateOf(row, p + "dat");
-            line.trandt = date;
-            line.dueDate = dateOf(row, p + "due");
+            Posting line = written(comp, reference, accountOf(combined), 0, number, numberOf(row, p + "amt"),
+                                   kindOf(family, kinds, comp, reference), family.payables ? AP : AR,
+                                   family.payables ? 999915 : 999922);
+            line.invDate = Day::of(dateOf(row, p + "dat"));
+            line.trandt = Day::of(date);
+            line.dueDate = Day::of(dateOf(row, p + "due"));
             if (family.payables) {
-                line.disDate = dateOf(row, "apddt");
-                line.disAmt = numberOf(row, "apdsc");
+                line.disDate = Day::of(dateOf(row, "apddt"));
+                line.disAmt = Amount::of(numberOf(row, "apdsc"));
             }
-            line.lease = textOf(row, p + "leas");
-            const QString document = comp + '\x1f' + reference.trimmed() + '\x1f' + line.docnum;
+            line.lease = add(textOf(row, p + "leas"));
+            const SearchKey<3> document = documentKey(line);
             const auto invoice = invoices.find(document);
-            writePair(tran, std::move(line), family, earlier::isCreditInvoice(number, family.payables),
+            writePair(tran, line, family, earlier::isCreditInvoice(number, family.payables),
                       invoice != invoices.end() ? invoice->second : 0);
             invoices.try_emplace(document, tran[tran.size() - 2].invId);
         }
+        if (opened.empty()) return;
+        for (std::size_t i = 0; i < before; ++i)
+            if (opened.contains(tran[i].invId)) tran[i].fromytd = N;
     }
 
     void openOthers(const Family& family, const std::unordered_map<QString, QString>& kinds)
@@ -807,53 +1201,51 @@ struct Conversion::Steps {
         const QString p = family.prefix;
         std::vector<Record> rows = readAll(directory, family.payables ? "APDET" : "ARDET");
         std::erase_if(rows, [&](const Record& row) { return numberOf(row, p + "typ").toInt() == 0; });
-        std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-            const auto order = [&](const Record& row) {
-                return std::make_tuple(textOf(row, family.reference), textOf(row, p + "inv"), textOf(row, p + "glnum"),
-                                       numberOf(row, p + "typ").toInt());
-            };
-            return order(a) < order(b);
+        sortRows(rows, [&](const Record& row) {
+            return std::make_tuple(textOf(row, family.reference), textOf(row, p + "inv"), textOf(row, p + "glnum"),
+                                   numberOf(row, p + "typ").toInt());
         });
         say(scanning);
+        if (rows.empty()) return;
         const QString dateColumn = family.payables ? "aptrandt" : "ardat";
-        std::unordered_map<QString, int> postings, withAccount;
-        for (int i = 0; i < static_cast<int>(tran.size()); ++i) {
-            const Posting& row = tran[i];
-            postings.try_emplace(searchKey(row.comp, row.reference, row.docnum, {}, row.trandt, row.doctype), i);
-            withAccount.try_emplace(
-                searchKey(row.comp, row.reference, row.docnum, row.account, row.trandt, row.doctype), i);
-        }
-        const auto invoices = invoiceIds(tran, true);
+        const std::size_t before = tran.size();
+        std::vector<std::optional<SearchKey<6>>> plain, withAccounts;
+        std::vector<std::optional<SearchKey<3>>> documents;
         for (const Record& row : rows) {
-            const QString combined = textOf(row, p + "glnum");
-            const QString comp = companyOf(combined);
-            const QString reference = textOf(row, family.reference);
-            const QString number = textOf(row, p + "inv");
+            const auto [combined, comp, reference, number] = openItem(row, family);
+            const int type = numberOf(row, p + "typ").toInt();
+            const QDate date = dateOf(row, dateColumn);
+            plain.push_back(searchKey(comp, reference, number, {}, date, type));
+            withAccounts.push_back(searchKey(comp, reference, number, accountOf(combined), date, type));
+            withAccounts.push_back(searchKey(comp, reference, number, accounts.revenueOffset, date, type));
+            documents.push_back(documentKey(comp, reference, number));
+        }
+        const KeyMap<6, int> postings = firstPostings(plain, false, before);
+        const KeyMap<6, int> withAccount = firstPostings(withAccounts, true, before);
+        const KeyMap<3, int> invoices = invoiceIds(documents, true);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Record& row = rows[i];
+            const auto [combined, comp, reference, number] = openItem(row, family);
             const int type = numberOf(row, p + "typ").toInt();
             const QDate date = dateOf(row, dateColumn);
             if (!family.payables && type == 5 && textOf(row, "ardue").startsWith("RV")) {
-                const auto hit =
-                    withAccount.find(searchKey(comp, reference, number, accounts.revenueOffset, date, type));
-                if (hit != withAccount.end() || numberOf(row, "arbal").isZero()) continue;
+                const int hit =
+                    foundIn(withAccount, searchKey(comp, reference, number, accounts.revenueOffset, date, type));
+                if (hit >= 0 || numberOf(row, "arbal").isZero()) continue;
             }
-            const auto hit =
-                family.payables ? postings.find(searchKey(comp, reference, number, {}, date, type))
-                                : withAccount.find(searchKey(comp, reference, number, accountOf(combined), date, type));
-            if (hit != (family.payables ? postings.end() : withAccount.end())) {
-                tran[hit->second].fromytd = "N";
+            const int hit = family.payables ? foundIn(postings, plain[i]) : foundIn(withAccount, withAccounts[2 * i]);
+            if (hit >= 0) {
+                tran[static_cast<std::size_t>(hit)].fromytd = N;
                 continue;
             }
-            const QString customer = comp + '\x1f' + reference;
-            const QString kind = family.payables            ? QString("V")
-                                 : kinds.contains(customer) ? kinds.at(customer)
-                                                            : QString("X");
-            Posting line = written(comp, reference, accountOf(combined), type, number, numberOf(row, p + "amt"), kind,
-                                   family.payables ? AP : AR, family.payables ? 999915 : 999922);
-            line.invDate = dateOf(row, p + "dat");
-            line.trandt = dateOf(row, p + "trandt");
-            line.lease = textOf(row, p + "leas");
-            const auto invoice = invoices.find(comp + '\x1f' + reference.trimmed() + '\x1f' + line.docnum);
-            writePair(tran, std::move(line), family, earlier::isCreditInvoice(number, family.payables),
+            Posting line = written(comp, reference, accountOf(combined), type, number, numberOf(row, p + "amt"),
+                                   kindOf(family, kinds, comp, reference), family.payables ? AP : AR,
+                                   family.payables ? 999915 : 999922);
+            line.invDate = Day::of(dateOf(row, p + "dat"));
+            line.trandt = Day::of(dateOf(row, p + "trandt"));
+            line.lease = add(textOf(row, p + "leas"));
+            const auto invoice = documents[i] ? invoices.find(*documents[i]) : invoices.end();
+            writePair(tran, line, family, earlier::isCreditInvoice(number, family.payables),
                       invoice != invoices.end() ? invoice->second : -1);
         }
     }
@@ -889,43 +1281,43 @@ struct Conversion::Steps {
             for (const Posting& p : tran)
                 if (p.tranCode == code) {
                     const auto [at, added] = allHistory.try_emplace(p.invId, true);
-                    at->second = at->second && p.fromytd == "Y";
+                    at->second = at->second && p.fromytd == Y;
                 }
             for (Posting& p : tran) {
                 const auto found = allHistory.find(p.invId);
                 if (found == allHistory.end()) continue;
                 p.tranCode = code;
-                p.fromytd = found->second ? "Y" : "";
+                p.fromytd = found->second ? Y : 0;
             }
         }
     }
 
     void checkInvoiceRegister()
     {
-        std::unordered_map<QString, int> byNumber;
-        for (const Posting& p : tran)
-            byNumber.try_emplace(p.comp + '\x1f' + p.reference.trimmed() + '\x1f' + p.docnum, p.invId);
-        std::unordered_map<int, bool> listed;
-        for (const Record& row : readAll(directory, "ARINVREG")) {
-            const auto found = byNumber.find(textOf(row, "icomp") + '\x1f' + textOf(row, "icus").trimmed() + '\x1f' +
-                                             textOf(row, "iinv").trimmed());
-            if (found != byNumber.end()) listed[found->second] = true;
-        }
+        const std::vector<Record> rows = readAll(directory, "ARINVREG");
+        if (rows.empty()) return;
+        std::vector<std::optional<SearchKey<3>>> documents;
+        for (const Record& row : rows)
+            documents.push_back(documentKey(textOf(row, "icomp"), textOf(row, "icus"), textOf(row, "iinv")));
+        std::unordered_set<int> listed;
+        for (const auto& [key, invId] : invoiceIds(documents, false)) listed.insert(invId);
+        if (listed.empty()) return;
         for (Posting& p : tran)
             if (listed.contains(p.invId)) p.misc = 0;
     }
 
     void payrollDocuments()
     {
-        const std::vector<int> order = orderOf(tran, [](const Posting& a, const Posting& b) {
-            return std::make_tuple(a.comp, a.docnum, julian(a.trandt)) <
-                   std::make_tuple(b.comp, b.docnum, julian(b.trandt));
+        const std::vector<Id>& rank = texts.ranks();
+        const std::vector<int> order = orderOf<3>(tran.size(), [&](int i) {
+            const Posting& p = tran[i];
+            return SearchKey<3>{rank[p.comp], rank[p.docnum], ordered(p.trandt.number)};
         });
         const Posting* first = nullptr;
         for (int index : order) {
             Posting& p = tran[index];
             if (!first || first->comp != p.comp || first->docnum != p.docnum || first->trandt != p.trandt) first = &p;
-            if (p.typ == "E" && p.doctype == 9) {
+            if (p.typ == E && p.doctype == 9) {
                 p.invId = first->tranId;
                 p.tranCode = Payroll;
                 p.isOffset = false;
@@ -967,10 +1359,13 @@ struct Conversion::Steps {
         for (const SummaryColumn& column : columns)
             if (settings.schema().find(QString(column.account)))
                 payrollAccounts << accountOf(textOf(settings, column.account));
+        std::unordered_set<Id> payrollAccountIds;
+        for (const QString& account : payrollAccounts) payrollAccountIds.insert(add(account));
         for (Posting& p : tran) {
-            if (p.typ == "E" && p.doctype == 9 && p.trandt.year() == today.year() &&
-                (p.account.startsWith('2') || p.account.startsWith('7')) && payrollAccounts.contains(p.account)) {
-                p.typ = "X";
+            if (p.typ != E || p.doctype != 9 || !p.trandt.isValid() || p.trandt.date().year() != today.year()) continue;
+            const QStringView account = view(p.account);
+            if ((account.startsWith('2') || account.startsWith('7')) && payrollAccountIds.contains(p.account)) {
+                p.typ = X;
                 p.tranCode = -1;
             }
         }
@@ -1023,23 +1418,25 @@ struct Conversion::Steps {
     {
         if (amount.isZero()) return;
         Posting row = written(comp, employee, account, 9, {}, amount, "E", Payroll, 52);
-        row.amount = amount;  // Signed: a year figure below the quarter's gives a negative row.
-        row.cd = side;
-        row.desc = description;
-        row.trandt = row.proddt = date;
+        row.amount = Amount::of(amount);  // Signed: a year figure below the quarter's gives a negative row.
+        row.cd = add(side);
+        row.desc = add(description);
+        row.trandt = row.proddt = Day::of(date);
         row.tranId = newKey("TRAN");
-        tran.push_back(std::move(row));
+        tran.push_back(row);
     }
 
     /// Gathers the rows of one A/P or A/R invoice under the id of its first credit.
     void groupDocuments(int code)
     {
-        const std::vector<int> order = orderOf(tran, [](const Posting& a, const Posting& b) {
-            return std::tie(a.comp, a.reference, a.docnum, a.cd) < std::tie(b.comp, b.reference, b.docnum, b.cd);
+        const std::vector<Id>& rank = texts.ranks();
+        const std::vector<int> order = orderOf<4>(tran.size(), [&](int i) {
+            const Posting& p = tran[i];
+            return SearchKey<4>{rank[p.comp], rank[p.reference], rank[p.docnum], rank[p.cd]};
         });
         for (size_t at = 0; at < order.size(); ++at) {
             const Posting& start = tran[order[at]];
-            if (start.cd != "C" || !start.chknum.trimmed().isEmpty() || start.tranCode != code) continue;
+            if (start.cd != C || trimmed(start.chknum) != 0 || start.tranCode != code) continue;
             for (size_t i = at; i < order.size(); ++i) {
                 Posting& p = tran[order[i]];
                 if (p.comp != start.comp || p.reference != start.reference || p.docnum != start.docnum ||
@@ -1054,28 +1451,30 @@ struct Conversion::Steps {
     void balanceForward()
     {
         say("Checking Balance Forwards...");
-        std::unordered_map<QString, QDate> closes;
+        std::unordered_map<Id, Day> closes;
         for (const Record& row : readAll(directory, "GLMHED")) {
             const QDate fiscal = dateOf(row, "fiscalyear");
-            if (fiscal.isValid()) closes.try_emplace(textOf(row, "compnum"), fiscal.addYears(-1));
+            const Id company = known(textOf(row, "compnum"));
+            if (fiscal.isValid() && company != TextPool::none)
+                closes.try_emplace(company, Day::of(fiscal.addYears(-1)));
         }
-        std::unordered_map<QString, QDate> carried;
+        KeyMap<2, Day> carried;
         for (const Posting& p : tran)
-            if (p.typ == "N") {
+            if (p.typ == N) {
                 const auto close = closes.find(p.comp);
-                if (close != closes.end()) carried.try_emplace(p.comp + '\x1f' + p.account, close->second);
+                if (close != closes.end()) carried.try_emplace(SearchKey<2>{p.comp, p.account}, close->second);
             }
         if (carried.empty()) return;
         for (Posting& p : tran) {
-            if (p.typ == "N") continue;
-            const auto found = carried.find(p.comp + '\x1f' + p.account);
+            if (p.typ == N) continue;
+            const auto found = carried.find(SearchKey<2>{p.comp, p.account});
             if (found == carried.end() || !p.trandt.isValid() || p.trandt > found->second) continue;
             if (p.tranCode == AP) {
                 p.tranCode1 = 999932;
-                say("Checking AP Balance Forwards " + p.docnum);
+                say("Checking AP Balance Forwards " + text(p.docnum));
             } else if (p.tranCode == AR) {
                 p.tranCode1 = 999931;
-                say("Checking AR Balance Forwards " + p.docnum);
+                say("Checking AR Balance Forwards " + text(p.docnum));
             } else {
                 p.tranId = -p.tranId;
                 p.tranCode = -p.tranCode;
@@ -1086,71 +1485,282 @@ struct Conversion::Steps {
 
     // Writing the tables.
 
-    Record rowOf(const Posting& p, const Schema& schema) const
+    /// The columns of this system's postings that a row is made with, found once for a great many rows; and of each
+    /// earlier table, how its other columns are carried.
+    struct PostingLayout {
+        explicit PostingLayout(const Schema& schema)
+            : schema(schema), blank(schema), tranId(&schema.at(tran::tran_id)), invId(&schema.at(tran::inv_id)),
+              offsetId(&schema.at(tran::offset_id)), isOffset(&schema.at(tran::is_offset)),
+              comp(&schema.at(tran::comp)), docnum(&schema.at(tran::docnum)), reference(&schema.at(tran::reference)),
+              typ(&schema.at(tran::typ)), glnum(&schema.at(tran::glnum)), cd(&schema.at(tran::cd)),
+              amount(&schema.at(tran::gltranamt)), desc(&schema.at(tran::desc)), lease(&schema.at(tran::lease)),
+              chknum(&schema.at(tran::chknum)), trandt(&schema.at(tran::trandt)), proddt(&schema.at(tran::proddt)),
+              invDate(&schema.at(tran::inv_date)), dueDate(&schema.at(tran::due_date)),
+              disDate(&schema.at(tran::dis_date)), disAmt(&schema.at(tran::dis_amt)),
+              doctype(&schema.at(tran::doctype)), tranCode(&schema.at(tran::tran_code)),
+              tranCode1(&schema.at(tran::tran_code1)), misc(&schema.at(tran::misc)), opupd(&schema.at(tran::opupd)),
+              coAmt(&schema.at(tran::co_amt)), wiAmt(&schema.at(tran::wi_amt)), fromytd(&schema.at(tran::fromytd)),
+              fromtran(&schema.at(tran::fromtran)), isconvert(&schema.at(tran::isconvert))
+        {
+        }
+
+        enum class Kind { Text, Number, Logical, Date };
+        struct Carried {
+            const Field* from;
+            const Field* to;
+            Kind kind;
+            std::size_t place = 0;  ///< Among the carried columns of all plans.
+        };
+
+        /// What `carry` does with the columns of `old`, but for the columns `given` afterwards anyway.
+        static std::vector<Carried> planOf(const Schema& old, const Schema& schema, const std::set<const Field*>& given)
+        {
+            std::vector<Carried> plan;
+            for (const Field& field : old.fields()) {
+                const Field* target = schema.find(field.qname());
+                if (!target || field.type == FieldType::Memo || given.contains(target)) continue;
+                if (target->isText() && field.isText())
+                    plan.push_back({&field, target, Kind::Text});
+                else if (target->isNumber() && field.isNumber())
+                    plan.push_back({&field, target, Kind::Number});
+                else if (target->type == FieldType::Logical && field.type == FieldType::Logical)
+                    plan.push_back({&field, target, Kind::Logical});
+                else if (target->type == FieldType::Date)
+                    plan.push_back({&field, target, Kind::Date});
+            }
+            return plan;
+        }
+
+        /// What `carry` would do with the rows of `old`, but for the columns that every row is given anyway.
+        const std::vector<Carried>& carriedFrom(const Schema& old)
+        {
+            for (const auto& [known, plan] : plans)
+                if (known == old) return plan;
+            std::vector<Carried> plan =
+                planOf(old, schema,
+                       {tranId,   invId,     offsetId, isOffset, comp,    docnum,  reference, typ,      glnum,
+                        cd,       amount,    trandt,   proddt,   invDate, dueDate, disDate,   disAmt,   doctype,
+                        tranCode, tranCode1, misc,     opupd,    coAmt,   wiAmt,   fromytd,   fromtran, isconvert});
+            for (Carried& each : plan) each.place = carriedColumns++;
+            plans.emplace_back(old, std::move(plan));
+            return plans.back().second;
+        }
+
+        /// Writes the stored bytes of `value` into the row being made. Most columns of a great many postings hold a
+        /// few values, so each value's bytes are kept by `identity` once encoded, up to a few thousand a column.
+        template <class Make>
+        void put(const Field& field, std::uint64_t identity, Make value)
+        {
+            const std::size_t column = static_cast<std::size_t>(&field - schema.fields().data());
+            Last& last = lastEncoded[column];
+            if (!last.bytes.empty() && last.identity == identity) {
+                std::memcpy(bytes.data() + field.offset, last.bytes.data(), last.bytes.size());
+                return;
+            }
+            auto& kept = encoded[column];
+            if (const auto hit = kept.find(identity); hit != kept.end()) {
+                last = {identity, hit->second};
+            } else {
+                scratch.setValue(field, value());
+                last = {identity, std::string(scratch.bytes(field))};
+                if (kept.size() < keptValues) kept.emplace(identity, last.bytes);
+            }
+            std::memcpy(bytes.data() + field.offset, last.bytes.data(), last.bytes.size());
+        }
+
+        /// Likewise for a column carried from an earlier table, whose bytes there tell its values apart.
+        template <class Make>
+        void carry(std::size_t plan, const Field& field, std::string_view from, Make value)
+        {
+            auto& kept = carried[plan];
+            if (const auto hit = kept.find(from); hit != kept.end()) {
+                std::memcpy(bytes.data() + field.offset, hit->second.data(), static_cast<std::size_t>(field.width));
+                return;
+            }
+            scratch.setValue(field, value());
+            const std::string_view stored = scratch.bytes(field);
+            std::memcpy(bytes.data() + field.offset, stored.data(), static_cast<std::size_t>(field.width));
+            if (kept.size() < keptValues) kept.emplace(std::string(from), std::string(stored));
+        }
+
+        static constexpr std::size_t keptValues = 4096;
+
+        Schema schema;
+        Record blank;
+        Record scratch{schema};
+        Record made{schema};
+        std::string bytes;
+        std::vector<std::unordered_map<std::uint64_t, std::string>> encoded{schema.fields().size()};
+        struct Last {
+            std::uint64_t identity = 0;
+            std::string bytes;  ///< Empty before the first.
+        };
+        std::vector<Last> lastEncoded{schema.fields().size()};  ///< Of each column, the value written last.
+        std::unordered_map<std::size_t, std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>>>
+            carried;  ///< By the place of the carried column in all plans.
+        const Field *tranId, *invId, *offsetId, *isOffset, *comp, *docnum, *reference, *typ, *glnum, *cd, *amount,
+            *desc, *lease, *chknum, *trandt, *proddt, *invDate, *dueDate, *disDate, *disAmt, *doctype, *tranCode,
+            *tranCode1, *misc, *opupd, *coAmt, *wiAmt, *fromytd, *fromtran, *isconvert;
+        std::vector<std::pair<Schema, std::vector<Carried>>> plans;
+        std::size_t carriedColumns = 0;
+    };
+
+    /// How the earlier edition's bank rows become this system's, with their columns found once.
+    struct BankLayout {
+        BankLayout(const Schema& old, const Schema& schema)
+            : blank(schema), glnum(old.find(QString("glnum"))), chknum(old.find(QString("chknum"))),
+              trandt(old.find(QString("trandt"))), id(&schema.at(bank::b_id)), comp(&schema.at(bank::comp)),
+              account(&schema.at(bank::glnum)), date(&schema.at(bank::trandt)), check(&schema.at(bank::chknum)),
+              carried(PostingLayout::planOf(old, schema, {id, comp, account, date, check}))
+        {
+        }
+        Record blank;
+        const Field *glnum, *chknum, *trandt, *id, *comp, *account, *date, *check;
+        std::vector<PostingLayout::Carried> carried;
+    };
+
+    Record bankRow(const Record& row, const BankLayout& layout, int id)
     {
-        Record row(schema);
-        if (p.old.schema().fields().size()) carry(p.old, row);
-        row.set(tran::tran_id, p.tranId);
-        row.set(tran::inv_id, p.invId);
-        row.set(tran::offset_id, p.offsetId);
-        row.set(tran::is_offset, p.isOffset);
-        row.set(tran::comp, p.comp);
-        row.set(tran::docnum, p.moddocnum ? QString() : p.docnum);
-        row.set(tran::reference, p.reference);
-        row.set(tran::typ, p.typ);
-        row.set(tran::glnum, p.account);
-        row.set(tran::cd, p.cd);
-        row.set(tran::gltranamt, p.amount);
-        row.set(tran::desc, p.desc);
-        row.set(tran::lease, p.lease);
-        row.set(tran::chknum, p.chknum);
-        row.set(tran::trandt, p.trandt);
-        row.set(tran::proddt, p.proddt);
-        row.set(tran::inv_date, p.invDate);
-        row.set(tran::due_date, p.dueDate);
-        row.set(tran::dis_date, p.disDate);
-        row.set(tran::dis_amt, p.disAmt);
-        row.set(tran::doctype, static_cast<DocType>(p.doctype));
-        row.setValue(tran::tran_code, Decimal(p.tranCode));
-        row.setValue(tran::tran_code1, Decimal(p.tranCode1));
-        row.set(tran::misc, p.misc);
-        row.set(tran::opupd, p.opupd);
-        row.set(tran::co_amt, p.coAmt);
-        row.set(tran::wi_amt, p.wiAmt);
-        row.set(tran::fromytd, p.fromytd);
-        row.set(tran::fromtran, p.fromtran);
-        row.set(tran::isconvert, true);
-        row.setDeleted(p.old.schema().fields().size() && p.old.isDeleted());
-        return row;
+        Record converted = layout.blank;
+        for (const PostingLayout::Carried& carried : layout.carried)
+            if (carried.kind != PostingLayout::Kind::Number || !isBlankAt(row, carried.from))
+                converted.setValue(*carried.to, carriedValue(row, carried));
+        const QString combined = textAt(row, layout.glnum);
+        converted.setValue(*layout.id, id);
+        converted.setValue(*layout.comp, companyOf(combined));
+        converted.setValue(*layout.account, accountOf(combined));
+        converted.setValue(*layout.date, dayAt(row, layout.trandt).date());
+        // The column is as wide as the padded number before it is written, so no digit is cut.
+        const QString check = textAt(row, layout.chknum).trimmed();
+        converted.setValue(*layout.check, check.isEmpty() ? QString() : padCheckNum(check));
+        converted.setDeleted(row.isDeleted());
+        return converted;
     }
 
-    Schema postingSchema() const
+    /// A text of the pool as a string that borrows its characters; the pool must not grow while it lives.
+    QString borrowed(Id id) const
     {
-        const Schema old =
-            tran.empty() || !tran.front().old.schema().fields().size() ? Schema() : tran.front().old.schema();
-        return withOldColumns(tran::table.schema(), old);
+        const QStringView text = view(id);
+        return QString::fromRawData(text.data(), text.size());
     }
 
+    /// The row of TRAN that a posting is written as. It is valid until the next.
+    const Record& rowOf(const Posting& p, PostingLayout& layout, const Record* old)
+    {
+        using Kind = PostingLayout::Kind;
+        layout.bytes.assign(layout.blank.bytes());
+        std::vector<const PostingLayout::Carried*> inSlots;
+        if (old) {
+            for (const PostingLayout::Carried& carried : layout.carriedFrom(old->schema())) {
+                if (carried.to->slot >= 0) {
+                    inSlots.push_back(&carried);
+                    continue;
+                }
+                const std::string_view from = old->bytes(*carried.from);
+                if (carried.kind == Kind::Number && isBlankAt(*old, carried.from)) continue;
+                layout.carry(carried.place, *carried.to, from, [&] { return carriedValue(*old, carried); });
+            }
+        }
+        const auto text = [&](const Field* field, Id id) {
+            layout.put(*field, id, [&] { return Value(borrowed(id)); });
+        };
+        const auto whole = [&](const Field* field, std::int64_t number, auto value) {
+            layout.put(*field, static_cast<std::uint64_t>(number), [&] { return Value(value); });
+        };
+        const auto day = [&](const Field* field, Day date) { whole(field, date.number, date.date()); };
+        const auto amount = [&](const Field* field, Amount figure) { whole(field, figure.units, figure.decimal()); };
+        whole(layout.tranId, p.tranId, p.tranId);
+        whole(layout.invId, p.invId, p.invId);
+        whole(layout.offsetId, p.offsetId, p.offsetId);
+        whole(layout.isOffset, p.isOffset, p.isOffset);
+        text(layout.comp, p.comp);
+        text(layout.docnum, p.moddocnum ? 0 : p.docnum);
+        text(layout.reference, p.reference);
+        text(layout.typ, p.typ);
+        text(layout.glnum, p.account);
+        text(layout.cd, p.cd);
+        amount(layout.amount, p.amount);
+        // The description, check and unit of a row read from the earlier tables were carried with it.
+        if (!old) {
+            text(layout.desc, p.desc);
+            text(layout.lease, p.lease);
+            text(layout.chknum, p.chknum);
+        }
+        day(layout.trandt, p.trandt);
+        day(layout.proddt, p.proddt);
+        day(layout.invDate, p.invDate);
+        day(layout.dueDate, p.dueDate);
+        day(layout.disDate, p.disDate);
+        amount(layout.disAmt, p.disAmt);
+        whole(layout.doctype, p.doctype, p.doctype);
+        whole(layout.tranCode, p.tranCode, Decimal(p.tranCode));
+        whole(layout.tranCode1, p.tranCode1, Decimal(p.tranCode1));
+        whole(layout.misc, p.misc, int(p.misc));
+        whole(layout.opupd, p.opupd, int(p.opupd));
+        whole(layout.coAmt, p.unshared, p.unshared ? Decimal(-1) : Decimal());
+        whole(layout.wiAmt, p.unshared, p.unshared ? Decimal(-1) : Decimal());
+        text(layout.fromytd, p.fromytd);
+        whole(layout.fromtran, p.fromtran, p.fromtran);
+        whole(layout.isconvert, 1, true);
+        layout.bytes[0] = old && old->isDeleted() ? '*' : ' ';
+        layout.made.load(0, layout.bytes);
+        for (const PostingLayout::Carried* carried : inSlots)
+            if (carried->kind != Kind::Number || !isBlankAt(*old, carried->from))
+                layout.made.setValue(*carried->to, carriedValue(*old, *carried));
+        return layout.made;
+    }
+
+    Value carriedValue(const Record& old, const PostingLayout::Carried& carried)
+    {
+        switch (carried.kind) {
+        case PostingLayout::Kind::Text: return old.text(*carried.from);
+        case PostingLayout::Kind::Number: return old.number(*carried.from);
+        case PostingLayout::Kind::Logical: return old.logical(*carried.from);
+        case PostingLayout::Kind::Date:
+            return carried.from->type == FieldType::Date ? old.date(*carried.from)
+                                                         : dayOf(trimmed(add(old.text(*carried.from)))).date();
+        }
+        return {};
+    }
+
+    /// TRAN is written row by row from the postings; the columns that the conversion leaves alone are read back from
+    /// the earlier tables as each row's turn comes.
     void writePostings()
     {
         say("Creating new fields in Transaction table.  This may take a while...");
-        const Schema schema = postingSchema();
-        {
-            const QString file = "TRAN.DBF";
-            directory.remove(file);
-            Table made = directory.create(file, schema);
-            Transaction writing(directory);
-            for (const Posting& p : tran) made.append(rowOf(p, schema));
-            writing.commit();
-        }
-        const Schema plain = tran::table.schema();
+        std::map<Source, std::vector<int>> chosen;
+        for (const Posting& p : tran)
+            if (p.source != Source::Made) chosen[p.source].push_back(p.recno);
+        std::map<Source, RowReader> readers;
+        for (auto& [source, recnos] : chosen)
+            readers.try_emplace(source, directory.open(sourceTable(source) + ".DBF", Access::Exclusive))
+                .first->second.start(std::move(recnos));
+        const Schema old = tran.empty() || tran.front().source == Source::Made
+                               ? Schema()
+                               : directory.open(sourceTable(tran.front().source) + ".DBF").schema();
+        const Schema schema = withOldColumns(tran::table.schema(), old);
+        PostingLayout layout(schema);
+        // The new table takes the old one's place only once it is whole, so the old rows can be read meanwhile.
+        directory.write("TRAN.DBF", schema, [&](const Table::Visitor& add) {
+            for (const Posting& p : tran) {
+                if (p.source == Source::Made) {
+                    add(rowOf(p, layout, nullptr));
+                    continue;
+                }
+                RowReader& reader = readers.at(p.source);
+                if (!reader.next()) throw Error("A table of postings changed while it was converted.");
+                add(rowOf(p, layout, &reader.record()));
+            }
+        });
+        readers.clear();
+        PostingLayout plain(tran::table.schema());
         for (const auto& [name, rows] : {std::pair{"APREG_D", &apHistory}, std::pair{"ARREG_D", &arHistory}}) {
             std::vector<Record> made;
             made.reserve(rows->size());
-            for (const Posting& p : *rows) made.push_back(rowOf(p, plain));
-            replaceTable(directory, name, plain, made);
+            for (const Posting& p : *rows) made.push_back(rowOf(p, plain, nullptr));
+            replaceTable(directory, name, plain.schema, made);
         }
-        replaceTable(directory, "BANK", bank.empty() ? bank::table.schema() : bank.front().schema(), bank);
+        writeBank();
         std::vector<Record> counters;
         for (const auto& [table, next] : keys) {
             Record row(nextkey::table.schema());
@@ -1160,7 +1770,6 @@ struct Conversion::Steps {
         }
         replaceTable(directory, "NextKey", nextkey::table.schema(), counters);
     }
-
     // The master files.
 
     void convertMasters()
@@ -1237,8 +1846,19 @@ struct Conversion::Steps {
     void convertPreparedChecks()
     {
         if (!existsIn(directory.path(), "APCHECK.DBF")) return;
-        std::unordered_map<QString, int> documents;
-        for (const Posting& p : tran) documents.try_emplace(p.comp + '\x1f' + p.reference + '\x1f' + p.docnum, p.invId);
+        // The document of the first posting of each company, vendor and number that a prepared check pays.
+        KeyMap<3, int> documents;
+        for (const Record& row : readAll(directory, "APCHECK")) {
+            const SearchKey<3> key{known(textOf(row, "ckcomp")), known(textOf(row, "ckvend")),
+                                   known(textOf(row, "ckinv"))};
+            if (std::find(key.begin(), key.end(), TextPool::none) == key.end()) documents.try_emplace(key, -1);
+        }
+        findFirst(
+            documents,
+            [](const Posting& p) {
+                return SearchKey<3>{p.comp, p.reference, p.docnum};
+            },
+            tran.size());
         int next = 1;
         retype(directory, "APCHECK.DBF",
                {{},
@@ -1246,9 +1866,10 @@ struct Conversion::Steps {
                 {},
                 [&](const Record& old, Record& row) {
                     row.setValue("ck_id", Decimal(next++));
-                    const auto found = documents.find(textOf(old, "ckcomp") + '\x1f' + textOf(old, "ckvend") + '\x1f' +
-                                                      textOf(old, "ckinv"));
-                    row.setValue("ck_fk_inv", Decimal(found == documents.end() ? -1 : found->second));
+                    const auto found = documents.find(SearchKey<3>{
+                        known(textOf(old, "ckcomp")), known(textOf(old, "ckvend")), known(textOf(old, "ckinv"))});
+                    const bool paid = found != documents.end() && found->second >= 0;
+                    row.setValue("ck_fk_inv", Decimal(paid ? tran[static_cast<std::size_t>(found->second)].invId : -1));
                 }});
         keys["APCHECK"] = next;
     }

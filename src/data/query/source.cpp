@@ -7,8 +7,6 @@ namespace {
 
 /// A seek takes about as long as a pass over this many rows.
 constexpr int seekCost = 50;
-/// Fetching rows one by one beats a pass while they are less than this part of the table.
-constexpr int passShare = 8;
 
 size_t combined(size_t hash, const Cell& cell)
 {
@@ -77,7 +75,7 @@ void Source::Scan::start(int planNumber, const std::vector<Operand>& operands)
         plan.spent += static_cast<qint64>(operands[at].list.size()) * seekCost;
     }
     Chosen rows = source_.tags_ ? source_.tags_->candidates(condition) : std::nullopt;
-    if (!rows) rows = findByColumnMap(plan, operands);
+    if (!rows && source_.table_) rows = rowsByColumnMap(*source_.table_, condition);
     plan.spent += rows ? seekCost + static_cast<qint64>(rows->size()) * seekCost / 5 : source_.count_;
     if (!condition.isEmpty()) filter_.emplace(condition, source_.schema_);
     begin(std::move(rows));
@@ -156,27 +154,6 @@ Source::Scan::Chosen Source::Scan::findByHash(Plan& plan, const std::vector<Oper
          entry != plan.hashed->end() && entry->first == *hash; ++entry)
         rows.push_back(entry->second);
     return rows;
-}
-
-/// A table keeps a map of a text column that no tag has, once it is asked twice: what a tag is to a pass.
-Source::Scan::Chosen Source::Scan::findByColumnMap(const Plan& plan, const std::vector<Operand>& operands) const
-{
-    if (!source_.table_) return std::nullopt;
-    Chosen fewest;
-    for (size_t at = 0; at < operands.size(); ++at) {
-        const Constraint& constraint = plan.constraints[at];
-        const Cell& wanted = operands[at].cell;
-        if (constraint.comparison != Comparison::Equal || constraint.isList ||
-            constraint.column >= source_.recnoColumn() || wanted.type != Cell::Type::Text)
-            continue;
-        const Field& field = source_.schema_.fields()[constraint.column];
-        const std::optional<std::string> bytes = equalBytes(field, source_.carrier_.valueOf(wanted));
-        if (!bytes) continue;
-        const size_t limit = fewest ? fewest->size() - 1 : source_.count_ / passShare;
-        if (Chosen rows = source_.table_->rowsHolding(field.qname(), *bytes, limit)) fewest = std::move(rows);
-        if (fewest && fewest->empty()) break;
-    }
-    return fewest;
 }
 
 void Source::Scan::hashRows(Plan& plan)

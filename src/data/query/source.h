@@ -82,7 +82,6 @@ private:
     bool isComparable(const Constraint& constraint, const Cell& cell) const;
     Chosen findByRecno(const Plan& plan, const std::vector<Operand>& operands) const;
     Chosen findByHash(Plan& plan, const std::vector<Operand>& operands);
-    Chosen findByColumnMap(const Plan& plan, const std::vector<Operand>& operands) const;
     void hashRows(Plan& plan);
     Condition conditionOf(const Constraint& constraint, const Operand& operand) const;
 

@@ -22,26 +22,27 @@ QByteArray bytesOf(const QString& text)
 Sheet sheetOf(const Cursor& rows)
 {
     Sheet sheet;
-    std::vector<Cell>& names = sheet.emplace_back();
-    for (const Field& field : rows.schema().fields()) names.push_back({Cell::Kind::Text, field.qname().toUpper()});
+    std::vector<SheetCell>& names = sheet.emplace_back();
+    for (const Field& field : rows.schema().fields()) names.push_back({SheetCell::Kind::Text, field.qname().toUpper()});
     for (const Record& row : rows) {
-        std::vector<Cell>& cells = sheet.emplace_back();
+        std::vector<SheetCell>& cells = sheet.emplace_back();
         for (const Field& field : rows.schema().fields()) {
             const Value value = row.value(field);
-            Cell& cell = cells.emplace_back();
+            SheetCell& cell = cells.emplace_back();
             if (field.type == FieldType::Logical) {
-                cell = {Cell::Kind::Text, value.logical() ? "T" : "F"};
+                cell = {SheetCell::Kind::Text, value.logical() ? "T" : "F"};
             } else if (field.type == FieldType::Date) {
                 if (!value.isEmpty())
-                    cell = {Cell::Kind::Date, value.date().toString("MM/dd/yyyy"), serialDay(value.date())};
+                    cell = {SheetCell::Kind::Date, value.date().toString("MM/dd/yyyy"), serialDay(value.date())};
             } else if (field.isNumber()) {
-                if (!value.isNone()) cell = {Cell::Kind::Number, value.number().toString(), value.number().toDouble()};
+                if (!value.isNone())
+                    cell = {SheetCell::Kind::Number, value.number().toString(), value.number().toDouble()};
             } else if (field.type == FieldType::DateTime) {
                 const QDateTime moment = value.dateTime();
-                if (moment.isValid()) cell = {Cell::Kind::Text, moment.toString("MM/dd/yyyy hh:mm:ss")};
+                if (moment.isValid()) cell = {SheetCell::Kind::Text, moment.toString("MM/dd/yyyy hh:mm:ss")};
             } else {
                 const QString text = row.text(field);
-                if (!text.isEmpty()) cell = {Cell::Kind::Text, text};
+                if (!text.isEmpty()) cell = {SheetCell::Kind::Text, text};
             }
         }
     }

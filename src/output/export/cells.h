@@ -7,14 +7,14 @@
 
 namespace talvo {
 
-struct Cell {
+struct SheetCell {
     enum class Kind { Empty, Text, Number, Date };
     Kind kind = Kind::Empty;
     QString text;     ///< Of text, and of a number as it is stored, exactly.
     double number{};  ///< Of a number, and of a date as a serial day: the files hold binary fractions.
 };
 
-using Sheet = std::vector<std::vector<Cell>>;
+using Sheet = std::vector<std::vector<SheetCell>>;
 
 /// A first row of the column names in capitals, then a row for each record. Logical values are "T" or "F".
 Sheet sheetOf(const Cursor& rows);

@@ -23,12 +23,12 @@ void writeDif(const QString& path, const Sheet& sheet)
     const int columns = sheet.empty() ? 0 : static_cast<int>(sheet.front().size());
     QByteArray out = item("TABLE", 0, 1, "\"\"") + item("VECTORS", 0, columns, "\"\"") +
                      item("TUPLES", 0, static_cast<int>(sheet.size()), "\"\"") + item("DATA", 0, 0, "\"\"");
-    for (const std::vector<Cell>& row : sheet) {
+    for (const std::vector<SheetCell>& row : sheet) {
         out += "-1,0\r\nBOT\r\n";
-        for (const Cell& cell : row) {
+        for (const SheetCell& cell : row) {
             switch (cell.kind) {
-            case Cell::Kind::Number: out += "0," + cell.text.toLatin1() + "\r\nV\r\n"; break;
-            case Cell::Kind::Empty: out += "1,0\r\n\"\"\r\n"; break;
+            case SheetCell::Kind::Number: out += "0," + cell.text.toLatin1() + "\r\nV\r\n"; break;
+            case SheetCell::Kind::Empty: out += "1,0\r\n\"\"\r\n"; break;
             default: out += "1,0\r\n" + quoted(cell.text) + "\r\n"; break;
             }
         }

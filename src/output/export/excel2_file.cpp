@@ -40,13 +40,13 @@ void writeExcel2(const QString& path, const Sheet& sheet)
     out.u16(0).u16(static_cast<int>(sheet.size())).u16(0).u16(columns).record(dimensions);
     for (size_t row = 0; row < sheet.size(); ++row) {
         for (size_t column = 0; column < sheet[row].size(); ++column) {
-            const Cell& cell = sheet[row][column];
-            if (cell.kind == Cell::Kind::Empty) continue;
+            const SheetCell& cell = sheet[row][column];
+            if (cell.kind == SheetCell::Kind::Empty) continue;
             // Three bytes of attributes: the cell format, then the number format and font, then the alignment.
-            const bool isDate = cell.kind == Cell::Kind::Date;
+            const bool isDate = cell.kind == SheetCell::Kind::Date;
             out.u16(static_cast<int>(row)).u16(static_cast<int>(column));
             out.u8(isDate ? dateCell : 0).u8(isDate ? dateFormat : 0).u8(0);
-            if (cell.kind == Cell::Kind::Text) {
+            if (cell.kind == SheetCell::Kind::Text) {
                 const QByteArray text = bytesOf(cell.text).left(longestLabel);
                 out.u8(static_cast<int>(text.size())).bytes(text).record(label);
             } else {

@@ -61,11 +61,11 @@ std::string sheetRecords(const Sheet& sheet)
     out.u16(0).u16(static_cast<int>(sheet.size())).u16(0).u16(columns).u16(0).record(dimensions);
     for (size_t row = 0; row < sheet.size(); ++row) {
         for (size_t column = 0; column < sheet[row].size(); ++column) {
-            const Cell& cell = sheet[row][column];
-            if (cell.kind == Cell::Kind::Empty) continue;
+            const SheetCell& cell = sheet[row][column];
+            if (cell.kind == SheetCell::Kind::Empty) continue;
             out.u16(static_cast<int>(row)).u16(static_cast<int>(column));
-            out.u16(cell.kind == Cell::Kind::Date ? dateCell : generalCell);
-            if (cell.kind == Cell::Kind::Text) {
+            out.u16(cell.kind == SheetCell::Kind::Date ? dateCell : generalCell);
+            if (cell.kind == SheetCell::Kind::Text) {
                 const QByteArray text = bytesOf(cell.text).left(longestLabel);
                 out.u16(static_cast<int>(text.size())).bytes(text).record(label);
             } else {

@@ -10,15 +10,15 @@ QByteArray symbolicLink(const Sheet& sheet, const QByteArray& id)
     QByteArray out = "ID;P" + id + "\r\nP;Pgeneral\r\nP;Pmm/dd/yyyy\r\n";
     for (size_t row = 0; row < sheet.size(); ++row) {
         for (size_t column = 0; column < sheet[row].size(); ++column) {
-            const Cell& cell = sheet[row][column];
-            if (cell.kind == Cell::Kind::Empty) continue;
+            const SheetCell& cell = sheet[row][column];
+            if (cell.kind == SheetCell::Kind::Empty) continue;
             const QByteArray place = ";Y" + QByteArray::number(row + 1) + ";X" + QByteArray::number(column + 1);
-            if (cell.kind == Cell::Kind::Date) out += "F;P1;FG0G" + place + "\r\n";
+            if (cell.kind == SheetCell::Kind::Date) out += "F;P1;FG0G" + place + "\r\n";
             // A semicolon inside a text is written twice.
-            const QByteArray value =
-                cell.kind == Cell::Kind::Text
-                    ? '"' + bytesOf(oneLine(cell.text)).replace(';', ";;") + '"'
-                    : (cell.kind == Cell::Kind::Date ? QByteArray::number(cell.number, 'f', 0) : cell.text.toLatin1());
+            const QByteArray value = cell.kind == SheetCell::Kind::Text
+                                         ? '"' + bytesOf(oneLine(cell.text)).replace(';', ";;") + '"'
+                                         : (cell.kind == SheetCell::Kind::Date ? QByteArray::number(cell.number, 'f', 0)
+                                                                               : cell.text.toLatin1());
             out += "C" + place + ";K" + value + "\r\n";
         }
     }

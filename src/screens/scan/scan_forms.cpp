@@ -55,8 +55,13 @@ public:
         date_ = &page.add<date_calendar>("Transaction Date").initially(today());
         scanner_ = &page.add<cbo>("Scanner Type");
 
-        addButton("&Scan", [this] { press([this] { scan(); }); });
-        addButton("&Upload", [this] { press([this] { upload(); }); });
+        scan_ = &addButton("&Scan", [this] {
+            if (validateInput())
+                scan();  // Which clears the inputs once the pages are filed.
+            else
+                resetInputs();
+        });
+        upload_ = &addButton("&Upload", [this] { press([this] { upload(); }); });
         if (kind.vendor) addButton("&Help", [this] { dialogs().show({uploadHelp, Icon::Information}); });
         addCloseButton();
     }
@@ -64,17 +69,20 @@ public:
 private:
     void onFormLoadBizObj() override { scans_ = &addBizObj<Scanned>(); }
 
+    /// The devices are looked for while the form is already in use: SANE can take seconds to list them.
     void onAfterFormCreated() override
     {
-        QStringList names;
-        try {
-            names = scannerNames();
-        } catch (const ScannerError&) {
-        }
-        if (names.isEmpty()) dialogs().warn("No Scanners Found. Please check if your Scanner is turned ON.");
-        Choices choices;
-        for (const QString& name : names) choices.emplace_back(name);
-        scanner_->choices(choices);
+        scanner_->choices({Choice(QString(), "Looking for scanners...")});
+        scanner_->enableIt(false);
+        scan_->enableIt(false);
+        scanning_.lookForScanners([this](const QStringList& names) {
+            Choices choices;
+            for (const QString& name : names) choices.emplace_back(name);
+            scanner_->choices(choices);
+            scanner_->enableIt(true);
+            scan_->enableIt(true);
+            if (names.isEmpty()) dialogs().warn("No Scanners Found. Please check if your Scanner is turned ON.");
+        });
     }
 
     bool onFormValid() override
@@ -102,24 +110,45 @@ private:
                 number_->get_value().trimmed()};
     }
 
+    /// The pages come from SANE's thread; meanwhile the form waits for them as it would for the scanner's own dialog,
+    /// and can only be closed, which forgets them.
     void scan()
     {
-        std::vector<ScannedPage> pages;
-        try {
-            Scanner scanner(scanner_->get_value());
-            scanner.useFeeder();
-            scanner.straightenPages();
-            const StatusScope scanning(session().progress(), {}, "Scanning...");
-            pages = scanner.allPages();
-        } catch (const ScannerError& error) {
-            dialogs().warn("Scan unsuccessful. Please check if Scanner is turned ON and/or Document is present in the "
-                           "scanner?\n\n" +
-                           error.message());
-            return;
-        }
-        if (file([&] { return scans_->fileDocument(entry(), [&](QFile& pdf) { writeScannedPdf(pages, pdf); }); },
-                 "The document was not filed."))
-            completed("Scan");
+        const ScanEntry filing = entry();
+        waitForScanner(true);
+        scanning_.run<std::vector<ScannedPage>>(
+            [device = scanner_->get_value()] {
+                if (device.isEmpty()) throw ScannerError("No scanner is chosen.");
+                Scanner scanner(device);
+                scanner.useFeeder();
+                scanner.straightenPages();
+                return scanner.allPages();
+            },
+            [this, filing](std::vector<ScannedPage> pages) {
+                waitForScanner(false);
+                if (file([&] { return scans_->fileDocument(filing, [&](QFile& pdf) { writeScannedPdf(pages, pdf); }); },
+                         "The document was not filed."))
+                    completed("Scan");
+                resetInputs();
+            },
+            [this](const QString& failure) {
+                waitForScanner(false);
+                dialogs().warn("Scan unsuccessful. Please check if Scanner is turned ON and/or Document is present in "
+                               "the scanner?\n\n" +
+                               failure);
+                resetInputs();
+            });
+    }
+
+    void waitForScanner(bool waiting)
+    {
+        for (Control* field : controls()) field->enableIt(!waiting);
+        scan_->enableIt(!waiting);
+        upload_->enableIt(!waiting);
+        if (waiting)
+            scanningStatus_ = std::make_unique<StatusScope>(session().progress(), QString(), "Scanning...");
+        else
+            scanningStatus_.reset();
     }
 
     void upload()
@@ -180,7 +209,11 @@ private:
     txt* number_;
     date_calendar* date_;
     cbo* scanner_;
+    cmd* scan_;
+    cmd* upload_;
     Record filed_;
+    std::unique_ptr<StatusScope> scanningStatus_;
+    ScannerWork scanning_;
 };
 
 class vendor_scan : public scan_form<lookup::vendor> {

@@ -46,21 +46,26 @@ public:
     }
 
 private:
-    bool onInit() override
+    /// The form opens at once, and the devices are looked for meanwhile; without one it closes again.
+    void onAfterFormCreated() override
     {
-        try {
-            sources_ = scannerNames();
-        } catch (const ScannerError&) {
-        }
-        if (sources_.isEmpty()) {
-            dialogs().warn("No TWAIN compliant device found! Is device turned on?");
-            return false;
-        }
-        Choices choices;
-        for (const QString& name : sources_) choices.emplace_back(name);
-        source_->choices(choices);
+        source_->choices({Choice(QString(), "Looking for scanners...")});
+        source_->enableIt(false);
+        cmdScan_->enableIt(false);
         refreshButtons();
-        return true;
+        scanning_.lookForScanners([this](const QStringList& names) {
+            sources_ = names;
+            if (sources_.isEmpty()) {
+                dialogs().warn("No TWAIN compliant device found! Is device turned on?");
+                close();
+                return;
+            }
+            Choices choices;
+            for (const QString& name : sources_) choices.emplace_back(name);
+            source_->choices(choices);
+            source_->enableIt(true);
+            cmdScan_->enableIt(true);
+        });
     }
 
     void scan()
@@ -68,21 +73,25 @@ private:
         if (!pages_.empty() && dialogs().show({"Rescanning will delete all current pages.\n\nDo you want to continue?",
                                                Icon::Stop, Buttons::YesNo}) != Answer::Yes)
             return;
-        try {
-            Scanner scanner(sources_.front());
-            if (feeder_->get_value()) scanner.useFeeder();
-            if (scanner.hasOption("resolution")) scanner.setOption("resolution", QString::number(dpi));
-            if (scanner.hasOption("mode")) scanner.setOption("mode", "Gray");
-            std::vector<QImage> pages;
-            for (const ScannedPage& page : scanner.allPages()) pages.push_back(imageOf(page));
-            pages_ = std::move(pages);
-        } catch (const ScannerError&) {
-            dialogs().warn("Scan failed.");
-            close();
-            return;
-        }
         cmdScan_->enableIt(false);
-        turnTo(1);
+        scanning_.run<std::vector<ScannedPage>>(
+            [device = sources_.front(), feed = feeder_->get_value()] {
+                Scanner scanner(device);
+                if (feed) scanner.useFeeder();
+                if (scanner.hasOption("resolution")) scanner.setOption("resolution", QString::number(dpi));
+                if (scanner.hasOption("mode")) scanner.setOption("mode", "Gray");
+                return scanner.allPages();
+            },
+            [this](std::vector<ScannedPage> scanned) {
+                std::vector<QImage> pages;
+                for (const ScannedPage& page : scanned) pages.push_back(imageOf(page));
+                pages_ = std::move(pages);
+                turnTo(1);
+            },
+            [this](const QString&) {
+                dialogs().warn("Scan failed.");
+                close();
+            });
     }
 
     void rotate()
@@ -193,6 +202,7 @@ private:
     cmd* cmdNext_;
     cmd* cmdDelete_;
     cmd* cmdSave_;
+    ScannerWork scanning_;
 };
 
 const FormClass<scannerpreview, QString> form{"scannerpreview"};

@@ -99,12 +99,14 @@ TEST_F(ScanScreens, AFilingThatFailsSaysSoAndOffersNothing)
 TEST_F(ScanScreens, TenPagesFromTheFeederMakeOneDocument)
 {
     menu("Scan > Owner/Cust > Scan");
+    waitForScanner(*this, [this] { return isEnabled("Scan"); });
     EXPECT_EQ(text("Scanner Type"), "test:0");
     Scanner("test:0").setOption("read-return-value", "Default");
     type("Company", "01");
     type("Owner", "10001");
     type("Document Number", "deed 7");
     press("Scan");
+    waitForScanner(*this);
     expectMessage("Scan Completed.");
     ASSERT_EQ(scans().size(), 1);
     EXPECT_EQ(pdfPages(dataPath() + "/SCANS/" + scans()[0]).size(), 10);
@@ -115,12 +117,65 @@ TEST_F(ScanScreens, TenPagesFromTheFeederMakeOneDocument)
     type("Company", "01");
     type("Document Number", "deed 8");
     press("Scan");
+    waitForScanner(*this);
     EXPECT_TRUE(expectMessage("Scan unsuccessful. Please check if Scanner is turned ON and/or Document is present in "
                               "the scanner?")
                     .contains("jammed"));
     Scanner("test:0").setOption("read-return-value", "Default");
     EXPECT_EQ(scans().size(), 1);
     EXPECT_EQ(rows(scanned::table).size(), 1u);
+}
+
+TEST_F(ScanScreens, TheFormIsInUseWhileItsScannersAreLookedFor)
+{
+    HeldScanner held;  // As SANE is while a device on the network does not answer.
+    menu("Scan > Vendor > Scan");
+    EXPECT_EQ(caption(), "Scan Vendor Invoices");
+    EXPECT_EQ(focused(), "Company");
+    EXPECT_EQ(text("Scanner Type"), "Looking for scanners...");
+    EXPECT_FALSE(isEnabled("Scan"));
+    shot("vendor_scan_looking");
+    fill("1234");
+    press("Upload");
+    chooseFile(invoice);
+    expectMessage("Upload Completed. Would you like to Add an A\\P Invoice?", Answer::No);
+    EXPECT_EQ(rows(scanned::table).size(), 1u);
+    EXPECT_EQ(text("Scanner Type"), "Looking for scanners...");
+
+    held.letGo();
+    waitForScanner(*this, [this] { return isEnabled("Scan"); });
+    EXPECT_EQ(text("Scanner Type"), "test:0");
+    EXPECT_TRUE(isEnabled("Scanner Type"));
+}
+
+TEST_F(ScanScreens, AFormClosedWhileTheScannerWorksIsToldNothing)
+{
+    {
+        const HeldScanner held;
+        menu("Scan > Well > Scan");
+        closeWindow();
+    }
+    waitForScanner(*this);
+    EXPECT_EQ(message(), "");
+
+    menu("Scan > Owner/Cust > Scan");
+    waitForScanner(*this, [this] { return isEnabled("Scan"); });
+    HeldScanner held;
+    type("Company", "01");
+    type("Document Number", "deed 7");
+    press("Scan");
+    // The form waits for the pages, as it would for the scanner, but can be closed.
+    EXPECT_FALSE(isEnabled("Document Number"));
+    EXPECT_FALSE(isEnabled("Upload"));
+    EXPECT_FALSE(isEnabled("Scan"));
+    EXPECT_TRUE(isEnabled("Close"));
+    closeWindow();
+    EXPECT_FALSE(isOpen("Scan Owner Info"));
+    held.letGo();
+    waitForScanner(*this);
+    EXPECT_EQ(message(), "");
+    EXPECT_TRUE(scans().isEmpty());
+    EXPECT_TRUE(rows(scanned::table).empty());
 }
 
 TEST_F(ScanScreens, AListingShowsTheDocumentAndItsNotesAndDeletesBoth)

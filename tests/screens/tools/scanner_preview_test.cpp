@@ -24,11 +24,18 @@ protected:
 
 TEST_F(ScannerPreview, TheFedPagesAreLookedAtTrimmedAndKeptEvenWhenASaveFails)
 {
+    auto held = std::make_unique<HeldScanner>();
     open(dataPath() + "/missing folder/deed.pdf");
     EXPECT_EQ(caption(), "Document Scanner");
+    EXPECT_EQ(text("Image Source"), "Looking for scanners...");
+    EXPECT_FALSE(isEnabled("Scan"));
     EXPECT_FALSE(isEnabled("Save & Close"));
     tick("Enable Multi-Scan Feed");
+    held.reset();
+    waitForScanner(*this, [this] { return isEnabled("Scan"); });
+    EXPECT_EQ(text("Image Source"), "test:0");
     press("Scan");
+    waitForScanner(*this);
     EXPECT_TRUE(screenText().contains("1 / Total Pages 10"));
     EXPECT_FALSE(isEnabled("Scan"));
     EXPECT_FALSE(isEnabled("<- Prev Page"));
@@ -43,6 +50,21 @@ TEST_F(ScannerPreview, TheFedPagesAreLookedAtTrimmedAndKeptEvenWhenASaveFails)
     expectMessage("Saving scanned document failed.");
     EXPECT_EQ(caption(), "Document Scanner");  // The pages are still there to be saved elsewhere.
     EXPECT_TRUE(screenText().contains("Total Pages 9"));
+}
+
+TEST_F(ScannerPreview, ClosedDuringAScanItIsToldNothing)
+{
+    open(dataPath() + "/deed.pdf");
+    waitForScanner(*this, [this] { return isEnabled("Scan"); });
+    HeldScanner held;
+    press("Scan");
+    EXPECT_FALSE(isEnabled("Scan"));
+    press("Clear & Close");
+    EXPECT_FALSE(isOpen("Document Scanner"));
+    held.letGo();
+    waitForScanner(*this);
+    EXPECT_EQ(message(), "");
+    EXPECT_FALSE(QFile::exists(dataPath() + "/deed.pdf"));
 }
 
 }  // namespace
