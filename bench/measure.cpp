@@ -74,7 +74,13 @@ std::pair<double, double> alternatedMedianSeconds(const Benchmark& benchmark, co
     }
     if (std::ssize(benchmarkWatch.seconds) != repetitions || std::ssize(unitWatch.seconds) != repetitions)
         throw Error("It did not run to its end.");
-    return {median(benchmarkWatch.seconds), median(unitWatch.seconds)};
+    // Each run is taken against the yardstick run just before it, so that a load that comes and goes between the
+    // pairs moves both sides of a ratio alike; the seconds given are the median ratio at the yardstick's median.
+    std::vector<double> ratios;
+    for (int pass = 0; pass < repetitions; ++pass)
+        ratios.push_back(benchmarkWatch.seconds[pass] / unitWatch.seconds[pass]);
+    const double unitSeconds = median(unitWatch.seconds);
+    return {median(ratios) * unitSeconds, unitSeconds};
 }
 
 }  // namespace talvo

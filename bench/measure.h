@@ -50,7 +50,8 @@ private:
 };
 
 /// Runs `benchmark` and `unit` in this process by turns, one pass of each at a time, as many times as `benchmark`
-/// asks, and answers their median seconds. Throws `Error` when either fails.
+/// asks, and answers its seconds, as the median of its ratios to the yardstick run beside each, and the yardstick's
+/// median seconds. Throws `Error` when either fails.
 std::pair<double, double> alternatedMedianSeconds(const Benchmark& benchmark, const Benchmark& unit);
 
 }  // namespace talvo

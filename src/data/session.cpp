@@ -172,6 +172,9 @@ void DataSession::scan(const TableDef& definition, const Condition& condition, c
         if (filter.matches(row)) visit(row);
     };
     TagSearch::Plan plan = TagSearch(source).plan(condition);
+    // Inside a transaction the visitor may write rows still to come, which may then rightly have other keys than the
+    // walks found: their rows are held against the entries before the pass.
+    if (source.directory().inTransaction()) plan.unmet.finish();
     if (!plan.recnos) {
         source.scan([&](const Record& row) {
             plan.unmet.meet(row.recno(), row.bytes());

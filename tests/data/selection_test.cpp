@@ -174,6 +174,15 @@ TEST_F(SelectionTest, ARowThatLacksItsEntrysKeyStopsEveryWayOfReadingThroughTheT
     session.closeTables();
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"scan", [&] { session.scan(tran::table, tran::tran_id > 0, [](const Record&) {}); }},
+        {"scan whose visitor writes",
+         [&] {
+             Transaction writing{session};
+             Table ledger = session.table(tran::table);
+             session.scan(tran::table, tran::tran_id > 0, [&](const Record& row) {
+                 Record changed = row;
+                 ledger.update(changed.set(tran::gltranamt, 1));
+             });
+         }},
         {"count", [&] { session.count(tran::table, tran::tran_id > 0); }},
         {"locate, which stops at the first row", [&] { session.locate(tran::table, tran::tran_id > 0); }},
         {"select of the row", [&] { session.select(tran::table, tran::tran_id == 3); }},

@@ -528,7 +528,9 @@ struct Conversion::Steps {
         say("Appending from YTD Transaction table...");
         reserveRoom();
         readPostings("TRAN", Source::Current, true, 0);
-        const PostingColumns ytdColumns(directory.open("YTDTRAN.DBF").schema());
+        // The columns point into the layout, which the schema keeps alive.
+        const Schema ytdSchema = directory.open("YTDTRAN.DBF").schema();
+        const PostingColumns ytdColumns(ytdSchema);
         const auto noteDates = [&](const Record& row) {
             const QString company = companyOf(textAt(row, ytdColumns.at(0)));
             auto& [latest, closed] = glmhedDates[company];

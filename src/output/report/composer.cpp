@@ -158,7 +158,8 @@ void Composer::addColumns(Strips& strips, const std::vector<Shown>& cells)
     }
     if (strips.size() == lines.first) return;
     for (const Shown& cell : cells) {
-        if (!cell.isNumber() || !(cell.looks & rules)) continue;
+        // A total left blank (a zero that is not shown) gets no rule either.
+        if (!cell.isNumber() || cell.text.isEmpty() || !(cell.looks & rules)) continue;
         const ColumnFit::Box& box = fit_.boxes[cell.column];
         if (box.inked <= 0) continue;  // A rule of no length would print as a dot.
         decorate({&strips[lines.first], 1}, cell.looks & rules, box.left + box.width - box.inked, box.inked);

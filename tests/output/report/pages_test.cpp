@@ -131,6 +131,43 @@ TEST_F(ReportTest, LabelsLieOnTheirSheetAndPicturesInTheirFrames)
     EXPECT_EQ(page.pixelColor(120, 90), Qt::white);
 }
 
+TEST_F(ReportTest, ATotalLeftBlankHasNoRuleAboveIt)
+{
+    post("Acme", "Rods", 5);
+    post("Bolt", "Pump", 7);
+    const Report aged = report(R"json({"title": "Aged", "columns": [{"value": "desc"},
+        {"id": "early", "value": "iif(vendor = 'Acme', amount, 0)", "format": "blankZero", "total": true},
+        {"id": "late", "value": "iif(vendor = 'Bolt', amount, 0)", "format": "blankZero", "total": true}],
+        "groups": [{"by": "vendor", "head": "{vendor}", "total": "Total {vendor}"}]})json");
+
+    const auto words = pdfWords(pdfOf(aged));
+    constexpr int zoom = 4;  // So that a thin rule covers whole pixels.
+    QImage page(612 * zoom, 792 * zoom, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(zoom, zoom);
+    reportPages(aged)->paint(0, painter);
+    // Whether a line runs across the column of `amount` between the detail and the total line of `vendor`.
+    const auto ruled = [&](const QString& vendor, const QString& amount) {
+        const QRectF column = pdfWord(words, amount).box;
+        const double top = pdfWord(words, vendor == "Acme" ? "Rods" : "Pump").box.top();
+        const double line = std::ranges::find_if(words, [&](const PdfWord& word) {
+                                return word.text == vendor && word.box.top() > top;
+                            })->box.top();
+        for (int y = qFloor(top * zoom); y <= qCeil(line * zoom); ++y) {
+            int inked = 0;
+            for (int x = qFloor(column.left() * zoom); x <= qCeil(column.right() * zoom); ++x)
+                inked += page.pixelColor(x, y) != Qt::white;
+            if (inked >= 0.9 * column.width() * zoom) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ruled("Acme", "5.00"));
+    EXPECT_FALSE(ruled("Acme", "7.00"));
+    EXPECT_TRUE(ruled("Bolt", "7.00"));
+    EXPECT_FALSE(ruled("Bolt", "5.00"));
+}
+
 TEST_F(ReportTest, AReportWithoutRowsIsOnePageOnThePaperAskedFor)
 {
     Report empty = report(listing);
