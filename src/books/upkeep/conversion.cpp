@@ -280,6 +280,17 @@ public:
         return value;
     }
 
+    /// The same, remembering only the value before: for a column whose values are worked out as fast as found.
+    template <class Make>
+    Value ofLast(std::string_view bytes, Make make)
+    {
+        if (hasLast_ && bytes == last_) return lastValue_;
+        lastValue_ = make();
+        last_.assign(bytes);
+        hasLast_ = true;
+        return lastValue_;
+    }
+
 private:
     static constexpr std::size_t kept = 1 << 14;
     std::unordered_map<std::string, Value, BytesHash, std::equal_to<>> made_;
@@ -451,7 +462,19 @@ struct Conversion::Steps {
     {
         if (!field) return {};
         if (field->type == FieldType::Date) return Day::of(row.date(*field));
-        return dayOf(trimmed(add(row.text(*field))));
+        return dayOf(trimmed(textIdAt(row, field)));
+    }
+
+    /// The number of a column's text as `textAt` reads it; plain ASCII is looked up by its stored bytes.
+    Id textIdAt(const Record& row, const Field* field)
+    {
+        if (field && field->type == FieldType::Character && field->slot < 0) {
+            std::string_view stored = row.bytes(*field);
+            stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
+            if (std::ranges::all_of(stored, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return texts.addAscii(stored);
+        }
+        return add(textAt(row, field));
     }
 
     /// A row made from a register or an open item.
@@ -547,8 +570,10 @@ struct Conversion::Steps {
         const auto cached = [&](int column, auto make) {
             return columns.made[static_cast<std::size_t>(column)].of(columns.bytesOf(row, column), make);
         };
+        // Texts are found in the pool by their bytes as fast as in a cache of their own.
         const auto text = [&](int column) {
-            return static_cast<Id>(cached(column, [&] { return Made{add(textAt(row, columns.at(column)))}; })[0]);
+            return static_cast<Id>(columns.made[static_cast<std::size_t>(column)].ofLast(
+                columns.bytesOf(row, column), [&] { return Made{textIdAt(row, columns.at(column))}; })[0]);
         };
         const auto number = [&](int column) {
             return cached(column, [&] {
@@ -569,8 +594,8 @@ struct Conversion::Steps {
         p.account = static_cast<Id>(account[2]);
         p.reference = text(Reference);
         p.typ = text(Typ);
-        p.docnum =
-            static_cast<Id>(cached(Docnum, [&] { return Made{trimmed(add(textAt(row, columns.at(Docnum))))}; })[0]);
+        p.docnum = static_cast<Id>(columns.made[Docnum].ofLast(
+            columns.bytesOf(row, Docnum), [&] { return Made{trimmed(textIdAt(row, columns.at(Docnum)))}; })[0]);
         const Made type = number(Doctype);
         p.blankType = type[1] != 0;
         p.doctype = static_cast<int>(type[2]);
@@ -580,7 +605,7 @@ struct Conversion::Steps {
         p.chknum = text(Chknum);
         const Made date = cached(Trandt, [&] {
             const Field* field = columns.at(Trandt);
-            const Id dateText = trimmed(add(textAt(row, field)));
+            const Id dateText = trimmed(textIdAt(row, field));
             return Made{dateText,
                         field && field->type != FieldType::Date ? dayOf(dateText).number : dayAt(row, field).number};
         });
