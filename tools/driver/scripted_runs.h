@@ -4,6 +4,7 @@
 
 #include "tools/driver/driver.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace talvo {
@@ -21,6 +22,19 @@ public:
 
 private:
     QTemporaryDir folder_;
+};
+
+/// Screenshots in a folder, numbered in the order taken: "1-start.png", "2-statements.png".
+class Screenshots {
+public:
+    Screenshots(Driver& driver, const QString& folder) : driver_(driver), folder_(folder) {}
+
+    void take(const QString& name);
+
+private:
+    Driver& driver_;
+    QDir folder_;
+    int taken_ = 0;
 };
 
 struct Reply {

@@ -22,11 +22,6 @@ void MonthEnd::typePeriod()
     driver_.type("Ending Date", dateText(getEndMonth(month_)));
 }
 
-void MonthEnd::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
-}
-
 void MonthEnd::open()
 {
     startDeclining(driver_, "JIB > Operating Statements");

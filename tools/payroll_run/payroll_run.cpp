@@ -14,11 +14,6 @@ const QString cashAccount = "10100";
 
 }  // namespace
 
-void PayRun::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
-}
-
 void PayRun::enterHours()
 {
     driver_.menu("Payroll > Enter Hours");
