@@ -24,6 +24,14 @@ private:
     QTemporaryDir folder_;
 };
 
+/// Company 01, on which the month and the pay run are worked: the account that their checks are drawn on, and the
+/// number of the first check that they print.
+namespace scripted {
+inline const QString company = "01";
+inline const QString cashAccount = "10100";
+inline const QString firstCheck = "1001";
+}  // namespace scripted
+
 /// Screenshots in a folder, numbered in the order taken: "1-start.png", "2-statements.png".
 class Screenshots {
 public:
