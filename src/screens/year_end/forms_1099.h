@@ -6,7 +6,7 @@
 
 namespace talvo {
 
-/// The last year that this release prints and files forms for.
+/// The last tax year that this release prints, checks and files forms for.
 constexpr int releaseYear = 2021;
 
 /// What a forms dialog makes of the forms, by the code of its "Select Report Type".
