@@ -24,8 +24,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -132,20 +134,125 @@ std::uint32_t high(std::int64_t number)
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(number) >> 32);
 }
 
+/// The values that one part of many keys takes, each numbered by its place among them, which keeps their order.
+class PartValues {
+public:
+    void widen(std::uint32_t value)
+    {
+        lowest_ = std::min(lowest_, value);
+        highest_ = std::max(highest_, value);
+    }
+
+    /// Once the range is known.
+    void prepare()
+    {
+        if (lowest_ > highest_) return;
+        const std::uint64_t range = std::uint64_t(highest_) - lowest_ + 1;
+        if (range <= bitsRange) present_.assign((range + 63) / 64, 0);
+    }
+
+    void note(std::uint32_t value)
+    {
+        if (present_.empty())
+            values_.push_back(value);
+        else
+            present_[(value - lowest_) / 64] |= std::uint64_t(1) << ((value - lowest_) % 64);
+    }
+
+    /// Once every value is noted: the bits that a value's number needs.
+    int number()
+    {
+        std::uint32_t distinct = 0;
+        if (present_.empty()) {
+            std::sort(values_.begin(), values_.end());
+            values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+            distinct = static_cast<std::uint32_t>(values_.size());
+        } else {
+            before_.resize(present_.size());
+            for (std::size_t word = 0; word < present_.size(); ++word) {
+                before_[word] = distinct;
+                distinct += static_cast<std::uint32_t>(std::popcount(present_[word]));
+            }
+        }
+        return distinct > 1 ? std::bit_width(distinct - 1) : 0;
+    }
+
+    std::uint32_t numberOf(std::uint32_t value) const
+    {
+        if (present_.empty())
+            return static_cast<std::uint32_t>(std::lower_bound(values_.begin(), values_.end(), value) -
+                                              values_.begin());
+        const std::uint32_t at = value - lowest_;
+        const std::uint64_t below = present_[at / 64] & ((std::uint64_t(1) << (at % 64)) - 1);
+        return before_[at / 64] + static_cast<std::uint32_t>(std::popcount(below));
+    }
+
+private:
+    static constexpr std::uint64_t bitsRange = std::uint64_t(1) << 25;
+    std::uint32_t lowest_ = std::numeric_limits<std::uint32_t>::max(), highest_ = 0;
+    std::vector<std::uint64_t> present_;  ///< A bit for each value of the range, when it is not too wide.
+    std::vector<std::uint32_t> before_;   ///< Of each word of bits, the values before it.
+    std::vector<std::uint32_t> values_;   ///< Else the values, sorted once all are noted.
+};
+
 /// The numbers 0..count-1 in the order of their keys, and of themselves where keys are equal: a stable sort, as the
-/// rows of an index are in record order where their keys are equal.
+/// rows of an index are in record order where their keys are equal. With each part numbered among its values, the
+/// keys of the conversion's sorts fit in one word, which a radix sort orders in a few passes over the rows.
 template <std::size_t N, class KeyOf>
 std::vector<int> orderOf(std::size_t count, KeyOf keyOf)
 {
+    std::array<PartValues, N> parts;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SearchKey<N> key = keyOf(static_cast<int>(i));
+        for (std::size_t part = 0; part < N; ++part) parts[part].widen(key[part]);
+    }
+    for (PartValues& part : parts) part.prepare();
+    for (std::size_t i = 0; i < count; ++i) {
+        const SearchKey<N> key = keyOf(static_cast<int>(i));
+        for (std::size_t part = 0; part < N; ++part) parts[part].note(key[part]);
+    }
+    std::array<int, N> widths{};
+    for (std::size_t part = 0; part < N; ++part) widths[part] = parts[part].number();
+    const int bits = std::accumulate(widths.begin(), widths.end(), 0);
+
+    std::vector<int> order(count);
+    if (bits > 64) {
+        struct Entry {
+            SearchKey<N> key;
+            int index;
+        };
+        std::vector<Entry> entries(count);
+        for (std::size_t i = 0; i < count; ++i) entries[i] = {keyOf(static_cast<int>(i)), static_cast<int>(i)};
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+        for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].index;
+        return order;
+    }
     struct Entry {
-        SearchKey<N> key;
+        std::uint64_t key;
         int index;
     };
     std::vector<Entry> entries(count);
-    for (std::size_t i = 0; i < count; ++i) entries[i] = {keyOf(static_cast<int>(i)), static_cast<int>(i)};
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
-    std::vector<int> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SearchKey<N> key = keyOf(static_cast<int>(i));
+        std::uint64_t packed = 0;
+        for (std::size_t part = 0; part < N; ++part)
+            if (widths[part] > 0) packed = (packed << widths[part]) | parts[part].numberOf(key[part]);
+        entries[i] = {packed, static_cast<int>(i)};
+    }
+    parts = {};
+    // Least significant digit first: each pass keeps the order of the one before where its digits are equal.
+    constexpr int digitBits = 11;
+    std::vector<Entry> moved(count);
+    for (int shift = 0; shift < bits; shift += digitBits) {
+        std::array<std::size_t, (1 << digitBits) + 1> start{};
+        const auto digit = [shift](const Entry& entry) { return (entry.key >> shift) & ((1u << digitBits) - 1); };
+        for (const Entry& entry : entries) ++start[digit(entry) + 1];
+        if (std::ranges::find(start, count) != start.end()) continue;  // One digit for all: nothing moves.
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const Entry& entry : entries) moved[start[digit(entry)]++] = entry;
+        entries.swap(moved);
+    }
     for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].index;
     return order;
 }
@@ -171,6 +278,17 @@ public:
         lastValue_ = value;
         hasLast_ = true;
         return value;
+    }
+
+    /// The same, remembering only the value before: for a column whose values are worked out as fast as found.
+    template <class Make>
+    Value ofLast(std::string_view bytes, Make make)
+    {
+        if (hasLast_ && bytes == last_) return lastValue_;
+        lastValue_ = make();
+        last_.assign(bytes);
+        hasLast_ = true;
+        return lastValue_;
     }
 
 private:
@@ -344,7 +462,19 @@ struct Conversion::Steps {
     {
         if (!field) return {};
         if (field->type == FieldType::Date) return Day::of(row.date(*field));
-        return dayOf(trimmed(add(row.text(*field))));
+        return dayOf(trimmed(textIdAt(row, field)));
+    }
+
+    /// The number of a column's text as `textAt` reads it; plain ASCII is looked up by its stored bytes.
+    Id textIdAt(const Record& row, const Field* field)
+    {
+        if (field && field->type == FieldType::Character && field->slot < 0) {
+            std::string_view stored = row.bytes(*field);
+            stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
+            if (std::ranges::all_of(stored, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return texts.addAscii(stored);
+        }
+        return add(textAt(row, field));
     }
 
     /// A row made from a register or an open item.
@@ -440,8 +570,10 @@ struct Conversion::Steps {
         const auto cached = [&](int column, auto make) {
             return columns.made[static_cast<std::size_t>(column)].of(columns.bytesOf(row, column), make);
         };
+        // Texts are found in the pool by their bytes as fast as in a cache of their own.
         const auto text = [&](int column) {
-            return static_cast<Id>(cached(column, [&] { return Made{add(textAt(row, columns.at(column)))}; })[0]);
+            return static_cast<Id>(columns.made[static_cast<std::size_t>(column)].ofLast(
+                columns.bytesOf(row, column), [&] { return Made{textIdAt(row, columns.at(column))}; })[0]);
         };
         const auto number = [&](int column) {
             return cached(column, [&] {
@@ -462,8 +594,8 @@ struct Conversion::Steps {
         p.account = static_cast<Id>(account[2]);
         p.reference = text(Reference);
         p.typ = text(Typ);
-        p.docnum =
-            static_cast<Id>(cached(Docnum, [&] { return Made{trimmed(add(textAt(row, columns.at(Docnum))))}; })[0]);
+        p.docnum = static_cast<Id>(columns.made[Docnum].ofLast(
+            columns.bytesOf(row, Docnum), [&] { return Made{trimmed(textIdAt(row, columns.at(Docnum)))}; })[0]);
         const Made type = number(Doctype);
         p.blankType = type[1] != 0;
         p.doctype = static_cast<int>(type[2]);
@@ -473,7 +605,7 @@ struct Conversion::Steps {
         p.chknum = text(Chknum);
         const Made date = cached(Trandt, [&] {
             const Field* field = columns.at(Trandt);
-            const Id dateText = trimmed(add(textAt(row, field)));
+            const Id dateText = trimmed(textIdAt(row, field));
             return Made{dateText,
                         field && field->type != FieldType::Date ? dayOf(dateText).number : dayAt(row, field).number};
         });
@@ -560,21 +692,35 @@ struct Conversion::Steps {
             p.docnum = add(text(p.dateText) + QString::number(p.doctype));
             p.moddocnum = true;
         }
-        for (const Posting& p : tran)
-            if (!typeTexts.contains(p.doctype)) typeTexts[p.doctype] = add(QString::number(p.doctype));
+        // The kinds of document are few and mostly small numbers.
+        std::array<Id, 64> smallTypeTexts;
+        smallTypeTexts.fill(TextPool::none);
+        for (const Posting& p : tran) {
+            if (p.doctype >= 0 && p.doctype < int(smallTypeTexts.size())) {
+                Id& known = smallTypeTexts[std::size_t(p.doctype)];
+                if (known == TextPool::none) known = add(QString::number(p.doctype));
+            } else if (!typeTexts.contains(p.doctype)) {
+                typeTexts[p.doctype] = add(QString::number(p.doctype));
+            }
+        }
 
         say("Updating Transaction table...");
         {
             const std::vector<Id>& rank = texts.ranks();
+            const auto typeText = [&](int type) {
+                return type >= 0 && type < int(smallTypeTexts.size()) ? smallTypeTexts[std::size_t(type)]
+                                                                      : typeTexts.at(type);
+            };
             const std::vector<int> byConv = orderOf<6>(tran.size(), [&](int i) {
                 const Posting& p = tran[i];
                 return SearchKey<6>{rank[p.comp],   rank[p.reference],        rank[p.typ],
-                                    rank[p.docnum], ordered(p.trandt.number), rank[typeTexts[p.doctype]]};
+                                    rank[p.docnum], ordered(p.trandt.number), rank[typeText(p.doctype)]};
             });
+            int& nextTranId = keys.try_emplace("TRAN", 1).first->second;
             for (int index : byConv) {
                 Posting& p = tran[index];
                 p.opupd = 1;
-                p.tranId = newKey("TRAN");
+                p.tranId = nextTranId++;
                 if (p.fromytd == Y) p.unshared = true;
             }
 
@@ -1575,6 +1721,48 @@ struct Conversion::Steps {
             std::memcpy(bytes.data() + field.offset, last.bytes.data(), last.bytes.size());
         }
 
+        /// Writes a whole number into a four-byte column as its stored bytes; false for a column of another kind.
+        bool putInteger(const Field& field, int number)
+        {
+            if (field.type != FieldType::Integer || field.slot >= 0) return false;
+            qToLittleEndian<qint32>(number, bytes.data() + field.offset);
+            return true;
+        }
+
+        /// Writes a text into a column of characters as its stored bytes, blank-padded or cut to the column's width;
+        /// false for a text beyond plain ASCII, whose bytes the code page gives.
+        bool putText(const Field& field, QStringView text)
+        {
+            if (field.type != FieldType::Character || field.slot >= 0) return false;
+            const auto width = static_cast<qsizetype>(field.width);
+            const qsizetype kept = std::min(text.size(), width);
+            char* at = bytes.data() + field.offset;
+            for (qsizetype i = 0; i < kept; ++i) {
+                const char16_t c = text[i].unicode();
+                if (c >= 0x80) return false;
+                at[i] = static_cast<char>(c);
+            }
+            std::memset(at + kept, ' ', static_cast<std::size_t>(width - kept));
+            return true;
+        }
+
+        /// Copies an earlier column of characters into one of this system's as `carry` would, for stored bytes
+        /// that are plain printable ASCII; false for others.
+        static bool isPlain(std::string_view stored)
+        {
+            return std::ranges::all_of(stored, [](char c) { return c >= 0x20 && c < 0x7F; });
+        }
+        bool copyText(const Field& to, std::string_view from)
+        {
+            if (to.type != FieldType::Character || to.slot >= 0 || !isPlain(from)) return false;
+            const std::size_t width = static_cast<std::size_t>(to.width);
+            const std::size_t kept = std::min(from.size(), width);
+            char* at = bytes.data() + to.offset;
+            std::memcpy(at, from.data(), kept);
+            std::memset(at + kept, ' ', width - kept);
+            return true;
+        }
+
         /// Likewise for a column carried from an earlier table, whose bytes there tell its values apart.
         template <class Make>
         void carry(std::size_t plan, const Field& field, std::string_view from, Make value)
@@ -1664,21 +1852,27 @@ struct Conversion::Steps {
                     continue;
                 }
                 const std::string_view from = old->bytes(*carried.from);
+                if (carried.kind == Kind::Text && carried.from->type == FieldType::Character &&
+                    layout.copyText(*carried.to, from))
+                    continue;
                 if (carried.kind == Kind::Number && isBlankAt(*old, carried.from)) continue;
                 layout.carry(carried.place, *carried.to, from, [&] { return carriedValue(*old, carried); });
             }
         }
         const auto text = [&](const Field* field, Id id) {
-            layout.put(*field, id, [&] { return Value(borrowed(id)); });
+            if (!layout.putText(*field, view(id))) layout.put(*field, id, [&] { return Value(borrowed(id)); });
         };
         const auto whole = [&](const Field* field, std::int64_t number, auto value) {
             layout.put(*field, static_cast<std::uint64_t>(number), [&] { return Value(value); });
         };
         const auto day = [&](const Field* field, Day date) { whole(field, date.number, date.date()); };
         const auto amount = [&](const Field* field, Amount figure) { whole(field, figure.units, figure.decimal()); };
-        whole(layout.tranId, p.tranId, p.tranId);
-        whole(layout.invId, p.invId, p.invId);
-        whole(layout.offsetId, p.offsetId, p.offsetId);
+        const auto integer = [&](const Field* field, int number) {
+            if (!layout.putInteger(*field, number)) whole(field, number, number);
+        };
+        integer(layout.tranId, p.tranId);
+        integer(layout.invId, p.invId);
+        integer(layout.offsetId, p.offsetId);
         whole(layout.isOffset, p.isOffset, p.isOffset);
         text(layout.comp, p.comp);
         text(layout.docnum, p.moddocnum ? 0 : p.docnum);

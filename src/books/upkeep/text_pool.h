@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace talvo {
@@ -18,6 +19,8 @@ public:
 
     /// The number of `text`, which is added when it is new.
     Id add(QStringView text);
+    /// The same for a text of plain ASCII bytes, which are its characters: no string is made to look it up.
+    Id addAscii(std::string_view text);
     /// The number of `text`, or `none` when the pool lacks it.
     Id find(QStringView text) const;
 
@@ -36,7 +39,10 @@ public:
     const std::vector<Id>& ranks();
 
 private:
-    std::size_t slotOf(QStringView text, std::size_t hash) const;
+    template <class Text>
+    std::size_t slotOf(Text text) const;
+    template <class Text>
+    Id added(Text text);
     void grow();
 
     std::vector<QChar> chars_;

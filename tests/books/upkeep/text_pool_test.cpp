@@ -15,6 +15,11 @@ TEST(TextPool, NumbersEachTextOnceAndFindsItAfterGrowing)
     // Enough texts to move every one of them to a larger table more than once.
     for (int i = 0; i < 5000; ++i) pool.add(QString::number(i * 7));
     EXPECT_EQ(pool.add(u"1001"), first);
+    // Stored bytes of plain ASCII find the same numbers as the texts they read as.
+    EXPECT_EQ(pool.addAscii("1001"), first);
+    const TextPool::Id fromBytes = pool.addAscii("R77 A");
+    EXPECT_EQ(pool.add(u"R77 A"), fromBytes);
+    EXPECT_EQ(pool.trimmed(fromBytes), fromBytes);
     EXPECT_EQ(pool.find(u"1001"), first);
     EXPECT_EQ(pool.find(u"ABSENT"), TextPool::none);
     EXPECT_EQ(pool.text(pool.find(u"34993")), "34993");
