@@ -42,8 +42,9 @@ Cursor b_JIB::getBadDecks(const SanityFilter& filter)
                    [&active](const Record& posting) { active.insert(posting[tran::lease]); });
 
     std::map<QString, std::array<DeckSums, deckCount>> units;
-    const Condition inRange =
-        doi::comp == filter.comp && within(doi::lnumber, filter.begUnit.trimmed(), filter.endUnit);
+    // A deleted interest gets nothing from a run, so its share must not make a unit's decks look whole.
+    const Condition inRange = doi::comp == filter.comp &&
+                              within(doi::lnumber, filter.begUnit.trimmed(), filter.endUnit) && !Condition::deleted();
     session().scan(doi::table, inRange, [&](const Record& interest) {
         if (!active.contains(interest[doi::lnumber])) return;
         int deck = 0;

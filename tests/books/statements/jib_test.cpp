@@ -78,6 +78,28 @@ TEST_F(JibTest, DecksMustAddUpInUnitsWithPostingsInThePeriod)
     EXPECT_EQ(bad[0][badDeck::percent], 1.125_d);
 }
 
+TEST_F(JibTest, DeletedInterestsNeitherSpoilNorMakeUpADeck)
+{
+    addRow(tran::table, {{tran::comp, "01"}, {tran::lease, "A"}, {tran::trandt, march.endDate}});
+    const auto deleteOwner = [this](const QString& owner) {
+        session.update(doi::table, doi::owner == owner, [](Record& row) { row.setDeleted(true); });
+    };
+    // An owner taken out of the unit, whose share the others hold already.
+    addInterest("10002", "A", ownerType::royalty, 0.125_d);
+    deleteOwner("10002");
+    EXPECT_TRUE(jib.checkDOIPercent(march)->empty());
+
+    // An owner taken out whose share nobody was given: an eighth of the unit would go undivided.
+    change(doi::table, {{doi::rev[1], 0.875_d}}, doi::owner == "10001");
+    addInterest("10003", "A", ownerType::royalty, 0.125_d);
+    deleteOwner("10003");
+    dialogs.willAnswer({Answer::Yes});
+    const Cursor bad = *jib.checkDOIPercent(march);
+    ASSERT_EQ(bad.size(), 1);
+    EXPECT_EQ(bad[0][badDeck::type], "REV");
+    EXPECT_EQ(bad[0][badDeck::percent], 0.875_d);
+}
+
 TEST_F(JibTest, TheSummaryListsInterestsWithSomethingInSuspense)
 {
     EXPECT_TRUE(jib.getReport_NonReleasedSummary({}).empty());
