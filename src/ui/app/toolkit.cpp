@@ -2,6 +2,7 @@
 
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
+#include "ui/controls/grid.h"
 
 #include <QtWidgets>
 
@@ -19,6 +20,13 @@ public:
         if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_ItemView_ActivateItemOnSingleClick) return 0;
         return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // The item views draw a cell's text one pixel inside this margin.
+        if (metric == PM_FocusFrameHMargin && dynamic_cast<const Grid*>(widget)) return Grid::cellMargin - 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 

@@ -325,6 +325,35 @@ TEST_F(ControlsTest, AFormGrowsRatherThanCutItsFieldsWhenItsNamesGetLonger)
     EXPECT_GE(form().frame()->width(), form().frame()->minimumSizeHint().width());
 }
 
+TEST_F(ControlsTest, AGridsTextsAndFiguresStandClearOfTheirCellsBorders)
+{
+    open();
+    std::pair<int, int> text;
+    std::pair<int, int> figure;
+    run([&] {
+        const Grid& grid = form().lines;
+        const QImage image = grid.viewport()->grab().toImage();
+        // How far the ink of a cell of the second row stands from its left and from its right border.
+        const auto clearance = [&](int column) {
+            const QRect cell = grid.visualRect(grid.model()->index(1, column));
+            int first = cell.right();
+            int last = cell.left();
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    if (qGray(image.pixel(x, y)) >= 128) continue;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+            return std::pair{first - cell.left(), cell.right() - last};
+        };
+        text = clearance(1);
+        figure = clearance(4);
+    });
+    EXPECT_GE(text.first, Grid::cellMargin);
+    EXPECT_GE(figure.second, Grid::cellMargin);
+}
+
 struct two_pages : frm {
     two_pages() : frm({.caption = "Two Pages"})
     {
