@@ -12,6 +12,8 @@ RunSummary::RunSummary(Panel& panel, QString opening) : opening_(std::move(openi
     for (const QStringList& labels : {QStringList{"Owner Type", "Beg. Owner", "Beg. Well", "Beg. Tran Date"},
                                       QStringList{"Stmt. Type", "End. Owner", "End. Well", "End. Tran Date"}}) {
         Panel& side = both.column();
+        // As narrow on a wide form as on a narrow one.
+        side.setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         for (const QString& label : labels) fields_.push_back(&side.add<txtlabel>(label, 15));
     }
 }
