@@ -335,7 +335,9 @@ TEST_F(ControlsTest, AGridsTextsAndFiguresStandClearOfTheirCellsBorders)
         const QImage image = grid.viewport()->grab().toImage();
         // How far the ink of a cell of the second row stands from its left and from its right border.
         const auto clearance = [&](int column) {
-            const QRect cell = grid.visualRect(grid.model()->index(1, column));
+            const qreal ratio = image.devicePixelRatio();
+            const QRect shown = grid.visualRect(grid.model()->index(1, column));
+            const QRect cell(shown.topLeft() * ratio, shown.size() * ratio);
             int first = cell.right();
             int last = cell.left();
             for (int x = cell.left(); x <= cell.right(); ++x) {
@@ -345,7 +347,7 @@ TEST_F(ControlsTest, AGridsTextsAndFiguresStandClearOfTheirCellsBorders)
                     last = std::max(last, x);
                 }
             }
-            return std::pair{first - cell.left(), cell.right() - last};
+            return std::pair{qRound((first - cell.left()) / ratio), qRound((cell.right() - last) / ratio)};
         };
         text = clearance(1);
         figure = clearance(4);
