@@ -28,6 +28,21 @@ public:
         if (metric == PM_FocusFrameHMargin && dynamic_cast<const Grid*>(widget)) return Grid::cellMargin - 1;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        // A column's title stands as far in as its cells, but the header keeps its height.
+        if (element == CE_HeaderLabel && widget && dynamic_cast<const Grid*>(widget->parentWidget())) {
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+                const int more = Grid::cellMargin - pixelMetric(PM_HeaderMargin, option, widget);
+                QStyleOptionHeader inset = *header;
+                inset.rect.adjust(more, 0, -more, 0);
+                return QProxyStyle::drawControl(element, &inset, painter, widget);
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 };
 
 }  // namespace
