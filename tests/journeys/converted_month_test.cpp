@@ -35,35 +35,6 @@ protected:
         expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
     }
 
-    void payVendors()
-    {
-        menu("A/P > Computer Checks > Prepare Checks");
-        press("Get Data");
-        for (const char* vendor : {"Red River Hauling", "Mesa Pumping"}) {
-            selectRow(findRow(vendor));
-            press("Pay Full");
-        }
-        press("Close");
-        menu("A/P > Computer Checks > Print Checks");
-        tick("Select All");
-        press("Print");
-        expectMessage("DO NOT LOAD CHECKS");
-        const QString paper = printToPdf();
-        expectMessage("Alignment Check", No);
-        expectMessage("Total Checks required = 2", Yes);
-        type("Enter Beginning Check Number", "501");
-        press("OK");
-        expectMessage("Printing AP Checks", Yes);
-        expectMessage("Print Again?", No);
-        expectMessage("Check Register", No);
-        EXPECT_THAT(pdfText(paper).toStdString(), AllOf(HasSubstr("Red River Hauling"), HasSubstr("Mesa Pumping")));
-        expectMessage("UPDATE the A/P checks now?", Yes);
-        type("Checking G/L Account", "10100");
-        press("OK");
-        expectMessage("Update complete.");
-        press("Cancel");
-    }
-
     EarlierBooks earlier;
     const QString target = programPath() + "/Converted";
 };
@@ -75,7 +46,8 @@ TEST_F(ConvertedMonth, RunsJulyOnTheConvertedJune)
     convert();
     journey::enterInvoice(*this, "PUMP1", "77");
     journey::enterRunCheck(*this);
-    payVendors();
+    const QString vendorChecks = journey::payVendors(*this, {"Red River Hauling", "Mesa Pumping"});
+    EXPECT_THAT(pdfText(vendorChecks).toStdString(), AllOf(HasSubstr("Red River Hauling"), HasSubstr("Mesa Pumping")));
 
     // The working owner's share of July's revenue pays her share of July's pumping and the June bill she still owes.
     july.printStatements();

@@ -74,32 +74,6 @@ protected:
         press("Save");
     }
 
-    void payVendor()
-    {
-        menu("A/P > Computer Checks > Prepare Checks");
-        press("Get Data");
-        press("Pay Full");
-        press("Close");
-        menu("A/P > Computer Checks > Print Checks");
-        tick("Select All");
-        press("Print");
-        expectMessage("DO NOT LOAD CHECKS");
-        const QString paper = printToPdf();
-        expectMessage("Alignment Check", No);
-        expectMessage("Total Checks required = 1", Yes);
-        type("Enter Beginning Check Number", "501");
-        press("OK");
-        expectMessage("Printing AP Checks", Yes);
-        expectMessage("Print Again?", No);
-        expectMessage("Check Register", No);
-        EXPECT_TRUE(pdfText(paper).contains("Mesa Pumping"));
-        expectMessage("UPDATE the A/P checks now?", Yes);
-        type("Checking G/L Account", "10100");
-        press("OK");
-        expectMessage("Update complete.");
-        press("Cancel");
-    }
-
     void receivePayment(const QString& amount)
     {
         menu("A/R > Pay Oldest Invoice First");
@@ -159,7 +133,7 @@ TEST_F(FirstMonth, GoesFromTheStarterBooksToABackup)
     addMasterFiles();
     journey::enterInvoice(*this, "PUMP1", "77");
     journey::enterRunCheck(*this);
-    payVendor();
+    EXPECT_TRUE(pdfText(journey::payVendors(*this, {"Mesa Pumping"})).contains("Mesa Pumping"));
 
     july.printStatements();
     EXPECT_THAT(lines("statements.pdf").join('\n').toStdString(), AllOf(HasSubstr("700.00"), HasSubstr("300.00")));

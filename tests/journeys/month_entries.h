@@ -1,6 +1,7 @@
 // The entries of a month that the journeys make through the screens, in company 01 on its well CAPROCK1.
 #pragma once
 
+#include "screen_support/screen_test.h"
 #include "tools/driver/driver.h"
 
 namespace talvo::journey {
@@ -33,6 +34,38 @@ inline void enterRunCheck(Driver& driver)
     driver.press("Add Line");
     driver.press("Save & New");
     driver.closeWindow();
+}
+
+/// Pays each of `vendors` in full with a check from number 501, and updates the checks on the operating account.
+/// Answers the path of the printed checks.
+inline QString payVendors(ScreenTest& test, const QStringList& vendors)
+{
+    using enum Answer;
+    test.menu("A/P > Computer Checks > Prepare Checks");
+    test.press("Get Data");
+    for (const QString& vendor : vendors) {
+        test.selectRow(test.findRow(vendor));
+        test.press("Pay Full");
+    }
+    test.press("Close");
+    test.menu("A/P > Computer Checks > Print Checks");
+    test.tick("Select All");
+    test.press("Print");
+    test.expectMessage("DO NOT LOAD CHECKS");
+    const QString paper = test.printToPdf();
+    test.expectMessage("Alignment Check", No);
+    test.expectMessage("Total Checks required = " + QString::number(vendors.size()), Yes);
+    test.type("Enter Beginning Check Number", "501");
+    test.press("OK");
+    test.expectMessage("Printing AP Checks", Yes);
+    test.expectMessage("Print Again?", No);
+    test.expectMessage("Check Register", No);
+    test.expectMessage("UPDATE the A/P checks now?", Yes);
+    test.type("Checking G/L Account", "10100");
+    test.press("OK");
+    test.expectMessage("Update complete.");
+    test.press("Cancel");
+    return paper;
 }
 
 }  // namespace talvo::journey

@@ -37,6 +37,11 @@ ProgramCopy::ProgramCopy(const QString& sourceDirectory, const QString& settings
     createMissingTables(Directory{folder_.path()}, Home::ProgramDirectory);
 }
 
+void Screenshots::take(const QString& name)
+{
+    driver_.screenshot(folder_.filePath(QString("%1-%2.png").arg(++taken_).arg(name)));
+}
+
 bool reply(Driver& driver, const std::vector<Reply>& replies)
 {
     for (bool answered = false;; answered = true) {

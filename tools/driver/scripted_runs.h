@@ -4,6 +4,7 @@
 
 #include "tools/driver/driver.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace talvo {
@@ -21,6 +22,27 @@ public:
 
 private:
     QTemporaryDir folder_;
+};
+
+/// Company 01, on which the month and the pay run are worked: the account that their checks are drawn on, and the
+/// number of the first check that they print.
+namespace scripted {
+inline const QString company = "01";
+inline const QString cashAccount = "10100";
+inline const QString firstCheck = "1001";
+}  // namespace scripted
+
+/// Screenshots in a folder, numbered in the order taken: "1-start.png", "2-statements.png".
+class Screenshots {
+public:
+    Screenshots(Driver& driver, const QString& folder) : driver_(driver), folder_(folder) {}
+
+    void take(const QString& name);
+
+private:
+    Driver& driver_;
+    QDir folder_;
+    int taken_ = 0;
 };
 
 struct Reply {

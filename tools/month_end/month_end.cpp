@@ -7,24 +7,11 @@ namespace talvo {
 
 using enum Answer;
 
-namespace {
-
-const QString company = "01";
-const QString firstCheck = "1001";
-const QString cashAccount = "10100";
-
-}  // namespace
-
 void MonthEnd::typePeriod()
 {
-    driver_.type("Company", company);
+    driver_.type("Company", scripted::company);
     driver_.type("Beginning Date", dateText(getBegMonth(month_)));
     driver_.type("Ending Date", dateText(getEndMonth(month_)));
-}
-
-void MonthEnd::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
 }
 
 void MonthEnd::open()
@@ -65,7 +52,7 @@ void MonthEnd::printChecks()
     if (driver_.message().isNull()) driver_.printToPdf(out_.filePath("checks.pdf"));
     reply({{"Print an Alignment Check?", No}, {"Total Checks required", Yes}});
     if (driver_.message().isNull() && driver_.isShown("Enter Beginning Check Number")) {
-        driver_.type("Enter Beginning Check Number", firstCheck);
+        driver_.type("Enter Beginning Check Number", scripted::firstCheck);
         shot("check-number");
         driver_.press("OK");
     }
@@ -83,7 +70,7 @@ void MonthEnd::update()
     driver_.type("Tran Date To Assign For Update", dateText(getEndMonth(month_)));
     driver_.type("Name of Stored Operating Statement", "OP" + month_.toString("yyyy-MM"));
     driver_.type("G/L Number to Debit for Prepayment", account::prepayment);
-    driver_.type("G/L Number to Credit for Checks", cashAccount);
+    driver_.type("G/L Number to Credit for Checks", scripted::cashAccount);
     shot("update");
     driver_.press("OK");
     reply({{"Do you want to overwrite it?", Yes}});

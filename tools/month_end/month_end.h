@@ -26,12 +26,12 @@ public:
 private:
     bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
     void typePeriod();
-    void shot(const QString& name);
+    void shot(const QString& name) { shots_.take(name); }
 
     Driver& driver_;
     QDate month_;
     QDir out_;
-    int shots_ = 0;
+    Screenshots shots_{driver_, out_.path()};
 };
 
 }  // namespace talvo

@@ -6,23 +6,10 @@ namespace talvo {
 
 using enum Answer;
 
-namespace {
-
-const QString company = "01";
-const QString firstCheck = "1001";
-const QString cashAccount = "10100";
-
-}  // namespace
-
-void PayRun::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
-}
-
 void PayRun::enterHours()
 {
     driver_.menu("Payroll > Enter Hours");
-    driver_.type("Company", company);
+    driver_.type("Company", scripted::company);
     driver_.type("Class Code", "");
     driver_.type("Employee", "");
     driver_.type("Pay Period", "");
@@ -47,7 +34,7 @@ void PayRun::printChecks()
     driver_.type("Check Date", dateText(payday_));
     driver_.type("Begininning Date to print on checks", dateText(payday_.addDays(-13)));
     driver_.type("Ending Date to print on checks", dateText(payday_));
-    driver_.type("Checking G/L Account", cashAccount);
+    driver_.type("Checking G/L Account", scripted::cashAccount);
     driver_.tick("Select All");
     shot("checks");
     driver_.press("Print");
@@ -55,7 +42,7 @@ void PayRun::printChecks()
     if (driver_.message().isNull()) driver_.printToPdf(out_.filePath("checks.pdf"));
     reply({{"Print an Alignment Check?", No}, {"Total Checks required", Yes}});
     if (driver_.message().isNull() && driver_.isShown("Enter Beginning Check Number")) {
-        driver_.type("Enter Beginning Check Number", firstCheck);
+        driver_.type("Enter Beginning Check Number", scripted::firstCheck);
         driver_.press("OK");
     }
     reply({{"Printing Payroll Checks", Yes},

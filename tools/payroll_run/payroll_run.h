@@ -29,13 +29,13 @@ public:
 
 private:
     bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
-    void shot(const QString& name);
+    void shot(const QString& name) { shots_.take(name); }
 
     Driver& driver_;
     QDate payday_;
     QHash<QString, QString> hours_;
     QDir out_;
-    int shots_ = 0;
+    Screenshots shots_{driver_, out_.path()};
 };
 
 }  // namespace talvo

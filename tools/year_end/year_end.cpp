@@ -15,11 +15,6 @@ QString formName(bool nec)
 
 }  // namespace
 
-void YearEnd::shot(const QString& name)
-{
-    driver_.screenshot(out_.filePath(QString("%1-%2.png").arg(++shots_).arg(name)));
-}
-
 void YearEnd::keep(const QString& file, const QString& name)
 {
     QFile::remove(out_.filePath(name));

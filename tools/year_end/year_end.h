@@ -29,13 +29,13 @@ private:
     void work(const QString& name);
     bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
     void keep(const QString& file, const QString& name);
-    void shot(const QString& name);
+    void shot(const QString& name) { shots_.take(name); }
 
     Driver& driver_;
     QString books_;
     int year_;
     QDir out_;
-    int shots_ = 0;
+    Screenshots shots_{driver_, out_.path()};
 };
 
 }  // namespace talvo

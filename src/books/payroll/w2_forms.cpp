@@ -250,7 +250,7 @@ public:
 
     W2Result go()
     {
-        if (!employerIsComplete()) return {.stopped = true};
+        if (!filerIsComplete(dialogs_, company_.name, company_.state, company_.zip, "W2")) return {.stopped = true};
         const Installation installation(session_.workplace().cProgramDirectory);
         const QString schema =
             run_.efile ? installation.required("efile_batch_schema") : installation.value("efile_batch_schema");
@@ -279,21 +279,6 @@ public:
     }
 
 private:
-    bool employerIsComplete()
-    {
-        const auto missing = [&](const QString& what) {
-            dialogs_.warn(QString("Company %1 is missing a US %2 in the Company Heading File.\n"
-                                  "Every Comapany must have a Valid %2. \n\n"
-                                  "You wont be able to Print/E-File W2 Forms without updating the above in the "
-                                  "Company Heading File.")
-                              .arg(company_.name.trimmed(), what));
-            return false;
-        };
-        if (isBlank(company_.state)) return missing("State Code");
-        if (strippedNumber(company_.zip).isEmpty()) return missing("Zip Code");
-        return true;
-    }
-
     const Record* totalsOf(const Record& e) const
     {
         const auto found = totals_.find(e[emp::enumb]);

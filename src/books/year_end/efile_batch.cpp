@@ -16,36 +16,9 @@ namespace {
 
 constexpr char placeholder[] = "xxxxxxxx";
 
-/// Appends `name` holding `value` without its outer blanks.
-pugi::xml_node replace(pugi::xml_node parent, const char* name, const QString& value)
-{
-    pugi::xml_node child = parent.append_child(name);
-    child.text().set(value.trimmed().toUtf8().constData());
-    return child;
-}
-
-pugi::xml_node replace(pugi::xml_node parent, const QString& name, const QString& value)
-{
-    return replace(parent, name.toUtf8().constData(), value);
-}
-
-QByteArray textOf(const pugi::xml_document& document)
-{
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return QByteArray::fromStdString(out.str()).trimmed();
-}
-
 QString amountText(const Decimal& value)
 {
     return formAmount(value).trimmed();
-}
-
-void zipCode(pugi::xml_node parent, const QString& zip)
-{
-    const QString digits = strippedNumber(zip);
-    replace(parent, "USZipCode", digits.left(5));
-    if (!isBlank(padRight(zip, 10).right(4))) replace(parent, "USZipExt", digits.right(4));
 }
 
 }  // namespace
@@ -70,6 +43,47 @@ QString strippedNumber(const QString& text)
     return QString(text).remove('(').remove(')').remove('-').remove(' ');
 }
 
+pugi::xml_node appendValue(pugi::xml_node parent, const char* name, const QString& value)
+{
+    pugi::xml_node child = parent.append_child(name);
+    child.text().set(value.trimmed().toUtf8().constData());
+    return child;
+}
+
+pugi::xml_node appendValue(pugi::xml_node parent, const QString& name, const QString& value)
+{
+    return appendValue(parent, name.toUtf8().constData(), value);
+}
+
+void appendZipCode(pugi::xml_node parent, const QString& zip)
+{
+    const QString digits = strippedNumber(zip);
+    appendValue(parent, "USZipCode", digits.left(5));
+    if (!isBlank(padRight(zip, 10).right(4))) appendValue(parent, "USZipExt", digits.right(4));
+}
+
+void appendPayerCompany(pugi::xml_node payer, const PayerCompany& company)
+{
+    pugi::xml_node element = payer.append_child("PayerCompany");
+    appendValue(element, "Name1", company.name);
+    appendValue(element, "ForeignAddress", "false");
+    appendValue(element, "Addr1", company.add1);
+    if (!isBlank(company.add2)) appendValue(element, "Addr2", company.add2);
+    appendValue(element, "City", company.city);
+    appendValue(element, "USState", company.state);
+    appendZipCode(element, company.zip);
+    if (!isBlank(company.email)) appendValue(element, "EmailAddress", company.email);
+    appendValue(element, "Phone", strippedNumber(company.phone));
+    if (!isBlank(company.fax)) appendValue(element, "Fax", strippedNumber(company.fax));
+}
+
+QByteArray batchText(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return QByteArray::fromStdString(out.str()).trimmed();
+}
+
 pugi::xml_node startDataPacket(pugi::xml_document& document, const QString& schema)
 {
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
@@ -89,18 +103,16 @@ Batch1099::Batch1099(const Run1099& run, const Payer& payer, const QString& sche
 
     pugi::xml_node& top = document_->payer = root.append_child("Payer");
     top.append_attribute("PayerId") = run.mcompnum.toUtf8().constData();
-    replace(top, "TIN", strippedNumber(run.mcompid));
-    replace(top, "TypeOfTIN", typeOfTin(payer.tinType, run.mcompid));
-    pugi::xml_node company = top.append_child("PayerCompany");
-    replace(company, "Name1", payer.name);
-    replace(company, "ForeignAddress", "false");
-    replace(company, "Addr1", payer.add1);
-    if (!isBlank(payer.add2)) replace(company, "Addr2", payer.add2);
-    replace(company, "City", payer.city);
-    replace(company, "USState", payer.state);
-    zipCode(company, payer.zip);
-    replace(company, "Phone", strippedNumber(payer.phone));
-    if (!isBlank(payer.fax)) replace(company, "Fax", strippedNumber(payer.fax));
+    appendValue(top, "TIN", strippedNumber(run.mcompid));
+    appendValue(top, "TypeOfTIN", typeOfTin(payer.tinType, run.mcompid));
+    appendPayerCompany(top, {.name = payer.name,
+                             .add1 = payer.add1,
+                             .add2 = payer.add2,
+                             .city = payer.city,
+                             .state = payer.state,
+                             .zip = payer.zip,
+                             .phone = payer.phone,
+                             .fax = payer.fax});
 
     writeStateReturn(top, run.swhattype, run.ostatedata);
 }
@@ -116,50 +128,50 @@ void Batch1099::addPayee(const Payee1099& payee)
 
     const Record& party = *payee.record;
     const QString tin = strippedNumber(party[cust::fedid]);
-    replace(element, "TIN", tin.isEmpty() ? "EMPTY TIN" : tin);
-    replace(element, "TypeOfTIN", typeOfTin(party.value(cust::fedidtype.qname()).integer(), party[cust::fedid]));
+    appendValue(element, "TIN", tin.isEmpty() ? "EMPTY TIN" : tin);
+    appendValue(element, "TypeOfTIN", typeOfTin(party.value(cust::fedidtype.qname()).integer(), party[cust::fedid]));
     const QString last = party[cust::lname];
     if (!isBlank(last)) {
-        replace(element, "FirstName", party[cust::fname]);
-        if (!isBlank(party[cust::mi])) replace(element, "MiddleInitial", party[cust::mi]);
-        replace(element, "LastName", last);
-        if (!isBlank(party[cust::suffix])) replace(element, "NameSuffix", party[cust::suffix]);
+        appendValue(element, "FirstName", party[cust::fname]);
+        if (!isBlank(party[cust::mi])) appendValue(element, "MiddleInitial", party[cust::mi]);
+        appendValue(element, "LastName", last);
+        if (!isBlank(party[cust::suffix])) appendValue(element, "NameSuffix", party[cust::suffix]);
     } else {
-        replace(element, "AssociationName", party[cust::asname]);
+        appendValue(element, "AssociationName", party[cust::asname]);
     }
 
     const PayeeAddress address = addressOf(party);
     if (address.foreign) ++foreign_;
     const auto street = [&](const QString& line) { return payee.isOwner() ? line : QString(line).remove('#'); };
-    if (address.foreign) replace(element, "ForeignAddress", "true");
-    replace(element, "Addr1", street(address.street1));
-    if (!isBlank(address.street2)) replace(element, "Addr2", street(address.street2));
-    replace(element, "City", address.city);
+    if (address.foreign) appendValue(element, "ForeignAddress", "true");
+    appendValue(element, "Addr1", street(address.street1));
+    if (!isBlank(address.street2)) appendValue(element, "Addr2", street(address.street2));
+    appendValue(element, "City", address.city);
     if (address.foreign) {
-        if (!isBlank(address.province)) replace(element, "ForeignStateOrProvince", address.province);
-        replace(element, "ForeignPostalCode", address.postcode);
-        replace(element, "CountryCode", address.coucode);
+        if (!isBlank(address.province)) appendValue(element, "ForeignStateOrProvince", address.province);
+        appendValue(element, "ForeignPostalCode", address.postcode);
+        appendValue(element, "CountryCode", address.coucode);
     } else {
-        replace(element, "USState", address.state);
-        zipCode(element, address.zip);
+        appendValue(element, "USState", address.state);
+        appendZipCode(element, address.zip);
     }
 
     const FormKind& kind = run_.kind();
     const bool misc = run_.form == Form1099::Misc;
     pugi::xml_node form = element.append_child("PayeeForms").append_child(kind.formElement.toUtf8().constData());
     form.append_attribute("Occurrence") = "1";
-    if (run_.is1099correction) replace(form, "WrongAmountOrFiling", "true");
+    if (run_.is1099correction) appendValue(form, "WrongAmountOrFiling", "true");
     const QString type = payee.isOwner() ? party[cust::code] : QString("V");
-    replace(form, "AcctNumber", run_.mcompnum + payee.number + "-" + type);
-    if (payee.isOwner()) replace(form, "Ret2ndTINNoticeInd", "false");
-    if (payee.isOwner() && misc) replace(form, "FATCAFilingReqInd", "false");
-    if (!run_.isFederal()) replace(form, "StateNameOne", run_.swhattype);
-    if (!isBlank(run_.msid)) replace(form, "StateIdOne", run_.msid);
+    appendValue(form, "AcctNumber", run_.mcompnum + payee.number + "-" + type);
+    if (payee.isOwner()) appendValue(form, "Ret2ndTINNoticeInd", "false");
+    if (payee.isOwner() && misc) appendValue(form, "FATCAFilingReqInd", "false");
+    if (!run_.isFederal()) appendValue(form, "StateNameOne", run_.swhattype);
+    if (!isBlank(run_.msid)) appendValue(form, "StateIdOne", run_.msid);
 
     pugi::xml_node amounts = form.append_child(kind.amountsElement.toUtf8().constData());
     const Boxes& boxes = payee.boxes;
     const auto amount = [&](const char* name, const Decimal& value) {
-        if (!value.isZero()) replace(amounts, name, amountText(value));
+        if (!value.isZero()) appendValue(amounts, name, amountText(value));
     };
     if (misc && payee.isOwner()) amount("Royalties", boxes.royalties);
     if (misc && !payee.isOwner()) {
@@ -173,13 +185,13 @@ void Batch1099::addPayee(const Payee1099& payee)
     amount("StateTaxWithhOne", boxes.stateWithheld);
     // The income on which the state's tax was withheld.
     const Decimal income = boxes.royalties + boxes.rents + boxes.other + boxes.attorney + boxes.substitute;
-    if (misc && !boxes.stateWithheld.isZero()) replace(amounts, "StateIncomeOne", amountText(income));
-    if (!run_.isFederal()) replace(form, kind.agenciesElement, run_.swhattype);
+    if (misc && !boxes.stateWithheld.isZero()) appendValue(amounts, "StateIncomeOne", amountText(income));
+    if (!run_.isFederal()) appendValue(form, kind.agenciesElement, run_.swhattype);
 }
 
 QByteArray Batch1099::batchData() const
 {
-    return textOf(document_->xml);
+    return batchText(document_->xml);
 }
 
 QByteArray Batch1099::envelope(const QString& filingYear) const
@@ -200,18 +212,19 @@ QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope)
     pugi::xml_node root = document.append_child("Batch");
     root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
     root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
-    replace(root, "UserID", placeholder);
-    replace(root, "Password", placeholder);
-    replace(root, "ServiceNum", envelope.serviceNum);
-    replace(root, "ServiceTypeNum", "1");
-    replace(root, "BatchData", QString::fromUtf8(batchData));
-    replace(root, "FormType", envelope.formType);
-    replace(root, "Quantity", QString::number(envelope.quantity));
-    replace(root, "FilingYear", envelope.filingYear);
-    if (envelope.foreignAddresses > 0) replace(root, "ForeignAddressCount", QString::number(envelope.foreignAddresses));
-    replace(root, "KvoOid", "x");
-    replace(root, "UserConsent", "true");
-    return textOf(document);
+    appendValue(root, "UserID", placeholder);
+    appendValue(root, "Password", placeholder);
+    appendValue(root, "ServiceNum", envelope.serviceNum);
+    appendValue(root, "ServiceTypeNum", "1");
+    appendValue(root, "BatchData", QString::fromUtf8(batchData));
+    appendValue(root, "FormType", envelope.formType);
+    appendValue(root, "Quantity", QString::number(envelope.quantity));
+    appendValue(root, "FilingYear", envelope.filingYear);
+    if (envelope.foreignAddresses > 0)
+        appendValue(root, "ForeignAddressCount", QString::number(envelope.foreignAddresses));
+    appendValue(root, "KvoOid", "x");
+    appendValue(root, "UserConsent", "true");
+    return batchText(document);
 }
 
 QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)

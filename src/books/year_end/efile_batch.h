@@ -58,6 +58,26 @@ QString typeOfTin(int storedType, const QString& tin);
 /// Without parentheses, hyphens and blanks.
 QString strippedNumber(const QString& text);
 
+// What the 1099 and W-2 batches write alike.
+
+/// Appends an element `name` holding `value` without its outer blanks.
+pugi::xml_node appendValue(pugi::xml_node parent, const char* name, const QString& value);
+pugi::xml_node appendValue(pugi::xml_node parent, const QString& name, const QString& value);
+/// `USZipCode`, and `USZipExt` where the zip has four more digits.
+void appendZipCode(pugi::xml_node parent, const QString& zip);
+
+/// The payer's name, address and numbers, as a batch gives them.
+struct PayerCompany {
+    QString name, add1, add2, city, state, zip;
+    QString email;  ///< Only where there is one; the 1099 batches give none.
+    QString phone, fax;
+};
+/// Appends its `PayerCompany` element; a blank second address line, e-mail address or fax is left out.
+void appendPayerCompany(pugi::xml_node payer, const PayerCompany& company);
+
+/// The document as unformatted UTF-8, as the envelope holds it.
+QByteArray batchText(const pugi::xml_document& document);
+
 /// Begins a batch document, 1099 or W-2: its declaration and the `gwx:DataPacket` root in the namespace `schema`.
 pugi::xml_node startDataPacket(pugi::xml_document& document, const QString& schema);
 

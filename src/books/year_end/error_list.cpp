@@ -1,6 +1,8 @@
 #include "books/year_end/error_list.h"
 
+#include "base/dialogs.h"
 #include "base/text.h"
+#include "books/year_end/efile_batch.h"
 #include "data/session.h"
 #include "output/old_print.h"
 #include "output/pages.h"
@@ -17,6 +19,22 @@ namespace {
 const QStringList heading{"Sanity Check Errors", "-------------------"};
 
 }  // namespace
+
+bool filerIsComplete(Dialogs& dialogs, const QString& company, const QString& state, const QString& zip,
+                     const QString& forms)
+{
+    const auto missing = [&](const QString& what) {
+        dialogs.warn(QString("Company %1 is missing a US %2 in the Company Heading File.\n"
+                             "Every Comapany must have a Valid %2. \n\n"
+                             "You wont be able to Print/E-File %3 Forms without updating the above in the "
+                             "Company Heading File.")
+                         .arg(company.trimmed(), what, forms));
+        return false;
+    };
+    if (isBlank(state)) return missing("State Code");
+    if (strippedNumber(zip).isEmpty()) return missing("Zip Code");
+    return true;
+}
 
 SanityErrors::SanityErrors(DataSession& session, const QString& type)
     : session_(session),

@@ -13,7 +13,13 @@
 namespace talvo {
 
 class DataSession;
+class Dialogs;
 class Printers;
+
+/// Warns, and answers false, where the company heading lacks the US state code or the zip code without which none of
+/// its `forms` ("W2", "1099") can be printed or filed.
+bool filerIsComplete(Dialogs& dialogs, const QString& company, const QString& state, const QString& zip,
+                     const QString& forms);
 
 class SanityErrors {
 public:

@@ -50,7 +50,8 @@ public:
 
     Run1099Result go()
     {
-        if (!payerIsComplete()) return {.stopped = true, .b1096only = true};
+        if (!filerIsComplete(dialogs_, payer_.name, payer_.state, payer_.zip, "1099"))
+            return {.stopped = true, .b1096only = true};
         Batch1099 batch(run_, payer_, schema());
         if (!checkAndCount()) return result_;
         if (!setUpPrinting()) return result_;
@@ -65,21 +66,6 @@ private:
     {
         const Installation settings(session_.workplace().cProgramDirectory);
         return run_.efile ? settings.required("efile_batch_schema") : settings.value("efile_batch_schema");
-    }
-
-    bool payerIsComplete()
-    {
-        const auto missing = [&](const QString& what) {
-            dialogs_.warn(QString("Company %1 is missing a US %2 in the Company Heading File.\n"
-                                  "Every Comapany must have a Valid %2. \n\n"
-                                  "You wont be able to Print/E-File 1099 Forms without updating the above in the "
-                                  "Company Heading File.")
-                              .arg(payer_.name.trimmed(), what));
-            return false;
-        };
-        if (isBlank(payer_.state)) return missing("State Code");
-        if (strippedNumber(payer_.zip).isEmpty()) return missing("Zip Code");
-        return true;
     }
 
     /// The first pass. False when the operation or the run ends after it.

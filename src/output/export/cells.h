@@ -16,6 +16,18 @@ struct SheetCell {
 
 using Sheet = std::vector<std::vector<SheetCell>>;
 
+/// Calls `visit(row, column, cell)` for each cell that holds something, row by row, counting from 0.
+template <class Visit>
+void forEachFilledCell(const Sheet& sheet, Visit&& visit)
+{
+    for (size_t row = 0; row < sheet.size(); ++row) {
+        for (size_t column = 0; column < sheet[row].size(); ++column) {
+            const SheetCell& cell = sheet[row][column];
+            if (cell.kind != SheetCell::Kind::Empty) visit(static_cast<int>(row), static_cast<int>(column), cell);
+        }
+    }
+}
+
 /// A first row of the column names in capitals, then a row for each record. Logical values are "T" or "F".
 Sheet sheetOf(const Cursor& rows);
 

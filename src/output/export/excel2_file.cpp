@@ -38,22 +38,18 @@ void writeExcel2(const QString& path, const Sheet& sheet)
     for (const int picture : {0, dateFormat}) out.u8(0).u8(0).u8(picture).u8(0).record(cellFormat);
     const int columns = sheet.empty() ? 0 : static_cast<int>(sheet.front().size());
     out.u16(0).u16(static_cast<int>(sheet.size())).u16(0).u16(columns).record(dimensions);
-    for (size_t row = 0; row < sheet.size(); ++row) {
-        for (size_t column = 0; column < sheet[row].size(); ++column) {
-            const SheetCell& cell = sheet[row][column];
-            if (cell.kind == SheetCell::Kind::Empty) continue;
-            // Three bytes of attributes: the cell format, then the number format and font, then the alignment.
-            const bool isDate = cell.kind == SheetCell::Kind::Date;
-            out.u16(static_cast<int>(row)).u16(static_cast<int>(column));
-            out.u8(isDate ? dateCell : 0).u8(isDate ? dateFormat : 0).u8(0);
-            if (cell.kind == SheetCell::Kind::Text) {
-                const QByteArray text = bytesOf(cell.text).left(longestLabel);
-                out.u8(static_cast<int>(text.size())).bytes(text).record(label);
-            } else {
-                out.f64(cell.number).record(number);
-            }
+    forEachFilledCell(sheet, [&](int row, int column, const SheetCell& cell) {
+        // Three bytes of attributes: the cell format, then the number format and font, then the alignment.
+        const bool isDate = cell.kind == SheetCell::Kind::Date;
+        out.u16(row).u16(column);
+        out.u8(isDate ? dateCell : 0).u8(isDate ? dateFormat : 0).u8(0);
+        if (cell.kind == SheetCell::Kind::Text) {
+            const QByteArray text = bytesOf(cell.text).left(longestLabel);
+            out.u8(static_cast<int>(text.size())).bytes(text).record(label);
+        } else {
+            out.f64(cell.number).record(number);
         }
-    }
+    });
     out.record(end);
     writeWholeFile(path, QByteArray::fromStdString(out.written()));
 }

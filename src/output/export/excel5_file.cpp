@@ -59,20 +59,16 @@ std::string sheetRecords(const Sheet& sheet)
     out.u16(version5).u16(worksheet).u16(0x0DBB).u16(0x07CC).record(beginning);
     const int columns = sheet.empty() ? 0 : static_cast<int>(sheet.front().size());
     out.u16(0).u16(static_cast<int>(sheet.size())).u16(0).u16(columns).u16(0).record(dimensions);
-    for (size_t row = 0; row < sheet.size(); ++row) {
-        for (size_t column = 0; column < sheet[row].size(); ++column) {
-            const SheetCell& cell = sheet[row][column];
-            if (cell.kind == SheetCell::Kind::Empty) continue;
-            out.u16(static_cast<int>(row)).u16(static_cast<int>(column));
-            out.u16(cell.kind == SheetCell::Kind::Date ? dateCell : generalCell);
-            if (cell.kind == SheetCell::Kind::Text) {
-                const QByteArray text = bytesOf(cell.text).left(longestLabel);
-                out.u16(static_cast<int>(text.size())).bytes(text).record(label);
-            } else {
-                out.f64(cell.number).record(number);
-            }
+    forEachFilledCell(sheet, [&](int row, int column, const SheetCell& cell) {
+        out.u16(row).u16(column);
+        out.u16(cell.kind == SheetCell::Kind::Date ? dateCell : generalCell);
+        if (cell.kind == SheetCell::Kind::Text) {
+            const QByteArray text = bytesOf(cell.text).left(longestLabel);
+            out.u16(static_cast<int>(text.size())).bytes(text).record(label);
+        } else {
+            out.f64(cell.number).record(number);
         }
-    }
+    });
     out.record(end);
     return out.written();
 }

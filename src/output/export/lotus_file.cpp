@@ -54,20 +54,14 @@ void writeLotus(const QString& path, const Sheet& sheet, LotusVersion version)
     out.u16(versionCode(version)).record(beginning);
     const int columns = sheet.empty() ? 1 : static_cast<int>(sheet.front().size());
     out.u16(0).u16(0).u16(std::max(columns - 1, 0)).u16(std::max<int>(sheet.size() - 1, 0)).record(range);
-    for (size_t row = 0; row < sheet.size(); ++row) {
-        for (size_t column = 0; column < sheet[row].size(); ++column) {
-            const SheetCell& cell = sheet[row][column];
-            if (cell.kind == SheetCell::Kind::Empty) continue;
-            out.u8(cell.kind == SheetCell::Kind::Date ? dateFormat : generalFormat)
-                .u16(static_cast<int>(column))
-                .u16(static_cast<int>(row));
-            if (cell.kind == SheetCell::Kind::Text) {
-                out.bytes("'" + labelBytes(cell.text).left(longestLabel)).u8(0).record(label);
-            } else {
-                out.f64(cell.number).record(number);
-            }
+    forEachFilledCell(sheet, [&](int row, int column, const SheetCell& cell) {
+        out.u8(cell.kind == SheetCell::Kind::Date ? dateFormat : generalFormat).u16(column).u16(row);
+        if (cell.kind == SheetCell::Kind::Text) {
+            out.bytes("'" + labelBytes(cell.text).left(longestLabel)).u8(0).record(label);
+        } else {
+            out.f64(cell.number).record(number);
         }
-    }
+    });
     out.record(end);
     writeWholeFile(path, QByteArray::fromStdString(out.written()));
 }

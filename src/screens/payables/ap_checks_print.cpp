@@ -7,6 +7,7 @@
 #include "catalogue/payregap.h"
 #include "data/table_access.h"
 #include "output/old_print.h"
+#include "ui/forms/check_stock.h"
 #include "ui/forms/getchecknumber.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
@@ -150,7 +151,7 @@ private:
 
         WindowPrinters printers{this, "Checks"};
         OldPrint oprint{session(), printers, mode == ReportMode::View ? OutputKind::Display : OutputKind::Printer};
-        const ApCheckRun run{.stock = stock_.get_value() == 1 ? CheckStock::Laser : CheckStock::DotMatrix,
+        const ApCheckRun run{.stock = checkStock(stock_),
                              .company = listed_,
                              .checkDate = checkDate_.get_value(),
                              .curChecks = list_.rows(),
@@ -167,22 +168,12 @@ private:
         close();
     }
 
-    opt& addStock()
-    {
-        opt& stock = body().add<opt>("Check Stock").options({"Laser Checks", "Dot Matrix Checks"}, Qt::Horizontal);
-        body().beside().button("?", [this] {
-            dialogs().inform("** Veldmarsh cannot guarantee that the Dot Matrix printer will work for your Checks, W2 "
-                             "or 1099's ** ");
-        });
-        return stock;
-    }
-
     ApCheck& checks_ = addBizObj<ApCheck>();
     lookup::company& company_ = body().add<company_with_checks>("Company(s) with prepared checks");
     QLabel& title_ = body().heading({});
     Grid& list_ = body().grid("Prepared Checks");
     chk& selectAll_ = body().add<chk>("Select All");
-    opt& stock_ = addStock();
+    opt& stock_ = addCheckStock(body());
     date_calendar& checkDate_ = body().add<date_calendar>("Check Date").required();
     std::optional<Table> register_;
     QString listed_;               // The company.

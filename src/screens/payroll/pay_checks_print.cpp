@@ -8,6 +8,7 @@
 #include "catalogue/paytran.h"
 #include "data/table_access.h"
 #include "output/old_print.h"
+#include "ui/forms/check_stock.h"
 #include "ui/forms/getchecknumber.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
@@ -114,7 +115,7 @@ private:
         if (!list_.rows().find(view::printCheck == true))
             return dialogs().inform("Please select Employee(s) to print for.");
 
-        const PayrollCheckRun run{.stock = stock_.get_value() == 1 ? CheckStock::Laser : CheckStock::DotMatrix,
+        const PayrollCheckRun run{.stock = checkStock(stock_),
                                   .company = listed_,
                                   .checkDate = checkDate_.get_value(),
                                   .begDate = begDate_.get_value(),
@@ -141,16 +142,6 @@ private:
         close();
     }
 
-    opt& addStock()
-    {
-        opt& stock = body().add<opt>("Check Stock").options({"Laser Checks", "Dot Matrix Checks"}, Qt::Horizontal);
-        body().beside().button("?", [this] {
-            dialogs().inform("** Veldmarsh cannot guarantee that the Dot Matrix printer will work for your Checks, W2 "
-                             "or 1099's ** ");
-        });
-        return stock;
-    }
-
     Employees& employees_ = addBizObj<Employees>();
     Panel& choice_ = body().section("Print checks for");
     lookup::company& company_ = choice_.add<lookup::company>();
@@ -160,7 +151,7 @@ private:
     date_calendar& begDate_ = choice_.add<date_calendar>("Begininning Date to print on checks").required();
     date_calendar& endDate_ = choice_.add<date_calendar>("Ending Date to print on checks").required();
     lookup::gl& account_ = choice_.add<lookup::gl>("Checking G/L Account").required();
-    opt& stock_ = addStock();
+    opt& stock_ = addCheckStock(body());
     chk& selectAll_ = body().add<chk>("Select All");
     Grid& list_ = body().grid("Employees");
     std::optional<std::vector<Table>> register_;

@@ -9,6 +9,7 @@
 #include "catalogue/glmhed.h"
 #include "output/old_print.h"
 #include "screens/year_end/forms_1099.h"
+#include "ui/forms/check_stock.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
 
@@ -17,22 +18,9 @@
 namespace talvo {
 namespace {
 
-/// The last year that this release files for.
-constexpr int releaseYear = 2021;
-
-enum class Output { Print = 1, EFile, Both, Count };
-
 const Choices filings{{"FED", "Federal"},      {"ID", "Idaho"},    {"KS", "Kansas"},        {"KY", "Kentucky"},
                       {"MA", "Massachusetts"}, {"MI", "Michigan"}, {"MN", "Minnesota"},     {"NM", "New Mexico"},
                       {"ND", "North Dakota"},  {"OK", "Oklahoma"}, {"SC", "South Carolina"}};
-
-Choices outputs(const QString& filing)
-{
-    return {{"1", "Print Only"},
-            {"2", "Create " + filing + "E-File Only"},
-            {"3", "Print and Create " + filing + "E-File"},
-            {"4", "Count Forms"}};
-}
 
 /// "012021_W2.zip" in the data directory, after an earlier one of that name has moved on to the first free
 /// "012021_W2_N.zip".
@@ -85,7 +73,7 @@ private:
     }
 
     bool federal() const { return filingFor_.get_value() == "FED"; }
-    Output output() const { return static_cast<Output>(output_.get_value().toInt()); }
+    FormsOutput output() const { return static_cast<FormsOutput>(output_.get_value().toInt()); }
 
     void showPrintOptions(bool shown)
     {
@@ -95,17 +83,17 @@ private:
 
     void filingChanged()
     {
-        output_.choices(outputs(federal() ? "Federal " : "State "));
+        output_.choices(formsOutputs(federal() ? "Federal " : "State "));
         output_.set_value("1");
         showPrintOptions(true);
     }
 
     void outputChanged()
     {
-        const Output chosen = output();
-        showPrintOptions(chosen == Output::Print || chosen == Output::Both);
+        const FormsOutput chosen = output();
+        showPrintOptions(chosen == FormsOutput::Print || chosen == FormsOutput::Both);
         const QString filing = filingFor_.get_value();
-        if (chosen != Output::Print && (filing == "ID" || filing == "KS"))
+        if (chosen != FormsOutput::Print && (filing == "ID" || filing == "KS"))
             dialogs().inform("All forms for " + filing + " must be submitted in the same batch.");
     }
 
@@ -120,15 +108,15 @@ private:
         const QString comp = company_.get_validvalue();
         requirePlainCompanyCode(comp);
 
-        const Output chosen = output();
+        const FormsOutput chosen = output();
         W2Run run{.mcompnum = comp,
                   .begemp = from_.get_validvalue(),
                   .endemp = to_.get_validvalue(),
                   .mcode = classCode_.get_value(),
                   .mfid = fedId_.get_value().trimmed(),
                   .msid = stateId_.get_value().trimmed(),
-                  .paper = chosen != Output::EFile,
-                  .efile = chosen == Output::EFile || chosen == Output::Both,
+                  .paper = chosen != FormsOutput::EFile,
+                  .efile = chosen == FormsOutput::EFile || chosen == FormsOutput::Both,
                   .prttype = stock_.get_value() == 1 ? FormStock::Laser : FormStock::DotMatrix,
                   .filingyear = year,
                   .swhattype = filingFor_.get_value()};
@@ -187,12 +175,9 @@ private:
     employee_classcode& classCode_ = employees_panel_.add<employee_classcode>().remembered(false);
     Panel& filing_ = body().section("Filing");
     cbo& filingFor_ = filing_.add<cbo>("Filing For", filings);
-    cbo& output_ = filing_.add<cbo>("Select Report Type", outputs(""));
+    cbo& output_ = filing_.add<cbo>("Select Report Type", formsOutputs(""));
     opt& stock_ = filing_.add<opt>("");
-    cmd& help_ = filing_.beside().button("?", [this] {
-        dialogs().inform("** Veldmarsh cannot guarantee that the Dot Matrix printer will work for your Checks, W2 "
-                         "or 1099's ** ");
-    });
+    cmd& help_ = filing_.beside().button("?", [this] { warnOfDotMatrix(dialogs()); });
 };
 
 const FormClass<pay_report_w2> form{"pay_report_w2"};

@@ -1,6 +1,7 @@
 #include "screens/transactions/quick_check_entry.h"
 
 #include "base/codes.h"
+#include "ui/forms/check_stock.h"
 #include "ui/screen.h"
 
 namespace talvo {
@@ -9,10 +10,7 @@ quick_check_entry::quick_check_entry(const QString& caption)
     : invoice_add({.caption = caption}),
       laserDot_(right_.add<opt>("Printer").options({"Laser", "Dot Matrix"}, Qt::Horizontal))
 {
-    cmd& notice = *new cmd(*this, "?", [this] {
-        dialogs().inform("** Veldmarsh cannot guarantee that the Dot Matrix printer will work for your Checks, W2 or "
-                         "1099's ** ");
-    });
+    cmd& notice = *new cmd(*this, "?", [this] { warnOfDotMatrix(dialogs()); });
     notice.setFocusPolicy(Qt::NoFocus);
     laserDot_.layout()->addWidget(&notice);
     itemsN.setVisibleRows(3);
@@ -58,7 +56,7 @@ void quick_check_entry::showAmount()
 
 CheckStock quick_check_entry::stock() const
 {
-    return laserDot_.get_value() == 1 ? CheckStock::Laser : CheckStock::DotMatrix;
+    return checkStock(laserDot_);
 }
 
 bool quick_check_entry::confirmUnprinted(const QString& before, const QString& doing) const

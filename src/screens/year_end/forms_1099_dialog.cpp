@@ -16,11 +16,6 @@
 namespace talvo {
 namespace {
 
-/// The year that this release files for.
-constexpr int releaseYear = 2021;
-
-enum class Output { Print = 1, EFile, Both, Count };
-
 const Choices allStates{{"FED", "Federal"},      {"AR", "Arkansas"},      {"CA", "California"},   {"ID", "Idaho"},
                         {"KS", "Kansas"},        {"MA", "Massachusetts"}, {"MI", "Michigan"},     {"MN", "Minnesota"},
                         {"MS", "Mississippi"},   {"NM", "New Mexico"},    {"ND", "North Dakota"}, {"OK", "Oklahoma"},
@@ -31,15 +26,6 @@ Choices statesFor(Form1099 form)
     Choices states = allStates;
     if (form == Form1099::Nec) std::erase_if(states, [](const Choice& each) { return each.code.text() == "NM"; });
     return states;
-}
-
-/// "" when the dialog opens, else "Federal " or "State ".
-Choices outputs(const QString& filing)
-{
-    return {{"1", "Print Only"},
-            {"2", "Create " + filing + "E-File Only"},
-            {"3", "Print and Create " + filing + "E-File"},
-            {"4", "Count Forms"}};
 }
 
 /// Of these states, all of a filer's forms go in one batch.
@@ -106,7 +92,7 @@ private:
     }
 
     bool federal() const { return filingFor_.get_value() == "FED"; }
-    Output output() const { return static_cast<Output>(output_.get_value().toInt()); }
+    FormsOutput output() const { return static_cast<FormsOutput>(output_.get_value().toInt()); }
 
     void showCorrection(bool shown)
     {
@@ -123,7 +109,7 @@ private:
 
     void filingChanged()
     {
-        output_.choices(outputs(federal() ? "Federal " : "State "));
+        output_.choices(formsOutputs(federal() ? "Federal " : "State "));
         output_.set_value("1");
         showCorrection(false);
         showPrintOptions(true);
@@ -131,10 +117,10 @@ private:
 
     void outputChanged()
     {
-        const Output chosen = output();
-        showPrintOptions(chosen == Output::Print || chosen == Output::Both);
-        showCorrection(federal() && chosen == Output::EFile);
-        if (chosen != Output::Print && oneBatchStates.contains(filingFor_.get_value()))
+        const FormsOutput chosen = output();
+        showPrintOptions(chosen == FormsOutput::Print || chosen == FormsOutput::Both);
+        showCorrection(federal() && chosen == FormsOutput::EFile);
+        if (chosen != FormsOutput::Print && oneBatchStates.contains(filingFor_.get_value()))
             dialogs().inform("All forms for " + filingFor_.get_value() + " must be submitted in the same batch.");
     }
 
@@ -161,13 +147,13 @@ private:
                     .endown = owners_.to.get_validvalue(),
                     .begven = vendors_.from.get_validvalue(),
                     .endven = vendors_.to.get_validvalue()};
-        const Output chosen = output();
-        run.paper = chosen != Output::EFile;
-        run.efile = chosen == Output::EFile || chosen == Output::Both;
-        if (chosen == Output::EFile) only1096_.set_value(false);
+        const FormsOutput chosen = output();
+        run.paper = chosen != FormsOutput::EFile;
+        run.efile = chosen == FormsOutput::EFile || chosen == FormsOutput::Both;
+        if (chosen == FormsOutput::EFile) only1096_.set_value(false);
         if (run.efile && !nameCheck(run.mcompnum)) return;
         run.b1096only = only1096_.get_value();
-        run.countOnly = chosen == Output::Count;
+        run.countOnly = chosen == FormsOutput::Count;
         run.prttype = stock_.get_value() == 1 ? FormStock::Laser : FormStock::DotMatrix;
         run.swhattype = filingFor_.get_value();
         if (run.swhattype == "KS") run.snotaxtype = !dialogs().ask("Do you have any Kansas Tax withholdings to enter?");
@@ -289,7 +275,7 @@ private:
     txt& stateId_ = top_.add<txt>("Company State ID Number", 15).upper();
     Panel& filing_ = body().section("Filing");
     cbo& filingFor_ = filing_.add<cbo>("Filing For", statesFor(form_));
-    cbo& output_ = filing_.add<cbo>("Select Report Type", outputs(""));
+    cbo& output_ = filing_.add<cbo>("Select Report Type", formsOutputs(""));
     opt& stock_ = filing_.add<opt>("Forms");
     chk& only1096_ = filing_.add<chk>("Print 1096 Only");
     chk& accountNumber_ = filing_.add<chk>("Print Vendor/Owner Number (Optional)");

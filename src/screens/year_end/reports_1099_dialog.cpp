@@ -7,12 +7,10 @@
 #include "books/year_end/reports_1099.h"
 #include "catalogue/glmhed.h"
 #include "screens/jib/line_report.h"
+#include "screens/year_end/forms_1099.h"
 
 namespace talvo {
 namespace {
-
-/// The year that this release files for.
-constexpr int releaseYear = 2021;
 
 class reports_1099_dialog : public line_report<frm_data_print> {
 public:

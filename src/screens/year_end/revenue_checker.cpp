@@ -5,14 +5,12 @@
 #include "books/mods/m_gl.h"
 #include "output/report/report.h"
 #include "outside/installation.h"
+#include "screens/year_end/forms_1099.h"
 #include "ui/printing/report_pipeline.h"
 #include "ui/screen.h"
 
 namespace talvo {
 namespace {
-
-/// The year that this release files for.
-constexpr int releaseYear = 2021;
 
 class sanitycheck_1099_20xx : public frm_data_print {
 public:

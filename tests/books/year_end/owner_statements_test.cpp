@@ -4,6 +4,7 @@
 #include "catalogue/glmhed.h"
 #include "catalogue/unit.h"
 #include "output/old_print.h"
+#include "paged_lines.h"
 #include "support/recording_printers.h"
 #include "support/test_books.h"
 
@@ -34,18 +35,7 @@ protected:
         oprint.printwide = true;
         oprint.pdf = OutputKind::Display;
         if (!(summary ? ownhist_sum(oprint, run) : ownhist(oprint, run))) return {};
-        QStringList lines;
-        for (const Record& row : oprint.textToDBF())
-            lines << QString::number(row[printed_line::pageno]) + "|" + row[printed_line::line];
-        return lines;
-    }
-
-    static QString lineWith(const QStringList& lines, const QString& text)
-    {
-        for (const QString& line : lines) {
-            if (line.contains(text)) return line;
-        }
-        return {};
+        return pagedLines(oprint);
     }
 
     RecordingPrinters printers;

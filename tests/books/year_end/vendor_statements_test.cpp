@@ -2,6 +2,7 @@
 #include "catalogue/glmhed.h"
 #include "catalogue/vendor.h"
 #include "output/old_print.h"
+#include "paged_lines.h"
 #include "support/recording_printers.h"
 #include "support/test_books.h"
 
@@ -18,18 +19,7 @@ protected:
         oprint.printwide = summary && run.form == Form1099::Misc;
         oprint.pdf = OutputKind::Display;
         if (!(summary ? venhist_sum(oprint, run) : venhist(oprint, run))) return {};
-        QStringList lines;
-        for (const Record& row : oprint.textToDBF())
-            lines << QString::number(row[printed_line::pageno]) + "|" + row[printed_line::line];
-        return lines;
-    }
-
-    static QString lineWith(const QStringList& lines, const QString& text)
-    {
-        for (const QString& line : lines) {
-            if (line.contains(text)) return line;
-        }
-        return {};
+        return pagedLines(oprint);
     }
     static QString at(const QString& line, int column, int width)
     {

@@ -22,6 +22,19 @@ public:
         QDir().mkpath(dataPath() + "/wf");
     }
 
+    /// Agrees to the bill on the order, submits it and closes the receipt.
+    void billAndSubmit()
+    {
+        tick("I agree to paperless Efile billing");
+        press("Bill Me");
+        shot("efile-affidavit");
+        press("Submit 1099s");
+        expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+        shot("efile-receipt");
+        press("Close");
+        expectMessage("Your forms have been received and will be processed.");
+    }
+
     EFileServers servers;
 };
 
@@ -48,14 +61,7 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     type("Password", "Secret2021pw");
     press("OK");
     shot("efile-order");
-    tick("I agree to paperless Efile billing");
-    press("Bill Me");
-    shot("efile-affidavit");
-    press("Submit 1099s");
-    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    shot("efile-receipt");
-    press("Close");
-    expectMessage("Your forms have been received and will be processed.");
+    billAndSubmit();
 
     EXPECT_TRUE(QFile::exists(dataPath() + "/Year end.A10"));
     EXPECT_FALSE(QFile::exists(path));
@@ -270,14 +276,7 @@ TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
     type("User ID", "bluestem1");
     type("Password", "Secret2021pw");
     press("OK");
-    tick("I agree to paperless Efile billing");
-    press("Bill Me");
-    shot("efile-affidavit");
-    press("Submit 1099s");
-    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    shot("efile-receipt");
-    press("Close");
-    expectMessage("Your forms have been received and will be processed.");
+    billAndSubmit();
     EXPECT_EQ(servers.last("efile_email16.php")->queryValue("Email"), "office@bluestem.example");
     press("  Close");
     WageFiler client(session, servers.settings(), false);
