@@ -1,6 +1,7 @@
 #include "xbase/index_file.h"
 
 #include "base/text.h"
+#include "xbase/key_order.h"
 
 #include <algorithm>
 #include <map>
@@ -58,35 +59,6 @@ void writeTagNames(PagedFile& file, const std::vector<IndexEntry>& names)
                      QString("Uniqueness of index %1 is violated in '%2'.").arg(tag.name.toUpper(), path));
 }
 
-/// A key to be sorted. Its first bytes ride along, and settle nearly every comparison.
-struct SortedKey {
-    quint64 head[2];
-    quint32 recno;
-};
-
-std::vector<SortedKey> sorted(std::string_view keys, size_t length)
-{
-    constexpr size_t headLength = sizeof(SortedKey::head);
-    std::vector<SortedKey> order(keys.size() / length);
-    for (quint32 i = 0; i < order.size(); ++i) {
-        char head[headLength] = {};
-        std::memcpy(head, keys.data() + i * length, std::min(length, headLength));
-        order[i] = {{qFromBigEndian<quint64>(head), qFromBigEndian<quint64>(head + 8)}, i + 1};
-    }
-    const auto before = [keys = keys.data(), length](const SortedKey& a, const SortedKey& b) {
-        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        // The heads are equal, so only the bytes behind them are left to compare.
-        const int tails = length > headLength
-                              ? std::memcmp(keys + (a.recno - 1) * length + headLength,
-                                            keys + (b.recno - 1) * length + headLength, length - headLength)
-                              : 0;
-        return tails != 0 ? tails < 0 : a.recno < b.recno;
-    };
-    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
-    return order;
-}
-
 }  // namespace
 
 IndexFile::IndexFile(File file, const Schema& schema) : pages_(std::move(file))
@@ -131,11 +103,11 @@ bool IndexFile::holdsExactly(const std::function<void(const std::function<void(c
     });
     for (size_t at = 0; at < tags_.size(); ++at) {
         const size_t length = tags_[at].keys.length();
-        const std::vector<SortedKey> order = sorted(keys[at], length);
+        const std::vector<quint32> order = keyOrder(keys[at], length);
         size_t next = 0;
         bool same = true;
         tags_[at].tree.walk({}, [&](std::string_view key, quint32 recno) {
-            same = next < order.size() && order[next].recno == recno &&
+            same = next < order.size() && order[next] == recno &&
                    key == std::string_view(keys[at]).substr((recno - 1) * length, length);
             ++next;
             return same;
@@ -229,13 +201,20 @@ void IndexBuilder::writeTree(PagedFile& file, Offset header, Gathered& gathered)
 {
     const std::string keys = std::move(gathered.keys);
     const size_t length = gathered.maker.length();
-    const std::vector<SortedKey> order = sorted(keys, length);
-    const auto keyAt = [&](size_t i) { return std::string_view(keys).substr((order[i].recno - 1) * length, length); };
+    const std::vector<quint32> order = keyOrder(keys, length);
+    const auto keyAt = [&](size_t i) { return std::string_view(keys).substr((order[i] - 1) * length, length); };
 
     IndexTree tree(file, header, gathered.maker.length(), gathered.maker.filler());
     tree.build(order.size(), order.size(), [&](size_t i) {
+        // The keys are read in their order, all over memory: asking for the later ones early saves most of the wait.
+        constexpr size_t readAhead = 16;
+        if (i + readAhead < order.size()) {
+            const char* later = keys.data() + (order[i + readAhead] - 1) * length;
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + length - 1);
+        }
         if (gathered.tag.candidate && i > 0 && keyAt(i) == keyAt(i - 1)) duplicateKey(gathered.tag, tablePath_);
-        return IndexPlace{keyAt(i), order[i].recno};
+        return IndexPlace{keyAt(i), order[i]};
     });
 }
 

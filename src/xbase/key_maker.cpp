@@ -121,6 +121,8 @@ void KeyMaker::appendKey(const Record& row, std::string& keys) const
             keys += row.bytes(*term.column);
         else if (form_ == Form::Integer)
             appendSortable(keys, row.integer(*term.column));
+        else if (form_ == Form::Day && term.column)
+            appendSortable(keys, dayNumber(row.date(*term.column)));
         else
             appendValue(term.column ? row.value(*term.column) : evaluate(*term.node, row), keys);
     }

@@ -187,4 +187,15 @@ void PagedFile::flush()
     settle();
 }
 
+void PagedFile::writeThrough(Offset offset, std::string_view bytes)
+{
+    flush();
+    const Offset end = offset + std::ssize(bytes);
+    for (Offset start = pageStart(offset); start < end; start += pageSize) cached_.erase(start);
+    ++changeCount_;
+    file_.write(offset, bytes);
+    size_ = std::max(size_, end);
+    version_ = file_.version();
+}
+
 }  // namespace talvo

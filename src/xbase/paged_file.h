@@ -58,6 +58,8 @@ public:
     void settle() noexcept;
     /// Both, for a new file that needs no journal.
     void flush();
+    /// Likewise: flushes, then writes `bytes` straight to the file, which is much faster for a large part of it.
+    void writeThrough(Offset offset, std::string_view bytes);
 
 private:
     struct Written {

@@ -56,14 +56,22 @@ void Replacement::writeTable(const QString& table, const Contents& contents)
     if (rows.hasMemos()) memos = MemoFile::create(stage(names.memos));
 
     if (contents.rows) {
+        int recno = rows.count();
         contents.rows([&](const Record& row) {
-            const Record stored = storedForm(row, contents.schema, memos, rows.count() + 1);
-            rows.append(stored.bytes());
+            ++recno;
+            // A row that has the table's columns and no memos is stored as it stands.
+            if (!memos && row.schema() == contents.schema) {
+                rows.appendInBulk(row.bytes());
+                index.add(row);
+                return;
+            }
+            const Record stored = storedForm(row, contents.schema, memos, recno);
+            rows.appendInBulk(stored.bytes());
             index.add(stored);
-            flushWhenDue(rows.pages());
             if (memos) flushWhenDue(memos->pages());
         });
     }
+    rows.writeAppended();
     flushAndSync(rows.pages());
     if (memos) flushAndSync(memos->pages());
     if (!contents.tags.empty()) index.write(stage(names.index));

@@ -34,6 +34,7 @@ constexpr char nullFlagsType = '0';
 constexpr char endOfColumns = 0x0D;
 constexpr std::string_view endOfRows = "\x1A";
 constexpr int databaseLinkSize = 263;
+constexpr size_t mostBytesAppended = 1 << 20;
 constexpr size_t longestName = 10;
 constexpr size_t mostColumns = 2000;
 constexpr int widestColumn = 255;
@@ -201,6 +202,24 @@ int RowsFile::append(std::string_view row)
         pages_.write(offsetOf(recno) + std::ssize(row), std::string(storedRowSize_ - row.size(), '\0'));
     setCount(recno);
     return recno;
+}
+
+void RowsFile::appendInBulk(std::string_view row)
+{
+    appended_ += row;
+    appended_.resize(appended_.size() + std::max<qsizetype>(storedRowSize_ - std::ssize(row), 0), '\0');
+    ++appendedCount_;
+    if (appended_.size() >= mostBytesAppended) writeAppended();
+}
+
+void RowsFile::writeAppended()
+{
+    if (appendedCount_ == 0) return;
+    const int first = count() + 1;
+    pages_.writeThrough(offsetOf(first), appended_);
+    setCount(first + appendedCount_ - 1);
+    appended_.clear();
+    appendedCount_ = 0;
 }
 
 void RowsFile::clear()

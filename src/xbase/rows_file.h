@@ -25,6 +25,11 @@ public:
     void write(int recno, std::string_view row);
     /// Answers the new row's number.
     int append(std::string_view row);
+    /// Like `append`, for a new file that is written whole, and much faster: the rows gather in memory and go to the
+    /// file in large writes. `count` and `read` see them once `writeAppended` has been called, as it is when they fill
+    /// a write.
+    void appendInBulk(std::string_view row);
+    void writeAppended();
     void clear();
 
 private:
@@ -35,6 +40,8 @@ private:
     Schema schema_;
     int headerSize_ = 0;
     int storedRowSize_ = 0;  // Other programs may keep flags of their own behind the columns.
+    std::string appended_;   // Rows that `appendInBulk` holds back, one after the other.
+    int appendedCount_ = 0;
 };
 
 }  // namespace talvo

@@ -48,6 +48,31 @@ TEST_F(TableTest, EveryByteSurvivesARoundTrip)
     EXPECT_EQ(toCodePage(otherUser.open("item.dbf").read(1)[item::note]).toStdString(), bytes);
 }
 
+TEST_F(TableTest, ATableWrittenWholeHasTheBytesOfOneAppendedRowByRow)
+{
+    // More rows than one large write takes; some are marked deleted, and some come with other columns.
+    const Schema schema{item::id, item::comp, Column<QString>("name", 200), item::amount, item::day};
+    const Schema narrower{item::id, item::name};
+    std::vector<Record> rows;
+    for (int i = 1; i <= 6000; ++i) {
+        Record row(i % 3 == 0 ? narrower : schema);
+        row.set(item::id, i).setValue("name", QString("Row %1").arg(i)).setDeleted(i % 7 == 0);
+        rows.push_back(row);
+    }
+    Table appended = directory.create("APPENDED", schema);
+    Transaction appending(directory);
+    for (const Record& row : rows) appended.append(row);
+    appending.commit();
+
+    directory.write("WHOLE", schema, [&](const Table::Visitor& visit) {
+        for (const Record& row : rows) visit(row);
+    });
+    EXPECT_EQ(bytesOf(file("WHOLE.DBF")), bytesOf(file("APPENDED.DBF")));
+    const Table whole = otherUser.open("WHOLE");
+    EXPECT_EQ(whole.count(), 6000);
+    EXPECT_EQ(whole.read(6000)[item::id], 6000);
+}
+
 TEST_F(TableTest, ChangesToOtherColumnsMergeAndToTheSameOneConflict)
 {
     Table mine = items(1);

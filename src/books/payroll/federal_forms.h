@@ -36,6 +36,9 @@ void requirePlainCompanyCode(const QString& comp);
 /// "12" and "3456789" of an EIN however it is typed; none unless it has nine digits.
 std::optional<std::pair<QString, QString>> einParts(const QString& ein);
 
+/// Whether the employee has pay history or payroll postings from `first` to `last`, both included.
+bool hasPayrollBetween(DataSession& session, const QString& comp, const QString& enumb, QDate first, QDate last);
+
 /// Dollars and cents of an amount rounded to cents, as the forms take them: "12345" and "60". Below a dollar the
 /// dollars are "0", and a negative amount of a dollar or more carries its minus sign.
 std::pair<QString, QString> amountPair(const Decimal& value);

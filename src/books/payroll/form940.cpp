@@ -114,7 +114,11 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
     bool failed = false;
     for (const Record& employee : session.select(emp::table, emp::comp == run.selection.comp, {emp::enumb})) {
         session.progress().say({}, "Working... " + QString::number(++count));
-        failed |= !withTotals.contains(employee[emp::enumb]);
+        const QString enumb = employee[emp::enumb];
+        // A deleted employee has no row of totals; without payroll in the year he is not missing any.
+        const bool gone = employee.isDeleted() && !hasPayrollBetween(session, run.selection.comp, enumb,
+                                                                     QDate(run.year, 1, 1), QDate(run.year, 12, 31));
+        failed |= !withTotals.contains(enumb) && !gone;
     }
     session.progress().closeStatus();
     if (failed && dialogs.ask("Sanity check failed for Employee file.  You should exit and add missing information "

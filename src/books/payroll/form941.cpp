@@ -117,6 +117,14 @@ void requirePlainCompanyCode(const QString& comp)
                     "\" holds other characters than letters and digits, so its payroll forms cannot be written.");
 }
 
+bool hasPayrollBetween(DataSession& session, const QString& comp, const QString& enumb, QDate first, QDate last)
+{
+    return session.count(payhrs::table,
+                         payhrs::comp == comp && payhrs::enumb == enumb && within(payhrs::upd_date, first, last)) > 0 ||
+           session.count(tran::table, tran::comp == comp && tran::reference == enumb && tran::typ == source::employee &&
+                                          tran::tran_code > TranCode::None && within(tran::trandt, first, last)) > 0;
+}
+
 std::optional<std::pair<QString, QString>> einParts(const QString& ein)
 {
     QString digits;
@@ -154,12 +162,17 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
         if (row[qtrytd::comp] == comp) totals[row[qtrytd::enumb]] = &row;
 
     Form941 form{.comp = comp.trimmed(), .quarter = run.quarter, .year = run.year};
+    const QDate first(run.year, 3 * run.quarter - 2, 1);
+    const QDate last = first.addMonths(3).addDays(-1);
     std::vector<const Record*> chosen;
     std::set<QString> numbers;
     for (const Record& employee : session.select(emp::table, emp::comp == comp, {emp::comp, emp::enumb})) {
         if (!run.selection.takes(employee)) continue;
         const auto found = totals.find(employee[emp::enumb]);
         if (found == totals.end()) {
+            // Deleting an employee deletes his row of totals too: one who had no payroll in the quarter has nothing
+            // to report, while the wages of one who had would be missing from the return.
+            if (employee.isDeleted() && !hasPayrollBetween(session, comp, employee[emp::enumb], first, last)) continue;
             dialogs.inform("QTR & YTD records not found in QTRYTD for " + employee[emp::ename]);
             return std::nullopt;
         }

@@ -3,6 +3,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "books/masters/on_file.h"
+#include "books/payroll/federal_forms.h"
 #include "books/payroll/w2_batch.h"
 #include "books/year_end/efile_batch.h"
 #include "books/year_end/error_list.h"
@@ -285,6 +286,12 @@ private:
         return found == totals_.end() ? nullptr : found->second;
     }
 
+    bool paidInFilingYear(const Record& e) const
+    {
+        const int year = run_.filingyear.toInt();
+        return hasPayrollBetween(session_, run_.mcompnum, e[emp::enumb], QDate(year, 1, 1), QDate(year, 12, 31));
+    }
+
     bool checkAndCount()
     {
         SanityErrors errors(session_, SanityErrors::formsW2);
@@ -292,6 +299,9 @@ private:
         for (const Record& e : employees_) {
             const Record* year = totalsOf(e);
             if (year && (*year)[qtrytd::ytotpay].isZero()) continue;
+            // Deleting an employee deletes his row of totals too: one who had no payroll in the year needs no W-2,
+            // while the wages of one who had would be missing.
+            if (!year && e.isDeleted() && !paidInFilingYear(e)) continue;
             session_.progress().say({}, "Checking Sanity of Employee file : " + e[emp::ename].trimmed());
             ++count_;
             const QString name = e[emp::ename].trimmed();

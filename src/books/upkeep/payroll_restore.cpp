@@ -87,13 +87,14 @@ bool payRest(DataSession& session)
         const Directory& books = session.dataDirectory();
         const bool hasEmployees = books.exists(employeeCopy);
         StatusScope status(session.progress(), "Restoring Backup", "Removing Payroll data... ");
-        putBackWorkTables(books);
-
+        // The postings are withdrawn before the printed run comes back: should either step fail, no update can post
+        // the run a second time beside postings that still stand, and the backup stays to be restored again.
         Transaction undoing{session};
-        if (const auto payroll = session.table(paytran::table).first()) withdrawPostings(session, *payroll);
+        if (const auto payroll = books.open(payrollCopy).first()) withdrawPostings(session, *payroll);
         status.say("Restoring Vacation and Sick Hours... ");
         if (hasEmployees) putBackLeaveBalances(session);
         undoing.commit();
+        putBackWorkTables(books);
 
         for (const QString table : workTables) books.remove(table + ".PAC");
         if (hasEmployees) books.remove(employeeCopy);

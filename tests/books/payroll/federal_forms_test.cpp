@@ -239,6 +239,32 @@ TEST_F(FederalForms, TheEinIsTakenByItsDigitsAndAReportOfPartOfTheCompanyLeavesT
     EXPECT_EQ(dataFile(files.form941), whole);
 }
 
+TEST_F(FederalForms, ADeletedEmployeeStopsTheReturnsOnlyIfHeWasPaidInTheirPeriod)
+{
+    payWeek("00001");
+    payWeek("00002");
+    printAndUpdate();
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00003"}, {emp::ename, "LEFT IN 2020"}});
+    addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, "00003"}});
+    // As the employee form deletes one: his row of totals first, then himself.
+    const auto deleteEmployee = [&](const QString& enumb) {
+        for (const Record& employee : rows(emp::table))
+            if (employee[emp::enumb] == enumb) Employees(session).qtrYtdDelete(employee);
+        session.update(emp::table, emp::enumb == enumb, [](Record& row) { row.setDeleted(true); });
+        dialogs.takeShown();
+    };
+    deleteEmployee("00003");
+    const QuarterFiles files = quarter();
+    EXPECT_EQ(valuesOf(dataFile(files.form941))["f1_12"], "2") << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_FALSE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+
+    const QByteArray before = dataFile(files.form941);
+    deleteEmployee("00002");
+    EXPECT_TRUE(quarter().form941.isEmpty());
+    EXPECT_THAT(dialogs.takeShown(), ElementsAre("QTR & YTD records not found in QTRYTD for EMPLOYEE 00002"));
+    EXPECT_EQ(dataFile(files.form941), before);
+}
+
 TEST_F(FederalForms, AMissingBlankOrAnOddCompanyCodeWritesNothing)
 {
     payWeek("00001");

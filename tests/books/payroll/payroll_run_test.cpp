@@ -266,6 +266,34 @@ TEST_F(PayrollRun, AnUpdateWithoutBackupLeavesNoOlderOneToRestore)
     EXPECT_EQ(postings().size(), 18);
 }
 
+TEST_F(PayrollRun, ARestoreCutShortByAFullDiskLeavesNoRunToPostTwiceAndCanBeDoneAgain)
+{
+    enterWeek("00001");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_TRUE(update());
+    // The withdrawal of the postings, then the copy that brings the printed run back.
+    for (const char* file : {"TRAN.DBF", "PAYTRAN.DBF.talvo-new"}) {
+        SCOPED_TRACE(file);
+        {
+            const FullDisk disk(file);
+            dialogs.willAnswer({Yes});
+            EXPECT_THROW(payRest(session), Error);
+        }
+        const qsizetype standing = postings().size();
+        EXPECT_FALSE(update());
+        EXPECT_EQ(postings().size(), standing);
+        dialogs.takeShown();
+    }
+    dialogs.willAnswer({Yes});
+    ASSERT_TRUE(payRest(session));
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_TRUE(rows(payhrs::table).empty());
+    EXPECT_EQ(rows(paytran::table).size(), 9);
+    ASSERT_TRUE(update());
+    EXPECT_EQ(postings().size(), 9);
+}
+
 TEST_F(PayrollRun, AFullDiskAnywhereInTheUpdatePostsNothingAndOkAgainPostsOnce)
 {
     enterWeek("00001");

@@ -4,6 +4,7 @@
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "output/old_print.h"
 #include "support/pdf.h"
@@ -131,6 +132,32 @@ TEST_F(W2Forms, ThreeEmployeesOnLaserStockTwoToAPageWithTheSubtotalLast)
     EXPECT_TRUE(pages[1].contains("SUB-TOTAL"));
     EXPECT_TRUE(pages[1].contains("3900.00"));  // 6000.00 of pay less 3 x 700.00 of pre-tax deductions
     EXPECT_FALSE(pages.join(' ').contains("444-55-0004"));
+}
+
+TEST_F(W2Forms, ADeletedEmployeeWithoutPayrollInTheYearNeedsNoFormAndStopsNothing)
+{
+    Cursor totals(qtrytd::table.schema());
+    employee("00001", "444-55-0001");
+    totals.append(year("00001", 1'000));
+    // Deleting an employee deletes his row of the year with him.
+    employee("00002", "444-55-0002");
+    session.update(emp::table, emp::enumb == "00002", [](Record& row) { row.setDeleted(true); });
+    const auto w2 = [&] {
+        OldPrint oprint(session, printers);
+        run.paper = true;
+        payw2(oprint, run, totals,
+              {.getAlign = [](const AlignmentPrompt& prompt) { return AlignmentAnswer{.values = prompt.values}; }});
+        return dialogs.takeShown().join('\n');
+    };
+    const QString shown = w2();
+    EXPECT_TRUE(shown.contains("Total 2 W2 Forms required")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("Sanity check failed")) << qPrintable(shown);
+
+    // Paid in the year, his wages would be missing: the check still stops the run.
+    addRow(payhrs::table, {{payhrs::comp, "01"}, {payhrs::enumb, "00002"}, {payhrs::upd_date, QDate(2021, 3, 31)}});
+    dialogs.willAnswer({No});
+    const QString stopped = w2();
+    EXPECT_TRUE(stopped.contains("Sanity check failed")) << qPrintable(stopped);
 }
 
 }  // namespace
