@@ -246,7 +246,11 @@ QStringList clipped(QWidget& window)
     }
     for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
         if (!shown(*header) || header->orientation() != Qt::Horizontal || !header->model()) continue;
-        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        // A grid's titles stand as far in as its cells.
+        const auto* table = qobject_cast<QTableView*>(header->parentWidget());
+        const int inCells = table ? table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1 : 0;
+        const int margins =
+            2 * std::max(header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header), inCells);
         for (int section = 0; section < header->count(); ++section) {
             const QString title = header->model()->headerData(section, Qt::Horizontal).toString();
             if (header->isSectionHidden(section) || title.isEmpty() || header->sectionSize(section) == 0) continue;

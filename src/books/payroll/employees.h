@@ -102,8 +102,9 @@ public:
     /// The totals `rebuilt` of employees who are not inactive, with the wages subject to the unemployment taxes:
     /// of the quarter for `period` "QTR", of the year otherwise. Empty when its net pay adds up to nothing.
     Cursor getReport_WagesTaxes(const Cursor& rebuilt, const QString& period, const Condition& where);
-    /// Posts the quarter's federal and state unemployment taxes on the wages of `wagesTaxes`.
-    void updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& trandt);
+    /// Posts the quarter's federal and state unemployment taxes on the wages of `wagesTaxes`; false when they come to
+    /// nothing and no row is posted.
+    bool updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& trandt);
     /// The pending checks to choose from, with whether each was printed in this run.
     Cursor getReadyToPrintChecks(const QString& comp, const Condition& where);
 

@@ -123,14 +123,14 @@ Cursor b_Employees::getReport_WagesTaxes(const Cursor& rebuilt, const QString& p
     return rows;
 }
 
-void b_Employees::updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& trandt)
+bool b_Employees::updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& trandt)
 {
-    if (wagesTaxes.empty()) return;
+    if (wagesTaxes.empty()) return false;
     const Record rates = session().table(paytax::table).first().value_or(session().table(paytax::table).blank());
     const Record settings = session().table(install::table).first().value_or(session().table(install::table).blank());
     const Decimal futa = (wagesTaxes.sum(view::funemwag) * rates[paytax::feunemtax]).round(2);
     const Decimal suta = (wagesTaxes.sum(view::sunemwag) * rates[paytax::stunemtax]).round(2);
-    if (futa.isZero() && suta.isZero()) return;
+    if (futa.isZero() && suta.isZero()) return false;
 
     if (!invoice_) invoice_ = std::make_unique<Invoice>(session());
     Transaction posting{session()};
@@ -149,6 +149,7 @@ void b_Employees::updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& tr
     post(futa, "P/R TOT FEDERAL FUTA TAX", install::futagl, install::cofutagl);
     post(suta, "P/R TOT STATE SUTA TAX", install::sutagl, install::cosutagl);
     posting.commit();
+    return true;
 }
 
 Cursor b_Employees::getReadyToPrintChecks(const QString& comp, const Condition& where)

@@ -207,12 +207,26 @@ void Composer::addCard(Strips& strips, const Row& row, Place place)
             labelWidth = std::max(labelWidth, typesetter_.width(label.text, typesetter_.fontOf(label, fit_.scale)));
         }
         const double indent = labelWidth > 0 ? labelWidth + em : 0;
+        std::vector<std::optional<Shown>> values;
+        for (const CardEntry& entry : stack) {
+            values.push_back(run_.holds(entry.cell.when, place) ? std::optional(run_.show(entry.cell, row.style, place))
+                                                                : std::nullopt);
+        }
+        // A stack of figures lines them up on their right edges, as a column of amounts would be.
+        const bool figures = std::ranges::all_of(values, [](const auto& value) { return !value || value->isNumber(); });
+        double widest = 0;
+        for (const std::optional<Shown>& value : values) {
+            if (!figures || !value) continue;
+            const QStringView digits = QStringView(value->text).chopped(value->text.endsWith(')') ? 1 : 0);
+            widest = std::max(widest, typesetter_.width(digits, typesetter_.fontOf(*value, fit_.scale)));
+        }
         for (size_t n = 0, line = 0; n < stack.size(); ++n) {
-            if (!run_.holds(stack[n].cell.when, place)) continue;
-            Shown shown = run_.show(stack[n].cell, row.style, place);
-            if (!(shown.looks & look::aligned)) shown.looks |= look::left;
+            if (!values[n]) continue;
+            Shown& shown = *values[n];
+            if (!(shown.looks & look::aligned)) shown.looks |= figures ? look::right : look::left;
+            const double width = figures ? std::min(widest, pitch - indent - 2 * em) : pitch - indent - 2 * em;
             const size_t labelled = put(lines, line, labels[n], left, labelWidth, fit_.scale);
-            line += std::max(labelled, put(lines, line, shown, left + indent, pitch - indent - 2 * em, fit_.scale));
+            line += std::max(labelled, put(lines, line, shown, left + indent, width, fit_.scale));
         }
         left += pitch;
     }

@@ -8,10 +8,14 @@ namespace talvo {
 
 RunSummary::RunSummary(Panel& panel, QString opening) : opening_(std::move(opening)), heading_(panel.heading({}))
 {
+    constexpr int columnGap = 3;  // In characters.
     Panel& both = panel.row();
     for (const QStringList& labels : {QStringList{"Owner Type", "Beg. Owner", "Beg. Well", "Beg. Tran Date"},
                                       QStringList{"Stmt. Type", "End. Owner", "End. Well", "End. Tran Date"}}) {
         Panel& side = both.column();
+        // As narrow on a wide form as on a narrow one, with the beginnings apart from the ends.
+        side.setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        if (fields_.empty()) side.setContentsMargins(0, 0, columnGap * side.fontMetrics().averageCharWidth(), 0);
         for (const QString& label : labels) fields_.push_back(&side.add<txtlabel>(label, 15));
     }
 }

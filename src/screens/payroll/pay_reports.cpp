@@ -226,9 +226,13 @@ private:
                            "Code and Pay Period, and post them again.");
             return;
         }
-        employees_.updateFutaSutaToTran(wagesTaxes_, tranDate_.get_value());
+        const bool posted = employees_.updateFutaSutaToTran(wagesTaxes_, tranDate_.get_value());
         posted_ = true;
         updateFutaSuta_.enableIt(false);
+        if (!posted) {
+            dialogs().inform("The quarter's FUTA and SUTA taxes come to nothing, so nothing was posted to the G/L.");
+            return;
+        }
         dialogs().inform("The quarter's FUTA and SUTA taxes have been posted to the G/L on " +
                          tranDate_.get_value().toString("MM/dd/yyyy") + ".");
     }

@@ -27,10 +27,14 @@ public:
         addCloseButton("Cancel");
         back_ = &addButton("< Back", [this] { showPage(0); });
         next_ = &addButton("Next >", [this] { next(); });
+        // It stands in for OK: Enter goes on, where it would otherwise press Cancel.
+        setDefaultButton(*next_);
         showPage(0);
     }
 
 private:
+    void onAfterFormCreated() override { next_->setFocus(); }
+
     void addChecklist(Panel& page)
     {
         page.note("Please check the following before continuing.");

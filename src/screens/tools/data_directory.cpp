@@ -137,6 +137,9 @@ public:
 private:
     static bool isNew(const QString& mode) { return mode.isEmpty() || mode == "NEW"; }
 
+    /// The parent is filled in already; the name is what is left to type.
+    void onAfterFormCreated() override { name_->mySetFocus(); }
+
     void browse()
     {
         const QString chosen = apiGetDir(parent_->get_value());

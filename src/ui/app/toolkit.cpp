@@ -2,6 +2,7 @@
 
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
+#include "ui/controls/grid.h"
 
 #include <QtWidgets>
 
@@ -19,6 +20,28 @@ public:
         if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_ItemView_ActivateItemOnSingleClick) return 0;
         return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // The item views draw a cell's text one pixel inside this margin.
+        if (metric == PM_FocusFrameHMargin && dynamic_cast<const Grid*>(widget)) return Grid::cellMargin - 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        // A column's title stands as far in as its cells, but the header keeps its height.
+        if (element == CE_HeaderLabel && widget && dynamic_cast<const Grid*>(widget->parentWidget())) {
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+                const int more = Grid::cellMargin - pixelMetric(PM_HeaderMargin, option, widget);
+                QStyleOptionHeader inset = *header;
+                inset.rect.adjust(more, 0, -more, 0);
+                return QProxyStyle::drawControl(element, &inset, painter, widget);
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

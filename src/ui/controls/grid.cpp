@@ -11,7 +11,7 @@ namespace {
 
 constexpr int measuredRows = 60;
 constexpr int widestMeasured = 40;
-constexpr int cellPadding = 16;
+constexpr int cellPadding = 2 * Grid::cellMargin + 4;
 
 void run(const std::function<void()>& handler)
 {

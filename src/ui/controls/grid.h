@@ -60,6 +60,9 @@ class GridModel;
 
 class Grid : public QTableView {
 public:
+    /// How far a cell's text stands in from either border, so that an amount and the date after it read apart.
+    static constexpr int cellMargin = 6;
+
     explicit Grid(frm& form);
 
     GridColumn& column(const QString& title, const AnyColumn& column);

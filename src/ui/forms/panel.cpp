@@ -73,7 +73,10 @@ QLabel& Panel::note(const QString& text)
     if (text.size() > longestLine) {
         label->setWordWrap(true);
         label->setMinimumWidth(fontMetrics().averageCharWidth() * longestLine * 3 / 4);
-        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        // As high as its lines at the width it is given, not at the narrower width it would choose for itself.
+        QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        wraps.setHeightForWidth(true);
+        label->setSizePolicy(wraps);
     }
     startLine(nullptr, true);
     append(label);

@@ -199,12 +199,16 @@ TEST_F(YearToDateTest, UnemploymentWagesStopAtTheirBaseAndTheirTaxIsPosted)
     EXPECT_THAT(showAll(employees.getReport_WagesTaxes(rebuild(), "YEAR", {}), {"funemwag", "sunemwag"}),
                 testing::ElementsAre("7000|8000", "7000|9000"));
 
-    employees.updateFutaSutaToTran(wages, july);
+    EXPECT_TRUE(employees.updateFutaSutaToTran(wages, july));
     EXPECT_THAT(showAll(session.select(tran::table, tran::docnum == "PAYROLL"), {"glnum", "cd", "gltranamt"}),
                 testing::ElementsAre("22125|C|6", "77210|D|6", "22126|C|54", "77211|D|54"));
 
-    // Nothing paid: no rows, and nothing to post.
+    // Nothing paid: no rows, and nothing to post; wages past both bases post nothing and say so.
     EXPECT_TRUE(employees.getReport_WagesTaxes(rebuild(), "QTR", emp::enumb == "00003").empty());
+    const int posted = session.count(tran::table, tran::docnum == "PAYROLL");
+    EXPECT_FALSE(
+        employees.updateFutaSutaToTran(employees.getReport_WagesTaxes(rebuild(), "QTR", emp::enumb == "00002"), july));
+    EXPECT_EQ(session.count(tran::table, tran::docnum == "PAYROLL"), posted);
 }
 
 TEST_F(YearToDateTest, TheRegisterAndTheChecksToChooseReadThePendingRun)

@@ -168,6 +168,17 @@ TEST_F(ReportTest, ATotalLeftBlankHasNoRuleAboveIt)
     EXPECT_FALSE(ruled("Bolt", "5.00"));
 }
 
+TEST_F(ReportTest, ACardsStackOfFiguresLinesUpOnTheRightAndItsTextsOnTheLeft)
+{
+    post("Acme", "Rods", 5);
+    const auto words = pdfWords(pdfOf(R"json({"title": "Cards", "detail": [{"card": [
+        [["Vendor", "vendor"], ["Item", "desc"]],
+        [["Paid", "amount"], ["Billed", "amount * 2000"]]]}]})json"));
+    const double right = pdfWord(words, "10,000.00").box.right();
+    EXPECT_NEAR(pdfWord(words, "5.00").box.right(), right, 0.5);
+    EXPECT_NEAR(pdfWord(words, "Acme").box.left(), pdfWord(words, "Rods").box.left(), 0.5);
+}
+
 TEST_F(ReportTest, AReportWithoutRowsIsOnePageOnThePaperAskedFor)
 {
     Report empty = report(listing);

@@ -35,8 +35,10 @@ TEST_F(ConvertWizardScreens, ChecksItsFieldsThenCopiesZipsAndConvertsIntoTheNewD
     menu(wizard);
     shot("checklist");
     EXPECT_FALSE(isEnabled("< Back"));
-    press("Next >");
+    EXPECT_EQ(focused(), "Next >");
+    key("Enter");
     shot("folders");
+    ASSERT_TRUE(isShown("Convert"));
     type("What GL do you use for JIB Offset", "7632");
     press("Convert");
     expectMessage("JIB Offset must be 5 characters long.");

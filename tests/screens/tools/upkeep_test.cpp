@@ -127,8 +127,8 @@ TEST_F(UpkeepScreens, ANewDirectoryHasTheMasterFilesAndNoPostingsAndCanBeTurnedT
     expectMessage("cannot be the current Data Directory");
 
     menu("Tools > Create New Data Directory");
-    type("New Directory Name", "Second");
-    press("OK");
+    EXPECT_EQ(focused(), "New Directory Name");
+    typeText("Second\n");
     expectMessage("New Data Directory has been created");
     const QString folder = programPath() + "/Second/";
     const Directory second(folder);

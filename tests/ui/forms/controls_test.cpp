@@ -325,6 +325,52 @@ TEST_F(ControlsTest, AFormGrowsRatherThanCutItsFieldsWhenItsNamesGetLonger)
     EXPECT_GE(form().frame()->width(), form().frame()->minimumSizeHint().width());
 }
 
+TEST_F(ControlsTest, AGridsTextsFiguresAndTitlesStandClearOfTheirBorders)
+{
+    open();
+    std::pair<int, int> text;
+    std::pair<int, int> figure;
+    std::pair<int, int> textTitle;
+    std::pair<int, int> figureTitle;
+    run([&] {
+        const Grid& grid = form().lines;
+        // How far the ink within `box` of `widget` stands from the box's left and from its right edge.
+        const auto clearance = [](QWidget& widget, const QRect& box) {
+            const QImage image = widget.grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            const QRect area(box.topLeft() * ratio, box.size() * ratio);
+            int first = area.right();
+            int last = area.left();
+            for (int x = area.left(); x <= area.right(); ++x) {
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    if (qGray(image.pixel(x, y)) >= 128) continue;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+            return std::pair{qRound((first - area.left()) / ratio), qRound((area.right() - last) / ratio)};
+        };
+        // Of the second row, and of the header.
+        const auto cell = [&](int column) {
+            return clearance(*grid.viewport(), grid.visualRect(grid.model()->index(1, column)));
+        };
+        const auto title = [&](int column) {
+            QHeaderView& header = *grid.horizontalHeader();
+            return clearance(header, {header.sectionViewportPosition(column), 1, header.sectionSize(column) - 1,
+                                      header.height() - 2});
+        };
+        text = cell(1);
+        figure = cell(4);
+        textTitle = title(1);
+        figureTitle = title(4);
+    });
+    EXPECT_GE(text.first, Grid::cellMargin);
+    EXPECT_GE(figure.second, Grid::cellMargin);
+    // The titles line up with their columns' cells, but for the letters' own side bearings.
+    EXPECT_NEAR(textTitle.first, text.first, 2);
+    EXPECT_NEAR(figureTitle.second, figure.second, 2);
+}
+
 struct two_pages : frm {
     two_pages() : frm({.caption = "Two Pages"})
     {
