@@ -118,16 +118,41 @@ bool dependsOnUpdate(const Record& posting)
            (code >= SubCode::PaidFromMinimumCheck && code <= SubCode::PaidFromPrepayment);
 }
 
-/// Answers the keys that the rows had.
-std::set<int> withdrawPostings(DataSession& session)
+/// The update's stamp and documents, from the register of its postings that it writes as it ends.
+std::pair<QString, std::set<int>> registeredPostings(DataSession& session)
 {
-    constexpr int restoredMark = 6000;
     QString stamp;
     std::set<int> documents;
     scanIfThere(session, updateRegisterName(tran::table), [&](const Record& posting) {
         stamp = posting[tran::upd_stamp];
         documents.insert(posting[tran::inv_id]);
     });
+    return {stamp, documents};
+}
+
+/// Of an update that posted and did not come to its end, so wrote no register: its stamp is the one of the history
+/// rows that the backup lacks, and its documents those of the live rows under that stamp but for the entries that
+/// rest on it, which are withdrawn with it all the same. Empty when it posted nothing.
+std::pair<QString, std::set<int>> unregisteredPostings(DataSession& session)
+{
+    std::set<QString> before;
+    scanIfThere(session, backupOf(jibhist::table), [&](const Record& row) { before.insert(row[jibhist::stamp]); });
+    QString stamp;
+    session.table(jibhist::table).scan([&](const Record& row) {
+        if (!before.contains(row[jibhist::stamp])) stamp = row[jibhist::stamp];
+    });
+    std::set<int> documents;
+    if (stamp.isEmpty()) return {stamp, documents};
+    session.scan(tran::table, tran::upd_stamp == stamp, [&](const Record& posting) {
+        if (posting[tran::tran_id] > 0 && !dependsOnUpdate(posting)) documents.insert(posting[tran::inv_id]);
+    });
+    return {stamp, documents};
+}
+
+/// Answers the keys that the rows had.
+std::set<int> withdrawPostings(DataSession& session, const QString& stamp, const std::set<int>& documents)
+{
+    constexpr int restoredMark = 6000;
     std::set<int> withdrawn;
     if (stamp.isEmpty()) return withdrawn;
 
@@ -141,10 +166,10 @@ std::set<int> withdrawPostings(DataSession& session)
     return withdrawn;
 }
 
-void withdrawUpdate(DataSession& session)
+void withdrawUpdate(DataSession& session, const std::pair<QString, std::set<int>>& update)
 {
     Transaction voiding{session};
-    const std::set<int> postings = withdrawPostings(session);
+    const std::set<int> postings = withdrawPostings(session, update.first, update.second);
 
     Table ledger = session.table(tran::table);
     scanIfThere(session, backupOf(jibrec::table), [&](const Record& used) {
@@ -173,12 +198,9 @@ void putBack(DataSession& session, bool updateEnded)
     };
     for (const TableDef& table : wholeTables()) replace(table, backupOf(table));
 
-    if (updateEnded) {
-        withdrawUpdate(session);
-    } else {
-        replace(tran::table, backupOf(tran::table));
-        replace(bank::table, books.exists(backupOf(bank::table)) ? backupOf(bank::table) : "BANK1.BAC");
-    }
+    // The ledger and the bank register are never put back whole, which would lose every entry made since the
+    // backup: an update's rows are withdrawn, whether it came to its end or was cut short after its postings.
+    withdrawUpdate(session, updateEnded ? registeredPostings(session) : unregisteredPostings(session));
     books.copy(copies);
     copies.clear();
     discardUpdateBackup(session);

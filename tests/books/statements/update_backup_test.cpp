@@ -148,8 +148,12 @@ TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwi
         ASSERT_EQ(opupd(next.session, printers, request), !wasPosted);
         ASSERT_EQ(state(), whole);
         if (wasPosted) {
+            // An entry made after the update outlives its restore, whether the update came to its end or not.
+            Table ledger = next.session.table(tran::table);
+            Record later = ledger.blank().set(tran::tran_id, 900'000).set(tran::inv_id, 900'000);
+            ledger.append(later.set(tran::tran_code, TranCode::GL).set(tran::glnum, "76110"));
             ASSERT_TRUE(restoreUpdateBackup(next.session, [](const RunTrailer&) { return true; }));
-            ASSERT_EQ(state(), absent);
+            ASSERT_EQ(state(), (std::array{1, 0, 0}));
         }
         if (status == 0) break;
         ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
