@@ -45,7 +45,7 @@ std::vector<size_t> varyingBytes(std::string_view keys, size_t length)
         }
         for (size_t b = words * sizeof(quint64); b < length; ++b) differs[b] |= first[at + b] ^ first[b];
     }
-    std::memcpy(differs.data(), wordsDiffer.data(), words * sizeof(quint64));
+    if (words > 0) std::memcpy(differs.data(), wordsDiffer.data(), words * sizeof(quint64));
 
     std::vector<size_t> varying;
     for (size_t b = 0; b < length; ++b) {
