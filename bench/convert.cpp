@@ -2,7 +2,7 @@
 // the first index rebuild, from the copied directory on (the wizard's own copy and zip are not timed).
 #include "bench/large_books.h"
 #include "bench/measure.h"
-#include "books/upkeep/conversion.h"
+#include "books/upkeep/conversion/conversion.h"
 #include "catalogue/catalogue.h"
 #include "support/earlier_edition.h"
 #include "support/test_books.h"

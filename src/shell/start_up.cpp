@@ -1,8 +1,8 @@
 #include "shell/start_up.h"
 
 #include "books/upkeep/data_check.h"
-#include "books/upkeep/data_helpers.h"
 #include "books/upkeep/program_directory.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/install.h"
 #include "data/session.h"
 #include "screens/pads.h"

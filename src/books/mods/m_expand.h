@@ -1,7 +1,7 @@
 // Expand Data Files as the program runs it. A customer's build adds its own changes in `m_update`.
 #pragma once
 
-#include "books/upkeep/expand.h"
+#include "books/upkeep/expand/expand.h"
 
 namespace talvo {
 

@@ -6,7 +6,7 @@
 #include "books/statements/statement_files.h"
 #include "books/statements/update_backup.h"
 #include "books/statements/update_posting.h"
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "catalogue/gl.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"

@@ -6,7 +6,7 @@
 #include "books/ledger/update_register.h"
 #include "books/mods/m_index_pack.h"
 #include "books/statements/statement_files.h"
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "catalogue/bank.h"
 #include "catalogue/doi.h"
 #include "catalogue/doihist.h"

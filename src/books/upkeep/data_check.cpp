@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/mods/m_index_pack.h"
-#include "books/upkeep/conversion.h"
+#include "books/upkeep/conversion/conversion.h"
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
 #include "data/session.h"

@@ -4,7 +4,7 @@
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/w2_forms.h"
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/year_end/forms_1099.h"
 #include "catalogue/glmhed.h"
 #include "output/old_print.h"

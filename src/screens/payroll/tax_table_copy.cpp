@@ -1,6 +1,6 @@
 // The Payroll menu's copies of a shipped yearly tax table over the books' own.
 #include "books/payroll/tax_tables.h"
-#include "books/upkeep/expand.h"
+#include "books/upkeep/expand/expand.h"
 #include "ui/app/application.h"
 #include "ui/app/form_registry.h"
 #include "ui/app/task_manager.h"

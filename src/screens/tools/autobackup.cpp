@@ -1,6 +1,6 @@
 // The automatic backup: its schedule, the prompt when it is due, and the restore.
 #include "base/dates.h"
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "catalogue/bakdat.h"
 #include "ui/screen.h"
 

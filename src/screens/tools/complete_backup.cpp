@@ -1,8 +1,8 @@
 // The complete backup and its restore, and the restore of the payroll update's backup.
-#include "books/upkeep/complete_backup.h"
+#include "books/upkeep/backup/complete_backup.h"
 
 #include "base/paths.h"
-#include "books/upkeep/payroll_restore.h"
+#include "books/upkeep/backup/payroll_restore.h"
 #include "books/upkeep/table_files.h"
 #include "ui/app/folders.h"
 #include "ui/app/secure_manager.h"

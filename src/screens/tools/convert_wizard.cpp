@@ -1,7 +1,7 @@
 // The wizard that copies a data directory of the earlier edition and converts the copy into books of this system.
 #include "base/codes.h"
 #include "base/paths.h"
-#include "books/upkeep/conversion.h"
+#include "books/upkeep/conversion/conversion.h"
 #include "books/upkeep/table_files.h"
 #include "outside/zippy.h"
 #include "ui/app/folders.h"

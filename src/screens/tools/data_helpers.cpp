@@ -1,5 +1,5 @@
 // Tools, Data Tools, Data Helpers: the one-time repairs, each behind its backup question.
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "ui/app/main_window.h"
 #include "ui/screen.h"
 

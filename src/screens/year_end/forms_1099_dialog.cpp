@@ -3,7 +3,7 @@
 #include "books/mods/m_companys.h"
 #include "books/mods/m_doi.h"
 #include "books/mods/m_vendors.h"
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/year_end/irs_names.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/unit.h"

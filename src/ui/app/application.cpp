@@ -1,8 +1,8 @@
 #include "ui/app/application.h"
 
 #include "base/paths.h"
-#include "books/upkeep/conversion.h"
-#include "books/upkeep/folder_moves.h"
+#include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/conversion/folder_moves.h"
 #include "catalogue/users.h"
 #include "data/session.h"
 #include "ui/app/error_manager.h"

@@ -4,7 +4,7 @@
 #include "books/payroll/payroll_checks.h"
 #include "books/payroll/payroll_postings.h"
 #include "books/payroll/payroll_update.h"
-#include "books/upkeep/payroll_restore.h"
+#include "books/upkeep/backup/payroll_restore.h"
 #include "catalogue/bank.h"
 #include "catalogue/chksetup.h"
 #include "catalogue/codes.h"

@@ -1,4 +1,4 @@
-#include "books/upkeep/earlier_tables.h"
+#include "books/upkeep/conversion/earlier_tables.h"
 #include "catalogue/tran.h"
 #include "screen_support/screen_test.h"
 #include "support/earlier_edition.h"

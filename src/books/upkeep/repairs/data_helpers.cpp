@@ -1,5 +1,5 @@
 // The frame that all data helpers share, and the start-up run.
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 
 #include "books/mods/m_index_pack.h"
 #include "catalogue/install.h"

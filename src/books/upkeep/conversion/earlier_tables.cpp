@@ -1,4 +1,4 @@
-#include "books/upkeep/earlier_tables.h"
+#include "books/upkeep/conversion/earlier_tables.h"
 
 #include "base/paths.h"
 #include "xbase/directory.h"

@@ -1,7 +1,7 @@
 // Owners' history, payroll dates, the balances of new units and held minimum checks.
 #include "base/paths.h"
 #include "books/mods/m_customers.h"
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/afe.h"
 #include "catalogue/cust.h"
 #include "catalogue/glmhed.h"

@@ -1,8 +1,8 @@
-#include "books/upkeep/payroll_restore.h"
+#include "books/upkeep/backup/payroll_restore.h"
 
 #include "base/paths.h"
 #include "books/ledger/posting.h"
-#include "books/upkeep/complete_backup.h"
+#include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/accounts.h"
 #include "catalogue/bank.h"

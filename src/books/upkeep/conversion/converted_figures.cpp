@@ -1,4 +1,4 @@
-#include "books/upkeep/converted_figures.h"
+#include "books/upkeep/conversion/converted_figures.h"
 
 #include "books/financials/ledger_pass.h"
 #include "books/masters/afe.h"

@@ -1,5 +1,5 @@
-#include "books/upkeep/complete_backup.h"
-#include "books/upkeep/payroll_restore.h"
+#include "books/upkeep/backup/complete_backup.h"
+#include "books/upkeep/backup/payroll_restore.h"
 #include "catalogue/bank.h"
 #include "catalogue/emp.h"
 #include "catalogue/paytran.h"

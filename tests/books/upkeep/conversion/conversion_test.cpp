@@ -1,6 +1,6 @@
-#include "books/upkeep/conversion.h"
+#include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/conversion/earlier_upgrade.h"
 #include "books/upkeep/data_check.h"
-#include "books/upkeep/earlier_upgrade.h"
 
 #include "catalogue/bank.h"
 #include "catalogue/chksetup.h"

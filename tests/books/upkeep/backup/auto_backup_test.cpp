@@ -1,4 +1,4 @@
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 
 #include "catalogue/vendor.h"
 #include "support/programs.h"

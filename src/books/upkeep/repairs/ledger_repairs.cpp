@@ -1,5 +1,5 @@
 // Posting rows that earlier releases wrote twice, without their unit, or under another code.
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/bank.h"
 #include "catalogue/cust.h"
 #include "catalogue/install.h"

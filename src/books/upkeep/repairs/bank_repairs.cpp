@@ -1,6 +1,6 @@
 // Bank rows whose amount differs from the postings of their check or deposit.
 #include "base/codes.h"
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/bank.h"
 #include "catalogue/install.h"
 #include "data/session.h"

@@ -1,7 +1,7 @@
-#include "books/upkeep/earlier_upgrade.h"
+#include "books/upkeep/conversion/earlier_upgrade.h"
 
-#include "books/upkeep/earlier_tables.h"
-#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/conversion/earlier_tables.h"
+#include "books/upkeep/expand/expand_steps.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/chksetup.h"
 #include "catalogue/codes.h"

@@ -1,6 +1,6 @@
 // The steps of the ledger, its registers and the tables of the statement run.
-#include "books/upkeep/data_helpers.h"
-#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/expand/expand_steps.h"
+#include "books/upkeep/repairs/data_helpers.h"
 
 #include "catalogue/apcheck.h"
 #include "catalogue/bank.h"

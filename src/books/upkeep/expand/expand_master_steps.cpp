@@ -1,5 +1,5 @@
 // The steps of the master files and of payroll.
-#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/expand/expand_steps.h"
 
 #include "catalogue/action.h"
 #include "catalogue/afe.h"

@@ -1,4 +1,4 @@
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/bank.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"

@@ -1,4 +1,4 @@
-#include "books/upkeep/folder_moves.h"
+#include "books/upkeep/conversion/folder_moves.h"
 
 #include "base/error.h"
 #include "base/paths.h"

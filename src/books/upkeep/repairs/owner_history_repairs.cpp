@@ -1,7 +1,7 @@
 // The owners' history of books converted from the earlier edition: rows that the conversion left out, and 2020 rows
 // that belong to 2021.
 #include "base/paths.h"
-#include "books/upkeep/data_helpers.h"
+#include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"

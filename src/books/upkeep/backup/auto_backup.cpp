@@ -1,4 +1,4 @@
-#include "books/upkeep/auto_backup.h"
+#include "books/upkeep/backup/auto_backup.h"
 
 #include "base/dates.h"
 #include "base/paths.h"

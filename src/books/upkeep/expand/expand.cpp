@@ -1,8 +1,8 @@
-#include "books/upkeep/expand.h"
+#include "books/upkeep/expand/expand.h"
 
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
-#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/expand/expand_steps.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/install.h"
 #include "data/session.h"

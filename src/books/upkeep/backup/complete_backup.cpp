@@ -1,4 +1,4 @@
-#include "books/upkeep/complete_backup.h"
+#include "books/upkeep/backup/complete_backup.h"
 
 #include "base/dates.h"
 #include "base/paths.h"

@@ -1,5 +1,5 @@
 // The order of the steps, their building blocks, and the steps of the settings tables.
-#include "books/upkeep/expand_steps.h"
+#include "books/upkeep/expand/expand_steps.h"
 
 #include "base/dates.h"
 #include "catalogue/catalogue.h"

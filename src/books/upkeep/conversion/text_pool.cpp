@@ -1,4 +1,4 @@
-#include "books/upkeep/text_pool.h"
+#include "books/upkeep/conversion/text_pool.h"
 
 #include <algorithm>
 #include <iterator>

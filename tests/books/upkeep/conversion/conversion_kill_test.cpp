@@ -1,7 +1,7 @@
 // A conversion killed at any moment leaves the earlier books as they were and no books that the program would open;
 // the next attempt converts them once, into the same books as a conversion that was never cut short.
-#include "books/upkeep/conversion.h"
-#include "books/upkeep/folder_moves.h"
+#include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/conversion/folder_moves.h"
 
 #include "base/paths.h"
 #include "support/earlier_edition.h"
