@@ -3,6 +3,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "books/masters/on_file.h"
+#include "books/year_end/efile_batch.h"
 #include "output/old_print.h"
 
 namespace talvo {
@@ -30,7 +31,7 @@ void FormFace::put(int line, int column, const QString& text)
 {
     QString& at = lines_[line - 1];
     if (at.size() < column) at = padRight(at, column);
-    at += text;
+    at += withoutControlCharacters(text);
 }
 
 void FormFace::amount(int line, int column, const Decimal& value)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <pugixml.hpp>
 
@@ -13,6 +14,12 @@ namespace {
 using enum Answer;
 using testing::HasSubstr;
 using testing::Not;
+
+/// The heading of a payee's lines in the error list: the books' owners and vendors are named by their numbers.
+std::string headingOf(const QString& type, const QString& number)
+{
+    return QString("Company 01 %1 %2 %3").arg(type, number, padRight(type + " " + number, 25)).toStdString();
+}
 
 struct Batch {
     pugi::xml_document envelope;
@@ -216,6 +223,42 @@ TEST_F(PrintRunTest, NecFormsOfServicesAndWorkingInterestsWithAForeignVendor)
     const pugi::xml_node abroad = batch.payer().child("Payee").next_sibling("Payee");
     EXPECT_EQ(QString(abroad.child("ForeignAddress").text().get()), "true");
     EXPECT_TRUE(abroad.child("USState").empty());
+}
+
+TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWellFormed)
+{
+    change(cust::table, {{cust::add1, QString("12 Elm") + QChar(1) + "St"}, {cust::fname, QString("P") + QChar(31)}},
+           cust::number == "00010");
+    // Without a stored kind, the shape of a number that is not filed does not give one.
+    change(cust::table, {{cust::fedid, "ABC-DE-FGHI"}, {cust::fedidtype, TaxIdType::Other}}, cust::number == "00030");
+    change(vendor::table, {{vendor::fedid, "9X-12345Z7"}}, vendor::number == "00100");
+    nameTheSchema();
+    run.efile = true;
+    run.paper = false;
+    dialogs.willAnswer({No, No});
+    const Run1099Result result = print(run);
+
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const std::string lines = list.readAll().toStdString();
+    EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00010") +
+                                 " -- Control Character in First Name.\r\n"
+                                 "    The e-file gets it as a blank.  Correct First Name in File Maintenance."));
+    EXPECT_THAT(lines, HasSubstr("-- Control Character in Address 1."));
+    EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00030") + " -- Invalid S.S. Number."));
+    EXPECT_THAT(lines, HasSubstr(headingOf("Vendor", "00100") + " -- Invalid Federal ID Number."));
+
+    const Batch batch(result.savedBatch);
+    QXmlStreamReader reader{QByteArray(batch.envelope.child("Batch").child("BatchData").text().get())};
+    while (!reader.atEnd()) reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    const pugi::xml_node owner = batch.payer().child("Payee");
+    EXPECT_EQ(QString(owner.child("Addr1").text().get()), "12 Elm St");
+    EXPECT_EQ(QString(owner.child("FirstName").text().get()), "P");
+    const pugi::xml_node letters = owner.next_sibling("Payee");
+    EXPECT_EQ(QString(letters.child("TIN").text().get()), "EMPTY TIN");
+    EXPECT_EQ(QString(letters.child("TypeOfTIN").text().get()), "U");
+    EXPECT_EQ(QString(letters.next_sibling("Payee").child("TIN").text().get()), "EMPTY TIN");
 }
 
 TEST(SnapshotNames, TheNewestTakesThePlainNameAndTheOlderMoveOn)
