@@ -126,16 +126,28 @@ void checkBatchTexts(const Payee1099& payee, Faults& faults)
     for (const QString& field : fieldsWithControlCharacters(texts)) faults.add(controlCharacterIn + field + ".");
 }
 
+/// The withholding of the master row, where this run's form is the one that reports it.
+struct Withheld {
+    Decimal backup, state;
+};
+
+Withheld withheldOf(const Payee1099& payee)
+{
+    if (!payee.withholdingHere) return {};
+    return {(*payee.record)[cust::bwhdamt], (*payee.record)[cust::taxwhdamt]};
+}
+
 void checkExemptions(const Run1099& run, const Payee1099& payee, Faults& faults)
 {
     const Record& party = *payee.record;
+    const Withheld withheld = withheldOf(payee);
     const bool exempt = payee.printFlag == "N";
     const bool exemptFromBoth = party[cust::prt1099] == "N" && party[cust::prt1099nec] == "N";
     const bool misc = run.form == Form1099::Misc;
     if (payee.isOwner()) {
         if (exempt && !payee.ownerTotal(run.form).isZero()) faults.add("-- Gross Revenue YTD Amount.");
-        if (exempt && !party[cust::bwhdamt].isZero()) faults.add("-- Backup Withheld");
-        if (exempt && !party[cust::taxwhdamt].isZero()) faults.add("-- State Tax Withheld");
+        if (exempt && !withheld.backup.isZero()) faults.add("-- Backup Withheld");
+        if (exempt && !withheld.state.isZero()) faults.add("-- State Tax Withheld");
         return;
     }
     const Boxes& year = payee.year;
@@ -143,8 +155,8 @@ void checkExemptions(const Run1099& run, const Payee1099& payee, Faults& faults)
     if (misc && exempt && hasMiscIncome) faults.add("-- Rental or Other Amount or Substitute Payments.");
     if (!misc && exempt && !year.nonEmpComp.isZero()) faults.add("-- Service.");
     if (misc && exemptFromBoth && !year.attorney.isZero()) faults.add("-- Attorney Proceeds.");
-    if (exemptFromBoth && !party[cust::bwhdamt].isZero()) faults.add("-- Backup Withheld");
-    if (exemptFromBoth && !party[cust::taxwhdamt].isZero()) faults.add("-- State Tax Withheld");
+    if (exemptFromBoth && !withheld.backup.isZero()) faults.add("-- Backup Withheld");
+    if (exemptFromBoth && !withheld.state.isZero()) faults.add("-- State Tax Withheld");
 }
 
 }  // namespace
@@ -175,7 +187,7 @@ bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors
         faults.add("-- Missing First Name or Association.");
     if (run.efile) checkBatchTexts(payee, faults);
     checkExemptions(run, payee, faults);
-    if (isBlank(run.msid) && !party[cust::taxwhdamt].isZero()) faults.add("-- Missing State ID Number");
+    if (isBlank(run.msid) && !withheldOf(payee).state.isZero()) faults.add("-- Missing State ID Number");
     return !faults.found();
 }
 

@@ -225,6 +225,100 @@ TEST_F(PrintRunTest, NecFormsOfServicesAndWorkingInterestsWithAForeignVendor)
     EXPECT_TRUE(abroad.child("USState").empty());
 }
 
+/// Books without the Show's payees, for the withholding of one payee on both forms.
+class WithholdingTest : public Forms1099Test {
+protected:
+    WithholdingTest() { run.minwork = run.minserv = 600; }
+
+    /// "backup/state" as the payee's form of `form` reports them, "-" when it gets none.
+    QString withheldOn(Form1099 form, const QString& number)
+    {
+        run.form = form;
+        for (const Payee1099& payee : selectPayees(run, year())) {
+            if (payee.number == number)
+                return payee.boxes.fedWithheld.toString(2) + "/" + payee.boxes.stateWithheld.toString(2);
+        }
+        return "-";
+    }
+
+    /// The Form 1096 of a run, as one line of text.
+    QString form1096(Form1099 form)
+    {
+        run.form = form;
+        run.b1096only = run.followUp = true;
+        dialogs.willAnswer({Answer::Yes});
+        printers.jobs.clear();
+        print(run);
+        return printers.jobs.isEmpty() ? QString() : pdfText(printers.jobs.last());
+    }
+};
+
+TEST_F(WithholdingTest, GoesOnTheNecOnlyWhenAllThePayeesIncomeIsOfItsKinds)
+{
+    struct Case {
+        QString number;
+        QString misc, nec;
+    };
+    addPayee(cust::table, "00001", {{cust::bwhdamt, 1767.30_d}});
+    addRevenue("00001", "WELL1", ownerType::working, 5000);
+    addPayee(cust::table, "00002", {{cust::bwhdamt, 50}});
+    addRevenue("00002", "WELL1", ownerType::working, 5000);
+    addRevenue("00002", "WELL2", ownerType::royalty, 100);
+    // Below the minimum, the working interest still takes the withholding.
+    addPayee(cust::table, "00003", {{cust::taxwhdamt, 20}});
+    addRevenue("00003", "WELL1", ownerType::working, 100);
+    // Royalties below zero count as none.
+    addPayee(cust::table, "00004", {{cust::bwhdamt, 10}});
+    addRevenue("00004", "WELL1", ownerType::working, 700);
+    addRevenue("00004", "WELL2", ownerType::royalty, -50);
+    addPayee(vendor::table, "00101", {{vendor::ytd1099r, 700}, {vendor::ytd1099s, 650}, {vendor::bwhdamt, 30}});
+    addPayee(vendor::table, "00102", {{vendor::ytd1099s, 650}, {vendor::taxwhdamt, 30}});
+    addPayee(vendor::table, "00103", {{vendor::bwhdamt, 30}});
+    addPayee(vendor::table, "00104", {{vendor::ytd1099ap, 50}, {vendor::ytd1099s, 700}, {vendor::bwhdamt, 5}});
+    const std::vector<Case> cases{
+        {"00001", "-", "1767.30/0.00"}, {"00002", "50.00/0.00", "0.00/0.00"}, {"00003", "-", "0.00/20.00"},
+        {"00004", "-", "10.00/0.00"},   {"00101", "30.00/0.00", "0.00/0.00"}, {"00102", "-", "0.00/30.00"},
+        {"00103", "30.00/0.00", "-"},   {"00104", "5.00/0.00", "0.00/0.00"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(withheldOn(Form1099::Misc, each.number), each.misc) << each.number.toStdString();
+        EXPECT_EQ(withheldOn(Form1099::Nec, each.number), each.nec) << each.number.toStdString();
+    }
+}
+
+TEST_F(WithholdingTest, EachFormsTotalsAnd1096CountItOnce)
+{
+    addPayee(cust::table, "00001", {{cust::bwhdamt, 1767.30_d}});
+    addRevenue("00001", "WELL1", ownerType::working, 5000);
+    addPayee(vendor::table, "00101", {{vendor::ytd1099r, 700}, {vendor::ytd1099s, 650}, {vendor::bwhdamt, 30}});
+    EXPECT_THAT(form1096(Form1099::Misc).toStdString(), HasSubstr("75-1234567 1 30.00 700.00"));
+    EXPECT_THAT(form1096(Form1099::Nec).toStdString(), HasSubstr("75-1234567 2 1767.30 5650.00"));
+
+    // On paper the working-interest owner's 1099-NEC carries the withholding, and no 1099-MISC is printed for him.
+    run.b1096only = run.followUp = false;
+    run.form = Form1099::Nec;
+    printers.jobs.clear();
+    dialogs.willAnswer({Answer::Yes, Answer::No});
+    print(run);
+    ASSERT_FALSE(printers.jobs.isEmpty());
+    EXPECT_EQ(pdfText(printers.jobs[0]).count("1767.30"), 2);  // The owner's form and the totals form.
+}
+
+TEST_F(WithholdingTest, AnExemptOwnerBelowTheMinimumWithWithholdingIsListed)
+{
+    addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::taxwhdamt, 74.73_d}});
+    addRevenue("00005", "WELL1", ownerType::royalty, 5);
+    run.msid = "TX-1";
+    run.countOnly = true;
+    print(run);
+    EXPECT_EQ(dialogs.takeShown().last(), "Total 1099-MISC Form Count is : 0 ");
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_THAT(
+        list.readAll().toStdString(),
+        HasSubstr(headingOf("Owner", "00005") + "\r\n    Owner is marked EXEMPT, but has State Tax W/H Amount."));
+}
+
 TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWellFormed)
 {
     change(cust::table, {{cust::add1, QString("12 Elm") + QChar(1) + "St"}, {cust::fname, QString("P") + QChar(31)}},
