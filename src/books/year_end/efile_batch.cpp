@@ -149,7 +149,7 @@ void Batch1099::addPayee(const Payee1099& payee)
 {
     pugi::xml_node element = document_->payer.append_child("Payee");
     element.append_attribute("PayeeId") = ++payees_;
-    element.append_attribute("KvoId") = (payee.record ? payee.number : QString()).toUtf8().constData();
+    element.append_attribute("KvoId") = payee.number.toUtf8().constData();
     if (!payee.record) return;
 
     const Record& party = *payee.record;

@@ -21,7 +21,8 @@ public:
     Batch1099(const Run1099& run, const Payer& payer, const QString& schema);
     ~Batch1099();
 
-    /// A payee for a form just printed. An owner without an owner record gets the payee and nothing in it.
+    /// A payee for a form just printed. An owner without an owner record gets the payee, with its number, and
+    /// nothing in it.
     void addPayee(const Payee1099& payee);
     int payees() const { return payees_; }
     int foreignAddresses() const { return foreign_; }

@@ -319,6 +319,38 @@ TEST_F(WithholdingTest, AnExemptOwnerBelowTheMinimumWithWithholdingIsListed)
         HasSubstr(headingOf("Owner", "00005") + "\r\n    Owner is marked EXEMPT, but has State Tax W/H Amount."));
 }
 
+TEST_F(PrintRunTest, AnOwnerWithoutAnOwnerRecordShowsTheAmountThatThe1096Counts)
+{
+    addRevenue("00009", "WELL1", ownerType::royalty, 300);
+    dialogs.willAnswer({No, Yes});  // Go on after the failed check, and print the 1096.
+    const Run1099Result first = print(run);
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QString forms = pdfText(printers.jobs[0]);
+    EXPECT_THAT(forms.toStdString(), HasSubstr("000-00-0000"));
+    EXPECT_THAT(forms.toStdString(), HasSubstr(" 300.00"));
+    EXPECT_THAT(forms.toStdString(), HasSubstr(" 1800.00"));  // The totals form: 1,500.00 and 300.00.
+    EXPECT_FALSE(first.b1096only);
+
+    run.b1096only = run.followUp = true;
+    print(run);
+    ASSERT_EQ(printers.jobs.size(), 2);
+    EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr("75-1234567 4 73.92 2550.00"));
+}
+
+TEST_F(PrintRunTest, TheBatchPayeeOfAnOwnerWithoutAnOwnerRecordCarriesHisNumber)
+{
+    addRevenue("00009", "WELL1", ownerType::royalty, 300);
+    nameTheSchema();
+    run.efile = true;
+    run.paper = false;
+    dialogs.willAnswer({No, No});
+    const Batch batch(print(run).savedBatch);
+    const pugi::xml_node payee = batch.payer().child("Payee");
+    EXPECT_EQ(QString(payee.attribute("KvoId").value()), "00009");
+    EXPECT_TRUE(payee.first_child().empty());
+    EXPECT_EQ(QString(payee.next_sibling("Payee").attribute("KvoId").value()), "00010");
+}
+
 TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWellFormed)
 {
     change(cust::table, {{cust::add1, QString("12 Elm") + QChar(1) + "St"}, {cust::fname, QString("P") + QChar(31)}},
