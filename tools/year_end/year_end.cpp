@@ -21,6 +21,14 @@ void YearEnd::keep(const QString& file, const QString& name)
     if (QFile::exists(file)) QFile::copy(file, out_.filePath(name));
 }
 
+void YearEnd::keepBatch(const QString& name)
+{
+    const QDir wf(books_ + "/wf");
+    const QStringList batches = wf.entryList({"t*.xml"}, QDir::Files, QDir::Time);
+    if (batches.isEmpty()) throw DriverError("The review of " + name.toStdString() + " shows no batch.");
+    keep(wf.filePath(batches.first()), name + ".xml");
+}
+
 void YearEnd::open()
 {
     startDeclining(driver_, "EOY > 1099-MISC Forms / E-File");
@@ -84,6 +92,8 @@ void YearEnd::work(const QString& name)
             driver_.closeWindow();
         } else if (caption.endsWith(" E-File")) {  // The new batch, for review; it is sent later or never.
             shot(name + "-review");
+            // The run removes the batch once the review closes unsaved: a copy is taken while it is open.
+            keepBatch(name);
             driver_.press("Close");
         } else {
             throw DriverError("Unexpected window: " + caption.toStdString());
@@ -106,11 +116,6 @@ void YearEnd::fileForms(const QString& company, bool nec)
     driver_.choose("Select Report Type", "Create E-File Only");
     const QString name = company + "-" + formName(nec) + "-efile";
     work(name);
-    QDir wf(books_ + "/wf");
-    for (const QString& batch : wf.entryList({"t*.xml"}, QDir::Files)) {
-        keep(wf.filePath(batch), name + ".xml");
-        QFile::remove(wf.filePath(batch));
-    }
     driver_.press("Cancel");
 }
 

@@ -29,6 +29,8 @@ private:
     void work(const QString& name);
     bool reply(const std::vector<Reply>& replies) { return talvo::reply(driver_, replies); }
     void keep(const QString& file, const QString& name);
+    /// The newest batch of the e-file folder, which the review form has open.
+    void keepBatch(const QString& name);
     void shot(const QString& name) { shots_.take(name); }
 
     Driver& driver_;

@@ -317,6 +317,19 @@ private:
             fault(strippedNumber(e[emp::ezip]).isEmpty(), " -- Missing Zip.");
             fault(e[emp::esocsec].trimmed().size() < 11, " -- Incorrect or Missing Social Security Number.");
             fault(!year, " -- QTR & YTD records not found in QTRYTD file.");
+            if (run_.efile) {
+                const QStringList blanked = fieldsWithControlCharacters({{"W2 First Name", e[emp::ew2fname]},
+                                                                         {"W2 Middle Initial", e[emp::ew2initial]},
+                                                                         {"W2 Last Name", e[emp::ew2lname]},
+                                                                         {"Address 1", e[emp::eadd1]},
+                                                                         {"Address 2", e[emp::eadd2]},
+                                                                         {"City", e[emp::ecity]},
+                                                                         {"State", e[emp::est]},
+                                                                         {"Zip", e[emp::ezip]},
+                                                                         {"Social Security Number", e[emp::esocsec]}});
+                for (const QString& field : blanked)
+                    fault(true, " -- Control character in " + field + ", which the e-file gets as a blank.");
+            }
         }
         session_.progress().closeStatus();
         if (!ok) {

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "books/efile/state_returns.h"
+#include "books/year_end/payee_checks.h"
 #include "output/whole_file.h"
 
 #include <QDir>
@@ -43,10 +44,35 @@ QString strippedNumber(const QString& text)
     return QString(text).remove('(').remove(')').remove('-').remove(' ');
 }
 
+bool isControlCharacter(QChar character)
+{
+    return character.unicode() < ' ' && character != '\t' && character != '\n' && character != '\r';
+}
+
+bool holdsControlCharacter(const QString& text)
+{
+    return std::ranges::any_of(text, isControlCharacter);
+}
+
+QString withoutControlCharacters(const QString& text)
+{
+    QString blanked = text;
+    std::ranges::replace_if(blanked, isControlCharacter, QChar(' '));
+    return blanked;
+}
+
+QStringList fieldsWithControlCharacters(const std::vector<std::pair<QString, QString>>& fields)
+{
+    QStringList found;
+    for (const auto& [name, text] : fields)
+        if (holdsControlCharacter(text)) found << name;
+    return found;
+}
+
 pugi::xml_node appendValue(pugi::xml_node parent, const char* name, const QString& value)
 {
     pugi::xml_node child = parent.append_child(name);
-    child.text().set(value.trimmed().toUtf8().constData());
+    child.text().set(withoutControlCharacters(value).trimmed().toUtf8().constData());
     return child;
 }
 
@@ -123,13 +149,15 @@ void Batch1099::addPayee(const Payee1099& payee)
 {
     pugi::xml_node element = document_->payer.append_child("Payee");
     element.append_attribute("PayeeId") = ++payees_;
-    element.append_attribute("KvoId") = (payee.record ? payee.number : QString()).toUtf8().constData();
+    element.append_attribute("KvoId") = payee.number.toUtf8().constData();
     if (!payee.record) return;
 
     const Record& party = *payee.record;
-    const QString tin = strippedNumber(party[cust::fedid]);
+    // A number that is not nine digits is filed as missing, as the data checks have told.
+    const QString fedid = isNineDigitTaxId(party[cust::fedid]) ? party[cust::fedid] : QString();
+    const QString tin = strippedNumber(fedid);
     appendValue(element, "TIN", tin.isEmpty() ? "EMPTY TIN" : tin);
-    appendValue(element, "TypeOfTIN", typeOfTin(party.value(cust::fedidtype.qname()).integer(), party[cust::fedid]));
+    appendValue(element, "TypeOfTIN", typeOfTin(party.value(cust::fedidtype.qname()).integer(), fedid));
     const QString last = party[cust::lname];
     if (!isBlank(last)) {
         appendValue(element, "FirstName", party[cust::fname]);

@@ -21,7 +21,8 @@ public:
     Batch1099(const Run1099& run, const Payer& payer, const QString& schema);
     ~Batch1099();
 
-    /// A payee for a form just printed. An owner without an owner record gets the payee and nothing in it.
+    /// A payee for a form just printed. An owner without an owner record gets the payee, with its number, and
+    /// nothing in it.
     void addPayee(const Payee1099& payee);
     int payees() const { return payees_; }
     int foreignAddresses() const { return foreign_; }
@@ -60,7 +61,16 @@ QString strippedNumber(const QString& text);
 
 // What the 1099 and W-2 batches write alike.
 
-/// Appends an element `name` holding `value` without its outer blanks.
+/// A character below the blank that XML cannot carry: all of them but tab, line feed and carriage return. A table
+/// that was imported or converted may hold them.
+bool isControlCharacter(QChar character);
+bool holdsControlCharacter(const QString& text);
+/// Each control character a blank, as the batches and the printed forms give it.
+QString withoutControlCharacters(const QString& text);
+/// The names of those of `fields` (name, text) whose text holds a control character, for the data checks.
+QStringList fieldsWithControlCharacters(const std::vector<std::pair<QString, QString>>& fields);
+
+/// Appends an element `name` holding `value` without its outer blanks and its control characters.
 pugi::xml_node appendValue(pugi::xml_node parent, const char* name, const QString& value);
 pugi::xml_node appendValue(pugi::xml_node parent, const QString& name, const QString& value);
 /// `USZipCode`, and `USZipExt` where the zip has four more digits.

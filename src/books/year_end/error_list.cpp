@@ -45,7 +45,7 @@ SanityErrors::SanityErrors(DataSession& session, const QString& type)
 
 void SanityErrors::write(const QString& line)
 {
-    lines_ << line;
+    lines_ << withoutControlCharacters(line);
     // The whole file each time: a list of a few hundred lines, that is never half written.
     writeWholeFile(path(), toCodePage((heading + lines_).join("\r\n") + "\r\n"));
 }

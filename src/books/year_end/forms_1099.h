@@ -102,10 +102,14 @@ struct Payee1099 {
     Boxes year;                    ///< As the year's figures stand, income below zero counted as zero.
     Boxes boxes;                   ///< As the form shows them.
     QString printFlag = "Y";
+    /// The payee's withholding is reported on this run's form rather than on the other one.
+    bool withholdingHere = true;
 
     bool isOwner() const { return kind == PayeeKind::Owner; }
     /// It gets a form: "N" is exempt, and a blank flag is neither.
     bool printed() const { return printFlag == "Y"; }
+    /// Tax was withheld that this form reports.
+    bool withholds() const { return !year.fedWithheld.isZero() || !year.stateWithheld.isZero(); }
     /// The owner's total that the minimum is held against.
     Decimal ownerTotal(Form1099 form) const { return form == Form1099::Misc ? year.royalties : year.nonEmpComp; }
 };

@@ -215,9 +215,28 @@ QString parseLastName(const QString& name, bool suffix)
     return suffix ? QString() : name;
 }
 
+namespace {
+
+/// A name written first name first without what would take the place of a first or last name: a title before it
+/// ("Dr. Imogene Falkner") and what follows a comma that is no suffix ("Gideon Marsh, Geologist").
+QString withoutTitleAndDescription(const QString& name)
+{
+    const QStringList parts = name.split(',');
+    QStringList kept{parts[0]};
+    for (const QString& part : parts.mid(1))
+        if (suffixes.contains(part.trimmed(), Qt::CaseInsensitive)) kept << part;
+    QStringList words = kept.join(',').split(' ', Qt::SkipEmptyParts);
+    static const QStringList titles{"MR", "MR.", "MRS", "MRS.", "MS", "MS.", "MISS", "MISS.", "DR", "DR."};
+    if (words.size() > 1 && titles.contains(words[0], Qt::CaseInsensitive)) words.removeFirst();
+    return words.join(' ');
+}
+
+}  // namespace
+
 std::optional<PersonName> splitIrsName(const QString& irsname, bool firstNameFirst)
 {
     QString name = irsname.simplified();
+    if (firstNameFirst) name = withoutTitleAndDescription(name);
     const QStringList words = name.split(' ', Qt::SkipEmptyParts);
     if (words.size() == 2 && firstNameFirst) return PersonName{.fname = words[0], .lname = words[1]};
     if (words.size() == 2) return PersonName{.fname = words[1], .lname = withoutCommas(words[0])};

@@ -2,12 +2,14 @@
 
 #include "base/codes.h"
 #include "base/text.h"
+#include "books/year_end/efile_batch.h"
 #include "books/year_end/error_list.h"
 
 namespace talvo {
 namespace {
 
 constexpr int streetWidth = 32;
+const QString controlCharacterIn = "-- Control Character in ";
 
 struct Explanation {
     QString key;
@@ -52,6 +54,10 @@ public:
             return;
         }
         errors_.write(heading_ + " " + key);
+        if (key.startsWith(controlCharacterIn)) {
+            errors_.write(QString("    The e-file gets it as a blank.  Correct %1 in File Maintenance.")
+                              .arg(key.mid(controlCharacterIn.size()).chopped(1)));
+        }
         if (key == "-- Missing State ID Number")
             errors_.write(QString("    %1 has State Tax W/H Amount. Add State ID Number from the screen.").arg(type_));
     }
@@ -84,21 +90,64 @@ void checkTaxId(const QString& fedid, Faults& faults)
 {
     const QString id = fedid.trimmed();
     const auto hyphens = id.count('-');
-    if (hyphens == 2 && id.size() < 11) faults.add("-- Invalid S.S. Number.");
-    if (hyphens == 1 && id.size() < 10) faults.add("-- Invalid Federal ID Number.");
-    if (isMissingTaxId(fedid)) faults.add("-- Missing S.S. or Fed ID Number.");
+    const bool missing = isMissingTaxId(fedid);
+    // A number of another length or with letters in it would be filed as it stands, unmatched by the IRS.
+    const bool malformed = !missing && !isNineDigitTaxId(fedid);
+    if ((hyphens == 2 && id.size() < 11) || (malformed && hyphens != 1)) faults.add("-- Invalid S.S. Number.");
+    if ((hyphens == 1 && id.size() < 10) || (malformed && hyphens == 1)) faults.add("-- Invalid Federal ID Number.");
+    if (missing) faults.add("-- Missing S.S. or Fed ID Number.");
+}
+
+/// The texts that the batch gives of the payee, which XML could not carry with a control character in them.
+void checkBatchTexts(const Payee1099& payee, Faults& faults)
+{
+    const Record& party = *payee.record;
+    const PayeeAddress address = addressOf(party);
+    const QString second = address.secondary ? "Secondary " : "";
+    std::vector<std::pair<QString, QString>> texts;
+    if (isBlank(party[cust::lname])) {
+        texts = {{"Association Name", party[cust::asname]}};
+    } else {
+        texts = {{"First Name", party[cust::fname]},
+                 {"Middle Initial", party[cust::mi]},
+                 {"Last Name", party[cust::lname]},
+                 {"Suffix", party[cust::suffix]}};
+    }
+    texts.insert(texts.end(), {{second + "Address 1", address.street1},
+                               {second + "Address 2", address.street2},
+                               {second + "City", address.city}});
+    if (address.foreign) {
+        texts.insert(texts.end(), {{second + "Province", address.province},
+                                   {second + "Postal Code", address.postcode},
+                                   {second + "Country Code", address.coucode}});
+    } else {
+        texts.insert(texts.end(), {{second + "State", address.state}, {second + "Zip Code", address.zip}});
+    }
+    for (const QString& field : fieldsWithControlCharacters(texts)) faults.add(controlCharacterIn + field + ".");
+}
+
+/// The withholding of the master row, where this run's form is the one that reports it.
+struct Withheld {
+    Decimal backup, state;
+};
+
+Withheld withheldOf(const Payee1099& payee)
+{
+    if (!payee.withholdingHere) return {};
+    return {(*payee.record)[cust::bwhdamt], (*payee.record)[cust::taxwhdamt]};
 }
 
 void checkExemptions(const Run1099& run, const Payee1099& payee, Faults& faults)
 {
     const Record& party = *payee.record;
+    const Withheld withheld = withheldOf(payee);
     const bool exempt = payee.printFlag == "N";
     const bool exemptFromBoth = party[cust::prt1099] == "N" && party[cust::prt1099nec] == "N";
     const bool misc = run.form == Form1099::Misc;
     if (payee.isOwner()) {
         if (exempt && !payee.ownerTotal(run.form).isZero()) faults.add("-- Gross Revenue YTD Amount.");
-        if (exempt && !party[cust::bwhdamt].isZero()) faults.add("-- Backup Withheld");
-        if (exempt && !party[cust::taxwhdamt].isZero()) faults.add("-- State Tax Withheld");
+        if (exempt && !withheld.backup.isZero()) faults.add("-- Backup Withheld");
+        if (exempt && !withheld.state.isZero()) faults.add("-- State Tax Withheld");
         return;
     }
     const Boxes& year = payee.year;
@@ -106,8 +155,8 @@ void checkExemptions(const Run1099& run, const Payee1099& payee, Faults& faults)
     if (misc && exempt && hasMiscIncome) faults.add("-- Rental or Other Amount or Substitute Payments.");
     if (!misc && exempt && !year.nonEmpComp.isZero()) faults.add("-- Service.");
     if (misc && exemptFromBoth && !year.attorney.isZero()) faults.add("-- Attorney Proceeds.");
-    if (exemptFromBoth && !party[cust::bwhdamt].isZero()) faults.add("-- Backup Withheld");
-    if (exemptFromBoth && !party[cust::taxwhdamt].isZero()) faults.add("-- State Tax Withheld");
+    if (exemptFromBoth && !withheld.backup.isZero()) faults.add("-- Backup Withheld");
+    if (exemptFromBoth && !withheld.state.isZero()) faults.add("-- State Tax Withheld");
 }
 
 }  // namespace
@@ -116,6 +165,12 @@ bool isMissingTaxId(const QString& fedid)
 {
     const QString digits = QString(fedid).remove('-').trimmed();
     return digits.isEmpty() || digits.count('0') == digits.size();
+}
+
+bool isNineDigitTaxId(const QString& fedid)
+{
+    const QString digits = fedid.trimmed().remove('-');
+    return digits.size() == 9 && isDigits(digits);
 }
 
 bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors)
@@ -130,8 +185,9 @@ bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors
     checkTaxId(party[cust::fedid], faults);
     if (run.efile && isBlank(party[cust::fname]) && isBlank(party[cust::asname]))
         faults.add("-- Missing First Name or Association.");
+    if (run.efile) checkBatchTexts(payee, faults);
     checkExemptions(run, payee, faults);
-    if (isBlank(run.msid) && !party[cust::taxwhdamt].isZero()) faults.add("-- Missing State ID Number");
+    if (isBlank(run.msid) && !withheldOf(payee).state.isZero()) faults.add("-- Missing State ID Number");
     return !faults.found();
 }
 

@@ -13,5 +13,7 @@ bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors
 
 /// Whether a tax ID is missing: blank, or nothing but zeros between its hyphens.
 bool isMissingTaxId(const QString& fedid);
+/// Whether a tax ID is nine digits once its outer blanks and its hyphens are taken out.
+bool isNineDigitTaxId(const QString& fedid);
 
 }  // namespace talvo

@@ -69,15 +69,13 @@ public:
             year.attorney = notBelowZero(party[vendor::ytd1099ap]);
             year.substitute = notBelowZero(party[vendor::ytd1099sp]);
             year.nonEmpComp = notBelowZero(party[vendor::ytd1099s]);
-            year.fedWithheld = party[vendor::bwhdamt];
-            year.stateWithheld = party[vendor::taxwhdamt];
+            takeWithholding(payee, party[vendor::bwhdamt], party[vendor::taxwhdamt]);
             payee.printFlag = party[run_.kind().printFlag];
 
             Boxes& boxes = payee.boxes;
             boxes.fedWithheld = year.fedWithheld;
             boxes.stateWithheld = year.stateWithheld;
-            const bool withheld = !year.fedWithheld.isZero() || !year.stateWithheld.isZero();
-            bool selected = withheld;
+            bool selected = payee.withholds();
             if (run_.form == Form1099::Misc) {
                 if (reaches(year.rents, run_.minrent)) boxes.rents = year.rents;
                 if (reaches(year.other, run_.minoth)) boxes.other = year.other;
@@ -115,24 +113,37 @@ private:
         year.nonEmpComp = notBelowZero(year.nonEmpComp);
         if (party) {
             owner.record = *party;
-            year.fedWithheld = (*party)[cust::bwhdamt];
-            year.stateWithheld = run_.swhattype == "NM"   ? (*party)[cust::nonrtaxnwh]
-                                 : run_.swhattype == "OK" ? (*party)[cust::nonrtaxgwh]
-                                                          : (*party)[cust::taxwhdamt];
+            takeWithholding(owner, (*party)[cust::bwhdamt],
+                            run_.swhattype == "NM"   ? (*party)[cust::nonrtaxnwh]
+                            : run_.swhattype == "OK" ? (*party)[cust::nonrtaxgwh]
+                                                     : (*party)[cust::taxwhdamt]);
             owner.printFlag = (*party)[run_.kind().printFlag];
         }
         const bool misc = run_.form == Form1099::Misc;
         const Decimal total = owner.ownerTotal(run_.form);
         const bool reported = reaches(total, misc ? run_.minroyl : run_.minwork);
-        // Withheld tax is reported whatever the income, so such an owner gets a form even below the minimum, on
-        // the form that it is not exempt from.
-        const bool withheld = !year.fedWithheld.isZero() || !year.stateWithheld.isZero();
-        if (!(reported && (owner.printed() || withheld)) && !(withheld && owner.printFlag != "N")) return;
+        // Withheld tax is reported whatever the income, so such an owner gets a form even below the minimum; one
+        // marked exempt is checked, so that the error list tells of it, as an exempt vendor is.
+        if (!(reported && owner.printed()) && !owner.withholds()) return;
         Boxes& boxes = owner.boxes;
         if (reported) (misc ? boxes.royalties : boxes.nonEmpComp) = total;
         boxes.fedWithheld = year.fedWithheld;
         boxes.stateWithheld = year.stateWithheld;
         chosen.push_back(std::move(owner));
+    }
+
+    /// The payee's withholding goes on one of its two forms only, lest it be credited twice: on the 1099-NEC when
+    /// all its income of the year is of that form's kinds, and there is some; on the 1099-MISC otherwise.
+    void takeWithholding(Payee1099& payee, const Decimal& backup, const Decimal& state) const
+    {
+        const Boxes& year = payee.year;
+        const bool miscIncome = !year.royalties.isZero() || !year.rents.isZero() || !year.other.isZero() ||
+                                !year.attorney.isZero() || !year.substitute.isZero();
+        const bool onNec = !miscIncome && !year.nonEmpComp.isZero();
+        payee.withholdingHere = onNec == (run_.form == Form1099::Nec);
+        if (!payee.withholdingHere) return;
+        payee.year.fedWithheld = backup;
+        payee.year.stateWithheld = state;
     }
 
     const Run1099& run_;

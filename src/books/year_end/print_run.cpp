@@ -34,7 +34,7 @@ Payer payerOf(DataSession& session, const Run1099& run)
                 .state = row[glmhed::compstate],
                 .tin = padRight(run.mcompid, 14),
                 .tinType = row.value(glmhed::compidtype.qname()).integer()};
-    payer.cityLine = payer.city.trimmed() + "  " + payer.state + " " + payer.zip;
+    payer.cityLine = usCityLine(payer.city, payer.state, payer.zip);
     return payer;
 }
 

@@ -3,6 +3,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "books/masters/on_file.h"
+#include "books/year_end/efile_batch.h"
 #include "output/old_print.h"
 
 namespace talvo {
@@ -26,11 +27,17 @@ QString street(const QString& line)
 
 }  // namespace
 
+QString usCityLine(const QString& city, const QString& state, const QString& zip)
+{
+    // A blank state keeps its two places, so that the zip stands where it always does.
+    return city.trimmed() + "  " + padRight(state, 2) + " " + zip;
+}
+
 void FormFace::put(int line, int column, const QString& text)
 {
     QString& at = lines_[line - 1];
     if (at.size() < column) at = padRight(at, column);
-    at += text;
+    at += withoutControlCharacters(text);
 }
 
 void FormFace::amount(int line, int column, const Decimal& value)
@@ -175,7 +182,7 @@ void FormPrinter::stateLine(FormFace& face, int line, bool forOwner, const Decim
 
 QString FormPrinter::recipientCityLine(const PayeeAddress& address) const
 {
-    if (!address.foreign) return address.city.trimmed() + "  " + address.state + " " + address.zip;
+    if (!address.foreign) return usCityLine(address.city, address.state, address.zip);
     QString country = getCountry(oprint_.session(), address.coucode);
     if (address.secondary) country = country.toUpper();
     return address.city.trimmed() + "  " + address.province.trimmed() + " " + address.postcode.trimmed() + "  " +
@@ -189,13 +196,16 @@ FormFace FormPrinter::payeeFace(const Payee1099& payee) const
     FormFace face(payee.isOwner() ? kind.ownerFormLines : kind.vendorFormLines);
     payerBlock(face);
     const int tinLine = misc ? 10 : 6;
+    const Boxes& boxes = payee.boxes;
     if (!payee.record) {
+        // The amount still shows, as the totals form and Form 1096 count it.
         face.put(tinLine, 0, padRight(payer_.tin, 14) + "    000-00-0000");
+        if (misc && !boxes.royalties.isZero()) face.amount(4, field(36), boxes.royalties);
+        if (!misc && !boxes.nonEmpComp.isZero()) face.amount(6, field(36), boxes.nonEmpComp);
         return face;
     }
     const Record& party = *payee.record;
     const PayeeAddress address = addressOf(party);
-    const Boxes& boxes = payee.boxes;
     face.put(tinLine, 0, padRight(payer_.tin, 14) + "    " + party[cust::fedid]);
     const QString name = party[cust::irsname].left(recipientNameWidth);
     const QString code = run_.prtacctnum ? payee.number : QString();

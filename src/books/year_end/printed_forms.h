@@ -19,6 +19,9 @@ struct Payer {
     int tinType = 0;
 };
 
+/// "Tulsa  OK 74101": the city, two blanks, the state in its two places, a blank and the zip.
+QString usCityLine(const QString& city, const QString& state, const QString& zip);
+
 class FormPrinter {
 public:
     FormPrinter(OldPrint& oprint, const Run1099& run, Payer payer);

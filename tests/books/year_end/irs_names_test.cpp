@@ -28,6 +28,15 @@ TEST(IrsNames, AreSplitByTheirWordsAndSuffixes)
         {"JONES, MARY", false, "MARY|-|JONES|-"},
         {"JOHN Q SMITH III", true, "JOHN|Q|SMITH|III"},
         {"SMITH JOHN Q M.D.", false, "JOHN|Q|SMITH|M.D."},
+        // A title is no first name, and a description after a comma no last name; a suffix after one stays.
+        {"Dr. Imogene Falkner", true, "Imogene|-|Falkner|-"},
+        {"MRS JANE Q DOE", true, "JANE|Q|DOE|-"},
+        {"Gideon Marsh, Geologist", true, "Gideon|-|Marsh|-"},
+        {"Dr Ann Lee, Trustee, M.D.", true, "Ann|-|Lee|M.D."},
+        {"John Smith, Jr.", true, "John|-|Smith|Jr."},
+        {"JOHN Q. SMITH, III", true, "JOHN|Q|SMITH|III"},
+        {"DRAKE JOHN", true, "DRAKE|-|JOHN|-"},
+        {"MARSH, GIDEON", false, "GIDEON|-|MARSH|-"},
     };
     for (const Case& each : cases) {
         const std::optional<PersonName> name = splitIrsName(each.irsname, each.firstNameFirst);

@@ -78,6 +78,15 @@ TEST_F(PayeeChecksTest, TaxIdsAndNames)
     EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, "123456789"}}), QStringList());
     EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, "123-45-678"}}), QStringList{"-- Invalid S.S. Number."});
     EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, "12-345678"}}), QStringList{"-- Invalid Federal ID Number."});
+    // Letters, blanks or another number of digits, by where the hyphens stand.
+    const std::vector<std::pair<QString, QString>> malformed{{"ABC-DE-FGHI", "-- Invalid S.S. Number."},
+                                                             {"123 45 6789", "-- Invalid S.S. Number."},
+                                                             {"1234567890", "-- Invalid S.S. Number."},
+                                                             {"9X-12345Z7", "-- Invalid Federal ID Number."},
+                                                             {"12-34567890", "-- Invalid Federal ID Number."}};
+    for (const auto& [fedid, fault] : malformed)
+        EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, fedid}}), QStringList{fault}) << fedid.toStdString();
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::fedid, " 75-1234567"}}), QStringList());
     for (const char* missing : {"", "000-00-0000", "00-0000000", "000000000", "000000000000"})
         EXPECT_EQ(faultsOf(cust::table, {{cust::fedid, missing}}), QStringList{"-- Missing S.S. or Fed ID Number."})
             << missing;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <pugixml.hpp>
 
@@ -13,6 +14,12 @@ namespace {
 using enum Answer;
 using testing::HasSubstr;
 using testing::Not;
+
+/// The heading of a payee's lines in the error list: the books' owners and vendors are named by their numbers.
+std::string headingOf(const QString& type, const QString& number)
+{
+    return QString("Company 01 %1 %2 %3").arg(type, number, padRight(type + " " + number, 25)).toStdString();
+}
 
 struct Batch {
     pugi::xml_document envelope;
@@ -216,6 +223,168 @@ TEST_F(PrintRunTest, NecFormsOfServicesAndWorkingInterestsWithAForeignVendor)
     const pugi::xml_node abroad = batch.payer().child("Payee").next_sibling("Payee");
     EXPECT_EQ(QString(abroad.child("ForeignAddress").text().get()), "true");
     EXPECT_TRUE(abroad.child("USState").empty());
+}
+
+/// Books without the Show's payees, for the withholding of one payee on both forms.
+class WithholdingTest : public Forms1099Test {
+protected:
+    WithholdingTest() { run.minwork = run.minserv = 600; }
+
+    /// "backup/state" as the payee's form of `form` reports them, "-" when it gets none.
+    QString withheldOn(Form1099 form, const QString& number)
+    {
+        run.form = form;
+        for (const Payee1099& payee : selectPayees(run, year())) {
+            if (payee.number == number)
+                return payee.boxes.fedWithheld.toString(2) + "/" + payee.boxes.stateWithheld.toString(2);
+        }
+        return "-";
+    }
+
+    /// The Form 1096 of a run, as one line of text.
+    QString form1096(Form1099 form)
+    {
+        run.form = form;
+        run.b1096only = run.followUp = true;
+        dialogs.willAnswer({Answer::Yes});
+        printers.jobs.clear();
+        print(run);
+        return printers.jobs.isEmpty() ? QString() : pdfText(printers.jobs.last());
+    }
+};
+
+TEST_F(WithholdingTest, GoesOnTheNecOnlyWhenAllThePayeesIncomeIsOfItsKinds)
+{
+    struct Case {
+        QString number;
+        QString misc, nec;
+    };
+    addPayee(cust::table, "00001", {{cust::bwhdamt, 1767.30_d}});
+    addRevenue("00001", "WELL1", ownerType::working, 5000);
+    addPayee(cust::table, "00002", {{cust::bwhdamt, 50}});
+    addRevenue("00002", "WELL1", ownerType::working, 5000);
+    addRevenue("00002", "WELL2", ownerType::royalty, 100);
+    // Below the minimum, the working interest still takes the withholding.
+    addPayee(cust::table, "00003", {{cust::taxwhdamt, 20}});
+    addRevenue("00003", "WELL1", ownerType::working, 100);
+    // Royalties below zero count as none.
+    addPayee(cust::table, "00004", {{cust::bwhdamt, 10}});
+    addRevenue("00004", "WELL1", ownerType::working, 700);
+    addRevenue("00004", "WELL2", ownerType::royalty, -50);
+    addPayee(vendor::table, "00101", {{vendor::ytd1099r, 700}, {vendor::ytd1099s, 650}, {vendor::bwhdamt, 30}});
+    addPayee(vendor::table, "00102", {{vendor::ytd1099s, 650}, {vendor::taxwhdamt, 30}});
+    addPayee(vendor::table, "00103", {{vendor::bwhdamt, 30}});
+    addPayee(vendor::table, "00104", {{vendor::ytd1099ap, 50}, {vendor::ytd1099s, 700}, {vendor::bwhdamt, 5}});
+    const std::vector<Case> cases{
+        {"00001", "-", "1767.30/0.00"}, {"00002", "50.00/0.00", "0.00/0.00"}, {"00003", "-", "0.00/20.00"},
+        {"00004", "-", "10.00/0.00"},   {"00101", "30.00/0.00", "0.00/0.00"}, {"00102", "-", "0.00/30.00"},
+        {"00103", "30.00/0.00", "-"},   {"00104", "5.00/0.00", "0.00/0.00"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(withheldOn(Form1099::Misc, each.number), each.misc) << each.number.toStdString();
+        EXPECT_EQ(withheldOn(Form1099::Nec, each.number), each.nec) << each.number.toStdString();
+    }
+}
+
+TEST_F(WithholdingTest, EachFormsTotalsAnd1096CountItOnce)
+{
+    addPayee(cust::table, "00001", {{cust::bwhdamt, 1767.30_d}});
+    addRevenue("00001", "WELL1", ownerType::working, 5000);
+    addPayee(vendor::table, "00101", {{vendor::ytd1099r, 700}, {vendor::ytd1099s, 650}, {vendor::bwhdamt, 30}});
+    EXPECT_THAT(form1096(Form1099::Misc).toStdString(), HasSubstr("75-1234567 1 30.00 700.00"));
+    EXPECT_THAT(form1096(Form1099::Nec).toStdString(), HasSubstr("75-1234567 2 1767.30 5650.00"));
+
+    // On paper the working-interest owner's 1099-NEC carries the withholding, and no 1099-MISC is printed for him.
+    run.b1096only = run.followUp = false;
+    run.form = Form1099::Nec;
+    printers.jobs.clear();
+    dialogs.willAnswer({Answer::Yes, Answer::No});
+    print(run);
+    ASSERT_FALSE(printers.jobs.isEmpty());
+    EXPECT_EQ(pdfText(printers.jobs[0]).count("1767.30"), 2);  // The owner's form and the totals form.
+}
+
+TEST_F(WithholdingTest, AnExemptOwnerBelowTheMinimumWithWithholdingIsListed)
+{
+    addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::taxwhdamt, 74.73_d}});
+    addRevenue("00005", "WELL1", ownerType::royalty, 5);
+    run.msid = "TX-1";
+    run.countOnly = true;
+    print(run);
+    EXPECT_EQ(dialogs.takeShown().last(), "Total 1099-MISC Form Count is : 0 ");
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_THAT(
+        list.readAll().toStdString(),
+        HasSubstr(headingOf("Owner", "00005") + "\r\n    Owner is marked EXEMPT, but has State Tax W/H Amount."));
+}
+
+TEST_F(PrintRunTest, AnOwnerWithoutAnOwnerRecordShowsTheAmountThatThe1096Counts)
+{
+    addRevenue("00009", "WELL1", ownerType::royalty, 300);
+    dialogs.willAnswer({No, Yes});  // Go on after the failed check, and print the 1096.
+    const Run1099Result first = print(run);
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QString forms = pdfText(printers.jobs[0]);
+    EXPECT_THAT(forms.toStdString(), HasSubstr("000-00-0000"));
+    EXPECT_THAT(forms.toStdString(), HasSubstr(" 300.00"));
+    EXPECT_THAT(forms.toStdString(), HasSubstr(" 1800.00"));  // The totals form: 1,500.00 and 300.00.
+    EXPECT_FALSE(first.b1096only);
+
+    run.b1096only = run.followUp = true;
+    print(run);
+    ASSERT_EQ(printers.jobs.size(), 2);
+    EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr("75-1234567 4 73.92 2550.00"));
+}
+
+TEST_F(PrintRunTest, TheBatchPayeeOfAnOwnerWithoutAnOwnerRecordCarriesHisNumber)
+{
+    addRevenue("00009", "WELL1", ownerType::royalty, 300);
+    nameTheSchema();
+    run.efile = true;
+    run.paper = false;
+    dialogs.willAnswer({No, No});
+    const Batch batch(print(run).savedBatch);
+    const pugi::xml_node payee = batch.payer().child("Payee");
+    EXPECT_EQ(QString(payee.attribute("KvoId").value()), "00009");
+    EXPECT_TRUE(payee.first_child().empty());
+    EXPECT_EQ(QString(payee.next_sibling("Payee").attribute("KvoId").value()), "00010");
+}
+
+TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWellFormed)
+{
+    change(cust::table, {{cust::add1, QString("12 Elm") + QChar(1) + "St"}, {cust::fname, QString("P") + QChar(31)}},
+           cust::number == "00010");
+    // Without a stored kind, the shape of a number that is not filed does not give one.
+    change(cust::table, {{cust::fedid, "ABC-DE-FGHI"}, {cust::fedidtype, TaxIdType::Other}}, cust::number == "00030");
+    change(vendor::table, {{vendor::fedid, "9X-12345Z7"}}, vendor::number == "00100");
+    nameTheSchema();
+    run.efile = true;
+    run.paper = false;
+    dialogs.willAnswer({No, No});
+    const Run1099Result result = print(run);
+
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const std::string lines = list.readAll().toStdString();
+    EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00010") +
+                                 " -- Control Character in First Name.\r\n"
+                                 "    The e-file gets it as a blank.  Correct First Name in File Maintenance."));
+    EXPECT_THAT(lines, HasSubstr("-- Control Character in Address 1."));
+    EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00030") + " -- Invalid S.S. Number."));
+    EXPECT_THAT(lines, HasSubstr(headingOf("Vendor", "00100") + " -- Invalid Federal ID Number."));
+
+    const Batch batch(result.savedBatch);
+    QXmlStreamReader reader{QByteArray(batch.envelope.child("Batch").child("BatchData").text().get())};
+    while (!reader.atEnd()) reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    const pugi::xml_node owner = batch.payer().child("Payee");
+    EXPECT_EQ(QString(owner.child("Addr1").text().get()), "12 Elm St");
+    EXPECT_EQ(QString(owner.child("FirstName").text().get()), "P");
+    const pugi::xml_node letters = owner.next_sibling("Payee");
+    EXPECT_EQ(QString(letters.child("TIN").text().get()), "EMPTY TIN");
+    EXPECT_EQ(QString(letters.child("TypeOfTIN").text().get()), "U");
+    EXPECT_EQ(QString(letters.next_sibling("Payee").child("TIN").text().get()), "EMPTY TIN");
 }
 
 TEST(SnapshotNames, TheNewestTakesThePlainNameAndTheOlderMoveOn)

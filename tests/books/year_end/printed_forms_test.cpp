@@ -204,6 +204,36 @@ TEST_F(PrintedFormsTest, TheNecFormsAndTheirPayerBlock)
     EXPECT_EQ(Sheets(oprint, 10).at(1, 5, 0, 27), "100 Main St         Suite 5");
 }
 
+TEST_F(PrintedFormsTest, AnOwnerWithoutAnOwnerRecordGetsThePayerPartAndTheAmount)
+{
+    for (const Form1099 form : {Form1099::Misc, Form1099::Nec}) {
+        run.form = form;
+        oprint.out() = {};
+        FormPrinter printer(oprint, run, payer());
+        printer.payeeForm({.number = "00077", .boxes = {.royalties = 300, .nonEmpComp = 300}}, 0);
+        const bool misc = form == Form1099::Misc;
+        expectBoxes({{misc ? 10 : 6, 0, "75-1234567        000-00-0000", false}, {misc ? 4 : 6, 36, "      300.00"}},
+                    FormStock::Laser, 4);
+        const Sheets sheets(oprint, 10);
+        EXPECT_TRUE(sheets.advancesOf("00077").empty());
+        EXPECT_EQ(sheets.advancesOf("300.00").size(), 1);
+    }
+}
+
+TEST_F(PrintedFormsTest, ABlankStateKeepsItsPlacesAndAControlCharacterPrintsAsABlank)
+{
+    change(cust::table, {{cust::st, ""}, {cust::add1, QString("12") + QChar(2) + "Elm St"}});
+    for (const Form1099 form : {Form1099::Misc, Form1099::Nec}) {
+        run.form = form;
+        oprint.out() = {};
+        FormPrinter printer(oprint, run, payer());
+        printer.payeeForm(payee(PayeeKind::Owner, {.royalties = 100}), 0);
+        const bool misc = form == Form1099::Misc;
+        expectBoxes({{misc ? 15 : 11, 0, "12 Elm St", false}, {misc ? 19 : 13, 0, "Dallas     75201", false}},
+                    FormStock::Laser, 4);
+    }
+}
+
 TEST_F(PrintedFormsTest, Form1096)
 {
     FormPrinter printer(oprint, run, payer());

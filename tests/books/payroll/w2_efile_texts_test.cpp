@@ -1,0 +1,77 @@
+// What the W-2 e-file cannot carry: a control character in an employee's text is listed, and written as a blank.
+#include "books/payroll/w2_forms.h"
+#include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
+#include "catalogue/qtrytd.h"
+#include "output/old_print.h"
+#include "support/recording_printers.h"
+#include "support/test_books.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <pugixml.hpp>
+
+namespace talvo {
+namespace {
+
+using enum Answer;
+using testing::HasSubstr;
+
+class W2EFileTexts : public BooksTest {
+protected:
+    W2EFileTexts()
+    {
+        change(glmhed::table, {{glmhed::compname, "Mesa Oil Co"},
+                               {glmhed::compadd1, "100 Main St"},
+                               {glmhed::compcity, "Tulsa"},
+                               {glmhed::compstate, "OK"},
+                               {glmhed::compzip, "74101"}});
+        QFile conf(programPath() + "/talvo.conf");
+        EXPECT_TRUE(conf.open(QIODevice::Append));
+        conf.write("efile_batch_schema = https://forms.example.com/Schemas/GWX/1.0/\n");
+    }
+
+    RecordingPrinters printers;
+    W2Run run{.mcompnum = "01", .mfid = "12-3456789", .msid = "OK-55", .paper = false, .efile = true};
+};
+
+TEST_F(W2EFileTexts, AreListedByEmployeeAndFieldAndTheBatchStaysWellFormed)
+{
+    addRow(emp::table, {{emp::comp, "01"},
+                        {emp::enumb, "00001"},
+                        {emp::ename, "WORKER ONE"},
+                        {emp::ew2fname, "JOHN"},
+                        {emp::ew2lname, QString("WORK") + QChar(0x1b) + "ER"},
+                        {emp::esocsec, "444-55-0001"},
+                        {emp::eadd1, QString("12 Elm") + QChar(1) + "St"},
+                        {emp::ecity, "Enid"},
+                        {emp::est, "OK"},
+                        {emp::ezip, "73701"}});
+    Cursor totals(qtrytd::table.schema());
+    totals.append().set(qtrytd::comp, "01").set(qtrytd::enumb, "00001").set(qtrytd::ytotpay, 1000);
+    dialogs.willAnswer({Yes});  // Go on after the failed check.
+    OldPrint oprint(session, printers);
+    const W2Result result = payw2(oprint, run, totals, {});
+
+    QFile list(dataPath() + "/ErrW2.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const std::string lines = list.readAll().toStdString();
+    EXPECT_THAT(lines, HasSubstr("WORKER ONE -- Control character in W2 Last Name, which the e-file gets as a blank."));
+    EXPECT_THAT(lines, HasSubstr("WORKER ONE -- Control character in Address 1, which the e-file gets as a blank."));
+
+    pugi::xml_document envelope;
+    ASSERT_TRUE(envelope.load_string(result.envelope.constData()));
+    const QByteArray data(envelope.child("Batch").child("BatchData").text().get());
+    QXmlStreamReader reader{data};
+    while (!reader.atEnd()) reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    pugi::xml_document batch;
+    ASSERT_TRUE(batch.load_string(data.constData()));
+    const pugi::xml_node payee = batch.child("gwx:DataPacket").child("Payer").child("Payee");
+    EXPECT_EQ(QString(payee.child("LastName").text().get()), "WORK ER");
+    EXPECT_EQ(QString(payee.child("Addr1").text().get()), "12 Elm St");
+}
+
+}  // namespace
+}  // namespace talvo
