@@ -142,12 +142,13 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             steps.checkInvoiceRegister();   // The A/R invoices that the invoice register lists.
             steps.payrollDocuments();       // The payroll: its documents, summary rows and pay history.
             steps.payrollSummary();
-            steps.convertPreparedChecks();                           // The invoices that the prepared checks pay.
-            steps.convertRecurring();                                // The recurring entries and invoices.
-            steps.groupDocuments({conversion::AP, conversion::AR});  // Each invoice's rows under its first credit.
-            steps.balanceForward();                                  // The rows that a balance forward stands for.
-            steps.convertOwnerHistory();                             // The owners' first rows of history.
-            steps.convertMasters();                                  // The master files.
+            steps.convertPreparedChecks();  // The invoices that the prepared checks pay.
+            steps.convertRecurring();       // The recurring entries and invoices.
+            // Each invoice's rows under its first credit, then the rows that a balance forward stands for.
+            steps.groupDocuments({conversion::AP, conversion::AR});
+            steps.balanceForward();
+            steps.convertOwnerHistory();  // The owners' first rows of history.
+            steps.convertMasters();       // The master files.
             steps.writePostings();
         }
         upgradeEarlierTables(session_, Directory(work));
@@ -166,7 +167,10 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             install.update(row);
         }
     } catch (const Error& error) {
-        return fail(QString("The conversion stopped: %1").arg(error.message()));
+        // A damaged row is mended in the books that were copied, not in the copy, which goes.
+        QString message = error.message();
+        message.replace(work, QFileInfo(source).absoluteFilePath());
+        return fail(QString("The conversion stopped: %1").arg(message));
     }
     if (Disk::current().remove(pathIn(work, unfinishedMark)) != 0 || !putInPlace(work, target))
         return fail(QString("The converted books could not be moved to %1.").arg(target));

@@ -56,8 +56,16 @@ struct Columns {
     std::vector<const Field*> fields;
 };
 
+/// Of a column of text dates, bytes that hold no date at all: blanks, or the slashes of an empty date.
+bool isBlankDate(std::string_view stored)
+{
+    return stored.find_first_not_of(" /") == std::string_view::npos;
+}
+
 /// The columns of a table of postings that the conversion reads.
 struct PostingColumns : Columns {
+    enum Column { Glnum, Reference, Typ, Docnum, Doctype, Cd, Amount_, Lease, Chknum, Trandt, Proddt };
+
     explicit PostingColumns(const Schema& schema)
         : Columns(schema, {"glnum", "reference", "typ", "docnum", "doctype", "cd", "gltranamt", "lease", "chknum",
                            "trandt", "proddt"})
@@ -76,7 +84,7 @@ struct PostingColumns : Columns {
 
 Posting Steps::posting(const Record& row, PostingColumns& columns, Source source, bool fromTran, Id fromytd)
 {
-    enum { Glnum, Reference, Typ, Docnum, Doctype, Cd, Amount_, Lease, Chknum, Trandt, Proddt };
+    using enum PostingColumns::Column;
     using Made = PostingColumns::Made;
     // What each column's bytes give is worked out once for each value that they hold.
     const auto cached = [&](int column, auto make) {
@@ -125,6 +133,17 @@ Posting Steps::posting(const Record& row, PostingColumns& columns, Source source
     p.proddt = {static_cast<int>(cached(Proddt, [&] { return Made{dayAt(row, columns.at(Proddt)).number}; })[0])};
     p.fromtran = fromTran;
     p.fromytd = fromytd;
+    // A posting that moves money says on which side, and a date that is there is one: a damaged row is refused rather
+    // than converted out of balance or out of every dated report. A deleted row counts nowhere.
+    if (!row.isDeleted()) {
+        if (p.cd != D && p.cd != C && (p.cd != TextPool::empty || !p.amount.isZero()) && columns.at(Cd))
+            failDamagedValue(row.schema(), row.recno(), *columns.at(Cd), columns.bytesOf(row, Cd), "D or C");
+        for (const auto& [column, day] : {std::pair{Trandt, p.trandt}, std::pair{Proddt, p.proddt}}) {
+            const std::string_view stored = columns.bytesOf(row, column);
+            if (!day.isValid() && !isBlankDate(stored) && columns.at(column)->type != FieldType::Date)
+                failDamagedValue(row.schema(), row.recno(), *columns.at(column), stored, "a date");
+        }
+    }
     return p;
 }
 

@@ -288,6 +288,64 @@ TEST_F(ConversionTest, RefusesBooksConvertedOrBegunAndChangesNothing)
     EXPECT_EQ(contentsOf(begun.path()), before);
 }
 
+TEST_F(ConversionTest, RefusesAPostingOfNoSideOrADamagedDateNamingItsRowAndLeavesNoTarget)
+{
+    struct Damage {
+        const char* table;
+        const char* column;
+        const char* stored;
+    };
+    int run = 0;
+    for (const auto& [table, column, stored] :
+         {Damage{"TRAN", "cd", "X"}, Damage{"TRAN", "trandt", "13/45/2021"}, Damage{"YTDTRAN", "trandt", "0x/zz/2O21"},
+          Damage{"TRAN", "proddt", "02/30/2021"}}) {
+        SCOPED_TRACE(column + std::string(" ") + stored);
+        EarlierBooks books(programPath() + "/Damaged" + QString::number(++run));
+        books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+        books.add("INSTALL", {});
+        std::map<QString, QString> opening{{"glnum", "1110001"},     {"typ", "G"},     {"docnum", "OPEN"},
+                                           {"trandt", "01/01/2021"}, {"doctype", "3"}, {"cd", "D"},
+                                           {"gltranamt", "5000.00"}};
+        books.add(table, opening);
+        opening[column] = stored;
+        books.add(table, opening);
+        const QString into = programPath() + "/Refused" + QString::number(run);
+        Conversion conversion(session);
+        EXPECT_FALSE(conversion.run(books.path(), into));
+        const std::string failure = conversion.failure().toStdString();
+        EXPECT_THAT(failure, testing::HasSubstr(QString("%1.DBF' is damaged: row 2").arg(table).toStdString()));
+        EXPECT_THAT(failure, testing::HasSubstr(QString("\"%1\"").arg(stored).toStdString()));
+        EXPECT_THAT(failure, testing::HasSubstr("column " + QString(column).toUpper().toStdString()));
+        EXPECT_THAT(failure, testing::HasSubstr(books.path().toStdString()));
+        EXPECT_FALSE(QFileInfo::exists(into));
+        EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(into)));
+    }
+
+    // A blank date stays blank, also as the earlier edition wrote an empty one, and a row that moves nothing needs
+    // no side; a deleted row counts nowhere.
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    for (const auto& [date, side, amount, deleted] :
+         {std::tuple{"", "D", "5.00", false}, std::tuple{"  /  /    ", "C", "5.00", false},
+          std::tuple{"04/15/2021", "", "0.00", false}, std::tuple{"13/45/2021", "X", "1.00", true}})
+        earlier.add("TRAN",
+                    {{"glnum", "1110001"},
+                     {"typ", "G"},
+                     {"docnum", "J1"},
+                     {"trandt", date},
+                     {"doctype", "3"},
+                     {"cd", side},
+                     {"gltranamt", amount}},
+                    deleted);
+    ASSERT_TRUE(convert()) << failure.toStdString();
+    const auto ledger = rowsOf("TRAN.DBF");
+    ASSERT_EQ(ledger.size(), 4U);
+    EXPECT_FALSE(ledger[0][tran::trandt].isValid());
+    EXPECT_FALSE(ledger[1][tran::trandt].isValid());
+    EXPECT_EQ(ledger[2][tran::trandt], QDate(2021, 4, 15));
+    EXPECT_TRUE(ledger[3].isDeleted());
+}
+
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
