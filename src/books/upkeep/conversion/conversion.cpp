@@ -26,7 +26,7 @@ Conversion::~Conversion() = default;
 
 QString Conversion::workFolderFor(const QString& target)
 {
-    const QFileInfo info(QDir::cleanPath(target));
+    const QFileInfo info(folderBehind(target));
     return info.absolutePath() + "/" + info.fileName() + "-converting";
 }
 
@@ -112,6 +112,13 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
     failure_ = refusal(source);
     if (!failure_.isEmpty()) return false;
     const QString work = workFolderFor(target);
+    // What a link leads to is not the conversion's to remove.
+    if (QFileInfo(work).isSymLink()) {
+        failure_ = QString("The folder %1 is a link to another folder, whose files the conversion would remove. "
+                           "Remove the link, or move it aside, and convert again.")
+                       .arg(QDir::toNativeSeparators(work));
+        return false;
+    }
     QDir(work).removeRecursively();
     if (!QDir().mkpath(work) || !markUnfinished(work)) {
         failure_ = QString("The folder %1 cannot be made.").arg(work);

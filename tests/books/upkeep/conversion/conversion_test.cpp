@@ -346,6 +346,59 @@ TEST_F(ConversionTest, RefusesAPostingOfNoSideOrADamagedDateNamingItsRowAndLeave
     EXPECT_TRUE(ledger[3].isDeleted());
 }
 
+TEST_F(ConversionTest, NeverRemovesWhatALinkLeadsTo)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    addPostedInvoice("01", "1001", "500.00");
+    const auto outsideFolder = [&](const QString& name) {
+        const QString folder = programPath() + "/" + name;
+        QDir().mkpath(folder + "/scans");
+        for (const QString& file : {folder + "/notes.txt", folder + "/scans/lease.pdf"}) {
+            QFile made(file);
+            made.open(QIODevice::WriteOnly);
+            made.write("kept");
+        }
+        return folder;
+    };
+    const auto kept = [](const QString& folder) {
+        return QFileInfo::exists(folder + "/notes.txt") && QFileInfo::exists(folder + "/scans/lease.pdf");
+    };
+
+    // A work folder that is a link is refused, and the folder it leads to keeps its files.
+    const QString elsewhere = outsideFolder("Elsewhere");
+    ASSERT_TRUE(QFile::link(elsewhere, Conversion::workFolderFor(target())));
+    EXPECT_FALSE(convert());
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("is a link"));
+    EXPECT_TRUE(kept(elsewhere));
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    QFile::remove(Conversion::workFolderFor(target()));
+
+    // A target that is a link (a share linked in) gets the books through the link, which stays, and the folder it
+    // leads to keeps what the books do not replace; no work folder is left beside either.
+    const QString share = outsideFolder("Share");
+    ASSERT_TRUE(QFile::link(share, target()));
+    ASSERT_TRUE(convert()) << failure.toStdString();
+    EXPECT_TRUE(QFileInfo(target()).isSymLink());
+    EXPECT_TRUE(kept(share));
+    EXPECT_TRUE(Directory(share).open("TRAN.DBF").schema().find(tran::tran_id));
+    for (const QString& left : {target() + "-converting", share + "-converting", share + ".talvo-replaced"})
+        EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+
+    // Earlier books that lie behind a link are converted where they are, through it.
+    const QString linkedBooks = programPath() + "/LinkedBooks";
+    EarlierBooks behind(outsideFolder("Behind"));
+    behind.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    behind.add("INSTALL", {});
+    ASSERT_TRUE(QFile::link(behind.path(), linkedBooks));
+    Conversion inPlace(session);
+    dialogs.willAnswer({Answer::No});
+    ASSERT_TRUE(inPlace.run(linkedBooks, linkedBooks)) << inPlace.failure().toStdString();
+    EXPECT_TRUE(QFileInfo(linkedBooks).isSymLink());
+    EXPECT_TRUE(kept(behind.path()));
+    EXPECT_TRUE(Directory(behind.path()).open("TRAN.DBF").schema().find(tran::tran_id));
+}
+
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
