@@ -139,6 +139,8 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         if (existsIn(work, file)) QFile::remove(pathIn(work, file));
     try {
         const StatusScope status(session_.progress(), {}, "Converting data.  This may take a while....");
+        // The ledger reads the life-to-date postings, which the earlier edition's last layout always had.
+        createLifeToDateLedger(session_, Directory(work));
         {
             // Each step leaves the store of postings to the next; only the last writes it out.
             conversion::Steps steps{session_, accounts_, Directory(work)};

@@ -660,9 +660,16 @@ TEST_F(ConversionTest, GivesTheEarlierCheckLayoutsTheirLaterItemsAndShowsEachPha
     EXPECT_EQ(formats[13][repfmt::label], "ReportHeading_Owner_Row");
     EXPECT_EQ(formats[13][repfmt::value], 15);
 
-    QStringList phases{"Selecting in A/P Detail Invoice...", "Scanning in A/P Detail Invoice...",
-                       "Expanding Check Settings file...", "Expanding CHKSETUP file...",
-                       "Checking Legal Description file..."};
+    // The life-to-date ledger that the earlier books lacked, empty, with their ledger's columns and its last ones.
+    const Table lifeToDate = Directory(target()).open("TRAN_LTD.DBF");
+    EXPECT_EQ(lifeToDate.count(), 0);
+    EXPECT_TRUE(lifeToDate.schema().find(QString("gltranamt")));
+    EXPECT_TRUE(lifeToDate.schema().find(QString("btu_factor")));
+    EXPECT_FALSE(lifeToDate.schema().find(tran::tran_id));
+
+    QStringList phases{"Checking LTD Tran file...",         "Selecting in A/P Detail Invoice...",
+                       "Scanning in A/P Detail Invoice...", "Expanding Check Settings file...",
+                       "Expanding CHKSETUP file...",        "Checking Legal Description file..."};
     for (const QString& line : heard.lines)
         if (!phases.isEmpty() && line == phases.front()) phases.removeFirst();
     EXPECT_THAT(phases, IsEmpty()) << heard.lines.join("\n").toStdString();
