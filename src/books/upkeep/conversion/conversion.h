@@ -42,7 +42,6 @@ public:
     static bool isUnfinished(const QString& folder);
 
 private:
-    struct Steps;
     DataSession& session_;
     ConversionAccounts accounts_;
     QString failure_;

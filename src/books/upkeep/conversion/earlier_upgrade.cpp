@@ -1,5 +1,6 @@
 #include "books/upkeep/conversion/earlier_upgrade.h"
 
+#include "base/paths.h"
 #include "books/upkeep/conversion/earlier_tables.h"
 #include "books/upkeep/expand/expand_steps.h"
 #include "catalogue/catalogue.h"
@@ -321,6 +322,18 @@ void addCheckItems(DataSession& session, const Directory& directory)
 }
 
 }  // namespace
+
+void createLifeToDateLedger(DataSession& session, const Directory& directory)
+{
+    session.progress().say({}, "Checking LTD Tran file...");
+    if (existsIn(directory.path(), "TRAN_LTD.DBF") || !existsIn(directory.path(), "TRAN.DBF")) return;
+    const Schema ledger = directory.open("TRAN.DBF").schema();
+    std::vector<Field> added;
+    for (const Field& field :
+         {Field("btu_factor", FieldType::Numeric, 10, 7), Field("btu_volume", FieldType::Numeric, 10, 2)})
+        if (!ledger.find(field.qname())) added.push_back(field);
+    directory.create("TRAN_LTD.DBF", Schema(ledger.fields()).with(added));
+}
 
 void upgradeEarlierTables(DataSession& session, const Directory& directory)
 {

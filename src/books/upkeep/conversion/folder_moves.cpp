@@ -60,9 +60,18 @@ QString copyPlainFiles(const QString& from, const QString& to, const std::functi
     return {};
 }
 
+QString folderBehind(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QFileInfo info(clean);
+    if (!info.isSymLink()) return clean;
+    const QString linked = info.canonicalFilePath();
+    return linked.isEmpty() ? clean : linked;
+}
+
 bool putInPlace(const QString& work, const QString& target)
 {
-    const QString cleanTarget = QDir::cleanPath(target);
+    const QString cleanTarget = folderBehind(target);
     if (!QFileInfo::exists(cleanTarget)) return Disk::current().rename(work, cleanTarget) == 0;
     // The target's files that the new books lack are copied first, so that it is whole until the exchange.
     for (const QFileInfo& entry : QDir(cleanTarget).entryInfoList(QDir::Files))
@@ -84,7 +93,7 @@ bool putInPlace(const QString& work, const QString& target)
 
 void finishReplacing(const QString& target)
 {
-    const QString cleanTarget = QDir::cleanPath(target);
+    const QString cleanTarget = folderBehind(target);
     const QString aside = asideName(cleanTarget);
     if (!QFileInfo(aside).isDir()) return;
     if (!QFileInfo::exists(cleanTarget))

@@ -11,10 +11,14 @@ namespace talvo {
 QString copyPlainFiles(const QString& from, const QString& to,
                        const std::function<void(const QString& copy)>& copying = {});
 
+/// The folder that `folder` names: where it is a link, the folder that it links to, so that books put in its place
+/// go through the link and leave the link as it was.
+QString folderBehind(const QString& folder);
+
 /// Puts the folder `work` in the place of `target`, keeping the files and folders of an existing target that `work`
 /// lacks. The target is replaced at one stroke where the file system can swap folders; elsewhere it is set aside for
-/// the moment between two renames, and `finishReplacing` mends what a process that dies there leaves. False when it
-/// cannot be done; `target` is then as it was.
+/// the moment between two renames, and `finishReplacing` mends what a process that dies there leaves. A target that is
+/// a link is replaced behind the link. False when it cannot be done; `target` is then as it was.
 bool putInPlace(const QString& work, const QString& target);
 
 /// After a replacement of `target` that was cut short: the target as it was when the new folder never took its place,
