@@ -142,11 +142,6 @@ TEST_F(Restores, APayrollRestoreKilledAtAnyMomentIsFinishedAtTheNextStartAndTheR
         checkOnStartUp(next.session);
         EXPECT_EQ(next.dialogs.takeShown().join('\n').contains("It has now been finished from the backup."), begun);
         EXPECT_FALSE(isPayrollRestoreUnfinished(next.session));
-        if (!begun && stateOf(next.session) == posted) {
-            // Cut off before it changed anything: the user restores again.
-            next.dialogs.willAnswer({Answer::Yes});
-            ASSERT_TRUE(payRest(next.session));
-        }
         outcomes.insert(begun);
         ASSERT_EQ(stateOf(next.session), restored);
         EXPECT_TRUE(QDir(books.path()).entryList({"*.PA?"}).isEmpty());
