@@ -82,8 +82,9 @@ public:
         list_.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
     }
 
-    /// Prints the checks of the weeks entered and updates them.
-    void printAndUpdate()
+    /// Prints the checks of the weeks entered and updates them, with the backup that a restore undoes it from when
+    /// `backup` is set.
+    void printAndUpdate(bool backup = false)
     {
         DataSession& session = books_.session;
         RecordingPrinters printers;
@@ -97,7 +98,7 @@ public:
                                   .getCheckNumber = [] { return 1001; }};
         ASSERT_TRUE(paychk(oprint, run, list_, session.select(qtrytd::table)).isAccepted());
         Invoice posting(session);
-        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay, .backup = false}))
+        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay, .backup = backup}))
             << qPrintable(books_.dialogs.takeShown().join('\n'));
         books_.dialogs.takeShown();
         list_.clear();

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/scanned.h"
 #include "xbase/directory.h"
 
@@ -24,6 +25,15 @@ QString plainName(const QString& name)
 {
     const QString trimmed = name.trimmed();
     return isPlainFileName(trimmed) ? trimmed : QString();
+}
+
+/// Whether the file at `path` can be a scanned document: a plain file, not a link, whose name ends in ".pdf", and
+/// none that the books keep. Only such a file is moved or removed for a row, whatever the row says.
+bool isScannedDocument(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && !file.isSymLink() && file.suffix().compare("pdf", Qt::CaseInsensitive) == 0 &&
+           !isBooksFile(file.fileName());
 }
 
 struct FileNames {
@@ -132,7 +142,7 @@ void b_Scanned::deleteDocument(const QString& docname)
     if (docname.trimmed().isEmpty()) return;
     session().update(scanned::table, scanned::docname == docname.trimmed() && !Condition::deleted(),
                      [](Record& scan) { scan.setDeleted(true); });
-    if (const QString path = pathOf(docname); !path.isEmpty()) QFile::remove(path);
+    if (const QString path = pathOf(docname); isScannedDocument(path)) QFile::remove(path);
 }
 
 Cursor b_Scanned::getViewDetailX(const Condition& where) const
@@ -205,7 +215,7 @@ void b_Scanned::moveLooseDocuments()
     if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
     for (const Record& scan : session().select(scanned::table, !Condition::deleted())) {
         const QString name = plainName(scan[scanned::docname]);
-        if (name.isEmpty() || !QFile::exists(pathIn(data, name))) continue;
+        if (name.isEmpty() || !isScannedDocument(pathIn(data, name))) continue;
         const QString target = pathIn(folder, name);
         if (QFile::exists(target))
             throw Error(QString("%1 cannot be moved into SCANS, which already holds a file of that name.").arg(name));

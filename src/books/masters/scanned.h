@@ -34,7 +34,8 @@ public:
     /// Writes the columns that `values` carries, but the document's name, over its row. False when no row has it.
     bool saveDocRecord(const QString& docname, const Record& values);
     std::optional<Record> getDocRecord(const QString& docname) const;
-    /// Marks the row deleted and removes its file; a file that is already gone is no fault.
+    /// Marks the row deleted and removes its file; a file that is already gone is no fault. Only a scanned document
+    /// is removed: a plain PDF, no link and no file of the books.
     void deleteDocument(const QString& docname);
     /// The rows that are not deleted and meet `where`, in the order of filing.
     Cursor getViewDetailX(const Condition& where) const;
@@ -45,7 +46,8 @@ public:
     /// Files a copy of the PDF at `source`.
     Record uploadDocument(const ScanEntry& entry, const QString& source);
 
-    /// Documents that an older version left in the data directory itself go into SCANS; only those that rows name.
+    /// Documents that an older version left in the data directory itself go into SCANS; only those that rows name,
+    /// and only scanned documents: plain PDFs, never a link or a file of the books, whatever a row names.
     void moveLooseDocuments();
 
     QString pathOf(const QString& docname) const;

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "books/payroll/payroll_postings.h"
 #include "books/payroll/payroll_stub.h"
+#include "books/upkeep/backup/payroll_restore.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
@@ -49,7 +50,7 @@ public:
 
     CheckRunResult write()
     {
-        if (!checkGL(session_, run_.company)) return {};
+        if (!mayRunPayroll(session_) || !checkGL(session_, run_.company)) return {};
         composer_.emplace(oprint_, run_.stock, checkType::payroll);
         if (composer_->isPrinting())
             dialogs_.show({QString(doNotLoadChecks) + '\n' + willCountChecks +

@@ -6,6 +6,7 @@
 #include "books/ledger/op_stamp.h"
 #include "books/mods/m_bank.h"
 #include "books/payroll/payroll_postings.h"
+#include "books/upkeep/backup/payroll_restore.h"
 #include "catalogue/accounts.h"
 #include "catalogue/bank.h"
 #include "catalogue/codes.h"
@@ -239,6 +240,7 @@ std::optional<QString> runToUpdate(DataSession& session)
 bool payupd(b_Invoice& posting, const PayrollUpdate& update)
 {
     DataSession& session = posting.session();
+    if (!mayRunPayroll(session)) return false;
     if (!openTables(session, {emp::table, qtrytd::table, paytax::table, install::table, gl::table, payhrs::table,
                               paqtrytd::table, paytran::table}))
         return refuse(session, "Error opening tables.");

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/mods/m_index_pack.h"
+#include "books/upkeep/backup/payroll_restore.h"
 #include "books/upkeep/conversion/conversion.h"
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
@@ -123,7 +124,7 @@ void checkOnStartUp(DataSession& session)
         return;
     }
     indexWhenLedgerIndexIsMissing(session);
-    expandWhenBehind(session);
+    if (expandWhenBehind(session)) finishPayrollRestore(session);
     session.progress().closeStatus();
 }
 

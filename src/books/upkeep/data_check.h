@@ -6,7 +6,8 @@ namespace talvo {
 class DataSession;
 
 /// Runs, in this order: the index rebuild of books without the ledger's index (as restored from an archive), the
-/// test for books of the earlier edition, and Expand Data Files when the settings show an older layout.
+/// test for books of the earlier edition, Expand Data Files when the settings show an older layout, and the end of a
+/// payroll restore that was cut off.
 void checkOnStartUp(DataSession& session);
 
 /// The steps alone. Each answers whether the next may follow.

@@ -1,6 +1,7 @@
 #include "books/upkeep/export_data.h"
 
 #include "base/dates.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/catalogue.h"
 #include "data/row_filter.h"
 #include "data/table_access.h"
@@ -86,19 +87,13 @@ std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path)
     return std::pair(status.st_dev, status.st_ino);
 }
 
-bool isTableFile(const QString& name)
+/// The path as given and each that its links lead to, the last being the file that a write reaches.
+QStringList pathsOf(const QString& target)
 {
-    static const QStringList kinds{"dbf", "fpt", "cdx", "dbt", "idx", "ndx", "mdx"};
-    return kinds.contains(QFileInfo(name).suffix().toLower());
-}
-
-/// A file that a table of the books has, or will have once it is made.
-bool isCatalogued(const QString& name)
-{
-    const QFileInfo file(name);
-    return isTableFile(name) && std::ranges::any_of(allTables(), [&](const TableDef* table) {
-               return file.completeBaseName().compare(table->name, Qt::CaseInsensitive) == 0;
-           });
+    QStringList paths{QFileInfo(target).absoluteFilePath()};
+    for (QFileInfo file(target); file.isSymLink() && paths.size() < 40; file.setFile(file.symLinkTarget()))
+        paths << file.symLinkTarget();
+    return paths;
 }
 
 }  // namespace
@@ -143,20 +138,20 @@ Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorte
 
 std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target)
 {
-    const QFileInfo chosen(target);
-    const QString refusal = chosen.fileName() + " is a file of the books and cannot be written over.";
+    const QString refusal = QFileInfo(target).fileName() + " is a file of the books and cannot be written over.";
+    const QStringList paths = pathsOf(target);
     std::vector<std::pair<dev_t, ino_t>> guarded;
     if (const auto identity = identityOf(source)) guarded.push_back(*identity);
     for (const QString& folder : {session.dataDirectory().path(), session.programDirectory().path()}) {
-        const QDir books(folder);
-        for (const QFileInfo& file : books.entryInfoList(QDir::Files)) {
-            if (!isTableFile(file.fileName())) continue;
+        QStringList there;
+        for (const QString& path : paths)
+            if (const QFileInfo file(path); isSameFolder(file.absolutePath(), folder)) there << file.fileName();
+        if (std::ranges::any_of(there, isBooksFile)) return refusal;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (!isTableFile(file.fileName()) && !isBooksFile(file.fileName())) continue;
             if (const auto identity = identityOf(file.filePath())) guarded.push_back(*identity);
-            if (QDir(chosen.absolutePath()) == books &&
-                file.fileName().compare(chosen.fileName(), Qt::CaseInsensitive) == 0)
-                return refusal;
+            if (there.contains(file.fileName(), Qt::CaseInsensitive)) return refusal;
         }
-        if (QDir(chosen.absolutePath()) == books && isCatalogued(chosen.fileName())) return refusal;
     }
     if (const auto identity = identityOf(target); identity && std::ranges::find(guarded, *identity) != guarded.end())
         return refusal;

@@ -167,7 +167,8 @@ private:
             return false;
         }
         Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
-        const bool converted = conversion.run(source, target, [&](const QString& work) { zipTables(source, work); });
+        const bool converted =
+            conversion.run(source, target, [&](const QString& work) { zipTables(source, work, target); });
         if (!converted) {
             if (madeTarget_) QDir().rmdir(target);
             dialogs().warn(conversion.failure());
@@ -179,12 +180,16 @@ private:
         return true;
     }
 
-    /// The copied tables as they were, in a zip named after the source folder, beside them.
-    void zipTables(const QString& source, const QString& work) const
+    /// The copied tables as they were, in a zip named after the source folder, beside them. The name is free both in
+    /// the copy and in the target, where the archive stays beside those of earlier conversions.
+    void zipTables(const QString& source, const QString& work, const QString& target) const
     {
         const QString name = QFileInfo(source).completeBaseName();
+        const auto isTaken = [&](const QString& stem) {
+            return existsIn(work, stem + ".zip") || existsIn(target, stem + ".zip");
+        };
         QString stem = name;
-        for (int n = 1; existsIn(work, stem + ".zip"); ++n) stem = name + QString::number(n);
+        for (int n = 1; isTaken(stem); ++n) stem = name + QString::number(n);
         Zippy(session().progress()).zip({work + "/*.DBF", work + "/*.FPT"}, work + "/" + stem + ".zip");
     }
 

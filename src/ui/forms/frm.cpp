@@ -1,5 +1,6 @@
 #include "ui/forms/frm.h"
 
+#include "books/upkeep/backup/payroll_restore.h"
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
 #include "ui/app/main_window.h"
@@ -124,6 +125,8 @@ frm::~frm()
 
 bool frm::init()
 {
+    // Before its tables are opened: a payroll form works on those that a restore cut off has yet to put back.
+    if (options_.area == Area::Payroll) finishPayrollRestore(session());
     if (!load()) return false;
     if (options_.mustCloseDataForms && oTaskManager().areDataFormsOpen(this)) return false;
     if (options_.area != Area::None && !oSecureManager().checkPasswordFor(options_.area)) return false;

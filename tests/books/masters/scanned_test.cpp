@@ -151,5 +151,36 @@ TEST_F(ScannedTest, OnlyDocumentsThatRowsNameMoveIntoTheirFolder)
     EXPECT_TRUE(QFile::exists(dataPath() + "/SCANNED REPORT.pdf"));
 }
 
+TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAndDelete)
+{
+    const QDir books(dataPath());
+    ASSERT_TRUE(QFile::link(books.filePath("TRAN.DBF"), books.filePath("LINKED.pdf")));
+    QFile older(books.filePath("OLD_SCAN.PDF"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.close();
+    const QStringList kept{"TRAN.DBF", "TRAN.CDX", "CUST.DBF", "TALVO.LCK", "LINKED.pdf"};
+    Table index = session.table(scanned::table);
+    for (const QString& name : kept + QStringList{"OLD_SCAN.PDF"})
+        index.append(index.blank().set(scanned::docname, name).set(scanned::typ, "O"));
+    std::map<QString, QByteArray> contents;
+    for (const QString& name : kept) {
+        QFile file(books.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        contents[name] = file.readAll();
+    }
+
+    scans.moveLooseDocuments();
+    EXPECT_EQ(filesIn("SCANS"), QStringList{"OLD_SCAN.PDF"});
+    for (const QString& name : kept) scans.deleteDocument(name);
+    for (const QString& name : kept) {
+        QFile file(books.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        if (name != "TALVO.LCK") EXPECT_EQ(file.readAll(), contents[name]) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(books.filePath("LINKED.pdf")).isSymLink());
+    scans.deleteDocument("OLD_SCAN.PDF");
+    EXPECT_TRUE(filesIn("SCANS").isEmpty());
+}
+
 }  // namespace
 }  // namespace talvo

@@ -272,21 +272,29 @@ TEST_F(PayrollRun, ARestoreCutShortByAFullDiskLeavesNoRunToPostTwiceAndCanBeDone
     dialogs.willAnswer({No, Yes, Yes, No, No});
     ASSERT_TRUE(printChecks().isAccepted());
     ASSERT_TRUE(update());
-    // The withdrawal of the postings, then the copy that brings the printed run back.
+    // The withdrawal of the postings, then the copy that brings the printed run back. Once begun, the restore is
+    // finished without asking again.
+    dialogs.willAnswer({Yes});
     for (const char* file : {"TRAN.DBF", "PAYTRAN.DBF.talvo-new"}) {
         SCOPED_TRACE(file);
         {
             const FullDisk disk(file);
-            dialogs.willAnswer({Yes});
-            EXPECT_THROW(payRest(session), Error);
+            const bool restored = [&] {
+                try {
+                    return payRest(session);
+                } catch (const Error&) {
+                    return false;
+                }
+            }();
+            EXPECT_FALSE(restored);
         }
         const qsizetype standing = postings().size();
         EXPECT_FALSE(update());
         EXPECT_EQ(postings().size(), standing);
         dialogs.takeShown();
     }
-    dialogs.willAnswer({Yes});
     ASSERT_TRUE(payRest(session));
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("It has now been finished from the backup."));
     EXPECT_TRUE(postings().isEmpty());
     EXPECT_TRUE(rows(payhrs::table).empty());
     EXPECT_EQ(rows(paytran::table).size(), 9);

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace talvo {
 namespace {
 
@@ -99,6 +101,36 @@ TEST_F(ExportDataTest, NoTableMemoOrIndexOfTheBooksCanBeTheTarget)
     if (QFileInfo(link).isSymLink()) EXPECT_TRUE(refusalOfTarget(session, source, link));
     EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("VENDOR.DBF")));
     EXPECT_FALSE(refusalOfTarget(session, source, QDir(dataPath()).filePath("vendors.xls")));
+}
+
+TEST_F(ExportDataTest, NoFileThatTheBooksKeepOrARestoreReadsCanBeTheTarget)
+{
+    const QString source = QDir(dataPath()).filePath("VENDOR.DBF");
+    const QDir books(dataPath());
+    QFile kept(books.filePath("TRAN.BAC"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    // Those that are there, and those that an update, a restore or a commit will make, in either directory.
+    for (const QDir& folder : {books, QDir(programPath())})
+        for (const QString name :
+             {"TALVO.LCK", "talvo.lck", "TRAN.BAC", "tran1.bac", "DOI.BAX", "PAYTRAN.PAC", "PAQTRYTD.pax", "EMP.PAC",
+              "OP2021-05-31.OPS", "optemp.xxx", "OPTEMP.UPD", "curemail.jib", "file1.jib", "eft_01_11052021.eft",
+              "_JIBTRAN.DBF", "PAYREST.RUN", "TALVO.JNL", "TRAN.DBF.talvo-new"})
+            EXPECT_TRUE(refusalOfTarget(session, source, folder.filePath(name))) << name.toStdString();
+
+    // Through a link to a file that is not there yet, a folder that is a link, or another name of the same file.
+    const QString link = out_.filePath("export.txt");
+    ASSERT_TRUE(QFile::link(books.filePath("TRAN1.BAC"), link));
+    EXPECT_TRUE(refusalOfTarget(session, source, link));
+    ASSERT_TRUE(QFile::link(dataPath(), out_.filePath("books")));
+    EXPECT_TRUE(refusalOfTarget(session, source, out_.filePath("books/Tran1.bac")));
+    ASSERT_EQ(::link(QFile::encodeName(kept.fileName()).constData(),
+                     QFile::encodeName(out_.filePath("hard.txt")).constData()),
+              0);
+    EXPECT_TRUE(refusalOfTarget(session, source, out_.filePath("hard.txt")));
+
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("TRAN.BAC")));
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("books/owners.txt")));
 }
 
 }  // namespace

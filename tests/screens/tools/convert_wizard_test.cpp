@@ -66,6 +66,30 @@ TEST_F(ConvertWizardScreens, ChecksItsFieldsThenCopiesZipsAndConvertsIntoTheNewD
     EXPECT_FALSE(earlier::isEarlierEdition(target));
 }
 
+TEST_F(ConvertWizardScreens, AConversionIntoAFolderWithAnEarlierArchiveKeepsItAndTakesTheNextName)
+{
+    const QString target = programPath() + "/Converted";
+    ASSERT_TRUE(QDir().mkpath(target));
+    QFile older(target + "/Earlier.zip");
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("the archive of an earlier conversion");
+    older.close();
+
+    menu("Tools > Convert a Veldmarsh Orvantis Edition Data Directory");
+    press("Next >");
+    press("Select...");
+    chooseFile(earlier.path());
+    type("Enter name for new Data Directory", target);
+    press("Convert");
+    expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);
+    expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
+    expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "the archive of an earlier conversion");
+    EXPECT_TRUE(QFileInfo::exists(target + "/Earlier1.zip"));
+    EXPECT_FALSE(QFileInfo::exists(target + "/Earlier2.zip"));
+}
+
 TEST_F(ConvertWizardScreens, AConversionThatFailsTakesAwayTheFolderItMade)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");

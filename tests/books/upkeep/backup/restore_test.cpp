@@ -1,13 +1,20 @@
 #include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/backup/payroll_restore.h"
+#include "books/upkeep/data_check.h"
 #include "catalogue/bank.h"
 #include "catalogue/emp.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/paytran.h"
 #include "catalogue/vendor.h"
+#include "support/fatal_disk.h"
+#include "support/paid_week.h"
 #include "support/test_books.h"
 #include "xbase/file.h"
 
 #include <QDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -87,6 +94,66 @@ TEST_F(Restores, ThePayrollRestoreWithdrawsItsOwnUpdateOnlyAndWorksOnce)
     EXPECT_EQ(rows(paytran::table).size(), 1);
     EXPECT_TRUE(QDir(dataPath()).entryList({"*.PA?"}).isEmpty());
     EXPECT_FALSE(payRest(session));
+}
+
+TEST_F(Restores, APayrollRestoreKilledAtAnyMomentIsFinishedAtTheNextStartAndTheRunThenPostsOnce)
+{
+    PaidWeeks weeks(*this);
+    weeks.enter("00001");
+    weeks.enter("00002");
+    weeks.printAndUpdate(true);
+    const auto stateOf = [](DataSession& books) {
+        return std::array{books.count(tran::table, tran::tran_id > 0), books.count(bank::table, bank::b_id > 0),
+                          books.table(payhrs::table).count(), books.table(paytran::table).count(),
+                          books.table(paqtrytd::table).count()};
+    };
+    const auto posted = stateOf(session);
+    const std::array restored{0, 0, 0, session.dataDirectory().open("PAYTRAN.PAC").count(), 2};
+    session.closeTables();
+
+    std::set<bool> outcomes;
+    for (int moment = 0;; ++moment) {
+        SCOPED_TRACE(moment);
+        ASSERT_LT(moment, 2'000);
+        const QTemporaryDir books;
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), books.filePath(file.fileName()));
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation doomed(books.path(), programPath(), 2);
+            doomed.dialogs.willAnswer({Answer::Yes});
+            const FatalDisk disk(moment);
+            _exit(!payRest(doomed.session));
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+
+        Workstation next(books.path(), programPath(), 3);
+        const bool begun = isPayrollRestoreUnfinished(next.session);
+        next.session.table(tran::table).count();  // The first use takes the way back of a removal cut off.
+        const QStringList copies = QDir(books.path()).entryList({"*.PA?"});
+        if (begun) {
+            // Until the restore is finished no run is posted, and the copies it is finished from stay.
+            Invoice posting(next.session);
+            EXPECT_FALSE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
+            EXPECT_EQ(QDir(books.path()).entryList({"*.PA?"}), copies);
+            next.dialogs.takeShown();
+        }
+        checkOnStartUp(next.session);
+        EXPECT_EQ(next.dialogs.takeShown().join('\n').contains("It has now been finished from the backup."), begun);
+        EXPECT_FALSE(isPayrollRestoreUnfinished(next.session));
+        outcomes.insert(begun);
+        ASSERT_EQ(stateOf(next.session), restored);
+        EXPECT_TRUE(QDir(books.path()).entryList({"*.PA?"}).isEmpty());
+
+        next.clock.advance(60);
+        Invoice posting(next.session);
+        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
+        ASSERT_EQ(stateOf(next.session), posted);
+        if (status == 0) break;
+        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
+    }
+    EXPECT_EQ(outcomes.size(), 2);
 }
 
 TEST(BackupTime, MorningHoursKeepTheirZero)
