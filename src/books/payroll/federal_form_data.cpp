@@ -332,7 +332,7 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.group("Ln4aAnd4b");
     out.group("Ln4cAnd4d");
     out.pair(1, 25, form.overLimit);
-    out.pair(1, 27, form.overLimit);
+    out.pair(1, 27, form.notTaxed());
     out.pair(1, 29, form.futaWages);
     out.pair(1, 31, form.futaTax);
     out.group("Part3");
@@ -346,7 +346,7 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.group("Pg2Header");
     out.value("f2_1", name);
     out.value("f2_2", einWhole);
-    if (form.futaTax > Decimal(500)) {
+    if (form.showsQuarters()) {
         out.group("Part5");
         Decimal total;
         for (int quarter = 0; quarter < 4; ++quarter) {

@@ -113,12 +113,16 @@ struct Form940 {
     int year = 2021;
     Decimal totalPay;   ///< Line 3.
     Decimal exemptPay;  ///< Line 4: the second pre-tax deduction, which the unemployment taxes leave out.
-    Decimal overLimit;  ///< Lines 5 and 6.
-    Decimal futaWages;  ///< Line 7.
+    Decimal overLimit;  ///< Line 5: what each employee was paid over the limit, less his exempt pay.
+    Decimal futaWages;  ///< Line 7: line 3 less line 6.
     Decimal futaTax;    ///< Line 8.
     Decimal deposited;  ///< Line 13.
     std::array<Decimal, 4> quarterLiability;
 
+    /// Part 5, the quarters' liabilities and line 17, is filled in only above 500.00 of tax.
+    bool showsQuarters() const { return futaTax > Decimal(500); }
+    /// Line 6: what the tax is not on.
+    Decimal notTaxed() const { return exemptPay + overLimit; }
     Decimal balanceDue() const { return std::max(futaTax - deposited, Decimal()); }
     Decimal overpayment() const { return std::max(deposited - futaTax, Decimal()); }
 };

@@ -75,7 +75,7 @@ Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& r
         form.futaWages += std::max(std::min(wages, limit), Decimal());
     }
     form.overLimit = subject - form.futaWages;
-    form.futaWages = form.totalPay - form.exemptPay - form.overLimit;
+    form.futaWages = form.totalPay - form.notTaxed();
     form.futaTax = (form.futaWages * Decimal::parse("0.006").value()).round(2);
     addLedger(session, run.selection.comp, settings[install::futagl], form);
     return form;

@@ -44,6 +44,12 @@ std::map<QString, QString> valuesOf(const QByteArray& text)
     return values;
 }
 
+/// An amount of page 1 of the 940 whose dollars stand in field `n` and its cents in the next.
+QString page1Amount(const std::map<QString, QString>& f, int n)
+{
+    return f.at("f1_" + QString::number(n)) + "." + f.at("f1_" + QString::number(n + 1));
+}
+
 class FederalForms : public BooksTest {
 protected:
     FederalForms() { week.addBlanks({blank941, blankScheduleB, blank940}); }
@@ -195,12 +201,42 @@ TEST_F(FederalForms, PreTaxDeductionTwoIsExemptOnThe940AndOutOfLine2AndBox1)
     EXPECT_EQ(form.exemptPay, 600);
     EXPECT_EQ(form.futaWages, 4400);
     EXPECT_EQ(form.futaTax, 26.40_d);
+    const auto f = valuesOf(dataFile(payeoy_940(session, year, {.selection = {.comp = "01"}, .year = 2021})));
+    const auto line = [&](int dollars) { return page1Amount(f, dollars); };
+    EXPECT_EQ(line(23), "600.00");   // 4, exempt
+    EXPECT_EQ(line(25), "0.00");     // 5, over the limit
+    EXPECT_EQ(line(27), "600.00");   // 6, their sum
+    EXPECT_EQ(line(29), "4400.00");  // 7, line 3 less line 6
 
     const std::optional<Form941> q4 =
         quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
     ASSERT_TRUE(q4);
     EXPECT_EQ(q4->coqtotpay, 4400);
     EXPECT_EQ(w2Boxes(year[0], w2Settings(session)).wages, 4400);
+}
+
+TEST_F(FederalForms, Line6OfThe940IsTheExemptPayAndThePayOverTheLimitAndLine7WhatIsLeft)
+{
+    change(install::table, {{install::usepreded, "Y"}});
+    payWeek("00001", {{paqtrytd::tregpay, 5000},
+                      {paqtrytd::ttotpay, 5000},
+                      {paqtrytd::tdedpre2, 600},
+                      {paqtrytd::tnetpay, 4325.25_d}});
+    // 9,000.00 less 600.00 exempt is 1,400.00 over the limit of 7,000.00.
+    payWeek("00002", {{paqtrytd::tregpay, 9000},
+                      {paqtrytd::ttotpay, 9000},
+                      {paqtrytd::tdedpre2, 600},
+                      {paqtrytd::tnetpay, 8325.25_d}});
+    printAndUpdate();
+
+    const auto f = valuesOf(dataFile(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021})));
+    const auto line = [&](int dollars) { return page1Amount(f, dollars); };
+    EXPECT_EQ(line(21), "14000.00");  // 3
+    EXPECT_EQ(line(23), "1200.00");   // 4
+    EXPECT_EQ(line(25), "1400.00");   // 5
+    EXPECT_EQ(line(27), "2600.00");   // 6
+    EXPECT_EQ(line(29), "11400.00");  // 7
+    EXPECT_EQ(line(31), "68.40");     // 8
 }
 
 TEST_F(FederalForms, BookedTaxesBeyondACentForEachCheckAreNamedAsLine7)
