@@ -36,6 +36,10 @@ void requirePlainCompanyCode(const QString& comp);
 /// "12" and "3456789" of an EIN however it is typed; none unless it has nine digits.
 std::optional<std::pair<QString, QString>> einParts(const QString& ein);
 
+/// Why a return stops at an employee who was deleted, taking his row of totals with him, after he was paid in its
+/// `period` ("quarter" or "year").
+QString deletedButPaid(const QString& name, const QString& period);
+
 /// Whether the employee has pay history or payroll postings from `first` to `last`, both included.
 bool hasPayrollBetween(DataSession& session, const QString& comp, const QString& enumb, QDate first, QDate last);
 

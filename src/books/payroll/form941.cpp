@@ -95,6 +95,14 @@ int checksOf(DataSession& session, const QString& comp, const std::set<QString>&
 
 }  // namespace
 
+QString deletedButPaid(const QString& name, const QString& period)
+{
+    return "QTR & YTD records not found in QTRYTD for " + name + "\n\n" + name.trimmed() +
+           " was deleted after he was paid in the " + period +
+           ", so the return would leave his wages out. Recall him on the Employees form to bring his figures back, "
+           "and give him the pay type Inactive rather than deleting him: that keeps them.";
+}
+
 bool PayrollSelection::isPartial() const
 {
     return !isBlank(enumb) || !isBlank(payPeriod) || !isBlank(classCode);
@@ -173,7 +181,8 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
             // Deleting an employee deletes his row of totals too: one who had no payroll in the quarter has nothing
             // to report, while the wages of one who had would be missing from the return.
             if (employee.isDeleted() && !hasPayrollBetween(session, comp, employee[emp::enumb], first, last)) continue;
-            dialogs.inform("QTR & YTD records not found in QTRYTD for " + employee[emp::ename]);
+            dialogs.inform(employee.isDeleted() ? deletedButPaid(employee[emp::ename], "quarter")
+                                                : "QTR & YTD records not found in QTRYTD for " + employee[emp::ename]);
             return std::nullopt;
         }
         chosen.push_back(found->second);

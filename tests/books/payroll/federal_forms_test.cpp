@@ -291,14 +291,29 @@ TEST_F(FederalForms, ADeletedEmployeeStopsTheReturnsOnlyIfHeWasPaidInTheirPeriod
     };
     deleteEmployee("00003");
     const QuarterFiles files = quarter();
-    EXPECT_EQ(valuesOf(dataFile(files.form941))["f1_12"], "2") << qPrintable(dialogs.takeShown().join('\n'));
-    EXPECT_FALSE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+    EXPECT_EQ(valuesOf(dataFile(files.form941))["f1_13"], "800") << qPrintable(dialogs.takeShown().join('\n'));
+    const QString name940 = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_FALSE(name940.isEmpty()) << qPrintable(dialogs.takeShown().join('\n'));
 
-    const QByteArray before = dataFile(files.form941);
+    // Deleted after he was paid: his wages would be missing from both returns, while the ledger holds his taxes.
+    const QByteArray before941 = dataFile(files.form941);
+    const QByteArray before940 = dataFile(name940);
     deleteEmployee("00002");
     EXPECT_TRUE(quarter().form941.isEmpty());
-    EXPECT_THAT(dialogs.takeShown(), ElementsAre("QTR & YTD records not found in QTRYTD for EMPLOYEE 00002"));
-    EXPECT_EQ(dataFile(files.form941), before);
+    QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("QTR & YTD records not found in QTRYTD for EMPLOYEE 00002\n"))
+        << qPrintable(shown[0]);
+    for (const char* words : {"EMPLOYEE 00002 was deleted after he was paid in the quarter",
+                              "Recall him on the Employees form", "the pay type Inactive"})
+        EXPECT_TRUE(shown[0].contains(words)) << words;
+    EXPECT_EQ(dataFile(files.form941), before941);
+
+    EXPECT_TRUE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+    shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("EMPLOYEE 00002 was deleted after he was paid in the year")) << qPrintable(shown[0]);
+    EXPECT_EQ(dataFile(name940), before940);
 }
 
 TEST_F(FederalForms, AMissingBlankOrAnOddCompanyCodeWritesNothing)
@@ -344,6 +359,51 @@ TEST_F(FederalForms, AJanuaryAccrualCountsInTheFourthQuarterOfTheYearBefore)
     accrue({2022, 1, 10}, 2.4);  // this year's
     const Form940 form = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
     EXPECT_THAT(form.quarterLiability, ElementsAre(0, 2, 0, 2.40_d));
+}
+
+TEST_F(FederalForms, Line17OfThe940IsLine12OrNoFormIsWritten)
+{
+    // Thirteen employees at the limit of 7,000.00: 91,000.00 of FUTA wages and 546.00 of tax, above 500.00, so that
+    // the form shows the quarters.
+    for (int n = 1; n <= 13; ++n)
+        payWeek(QString("%1").arg(n, 5, 10, QChar('0')),
+                {{paqtrytd::tregpay, 7000}, {paqtrytd::ttotpay, 7000}, {paqtrytd::tnetpay, 6925.25_d}});
+    printAndUpdate();
+    const QString futa = rows(install::table)[0][install::futagl];
+    int id = 900;
+    const auto accrue = [&](QDate day, const Decimal& amount) {
+        addRow(tran::table, {{tran::comp, "01"},
+                             {tran::glnum, futa},
+                             {tran::cd, "C"},
+                             {tran::doctype, 9},
+                             {tran::gltranamt, amount},
+                             {tran::trandt, day},
+                             {tran::tran_code, 1},
+                             {tran::tran_id, ++id}});
+    };
+    const auto write940 = [&] {
+        return payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    };
+    // The accruals of two quarters, each rounded to the cent, a cent above the tax on the year's wages.
+    accrue({2021, 7, 10}, 300.01_d);
+    accrue({2021, 10, 10}, 246);
+    auto f = valuesOf(dataFile(write940()));
+    EXPECT_EQ(page1Amount(f, 39), "546.00");                   // line 12
+    EXPECT_EQ(f.at("f2_5") + "." + f.at("f2_6"), "0.00");      // the second quarter
+    EXPECT_EQ(f.at("f2_7") + "." + f.at("f2_8"), "300.01");    // the third
+    EXPECT_EQ(f.at("f2_9") + "." + f.at("f2_10"), "245.99");   // the fourth takes the cent
+    EXPECT_EQ(f.at("f2_11") + "." + f.at("f2_12"), "546.00");  // line 17
+
+    // A quarter that was never accrued is in the books: no form, and words that say what to do.
+    const QByteArray written = dataFile(form940FileName("01", 2021));
+    session.update(tran::table, tran::tran_id == id, [](Record& row) { row.set(tran::gltranamt, Decimal()); });
+    EXPECT_TRUE(write940().isEmpty());
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_TRUE(shown.contains("comes to 300.01, but the tax on the year's FUTA wages, line 12 of the Form 940, is "
+                               "546.00"))
+        << qPrintable(shown);
+    EXPECT_TRUE(shown.contains("Update GL for FUTA/SUTA Tax")) << qPrintable(shown);
+    EXPECT_EQ(dataFile(form940FileName("01", 2021)), written);
 }
 
 TEST_F(FederalForms, TheListShowsTheSavedFormsAndDeletesOnlyPlainCopies)
