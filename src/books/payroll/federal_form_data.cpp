@@ -116,7 +116,7 @@ QByteArray form941Data(const Form941& form, const CompanyHeading& company, const
     out.group("ReportForQuarter");
     out.close("Header");
     out.group("Part1");
-    out.value("f1_12", QString::number(form.coempcount));
+    out.value("f1_12", QString::number(form.paidOnTheTwelfth));
     out.pair(1, 13, form.coqtotpay);
     out.pair(1, 15, form.coqfedtax);
     out.value("c1_3", form.coficawag + form.comedwag != Decimal() ? "0" : "1");

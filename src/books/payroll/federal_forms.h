@@ -64,11 +64,12 @@ struct Form941 {
     int quarter = 1;
     int year = 2021;
 
-    int coempcount = 0;  ///< Employees with anything in the quarter.
-    int checks = 0;      ///< Paid in the quarter.
-    Decimal mpqtrrept;   ///< Net pay.
-    Decimal codeposit;   ///< The payroll taxes as booked.
-    Decimal coqtotpay;   ///< Line 2: wages, less the pre-tax deductions when they are in use.
+    int coempcount = 0;        ///< Employees with anything in the quarter, whose taxes are booked.
+    int paidOnTheTwelfth = 0;  ///< Line 1: those paid for the pay period that holds the 12th of its last month.
+    int checks = 0;            ///< Paid in the quarter.
+    Decimal mpqtrrept;         ///< Net pay.
+    Decimal codeposit;         ///< The payroll taxes as booked.
+    Decimal coqtotpay;         ///< Line 2: wages, less the pre-tax deductions when they are in use.
     Decimal coqfedtax, coficawag, comedwag, coaddmedwag;
 
     Decimal lnficatax, lnmedtax, lnaddmedtax, lnficamedtax, lntaxbeforeadj, lnfractioncents, lntottaxafteradj;

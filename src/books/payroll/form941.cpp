@@ -93,6 +93,32 @@ int checksOf(DataSession& session, const QString& comp, const std::set<QString>&
     return checks;
 }
 
+/// The days that a check dated `paid` pays for: from the returned day through `paid`.
+QDate payPeriodStart(const QString& payPeriod, const QDate& paid)
+{
+    if (payPeriod == "W") return paid.addDays(-6);
+    if (payPeriod == "B") return paid.addDays(-13);
+    if (payPeriod == "S") return paid.addDays(-14);
+    if (payPeriod == "M") return paid.addMonths(-1).addDays(1);
+    return paid;
+}
+
+/// Line 1: the employees paid for the pay period that holds the 12th of the quarter's last month, each by his own
+/// pay period.
+int paidOnTheTwelfth(DataSession& session, const QString& comp, const std::map<QString, QString>& payPeriods,
+                     int quarter, int year)
+{
+    const QDate twelfth(year, 3 * quarter, 12);
+    std::set<QString> paid;
+    for (const Record& row : session.select(
+             payhrs::table, payhrs::comp == comp && within(payhrs::upd_date, twelfth, twelfth.addMonths(1)))) {
+        const auto employee = payPeriods.find(row[payhrs::enumb]);
+        if (employee == payPeriods.end() || row[payhrs::totpay] <= Decimal()) continue;
+        if (payPeriodStart(employee->second, row[payhrs::upd_date]) <= twelfth) paid.insert(employee->first);
+    }
+    return static_cast<int>(paid.size());
+}
+
 }  // namespace
 
 QString deletedButPaid(const QString& name, const QString& period)
@@ -174,6 +200,7 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     const QDate last = first.addMonths(3).addDays(-1);
     std::vector<const Record*> chosen;
     std::set<QString> numbers;
+    std::map<QString, QString> payPeriods;
     for (const Record& employee : session.select(emp::table, emp::comp == comp, {emp::comp, emp::enumb})) {
         if (!run.selection.takes(employee)) continue;
         const auto found = totals.find(employee[emp::enumb]);
@@ -187,6 +214,7 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
         }
         chosen.push_back(found->second);
         numbers.insert(employee[emp::enumb]);
+        payPeriods[employee[emp::enumb]] = employee[emp::epayperiod];
     }
 
     using namespace qtrytd;
@@ -218,6 +246,7 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
         if (q[yempmewag] > threshold) form.coaddmedwag += std::min(q[qempmewag], q[yempmewag] - threshold);
     }
     form.checks = checksOf(session, comp, numbers, run.quarter, run.year);
+    form.paidOnTheTwelfth = paidOnTheTwelfth(session, comp, payPeriods, run.quarter, run.year);
 
     form.lnficatax = (form.coficawag * Decimal::parse("0.124").value()).round(2);
     form.lnmedtax = (form.comedwag * Decimal::parse("0.029").value()).round(2);

@@ -13,6 +13,7 @@
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
@@ -98,7 +99,7 @@ TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
     const QByteArray text941 = dataFile(files.form941);
     auto f = valuesOf(text941);
     const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
-    EXPECT_EQ(f["f1_12"], "1");
+    EXPECT_EQ(f["f1_12"], "0");  // paid for the week to November 5, not for the one that holds December 12
     EXPECT_EQ(pair("f1_13", "f1_14"), "400.00");
     EXPECT_EQ(pair("f1_15", "f1_16"), "44.15");
     EXPECT_EQ(pair("f1_19", "f1_20"), "49.60");
@@ -260,9 +261,10 @@ TEST_F(FederalForms, TheEinIsTakenByItsDigitsAndAReportOfPartOfTheCompanyLeavesT
     const QuarterFiles files = quarter();
     const QByteArray whole = dataFile(files.form941);
     auto f = valuesOf(whole);
+    const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
     EXPECT_EQ(f["f1_1"], "12");
     EXPECT_EQ(f["f1_2"], "3456789");
-    EXPECT_EQ(f["f1_12"], "2");
+    EXPECT_EQ(pair("f1_13", "f1_14"), "800.00");
 
     EXPECT_TRUE(quarter({.comp = "01", .enumb = "00001"}).form941.isEmpty());
     EXPECT_TRUE(dialogs.takeShown().join('\n').contains("not written for part of it"));
@@ -314,6 +316,41 @@ TEST_F(FederalForms, ADeletedEmployeeStopsTheReturnsOnlyIfHeWasPaidInTheirPeriod
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("EMPLOYEE 00002 was deleted after he was paid in the year")) << qPrintable(shown[0]);
     EXPECT_EQ(dataFile(name940), before940);
+}
+
+TEST_F(FederalForms, Line1CountsThosePaidForThePayPeriodThatHoldsTheTwelfthOfTheLastMonth)
+{
+    // December 12, 2021, against the last day of each pay period: the day itself, and the day after.
+    struct Case {
+        const char* enumb;
+        const char* payPeriod;
+        QDate paid;
+        bool counts;
+    };
+    const std::vector<Case> cases{
+        {"00001", "W", {2021, 12, 12}, true},  {"00002", "W", {2021, 12, 18}, true},
+        {"00003", "W", {2021, 12, 19}, false}, {"00004", "W", {2021, 12, 11}, false},
+        {"00005", "B", {2021, 12, 25}, true},  {"00006", "B", {2021, 12, 26}, false},
+        {"00007", "S", {2021, 12, 26}, true},  {"00008", "S", {2021, 12, 27}, false},
+        {"00009", "M", {2022, 1, 11}, true},   {"00010", "M", {2022, 1, 12}, false},
+        {"00011", "M", {2021, 12, 12}, true},  {"00012", "S", {2021, 12, 11}, false},
+    };
+    for (const Case& c : cases) payWeek(c.enumb);
+    printAndUpdate();
+    for (const Case& c : cases) {
+        change(emp::table, {{emp::epayperiod, c.payPeriod}}, emp::enumb == c.enumb);
+        addRow(payhrs::table,
+               {{payhrs::comp, "01"}, {payhrs::enumb, c.enumb}, {payhrs::upd_date, c.paid}, {payhrs::totpay, 400}});
+    }
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->paidOnTheTwelfth, std::ranges::count_if(cases, [](const Case& c) { return c.counts; }));
+    EXPECT_EQ(form->paidOnTheTwelfth, 6);
+    // The taxes booked stay those of everyone with anything in the quarter.
+    EXPECT_EQ(form->coempcount, 12);
+    EXPECT_EQ(form->codeposit, 12 * 105.35_d);
+    EXPECT_EQ(valuesOf(dataFile(quarter().form941))["f1_12"], "6");
 }
 
 TEST_F(FederalForms, AMissingBlankOrAnOddCompanyCodeWritesNothing)
