@@ -26,15 +26,18 @@ QDate periodStart(const QString& payPeriod, QDate today)
     return today.addDays(-14);
 }
 
-/// Why no check of the run can be dated `checkDate`: the hours entry withheld on the year to date of the program
+/// Why no check of the run can be dated `checkDate`: the hours entry withheld on the year to date of the working
 /// date's year, and a check of another year would carry the wrong year's Social Security and Medicare.
 QString checkYearRefusal(const QDate& checkDate, int withheldFor)
 {
-    return "The taxes of these checks were worked out on the year to date of " + QString::number(withheldFor) +
-           ", the year of the program date, so no check can be dated " + checkDate.toString("MM/dd/yyyy") +
-           ".\n\nDate the checks in " + QString::number(withheldFor) + ", or set the program date in " +
-           QString::number(checkDate.year()) + " and enter their hours again, so that the taxes are worked out on " +
-           QString::number(checkDate.year()) + ".";
+    const QString year = QString::number(withheldFor);
+    const QString other = QString::number(checkDate.year());
+    return "The taxes of these checks were worked out on the year to date of " + year +
+           ", the year of the working date, so no check can be dated " + dateText(checkDate) +
+           ".\n\nDate the checks in " + year + ", or change the working date to " + other +
+           " (Tools > Change Default Transaction Date) and enter their hours again, so that their taxes are worked "
+           "out on " +
+           other + ".";
 }
 
 class pay_checks_print : public frm_data_print {

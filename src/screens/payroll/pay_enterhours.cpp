@@ -343,8 +343,8 @@ private:
         regularPay_->mySetFocus();
     }
 
-    /// The checks are of the program date's year, and are withheld on all of that year that the ledger holds now,
-    /// also what is dated after the program date's quarter; a report run meanwhile may have rebuilt the shared
+    /// The checks are of the working date's year, and are withheld on all of that year that the ledger holds now,
+    /// also what is dated after the working date's quarter; a report run meanwhile may have rebuilt the shared
     /// totals for another period. The check run dates no check in another year.
     YearSoFar yearSoFar()
     {

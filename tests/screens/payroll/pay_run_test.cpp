@@ -145,15 +145,15 @@ TEST_F(PayRunScreens, AViewedRunIsShownAndLeavesTheSameRowsForTheUpdate)
     EXPECT_EQ(session.table(paytran::table).count(), 9);
 }
 
-TEST_F(PayRunScreens, AYearOfChecksWorkedOnOneProgramDateIsWithheldAsDayByDayAndStopsAtTheMaximum)
+TEST_F(PayRunScreens, AYearOfChecksWorkedOnOneWorkingDateIsWithheldAsDayByDayAndStopsAtTheMaximum)
 {
-    // A wage base of 1,000.00: 62.00 of Social Security at most. The program date stays January 1st while the
+    // A wage base of 1,000.00: 62.00 of Social Security at most. The working date stays January 1st while the
     // checks are dated in the later quarters, whose postings the year to date must hold all the same.
     change(paytax::table, {{paytax::ficalim, 1'000}});
     clock.set({QDate(2021, 1, 1), QTime(9, 0)});
     struct Check {
         QDate paid;
-        const char* fica;  ///< As it is withheld when the program date is the check's.
+        const char* fica;  ///< As it is withheld when the working date is the check's.
     };
     const std::vector<Check> checks{{{2021, 4, 9}, "24.80"},
                                     {{2021, 7, 9}, "24.80"},
@@ -187,7 +187,8 @@ TEST_F(PayRunScreens, AChecksDateInAnotherYearThanItsWithholdingIsRefused)
     type("Checking G/L Account", "10100");
     tick("Select All");
     press("Print");
-    expectMessage("worked out on the year to date of 2021, the year of the program date, so no check can be dated "
+    shot("another-year-refused");
+    expectMessage("worked out on the year to date of 2021, the year of the working date, so no check can be dated "
                   "01/07/2022.");
     shot("another-year");
     EXPECT_EQ(caption(), "Print - Payroll Checks");  // nothing printed, and the date to mend
