@@ -124,7 +124,7 @@ struct Form940 {
     Decimal deposited;  ///< Line 13.
     std::array<Decimal, 4> quarterLiability;
 
-    /// Part 5, the quarters' liabilities and line 17, is filled in only above 500.00 of tax.
+    /// The quarters' liabilities and line 17 are filled in only above 500.00 of tax.
     bool showsQuarters() const { return futaTax > Decimal(500); }
     /// Line 6: what the tax is not on.
     Decimal notTaxed() const { return exemptPay + overLimit; }
