@@ -83,6 +83,9 @@ public:
     /// One employee's figures of the year so far, up to the end of the quarter of `date`, worked out afresh and not
     /// stored; a blank row of totals when he has none.
     Record freshYear(const QString& comp, const QString& enumb, const QDate& date);
+    /// The same, of everything posted and paid in the calendar year `year`, whatever its date: what a check of that
+    /// year is withheld on.
+    Record freshYear(const QString& comp, const QString& enumb, int year);
     /// The same figures of every employee of `comp` who has any, from one pass, by employee number. For a run that
     /// works out many employees within one transaction, during which no one else can post.
     std::map<QString, Record> freshYears(const QString& comp, const QDate& date);
@@ -126,6 +129,8 @@ protected:
 private:
     /// The rebuilt rows of the chosen employees; `everyRow` gets all rows of the table, changed or added.
     Cursor rebuild(const QtrYtdParams& params, bool isFileMaintReport, Cursor& everyRow);
+    /// One employee's rebuilt row for the company, quarter and year of `params`.
+    Record freshRow(const QString& enumb, const QtrYtdParams& params);
 
     Install install_;
     QtrYtd qtrYtd_;

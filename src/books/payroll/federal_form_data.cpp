@@ -116,7 +116,7 @@ QByteArray form941Data(const Form941& form, const CompanyHeading& company, const
     out.group("ReportForQuarter");
     out.close("Header");
     out.group("Part1");
-    out.value("f1_12", QString::number(form.coempcount));
+    out.value("f1_12", QString::number(form.paidOnTheTwelfth));
     out.pair(1, 13, form.coqtotpay);
     out.pair(1, 15, form.coqfedtax);
     out.value("c1_3", form.coficawag + form.comedwag != Decimal() ? "0" : "1");
@@ -332,7 +332,7 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.group("Ln4aAnd4b");
     out.group("Ln4cAnd4d");
     out.pair(1, 25, form.overLimit);
-    out.pair(1, 27, form.overLimit);
+    out.pair(1, 27, form.notTaxed());
     out.pair(1, 29, form.futaWages);
     out.pair(1, 31, form.futaTax);
     out.group("Part3");
@@ -346,7 +346,7 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.group("Pg2Header");
     out.value("f2_1", name);
     out.value("f2_2", einWhole);
-    if (form.futaTax > Decimal(500)) {
+    if (form.showsQuarters()) {
         out.group("Part5");
         Decimal total;
         for (int quarter = 0; quarter < 4; ++quarter) {

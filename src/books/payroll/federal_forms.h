@@ -36,6 +36,10 @@ void requirePlainCompanyCode(const QString& comp);
 /// "12" and "3456789" of an EIN however it is typed; none unless it has nine digits.
 std::optional<std::pair<QString, QString>> einParts(const QString& ein);
 
+/// Why a return stops at an employee who was deleted, taking his row of totals with him, after he was paid in its
+/// `period` ("quarter" or "year").
+QString deletedButPaid(const QString& name, const QString& period);
+
 /// Whether the employee has pay history or payroll postings from `first` to `last`, both included.
 bool hasPayrollBetween(DataSession& session, const QString& comp, const QString& enumb, QDate first, QDate last);
 
@@ -60,11 +64,12 @@ struct Form941 {
     int quarter = 1;
     int year = 2021;
 
-    int coempcount = 0;  ///< Employees with anything in the quarter.
-    int checks = 0;      ///< Paid in the quarter.
-    Decimal mpqtrrept;   ///< Net pay.
-    Decimal codeposit;   ///< The payroll taxes as booked.
-    Decimal coqtotpay;   ///< Line 2: wages, less the pre-tax deductions when they are in use.
+    int coempcount = 0;        ///< Employees with anything in the quarter, whose taxes are booked.
+    int paidOnTheTwelfth = 0;  ///< Line 1: those paid for the pay period that holds the 12th of its last month.
+    int checks = 0;            ///< Paid in the quarter.
+    Decimal mpqtrrept;         ///< Net pay.
+    Decimal codeposit;         ///< The payroll taxes as booked.
+    Decimal coqtotpay;         ///< Line 2: wages, less the pre-tax deductions when they are in use.
     Decimal coqfedtax, coficawag, comedwag, coaddmedwag;
 
     Decimal lnficatax, lnmedtax, lnaddmedtax, lnficamedtax, lntaxbeforeadj, lnfractioncents, lntottaxafteradj;
@@ -113,12 +118,16 @@ struct Form940 {
     int year = 2021;
     Decimal totalPay;   ///< Line 3.
     Decimal exemptPay;  ///< Line 4: the second pre-tax deduction, which the unemployment taxes leave out.
-    Decimal overLimit;  ///< Lines 5 and 6.
-    Decimal futaWages;  ///< Line 7.
+    Decimal overLimit;  ///< Line 5: what each employee was paid over the limit, less his exempt pay.
+    Decimal futaWages;  ///< Line 7: line 3 less line 6.
     Decimal futaTax;    ///< Line 8.
     Decimal deposited;  ///< Line 13.
     std::array<Decimal, 4> quarterLiability;
 
+    /// The quarters' liabilities and line 17 are filled in only above 500.00 of tax.
+    bool showsQuarters() const { return futaTax > Decimal(500); }
+    /// Line 6: what the tax is not on.
+    Decimal notTaxed() const { return exemptPay + overLimit; }
     Decimal balanceDue() const { return std::max(futaTax - deposited, Decimal()); }
     Decimal overpayment() const { return std::max(deposited - futaTax, Decimal()); }
 };

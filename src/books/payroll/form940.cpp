@@ -40,6 +40,35 @@ void addLedger(DataSession& session, const QString& comp, const QString& account
     }
 }
 
+Record settings(DataSession& session)
+{
+    return session.table(install::table).first().value_or(session.table(install::table).blank());
+}
+
+/// Line 17, the quarters' liabilities, must be line 12 when the form shows them. The quarters are accrued one by
+/// one, each rounded to the cent, so up to a cent for each quarter goes to the last that has any; any other
+/// difference is in the books, and no form is written until it is mended.
+bool quartersAddUp(Form940& form, Dialogs& dialogs, const QString& account)
+{
+    if (!form.showsQuarters()) return true;
+    Decimal quarters;
+    for (const Decimal& quarter : form.quarterLiability) quarters += quarter;
+    const Decimal difference = form.futaTax - quarters;
+    if (difference.isZero()) return true;
+    const auto last = std::ranges::find_if(form.quarterLiability.rbegin(), form.quarterLiability.rend(),
+                                           [](const Decimal& quarter) { return !quarter.isZero(); });
+    if (last != form.quarterLiability.rend() && difference.abs() <= Decimal::parse("0.04").value()) {
+        *last += difference;
+        return true;
+    }
+    dialogs.warn("The FUTA tax accrued for the quarters of " + QString::number(form.year) + " on account " +
+                 account.trimmed() + " comes to " + quarters.grouped(2) + ", but the tax on the year's FUTA wages, " +
+                 "line 12 of the Form 940, is " + form.futaTax.grouped(2) +
+                 ", and the two must agree.\n\nPost each quarter's FUTA tax from the quarterly wages and taxes report "
+                 "with \"Update GL for FUTA/SUTA Tax\", or correct the accruals, and write the Form 940 again.");
+    return false;
+}
+
 }  // namespace
 
 QString form940FileName(const QString& comp, int year)
@@ -49,7 +78,7 @@ QString form940FileName(const QString& comp, int year)
 
 Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& run)
 {
-    const Record settings = session.table(install::table).first().value_or(session.table(install::table).blank());
+    const Record settings = talvo::settings(session);
     const Record rates = session.table(paytax::table).first().value_or(session.table(paytax::table).blank());
     const bool preTax = settings[install::usepreded] == "Y";
     const Decimal limit = rates[paytax::feunemlim];
@@ -75,7 +104,7 @@ Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& r
         form.futaWages += std::max(std::min(wages, limit), Decimal());
     }
     form.overLimit = subject - form.futaWages;
-    form.futaWages = form.totalPay - form.exemptPay - form.overLimit;
+    form.futaWages = form.totalPay - form.notTaxed();
     form.futaTax = (form.futaWages * Decimal::parse("0.006").value()).round(2);
     addLedger(session, run.selection.comp, settings[install::futagl], form);
     return form;
@@ -115,17 +144,25 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
     for (const Record& employee : session.select(emp::table, emp::comp == run.selection.comp, {emp::enumb})) {
         session.progress().say({}, "Working... " + QString::number(++count));
         const QString enumb = employee[emp::enumb];
-        // A deleted employee has no row of totals; without payroll in the year he is not missing any.
-        const bool gone = employee.isDeleted() && !hasPayrollBetween(session, run.selection.comp, enumb,
-                                                                     QDate(run.year, 1, 1), QDate(run.year, 12, 31));
-        failed |= !withTotals.contains(enumb) && !gone;
+        if (withTotals.contains(enumb)) continue;
+        // A deleted employee has no row of totals; without payroll in the year he is not missing any, while the
+        // return would leave out the wages of one who had, whose tax the quarters accrued.
+        if (!employee.isDeleted()) {
+            failed = true;
+        } else if (hasPayrollBetween(session, run.selection.comp, enumb, QDate(run.year, 1, 1),
+                                     QDate(run.year, 12, 31))) {
+            session.progress().closeStatus();
+            dialogs.inform(deletedButPaid(employee[emp::ename], "year"));
+            return {};
+        }
     }
     session.progress().closeStatus();
     if (failed && dialogs.ask("Sanity check failed for Employee file.  You should exit and add missing information "
                               "for Employees.  Do you want to exit now?"))
         return {};
 
-    const Form940 form = yearReturn(session, rebuilt, run);
+    Form940 form = yearReturn(session, rebuilt, run);
+    if (!quartersAddUp(form, dialogs, settings(session)[install::futagl])) return {};
     const QString comp = run.selection.comp.trimmed();
     const QString name = run.prefix + form940FileName(comp, run.year);
     const QString copy = "f940_21" + comp + "_" + QString::number(run.year) + ".pdf";

@@ -93,7 +93,41 @@ int checksOf(DataSession& session, const QString& comp, const std::set<QString>&
     return checks;
 }
 
+/// The days that a check dated `paid` pays for: from the returned day through `paid`.
+QDate payPeriodStart(const QString& payPeriod, const QDate& paid)
+{
+    if (payPeriod == "W") return paid.addDays(-6);
+    if (payPeriod == "B") return paid.addDays(-13);
+    if (payPeriod == "S") return paid.addDays(-14);
+    if (payPeriod == "M") return paid.addMonths(-1).addDays(1);
+    return paid;
+}
+
+/// Line 1: the employees paid for the pay period that holds the 12th of the quarter's last month, each by his own
+/// pay period.
+int paidOnTheTwelfth(DataSession& session, const QString& comp, const std::map<QString, QString>& payPeriods,
+                     int quarter, int year)
+{
+    const QDate twelfth(year, 3 * quarter, 12);
+    std::set<QString> paid;
+    for (const Record& row : session.select(
+             payhrs::table, payhrs::comp == comp && within(payhrs::upd_date, twelfth, twelfth.addMonths(1)))) {
+        const auto employee = payPeriods.find(row[payhrs::enumb]);
+        if (employee == payPeriods.end() || row[payhrs::totpay] <= Decimal()) continue;
+        if (payPeriodStart(employee->second, row[payhrs::upd_date]) <= twelfth) paid.insert(employee->first);
+    }
+    return static_cast<int>(paid.size());
+}
+
 }  // namespace
+
+QString deletedButPaid(const QString& name, const QString& period)
+{
+    return "QTR & YTD records not found in QTRYTD for " + name + "\n\n" + name.trimmed() +
+           " was deleted after he was paid in the " + period +
+           ", so the return would leave his wages out. Recall him on the Employees form to bring his figures back, "
+           "and give him the pay type Inactive rather than deleting him: that keeps them.";
+}
 
 bool PayrollSelection::isPartial() const
 {
@@ -149,6 +183,47 @@ std::array<Decimal, 3> Form941::monthLiability() const
     return months;
 }
 
+namespace {
+
+/// The employees that a quarter's return takes: their totals, their numbers and each one's pay period.
+struct Chosen {
+    std::vector<const Record*> totals;
+    std::set<QString> numbers;
+    std::map<QString, QString> payPeriods;
+};
+
+/// None, after saying why, when one of them lacks his row of totals.
+std::optional<Chosen> chooseEmployees(DataSession& session, const Cursor& rebuilt, const QuarterRun& run)
+{
+    const QString& comp = run.selection.comp;
+    std::map<QString, const Record*> totals;
+    for (const Record& row : rebuilt)
+        if (row[qtrytd::comp] == comp) totals[row[qtrytd::enumb]] = &row;
+
+    const QDate first(run.year, 3 * run.quarter - 2, 1);
+    const QDate last = first.addMonths(3).addDays(-1);
+    Chosen chosen;
+    for (const Record& employee : session.select(emp::table, emp::comp == comp, {emp::comp, emp::enumb})) {
+        if (!run.selection.takes(employee)) continue;
+        const auto found = totals.find(employee[emp::enumb]);
+        if (found == totals.end()) {
+            // Deleting an employee deletes his row of totals too: one who had no payroll in the quarter has nothing
+            // to report, while the wages of one who had would be missing from the return.
+            if (employee.isDeleted() && !hasPayrollBetween(session, comp, employee[emp::enumb], first, last)) continue;
+            session.dialogs().inform(employee.isDeleted()
+                                         ? deletedButPaid(employee[emp::ename], "quarter")
+                                         : "QTR & YTD records not found in QTRYTD for " + employee[emp::ename]);
+            return std::nullopt;
+        }
+        chosen.totals.push_back(found->second);
+        chosen.numbers.insert(employee[emp::enumb]);
+        chosen.payPeriods[employee[emp::enumb]] = employee[emp::epayperiod];
+    }
+    return chosen;
+}
+
+}  // namespace
+
 std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt, const QuarterRun& run)
 {
     Dialogs& dialogs = session.dialogs();
@@ -157,31 +232,12 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     const bool preTax = usesPreTax(settings);
     const QString comp = run.selection.comp;
 
-    std::map<QString, const Record*> totals;
-    for (const Record& row : rebuilt)
-        if (row[qtrytd::comp] == comp) totals[row[qtrytd::enumb]] = &row;
-
     Form941 form{.comp = comp.trimmed(), .quarter = run.quarter, .year = run.year};
-    const QDate first(run.year, 3 * run.quarter - 2, 1);
-    const QDate last = first.addMonths(3).addDays(-1);
-    std::vector<const Record*> chosen;
-    std::set<QString> numbers;
-    for (const Record& employee : session.select(emp::table, emp::comp == comp, {emp::comp, emp::enumb})) {
-        if (!run.selection.takes(employee)) continue;
-        const auto found = totals.find(employee[emp::enumb]);
-        if (found == totals.end()) {
-            // Deleting an employee deletes his row of totals too: one who had no payroll in the quarter has nothing
-            // to report, while the wages of one who had would be missing from the return.
-            if (employee.isDeleted() && !hasPayrollBetween(session, comp, employee[emp::enumb], first, last)) continue;
-            dialogs.inform("QTR & YTD records not found in QTRYTD for " + employee[emp::ename]);
-            return std::nullopt;
-        }
-        chosen.push_back(found->second);
-        numbers.insert(employee[emp::enumb]);
-    }
+    const std::optional<Chosen> chosen = chooseEmployees(session, rebuilt, run);
+    if (!chosen) return std::nullopt;
 
     using namespace qtrytd;
-    for (const Record* row : chosen) {
+    for (const Record* row : chosen->totals) {
         const Record& q = *row;
         const Decimal hours = q[qreghrs] + q[qovrhrs] + q[qvachrs] + q[qsichrs] + q[qholhrs];
         Decimal deductions = q[qfedtax] + q[qempfica] + q[qspded1] + q[qspded2] + q[qempmed];
@@ -199,7 +255,7 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
         return std::nullopt;
     }
     const Decimal threshold = rates[paytax::empmedwag];
-    for (const Record* row : chosen) {
+    for (const Record* row : chosen->totals) {
         const Record& q = *row;
         // The wages of box 1 of the W-2s: the pre-tax deductions are not taxed.
         form.coqtotpay += q[qtotpay] - (preTax ? q[qdedpre1] + q[qdedpre2] : Decimal());
@@ -208,7 +264,8 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
         form.comedwag += q[qempmewag];
         if (q[yempmewag] > threshold) form.coaddmedwag += std::min(q[qempmewag], q[yempmewag] - threshold);
     }
-    form.checks = checksOf(session, comp, numbers, run.quarter, run.year);
+    form.checks = checksOf(session, comp, chosen->numbers, run.quarter, run.year);
+    form.paidOnTheTwelfth = paidOnTheTwelfth(session, comp, chosen->payPeriods, run.quarter, run.year);
 
     form.lnficatax = (form.coficawag * Decimal::parse("0.124").value()).round(2);
     form.lnmedtax = (form.comedwag * Decimal::parse("0.029").value()).round(2);

@@ -303,7 +303,8 @@ private:
             // while the wages of one who had would be missing.
             if (!year && e.isDeleted() && !paidInFilingYear(e)) continue;
             session_.progress().say({}, "Checking Sanity of Employee file : " + e[emp::ename].trimmed());
-            ++count_;
+            // One without totals is listed below and gets no form, so no form is asked for him.
+            if (year) ++count_;
             const QString name = e[emp::ename].trimmed();
             const auto fault = [&](bool found, const QString& text) {
                 if (!found) return;

@@ -75,7 +75,8 @@ YearSoFar YearSoFar::of(const Record& totals)
 {
     return {.socialSecurityWages = totals[qtrytd::yempfiwag],
             .medicareWages = totals[qtrytd::yempmewag],
-            .totalPay = totals[qtrytd::ytotpay]};
+            .totalPay = totals[qtrytd::ytotpay],
+            .socialSecurity = {totals[qtrytd::yempfica], totals[qtrytd::ycomfica]}};
 }
 
 const Brackets* TaxTable::forStatus(const QString& filingStatus) const
@@ -205,10 +206,16 @@ TaxableWages taxableWages(const Decimal& totalPay, const PaySettings& settings, 
     return {.socialSecurity = positive(wage - excess), .medicare = wage};
 }
 
-TaxShares socialSecurity(const TaxableWages& wages, const TaxTable& table)
+TaxShares socialSecurity(const TaxableWages& wages, const YearSoFar& year, const TaxTable& table)
 {
-    return {roundCents(wages.socialSecurity * table.employeeFica),
-            roundCents(wages.socialSecurity * table.companyFica)};
+    if (wages.socialSecurity.isZero()) return {};
+    const bool reachesBase = year.socialSecurityWages + wages.socialSecurity >= table.ficaLimit;
+    const auto share = [&](const Decimal& rate, const Decimal& withheld) {
+        const Decimal left = positive(roundCents(table.ficaLimit * rate) - withheld);
+        return reachesBase ? left : std::min(roundCents(wages.socialSecurity * rate), left);
+    };
+    return {share(table.employeeFica, year.socialSecurity.employee),
+            share(table.companyFica, year.socialSecurity.company)};
 }
 
 TaxShares medicare(const TaxableWages& wages, const YearSoFar& year, const TaxTable& table)
@@ -259,7 +266,7 @@ TaxCalculation calculateTax(const TaxCalculationInput& input)
     pay.federalTax = federalTax(*brackets, bracket, annualWage, periods, settings);
 
     const TaxableWages wages = taxableWages(pay.totalPay, settings, input.year, input.table, input.switches);
-    pay.fica = socialSecurity(wages, input.table);
+    pay.fica = socialSecurity(wages, input.year, input.table);
     pay.medicare = medicare(wages, input.year, input.table);
 
     for (size_t n = 0; n < 4; ++n) pay.deductions[n] = settings.deductions[n];

@@ -51,11 +51,18 @@ struct HoursEntered {
     static HoursEntered of(const Record& pending);
 };
 
+/// An employee's and the company's share of one tax.
+struct TaxShares {
+    Decimal employee;
+    Decimal company;
+};
+
 /// The employee's figures of the year before this check, as just rebuilt from the ledger and the pay history.
 struct YearSoFar {
     Decimal socialSecurityWages;
     Decimal medicareWages;
     Decimal totalPay;
+    TaxShares socialSecurity;  ///< Withheld from him, and the company's share.
 
     /// From a row of `QTRYTD`; an employee without one has zeros.
     static YearSoFar of(const Record& totals);
@@ -90,12 +97,6 @@ struct PayrollSwitches {
     bool useDeduction5 = false;
 
     static PayrollSwitches of(const Record& install);
-};
-
-/// An employee's and the company's share of one tax.
-struct TaxShares {
-    Decimal employee;
-    Decimal company;
 };
 
 /// The amounts of one pay check, as `PAQTRYTD` holds them.
@@ -145,8 +146,11 @@ struct TaxableWages {
 TaxableWages taxableWages(const Decimal& totalPay, const PaySettings& settings, const YearSoFar& year,
                           const TaxTable& table, const PayrollSwitches& switches);
 
-/// Social Security on the taxable wage, each share rounded to the cent.
-TaxShares socialSecurity(const TaxableWages& wages, const TaxTable& table);
+/// Social Security on the taxable wage, each share rounded to the cent. The check on which the year's wages reach
+/// the wage base takes what is left to the year's maximum, the base at the rate, so that the cents that rounding
+/// gained on the checks before it are not withheld past the maximum; after it nothing is, and no check below it
+/// passes the maximum either.
+TaxShares socialSecurity(const TaxableWages& wages, const YearSoFar& year, const TaxTable& table);
 /// Medicare, each share rounded to the cent, and the employee's Additional Medicare on what the year's Medicare
 /// wages pass the threshold by, truncated to the cent.
 TaxShares medicare(const TaxableWages& wages, const YearSoFar& year, const TaxTable& table);

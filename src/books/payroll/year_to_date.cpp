@@ -284,11 +284,22 @@ std::map<QString, Record> b_Employees::freshYears(const QString& comp, const QDa
 
 Record b_Employees::freshYear(const QString& comp, const QString& enumb, const QDate& date)
 {
+    return freshRow(enumb, {.comp = comp, .qtr = getQtr(date), .year = QString::number(date.year())});
+}
+
+Record b_Employees::freshYear(const QString& comp, const QString& enumb, int year)
+{
+    return freshRow(enumb, {.comp = comp, .qtr = "0", .year = QString::number(year)});
+}
+
+Record b_Employees::freshRow(const QString& enumb, const QtrYtdParams& params)
+{
     // The rebuild above, of his own rows alone: his row of totals through its tag, his postings through the ledger's
     // reference tag, and of the pay history only his rows.
+    const QString& comp = params.comp;
     const Employee him{comp, enumb};
-    const Pass pass(session(), {.comp = comp, .qtr = getQtr(date), .year = QString::number(date.year())},
-                    tran::reference == enumb && tran::comp == comp, payhrs::enumb == enumb && payhrs::comp == comp);
+    const Pass pass(session(), params, tran::reference == enumb && tran::comp == comp,
+                    payhrs::enumb == enumb && payhrs::comp == comp);
     const auto unknown = [this](const Record& posting) { mod_UpdateQtrYtd(posting); };
 
     Totals totals(session(), qtrytd::comp == comp && qtrytd::enumb == enumb);

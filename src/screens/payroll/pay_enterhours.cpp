@@ -321,9 +321,7 @@ private:
         const PayrollSwitches switches = PayrollSwitches::of(settings_);
         const PaySettings paid = PaySettings::of(employee_);
         const HoursEntered hours = HoursEntered::of(pending());
-        // The year as the ledger has it now: a report run meanwhile may have rebuilt the shared totals for another
-        // period.
-        const YearSoFar year = YearSoFar::of(payroll_.freshYear(filter_.comp, employee_[emp::enumb], today()));
+        const YearSoFar year = yearSoFar();
         const TaxTable table = TaxTable::of(session().table(paytax::table).read(1));
         try {
             const TaxCalculation result = talvo::calculateTax({paid, hours, year, table, switches});
@@ -343,6 +341,14 @@ private:
         copyToEmployee();
         setStage(correcting);
         regularPay_->mySetFocus();
+    }
+
+    /// The checks are of the working date's year, and are withheld on all of that year that the ledger holds now,
+    /// also what is dated after the working date's quarter; a report run meanwhile may have rebuilt the shared
+    /// totals for another period. The check run dates no check in another year.
+    YearSoFar yearSoFar()
+    {
+        return YearSoFar::of(payroll_.freshYear(filter_.comp, employee_[emp::enumb], today().year()));
     }
 
     /// The employee keeps the hours and pay last entered.
@@ -373,7 +379,7 @@ private:
             return dialogs().warn("Net Pay Cannot be a negative number.  Zero all values and Save or select Cancel");
         retotal();
         const PayrollSwitches switches = PayrollSwitches::of(settings_);
-        const YearSoFar year = YearSoFar::of(payroll_.freshYear(filter_.comp, employee_[emp::enumb], today()));
+        const YearSoFar year = yearSoFar();
         const TaxableWages wages = taxableWages(pending()[paqtrytd::ttotpay], PaySettings::of(employee_), year,
                                                 TaxTable::of(session().table(paytax::table).read(1)), switches);
         pending().set(paqtrytd::tempfiwag, wages.socialSecurity).set(paqtrytd::tempmewag, wages.medicare);

@@ -13,6 +13,7 @@
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
@@ -42,6 +43,12 @@ std::map<QString, QString> valuesOf(const QByteArray& text)
             values.try_emplace(match.captured(1), match.captured(2));
         }
     return values;
+}
+
+/// An amount of page 1 of the 940 whose dollars stand in field `n` and its cents in the next.
+QString page1Amount(const std::map<QString, QString>& f, int n)
+{
+    return f.at("f1_" + QString::number(n)) + "." + f.at("f1_" + QString::number(n + 1));
 }
 
 class FederalForms : public BooksTest {
@@ -92,7 +99,7 @@ TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
     const QByteArray text941 = dataFile(files.form941);
     auto f = valuesOf(text941);
     const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
-    EXPECT_EQ(f["f1_12"], "1");
+    EXPECT_EQ(f["f1_12"], "0");  // paid for the week to November 5, not for the one that holds December 12
     EXPECT_EQ(pair("f1_13", "f1_14"), "400.00");
     EXPECT_EQ(pair("f1_15", "f1_16"), "44.15");
     EXPECT_EQ(pair("f1_19", "f1_20"), "49.60");
@@ -195,12 +202,42 @@ TEST_F(FederalForms, PreTaxDeductionTwoIsExemptOnThe940AndOutOfLine2AndBox1)
     EXPECT_EQ(form.exemptPay, 600);
     EXPECT_EQ(form.futaWages, 4400);
     EXPECT_EQ(form.futaTax, 26.40_d);
+    const auto f = valuesOf(dataFile(payeoy_940(session, year, {.selection = {.comp = "01"}, .year = 2021})));
+    const auto line = [&](int dollars) { return page1Amount(f, dollars); };
+    EXPECT_EQ(line(23), "600.00");   // 4, exempt
+    EXPECT_EQ(line(25), "0.00");     // 5, over the limit
+    EXPECT_EQ(line(27), "600.00");   // 6, their sum
+    EXPECT_EQ(line(29), "4400.00");  // 7, line 3 less line 6
 
     const std::optional<Form941> q4 =
         quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
     ASSERT_TRUE(q4);
     EXPECT_EQ(q4->coqtotpay, 4400);
     EXPECT_EQ(w2Boxes(year[0], w2Settings(session)).wages, 4400);
+}
+
+TEST_F(FederalForms, Line6OfThe940IsTheExemptPayAndThePayOverTheLimitAndLine7WhatIsLeft)
+{
+    change(install::table, {{install::usepreded, "Y"}});
+    payWeek("00001", {{paqtrytd::tregpay, 5000},
+                      {paqtrytd::ttotpay, 5000},
+                      {paqtrytd::tdedpre2, 600},
+                      {paqtrytd::tnetpay, 4325.25_d}});
+    // 9,000.00 less 600.00 exempt is 1,400.00 over the limit of 7,000.00.
+    payWeek("00002", {{paqtrytd::tregpay, 9000},
+                      {paqtrytd::ttotpay, 9000},
+                      {paqtrytd::tdedpre2, 600},
+                      {paqtrytd::tnetpay, 8325.25_d}});
+    printAndUpdate();
+
+    const auto f = valuesOf(dataFile(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021})));
+    const auto line = [&](int dollars) { return page1Amount(f, dollars); };
+    EXPECT_EQ(line(21), "14000.00");  // 3
+    EXPECT_EQ(line(23), "1200.00");   // 4
+    EXPECT_EQ(line(25), "1400.00");   // 5
+    EXPECT_EQ(line(27), "2600.00");   // 6
+    EXPECT_EQ(line(29), "11400.00");  // 7
+    EXPECT_EQ(line(31), "68.40");     // 8
 }
 
 TEST_F(FederalForms, BookedTaxesBeyondACentForEachCheckAreNamedAsLine7)
@@ -224,9 +261,10 @@ TEST_F(FederalForms, TheEinIsTakenByItsDigitsAndAReportOfPartOfTheCompanyLeavesT
     const QuarterFiles files = quarter();
     const QByteArray whole = dataFile(files.form941);
     auto f = valuesOf(whole);
+    const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
     EXPECT_EQ(f["f1_1"], "12");
     EXPECT_EQ(f["f1_2"], "3456789");
-    EXPECT_EQ(f["f1_12"], "2");
+    EXPECT_EQ(pair("f1_13", "f1_14"), "800.00");
 
     EXPECT_TRUE(quarter({.comp = "01", .enumb = "00001"}).form941.isEmpty());
     EXPECT_TRUE(dialogs.takeShown().join('\n').contains("not written for part of it"));
@@ -255,14 +293,64 @@ TEST_F(FederalForms, ADeletedEmployeeStopsTheReturnsOnlyIfHeWasPaidInTheirPeriod
     };
     deleteEmployee("00003");
     const QuarterFiles files = quarter();
-    EXPECT_EQ(valuesOf(dataFile(files.form941))["f1_12"], "2") << qPrintable(dialogs.takeShown().join('\n'));
-    EXPECT_FALSE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+    EXPECT_EQ(valuesOf(dataFile(files.form941))["f1_13"], "800") << qPrintable(dialogs.takeShown().join('\n'));
+    const QString name940 = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_FALSE(name940.isEmpty()) << qPrintable(dialogs.takeShown().join('\n'));
 
-    const QByteArray before = dataFile(files.form941);
+    // Deleted after he was paid: his wages would be missing from both returns, while the ledger holds his taxes.
+    const QByteArray before941 = dataFile(files.form941);
+    const QByteArray before940 = dataFile(name940);
     deleteEmployee("00002");
     EXPECT_TRUE(quarter().form941.isEmpty());
-    EXPECT_THAT(dialogs.takeShown(), ElementsAre("QTR & YTD records not found in QTRYTD for EMPLOYEE 00002"));
-    EXPECT_EQ(dataFile(files.form941), before);
+    QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("QTR & YTD records not found in QTRYTD for EMPLOYEE 00002\n"))
+        << qPrintable(shown[0]);
+    for (const char* words : {"EMPLOYEE 00002 was deleted after he was paid in the quarter",
+                              "Recall him on the Employees form", "the pay type Inactive"})
+        EXPECT_TRUE(shown[0].contains(words)) << words;
+    EXPECT_EQ(dataFile(files.form941), before941);
+
+    EXPECT_TRUE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+    shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("EMPLOYEE 00002 was deleted after he was paid in the year")) << qPrintable(shown[0]);
+    EXPECT_EQ(dataFile(name940), before940);
+}
+
+TEST_F(FederalForms, Line1CountsThosePaidForThePayPeriodThatHoldsTheTwelfthOfTheLastMonth)
+{
+    // December 12, 2021, against the last day of each pay period: the day itself, and the day after.
+    struct Case {
+        const char* enumb;
+        const char* payPeriod;
+        QDate paid;
+        bool counts;
+    };
+    const std::vector<Case> cases{
+        {"00001", "W", {2021, 12, 12}, true},  {"00002", "W", {2021, 12, 18}, true},
+        {"00003", "W", {2021, 12, 19}, false}, {"00004", "W", {2021, 12, 11}, false},
+        {"00005", "B", {2021, 12, 25}, true},  {"00006", "B", {2021, 12, 26}, false},
+        {"00007", "S", {2021, 12, 26}, true},  {"00008", "S", {2021, 12, 27}, false},
+        {"00009", "M", {2022, 1, 11}, true},   {"00010", "M", {2022, 1, 12}, false},
+        {"00011", "M", {2021, 12, 12}, true},  {"00012", "S", {2021, 12, 11}, false},
+    };
+    for (const Case& c : cases) payWeek(c.enumb);
+    printAndUpdate();
+    for (const Case& c : cases) {
+        change(emp::table, {{emp::epayperiod, c.payPeriod}}, emp::enumb == c.enumb);
+        addRow(payhrs::table,
+               {{payhrs::comp, "01"}, {payhrs::enumb, c.enumb}, {payhrs::upd_date, c.paid}, {payhrs::totpay, 400}});
+    }
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt(), {.selection = {.comp = "01"}, .quarter = 4, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->paidOnTheTwelfth, std::ranges::count_if(cases, [](const Case& c) { return c.counts; }));
+    EXPECT_EQ(form->paidOnTheTwelfth, 6);
+    // The taxes booked stay those of everyone with anything in the quarter.
+    EXPECT_EQ(form->coempcount, 12);
+    EXPECT_EQ(form->codeposit, 12 * 105.35_d);
+    EXPECT_EQ(valuesOf(dataFile(quarter().form941))["f1_12"], "6");
 }
 
 TEST_F(FederalForms, AMissingBlankOrAnOddCompanyCodeWritesNothing)
@@ -308,6 +396,51 @@ TEST_F(FederalForms, AJanuaryAccrualCountsInTheFourthQuarterOfTheYearBefore)
     accrue({2022, 1, 10}, 2.4);  // this year's
     const Form940 form = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
     EXPECT_THAT(form.quarterLiability, ElementsAre(0, 2, 0, 2.40_d));
+}
+
+TEST_F(FederalForms, Line17OfThe940IsLine12OrNoFormIsWritten)
+{
+    // Thirteen employees at the limit of 7,000.00: 91,000.00 of FUTA wages and 546.00 of tax, above 500.00, so that
+    // the form shows the quarters.
+    for (int n = 1; n <= 13; ++n)
+        payWeek(QString("%1").arg(n, 5, 10, QChar('0')),
+                {{paqtrytd::tregpay, 7000}, {paqtrytd::ttotpay, 7000}, {paqtrytd::tnetpay, 6925.25_d}});
+    printAndUpdate();
+    const QString futa = rows(install::table)[0][install::futagl];
+    int id = 900;
+    const auto accrue = [&](QDate day, const Decimal& amount) {
+        addRow(tran::table, {{tran::comp, "01"},
+                             {tran::glnum, futa},
+                             {tran::cd, "C"},
+                             {tran::doctype, 9},
+                             {tran::gltranamt, amount},
+                             {tran::trandt, day},
+                             {tran::tran_code, 1},
+                             {tran::tran_id, ++id}});
+    };
+    const auto write940 = [&] {
+        return payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    };
+    // The accruals of two quarters, each rounded to the cent, a cent above the tax on the year's wages.
+    accrue({2021, 7, 10}, 300.01_d);
+    accrue({2021, 10, 10}, 246);
+    auto f = valuesOf(dataFile(write940()));
+    EXPECT_EQ(page1Amount(f, 39), "546.00");                   // line 12
+    EXPECT_EQ(f.at("f2_5") + "." + f.at("f2_6"), "0.00");      // the second quarter
+    EXPECT_EQ(f.at("f2_7") + "." + f.at("f2_8"), "300.01");    // the third
+    EXPECT_EQ(f.at("f2_9") + "." + f.at("f2_10"), "245.99");   // the fourth takes the cent
+    EXPECT_EQ(f.at("f2_11") + "." + f.at("f2_12"), "546.00");  // line 17
+
+    // A quarter that was never accrued is in the books: no form, and words that say what to do.
+    const QByteArray written = dataFile(form940FileName("01", 2021));
+    session.update(tran::table, tran::tran_id == id, [](Record& row) { row.set(tran::gltranamt, Decimal()); });
+    EXPECT_TRUE(write940().isEmpty());
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_TRUE(shown.contains("comes to 300.01, but the tax on the year's FUTA wages, line 12 of the Form 940, is "
+                               "546.00"))
+        << qPrintable(shown);
+    EXPECT_TRUE(shown.contains("Update GL for FUTA/SUTA Tax")) << qPrintable(shown);
+    EXPECT_EQ(dataFile(form940FileName("01", 2021)), written);
 }
 
 TEST_F(FederalForms, TheListShowsTheSavedFormsAndDeletesOnlyPlainCopies)

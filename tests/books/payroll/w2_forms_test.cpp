@@ -121,8 +121,9 @@ TEST_F(W2Forms, ThreeEmployeesOnLaserStockTwoToAPageWithTheSubtotalLast)
               {.getAlign = [](const AlignmentPrompt& prompt) { return AlignmentAnswer{.values = prompt.values}; }});
     ASSERT_TRUE(result.makew2backup);
     const QStringList shown = dialogs.takeShown();
-    EXPECT_TRUE(shown.join('\n').contains("Total 5 W2 Forms required")) << qPrintable(shown.join('\n'));
-    EXPECT_EQ(result.quantity, 3);  // the employee without his year's row is counted, but has no form
+    // Three forms and the subtotal: the employee without his year's row is listed, and has no form to ask for.
+    EXPECT_TRUE(shown.join('\n').contains("Total 4 W2 Forms required")) << qPrintable(shown.join('\n'));
+    EXPECT_EQ(result.quantity, 3);
     ASSERT_EQ(printers.jobs.size(), 1);
     const QStringList pages = pdfPages(printers.jobs[0]);
     ASSERT_EQ(pages.size(), 2);

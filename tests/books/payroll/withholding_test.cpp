@@ -1,3 +1,4 @@
+#include "books/payroll/tax_tables.h"
 #include "books/payroll/withholding.h"
 #include "catalogue/paytax.h"
 #include "support/test_books.h"
@@ -56,13 +57,47 @@ TEST_F(ShippedTable, FortyHoursOnTheTableOf2021)
     EXPECT_EQ(result.pay.netPay, 334.34_d);
 }
 
+TEST_F(ShippedTable, ASalaryPastTheWageBaseWithholdsTheYearsMaximumToTheCentIn2021And2022)
+{
+    // 24 semi-monthly checks whose Social Security each rounds up by 0.00442: the 24th reaches the base and takes
+    // what is left. 2021: 23 x 368.91 = 8,484.93 withheld, 8,853.60 - 8,484.93 = 368.67 on the last check (368.77
+    // on its 5,947.93 would end the year at 8,853.70). 2022: 147,000.00 at 6.2 per cent is 9,114.00; 23 x 381.31 =
+    // 8,770.13, and 343.87 is left.
+    struct Year {
+        int year;
+        Decimal pay, maximum, last;
+    };
+    for (const Year& c : {Year{2021, 5'950.09_d, 8'853.60_d, 368.67_d}, Year{2022, 6'150.09_d, 9'114, 343.87_d}}) {
+        if (c.year == 2022) ASSERT_TRUE(copyTaxTable(session, 2022));
+        const TaxTable table = TaxTable::of(*session.table(paytax::table).first());
+        PaySettings settings = hourly();
+        settings.payPeriod = "S";
+        YearSoFar year;
+        TaxShares check;
+        for (int n = 1; n <= 24; ++n) {
+            const TaxableWages wages = taxableWages(c.pay, settings, year, table, {});
+            check = socialSecurity(wages, year, table);
+            year.socialSecurityWages += wages.socialSecurity;
+            year.medicareWages += wages.medicare;
+            year.socialSecurity.employee += check.employee;
+            year.socialSecurity.company += check.company;
+        }
+        EXPECT_EQ(check.employee, c.last) << c.year;
+        EXPECT_EQ(year.socialSecurity.employee, c.maximum) << c.year;
+        EXPECT_EQ(year.socialSecurity.company, c.maximum) << c.year;
+        EXPECT_EQ(year.socialSecurityWages, table.ficaLimit) << c.year;
+        EXPECT_EQ(year.medicareWages, c.pay * 24) << c.year;
+    }
+}
+
 TEST(Withholding, SocialSecurityStopsAtTheWageBaseAndAdditionalMedicareStartsAtItsThreshold)
 {
     const TaxTable table = smallTable();
     const PaySettings settings = hourly();
     const TaxableWages nearBase = taxableWages(5'000, settings, {.socialSecurityWages = 140'000}, table, {});
     EXPECT_EQ(nearBase.socialSecurity, 2'800);
-    EXPECT_EQ(socialSecurity(nearBase, table).employee, 173.60_d);
+    const YearSoFar before{.socialSecurityWages = 140'000, .socialSecurity = {8'680, 8'680}};
+    EXPECT_EQ(socialSecurity(nearBase, before, table).employee, 173.60_d);
     EXPECT_EQ(taxableWages(5'000, settings, {.socialSecurityWages = 150'000}, table, {}).socialSecurity, 0);
 
     // 1,235.00 over the threshold at 0.9 per cent is 11.11 and a half cent, which is dropped.
@@ -73,6 +108,43 @@ TEST(Withholding, SocialSecurityStopsAtTheWageBaseAndAdditionalMedicareStartsAtI
     // The threshold is of Medicare wages, not of gross pay.
     const YearSoFar grossOnly{.medicareWages = 100, .totalPay = 196'235};
     EXPECT_EQ(medicare(taxableWages(5'000, settings, grossOnly, table, {}), grossOnly, table).employee, 72.50_d);
+}
+
+TEST(Withholding, TheCheckThatReachesTheWageBaseTakesWhatIsLeftToTheYearsMaximum)
+{
+    const TaxTable table = smallTable();  // 142,800.00 at 6.2 per cent: 8,853.60 at most, for each share
+    const PaySettings settings = hourly();
+    const auto shares = [&](const Decimal& pay, const YearSoFar& year) {
+        return socialSecurity(taxableWages(pay, settings, year, table, {}), year, table);
+    };
+    // Rounding gained 0.10 for him and 0.04 for the company on the checks of 142,000.00 (8,804.00 exactly).
+    const YearSoFar gained{.socialSecurityWages = 142'000, .socialSecurity = {8'804.10_d, 8'804.04_d}};
+    struct Case {
+        Decimal pay;
+        YearSoFar year;
+        Decimal employee, company;
+    };
+    const std::vector<Case> cases{
+        {1'000, gained, 49.50_d, 49.56_d},     // crosses the base: 8,853.60 less what was withheld
+        {800, gained, 49.50_d, 49.56_d},       // reaches it exactly
+        {799.99_d, gained, 49.50_d, 49.56_d},  // stays below it, but 49.59938 to the cent would pass the maximum
+        {500, gained, 31, 31},                 // below it, with room to spare
+        {1'000, {.socialSecurityWages = 142'800, .socialSecurity = {8'853.60_d, 8'853.60_d}}, 0, 0},
+        {1'000, {.socialSecurityWages = 142'800, .socialSecurity = {8'853.50_d, 8'853.50_d}}, 0, 0},
+        // Withheld past the maximum already: nothing more, and nothing given back on the check.
+        {1'000, {.socialSecurityWages = 142'500, .socialSecurity = {8'860, 8'860}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TaxShares taken = shares(c.pay, c.year);
+        EXPECT_EQ(taken.employee, c.employee) << qPrintable(c.pay.toString());
+        EXPECT_EQ(taken.company, c.company) << qPrintable(c.pay.toString());
+    }
+    // The Additional Medicare threshold counts the Medicare wages, whatever the wage base leaves out.
+    const YearSoFar high{
+        .socialSecurityWages = 142'000, .medicareWages = 199'500, .socialSecurity = gained.socialSecurity};
+    const TaxableWages wages = taxableWages(1'000, settings, high, table, {});
+    EXPECT_EQ(wages.socialSecurity, 800);
+    EXPECT_EQ(medicare(wages, high, table).employee, 14.50_d + 4.50_d);
 }
 
 TEST(Withholding, PreTaxDeductionsCountOnlyWhenTheyAreUsed)

@@ -116,6 +116,23 @@ TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
     EXPECT_EQ(show(rows(qtrytd::table)[2], {"yfedtax"}), "7");
 }
 
+TEST_F(YearToDateTest, TheYearThatAChecksTaxesAreWorkedOnIsTheWholeCalendarYear)
+{
+    // Paid in April, July and December, seen from April: what the withholding of a check of 2021 stands on.
+    history(april, 400, 40);
+    history(july, 500, 50);
+    history({2021, 12, 31}, 600, 60);
+    history({2022, 1, 7}, 700, 70);
+    pay("22100", side::credit, 31, {2021, 12, 31}, "P/R Tot FICA");
+    pay("22100", side::credit, 43.40_d, {2022, 1, 7}, "P/R Tot FICA");
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", 2021), {"ytotpay", "yempfiwag", "yempfica", "qtotpay"}),
+              "1500|1500|31|0");
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", 2022), {"ytotpay", "yempfiwag", "yempfica"}),
+              "700|700|43.4");
+    // Up to the end of a quarter, as the reports have it.
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", april), {"ytotpay", "yempfica"}), "400|0");
+}
+
 TEST_F(YearToDateTest, EachEmployeesFreshYearIsWhatTheRebuildGivesHim)
 {
     pay("22120", side::credit, 40, july);

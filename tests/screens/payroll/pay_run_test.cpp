@@ -1,9 +1,11 @@
 // A week's payroll through the screens: hours, checks from 1001, the update, and the restore.
+#include "books/mods/m_employees.h"
 #include "catalogue/bank.h"
 #include "catalogue/emp.h"
 #include "catalogue/paqtrytd.h"
 #include "catalogue/paytax.h"
 #include "catalogue/paytran.h"
+#include "catalogue/qtrytd.h"
 #include "screen_support/screen_test.h"
 
 #include <QDir>
@@ -44,6 +46,32 @@ protected:
     }
 
     int livePostings() { return session.count(tran::table, tran::tran_id > 0); }
+
+    /// Prints the check of the hours entered on `paid`, and updates it on that day.
+    void payOn(const QDate& paid)
+    {
+        menu("Payroll > Print Checks");
+        type("Check Date", paid.toString("MM/dd/yyyy"));
+        type("Checking G/L Account", "10100");
+        tick("Select All");
+        press("Print");
+        expectMessage("DO NOT LOAD CHECKS");
+        printToPdf();
+        expectMessage("Alignment Check", No);
+        expectMessage("Total Checks required = 1", Yes);
+        type("Enter Beginning Check Number", QString::number(1001 + paid.month()));
+        press("OK");
+        expectMessage("Printing Payroll Checks", Yes);
+        expectMessage("Print Again?", No);
+        expectMessage("Check Register", No);
+        expectMessage("UPDATE the Payroll checks now?", Yes);
+        type("Transaction Date to Assign Update", paid.toString("MM/dd/yyyy"));
+        tick("Want a Printout of the Update", false);
+        press("OK");
+        while (message().contains("failure.")) expectMessage("failure.", Yes);
+        expectMessage("Backup finished!");
+        expectMessage("Payroll update is complete.");
+    }
 };
 
 TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
@@ -115,6 +143,61 @@ TEST_F(PayRunScreens, AViewedRunIsShownAndLeavesTheSameRowsForTheUpdate)
     expectMessage("Check Register", No);
     expectMessage("UPDATE the Payroll checks now?", No);
     EXPECT_EQ(session.table(paytran::table).count(), 9);
+}
+
+TEST_F(PayRunScreens, AYearOfChecksWorkedOnOneWorkingDateIsWithheldAsDayByDayAndStopsAtTheMaximum)
+{
+    // A wage base of 1,000.00: 62.00 of Social Security at most. The working date stays January 1st while the
+    // checks are dated in the later quarters, whose postings the year to date must hold all the same.
+    change(paytax::table, {{paytax::ficalim, 1'000}});
+    clock.set({QDate(2021, 1, 1), QTime(9, 0)});
+    struct Check {
+        QDate paid;
+        const char* fica;  ///< As it is withheld when the working date is the check's.
+    };
+    const std::vector<Check> checks{{{2021, 4, 9}, "24.80"},
+                                    {{2021, 7, 9}, "24.80"},
+                                    {{2021, 10, 8}, "12.40"},  // reaches the base: what is left to 62.00
+                                    {{2021, 12, 10}, "0.00"}};
+    for (const Check& check : checks) {
+        enterHours("01", "40");
+        EXPECT_EQ(text("Fica Tax"), check.fica) << qPrintable(check.paid.toString());
+        EXPECT_EQ(text("Comp Fica"), check.fica) << qPrintable(check.paid.toString());
+        EXPECT_EQ(text("Medicare Tax"), "5.80");  // no base
+        press("Save");
+        press("Close");
+        payOn(check.paid);
+    }
+    Employees employees(session);
+    const Record year = employees.freshYear("01", "00001", 2021);
+    EXPECT_EQ(year[qtrytd::yempfica], 62);
+    EXPECT_EQ(year[qtrytd::ycomfica], 62);
+    EXPECT_EQ(year[qtrytd::yempfiwag], 1'000);
+    EXPECT_EQ(year[qtrytd::yempmewag], 1'600);
+}
+
+TEST_F(PayRunScreens, AChecksDateInAnotherYearThanItsWithholdingIsRefused)
+{
+    clock.set({QDate(2021, 12, 31), QTime(9, 0)});
+    enterHours("01", "40");
+    press("Save");
+    press("Close");
+    menu("Payroll > Print Checks");
+    type("Check Date", "01/07/2022");
+    type("Checking G/L Account", "10100");
+    tick("Select All");
+    press("Print");
+    shot("another-year-refused");
+    expectMessage("worked out on the year to date of 2021, the year of the working date, so no check can be dated "
+                  "01/07/2022.");
+    shot("another-year");
+    EXPECT_EQ(caption(), "Print - Payroll Checks");  // nothing printed, and the date to mend
+    type("Check Date", "12/31/2021");
+    press("Print");
+    expectMessage("DO NOT LOAD CHECKS");
+    printToPdf();
+    expectMessage("Alignment Check", No);
+    expectMessage("Total Checks required = 1", No);
 }
 
 TEST_F(PayRunScreens, HoursAreRefusedBeyondTheLeaveAndForASecondCompany)
