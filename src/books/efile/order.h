@@ -24,8 +24,9 @@ QString encodeQueryValue(const QString& value);
 /// The query of a billing notice.
 QString billingQuery(const QString& action, const Order& order);
 
-/// Whether the maker's server answers its connection test with "YES"; a test file without it is said.
-bool passesConnectionTest(WageFiler& client);
+/// Whether the maker's server answers its connection test with "YES"; a test file without it is said. When no test
+/// file came, `unanswered` (if given) is told which address did not answer and why.
+bool passesConnectionTest(WageFiler& client, QString* unanswered = nullptr);
 /// Fetches one of the maker's pages. False, having said why when the server answered oddly, unless the server
 /// passed the connection test and then answered the page with success.
 bool sendNotice(WageFiler& client, const QString& page, const QString& query);

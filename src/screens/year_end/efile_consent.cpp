@@ -78,7 +78,13 @@ private:
     void download()
     {
         WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
-        if (!passesConnectionTest(client)) return;
+        QString unanswered;
+        if (!passesConnectionTest(client, &unanswered)) {
+            if (!unanswered.isEmpty())
+                dialogs().warn("The agreement cannot be downloaded, because Veldmarsh's server cannot be reached.\n\n" +
+                               unanswered + "\n\nPlease try again once you are connected to the Internet.");
+            return;
+        }
         const QString target = QDir(oApp().cProgramDirectory()).filePath(agreement);
         if (!httpGet(client.settings().downloads + agreement, target))
             return dialogs().warn("The agreement could not be downloaded.  Please try again.");

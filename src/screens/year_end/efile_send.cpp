@@ -95,7 +95,6 @@ private:
     {
         return askFileName(dialogs(), path, type);
     }
-
     OrderConfirmation confirmation_;
     QString service_;
     chk* agree_ = nullptr;
@@ -352,7 +351,8 @@ private:
     {
         if (batch_.didSave && !didSend_)
             dialogs().inform(batch_.w2
-                                 ? "You can send this file later by going to \n\nEOY\n  E-Filing\n    Send Saved..."
+                                 ? "You can send this file later by going to \n\nEOY\n  Send E-Files / Check "
+                                   "Status\n    Send Saved W-2 E-File"
                                  : "You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
         return true;
     }

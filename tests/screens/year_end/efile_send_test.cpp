@@ -96,6 +96,32 @@ TEST_F(EFileSendTest, ANewBatchIsExportedAndKeptForLater)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(EFileSendTest, AnUnreachableServiceKeepsTheNewBatchForLater)
+{
+    QFile conf(programPath() + "/talvo.conf");
+    ASSERT_TRUE(conf.open(QIODevice::Append));
+    conf.write("efile_service = https://127.0.0.1:1/WageFilerWS/wagefiler.asmx?wsdl\n");
+    conf.close();
+    const QString path =
+        writeBatch(dataPath() + "/wf/t0000003.xml", {.form = TestBatch::Form::W2, .payees = manyPayees(2)});
+    run([&] { oTaskManager().loadForm("efile_show_w2", FormType::Modal, {path, true, QString()}); });
+    press("Send Now");
+    shot("efile-unreachable");
+    const QString said = expectMessage("The E-File service cannot be reached at "
+                                       "https://127.0.0.1:1/WageFilerWS/wagefiler.asmx.");
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("the batch is kept to send later from EOY, Send E-Files / "
+                                                       "Check Status, Send Saved W-2 E-File, once you have named it."));
+    type("Save As", "Staff");
+    press("OK");
+    EXPECT_FALSE(widget("Send Later").isEnabled());
+    press("Close");
+    expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status\n    Send Saved "
+                  "W-2 E-File");
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Staff.W2"));
+    EXPECT_FALSE(servers.last("GetUserAccountData"));
+    EXPECT_FALSE(servers.last("efile_memo_understand.php")) << "no consent was asked for";
+}
+
 TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
 {
     TestBatch nec{.payees = manyPayees(3)};
@@ -281,6 +307,45 @@ TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
     press("  Close");
     WageFiler client(session, servers.settings(), false);
     EXPECT_EQ(client.getStoredOID(accepted), "55502");
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+using FreshInstallEFile = ScreenTest;
+
+TEST_F(FreshInstallEFile, SaysWhichSettingIsEmptyBeforeAnyFormIsPrinted)
+{
+    change(glmhed::table, {{glmhed::compid, "75-1234567"}});
+    const auto says = [&](const QString& message) {
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr("The E-File cannot be made yet: the setting "
+                                                              "efile_batch_schema in the file "));
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr("is empty.\n\nIts value is given by the provider of "
+                                                              "the E-File service"));
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr("To print the forms without an E-File, choose \"Print "
+                                                              "Only\" under Select Report Type."));
+    };
+    menu("Payroll > Yearly Reports > W-2 Forms");
+    type("Company", "01");
+    choose("Select Report Type", "Create E-File Only");
+    press("OK");
+    shot("efile-fresh-install");
+    says(expectMessage("The E-File cannot be made yet"));
+    EXPECT_EQ(caption(), "Print Employee W2 Forms") << "the dialog stays, for another choice";
+    press("Cancel");
+
+    menu("EOY > 1099-MISC Forms / E-File");
+    expectMessage("Please run the 2021 1099 Sanity Checker", Yes);
+    type("Company", "01");
+    choose("Select Report Type", "Print and Create E-File");
+    press("OK");
+    says(expectMessage("The E-File cannot be made yet"));
+    EXPECT_EQ(caption(), "Print - 1099-MISC Forms");
+    press("Cancel");
+    EXPECT_TRUE(QDir(dataPath() + "/wf").entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace
