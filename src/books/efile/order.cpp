@@ -130,7 +130,10 @@ std::optional<int> OrderConfirmation::sendConfirmation(const QString& confirmati
     if (confirmation == "A") request.replace("PayType", "Invoice");
     request.replace("ServiceTypeNum", {});
     failed_ = true;
-    if (!client_.confirm(request)) return std::nullopt;
+    const bool accepting = confirmation == "A";
+    if (!client_.confirm(request, accepting ? order_.formType : QString(), accepting ? order_.mmState : QString()))
+        return std::nullopt;
+    if (client_.magneticMedia()) steps_.showMagFileInfo(*client_.magneticMedia());
     bool isNumber = false;
     const int code = client_.reply().empty() ? 0 : client_.reply().value(0, "errorcode").toInt(&isNumber);
     if (!isNumber) {

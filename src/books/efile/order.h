@@ -38,6 +38,8 @@ public:
     virtual bool acceptAffidavit(const QString& formType) = 0;
     virtual void showConfirmErrors(const QString& code, const QString& detail) = 0;
     virtual void printReceipt(const Order& order) = 0;
+    /// Shows how, where and by when the state's magnetic-media file that was just saved is to be sent.
+    virtual void showMagFileInfo(const MagFileInfo& info) = 0;
     /// The new full path that the user chose for the accepted file, or none.
     virtual std::optional<QString> nameFile(const QString& path, const QString& type) = 0;
 };

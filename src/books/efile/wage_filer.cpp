@@ -282,12 +282,21 @@ WageFiler::Cost WageFiler::getUnconfirmedBatchCost(const QString& userId, const 
     return cost;
 }
 
-bool WageFiler::confirm(const Request& request)
+bool WageFiler::confirm(const Request& request, const QString& formType, const QString& mmState)
 {
+    magneticMedia_.reset();
     if (!soapInit()) return false;
     try {
-        const Waiting wait(*this, waiting);
-        reply_ = parseReply(replies::confirm, call("Confirm", request.root(), uniqueLogName("cr", 6)));
+        pugi::xml_document answer;
+        {
+            const Waiting wait(*this, waiting);
+            answer = call("Confirm", request.root(), uniqueLogName("cr", 6));
+            reply_ = parseReply(replies::confirm, answer);
+        }
+        if (const pugi::xml_node file = xml::find(answer, "File")) {
+            MagFileInfo info = getMagFileInfo(session_, mmState, formType);
+            if (saveMagneticMedia(session_, xml::text(file), info)) magneticMedia_ = std::move(info);
+        }
         return true;
     } catch (const Error&) {
         wasError_ = true;

@@ -4,6 +4,7 @@
 // window: the saved batch keeps placeholders, and the copy that is sent is made in memory.
 #pragma once
 
+#include "books/efile/magnetic_media.h"
 #include "books/efile/replies.h"
 #include "books/efile/requests.h"
 #include "data/session.h"
@@ -86,8 +87,10 @@ public:
     Cost getUnconfirmedBatchCost(const QString& userId, const QString& password, const QString& oid);
 
     Request confirmRequest() const;
-    /// True when a reply came, which `reply` then holds: errorcode, errdetail, charge.
-    bool confirm(const Request& request);
+    /// True when a reply came, which `reply` then holds: errorcode, errdetail, charge. A state's magnetic-media file
+    /// in it is saved for the form type and state, and `magneticMedia` then says where it went and how to send it.
+    bool confirm(const Request& request, const QString& formType = {}, const QString& mmState = {});
+    const std::optional<MagFileInfo>& magneticMedia() const { return magneticMedia_; }
 
     /// True when the account exists; `reply` then holds its data.
     bool getUserAccountData(const QString& userId, const QString& password);
@@ -153,6 +156,7 @@ private:
     ReplyTable reply_;
     ReplyTable payerList_;
     QString statusCode_;
+    std::optional<MagFileInfo> magneticMedia_;
     QString waitLine_;
 };
 

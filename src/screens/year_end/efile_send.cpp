@@ -95,6 +95,14 @@ private:
     {
         return askFileName(dialogs(), path, type);
     }
+    void showMagFileInfo(const MagFileInfo& info) override
+    {
+        const Column<QString> mailto{"mailto", memo}, transform{"transform", memo}, due{"due", 15};
+        Cursor curMagInfo{Schema{mailto, transform, due}};
+        curMagInfo.append().set(mailto, info.mailto).set(transform, info.transform).set(due, info.due);
+        previewReport(Report::of(session().workplace(), "maginfo", std::move(curMagInfo)), this);
+    }
+
     OrderConfirmation confirmation_;
     QString service_;
     chk* agree_ = nullptr;

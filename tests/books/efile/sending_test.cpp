@@ -3,6 +3,7 @@
 #include "books/efile/sending.h"
 #include "books/masters/companys.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/maginfo.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
 #include "support/full_disk.h"
@@ -46,9 +47,11 @@ public:
     bool acceptAffidavit(const QString&) override { return true; }
     void showConfirmErrors(const QString& code, const QString& detail) override { errors << code + ": " + detail; }
     void printReceipt(const Order&) override {}
+    void showMagFileInfo(const MagFileInfo& info) override { magInfo = info; }
 
     Order order;
     QStringList errors;
+    std::optional<MagFileInfo> magInfo;
 
 private:
     WageFiler& client_;
@@ -368,6 +371,57 @@ TEST_F(EFileTest, AnUnreachableServiceIsNamedAndTheBatchKept)
     }
     EXPECT_FALSE(servers.last("Transmit"));
     EXPECT_FALSE(servers.last("GetUserAccountData")) << "nor were the credentials asked for";
+}
+
+TEST_F(EFileTest, AConfirmationSavesTheStatesMagneticMedia)
+{
+    const Directory program(programPath());
+    program.create(maginfo::table.fileName(), maginfo::table.schema());
+    MasterFiles(program).addRow(maginfo::table, {{maginfo::state, "OK"},
+                                                 {maginfo::form, "1099-MISC"},
+                                                 {maginfo::filename, "OK1099.TXT"},
+                                                 {maginfo::transform, "Upload it to the Tax Commission's site"},
+                                                 {maginfo::mailto, "Oklahoma Tax Commission"},
+                                                 {maginfo::due, "02/28/2022"}});
+    const QByteArray media("1099 OK 2021\r\n\x01\xff payees", 25);
+    const struct {
+        QString state, form, file, text;
+        bool saved;
+    } cases[] = {{"OK", "1099-MISC", "OK1099.TXT", QString::fromLatin1(media.toBase64()).insert(8, "\n"), true},
+                 {"", "W2", "NotFound", QString::fromLatin1(media.toBase64()), true},
+                 {"OK", "1099-MISC", "OK1099.TXT", "not base64 at all!", false}};
+    for (const auto& c : cases) {
+        QFile::remove(QDir(dataPath()).filePath(c.file));
+        servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode><Charge>9.00</Charge><File>" + c.text + "</File>");
+        Request request = client.confirmRequest();
+        request.replace("UserID", userId);
+        ASSERT_TRUE(client.confirm(request, c.form, c.state));
+        const QString target = QDir(dataPath()).filePath(c.file);
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_EQ(QFile::exists(target), c.saved) << c.text.toStdString();
+        EXPECT_EQ(bool(client.magneticMedia()), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(contents(target), media);
+            EXPECT_EQ(shown, "Magnetic Media has been saved to " + target +
+                                 ".  You will need to copy it to floppy disk or CD before sending.");
+        } else {
+            EXPECT_THAT(shown.toStdString(), HasSubstr("is not base64 text"));
+        }
+    }
+    EXPECT_EQ(getMagFileInfo(session, "OK", "1099-MISC").mailto, "Oklahoma Tax Commission");
+    const MagFileInfo missing = getMagFileInfo(session, "KS", "W2");
+    EXPECT_EQ(missing.filename + "|" + missing.transform + "|" + missing.mailto + "|" + missing.due,
+              "NotFound|Not Found|Not Found|02/28/2022");
+
+    // Bill Me hands the order's form type and state on, and the user is shown how to send the file.
+    servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode><File>" + QString::fromLatin1(media.toBase64()) + "</File>");
+    const QString path = saved({.form = TestBatch::Form::Misc, .payees = manyPayees(2)});
+    Order order{
+        .xmlFile = path, .quantity = "2", .formType = "1099-MISC", .oid = "41", .serviceNum = "20", .mmState = "OK"};
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_TRUE(OrderConfirmation(client, order, steps).billMe());
+    ASSERT_TRUE(steps.magInfo);
+    EXPECT_EQ(steps.magInfo->transform, "Upload it to the Tax Commission's site");
 }
 
 TEST_F(EFileTest, AFullDiskOrASecondReviewChangesNothing)

@@ -1,5 +1,6 @@
 #include "books/efile/wage_filer.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/maginfo.h"
 #include "screen_support/screen_test.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
@@ -120,6 +121,45 @@ TEST_F(EFileSendTest, AnUnreachableServiceKeepsTheNewBatchForLater)
     EXPECT_TRUE(QFile::exists(dataPath() + "/Staff.W2"));
     EXPECT_FALSE(servers.last("GetUserAccountData"));
     EXPECT_FALSE(servers.last("efile_memo_understand.php")) << "no consent was asked for";
+}
+
+TEST_F(EFileSendTest, TheStatesMagneticMediaIsSavedAndItsInstructionsShown)
+{
+    const Directory program(programPath());
+    program.create(maginfo::table.fileName(), maginfo::table.schema());
+    MasterFiles(program).addRow(maginfo::table,
+                                {{maginfo::form, "1099-NEC"},
+                                 {maginfo::filename, "NEC2021.TXT"},
+                                 {maginfo::transform, "Upload the file on the Division of Taxation's site, under "
+                                                      "Information Returns."},
+                                 {maginfo::mailto, "Division of Taxation, PO Box 100, Oklahoma City, OK 73101"},
+                                 {maginfo::due, "Jan 31, 2022"}});
+    change(glmhed::table, {{glmhed::e_agree_10, true}, {glmhed::usrconsent, true}});
+    servers.answerWith("Confirm",
+                       "<ErrorCode>1</ErrorCode><File>" + QString(QByteArray("NEC 2021").toBase64()) + "</File>");
+    const QString path = writeBatch(dataPath() + "/Vendors.1099", {.payees = manyPayees(2)});
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
+    press("Send Now");
+    type("User ID", "bluestem1");
+    type("Password", "Secret2021pw");
+    press("OK");
+    tick("I agree to paperless Efile billing");
+    press("Bill Me");
+    press("Submit 1099s");
+    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
+    press("Close");
+    const QString target = QDir(dataPath()).filePath("NEC2021.TXT");
+    expectMessage("Magnetic Media has been saved to " + QDir::toNativeSeparators(target) +
+                  ".  You will need to copy it to floppy disk or CD before sending.");
+    EXPECT_EQ(caption(), "Print Preview");
+    shot("efile-maginfo");
+    press("Print");
+    EXPECT_THAT(pdfText(printToPdf()).toStdString(), testing::HasSubstr("Division of Taxation, PO Box 100"));
+    press("Close");
+    expectMessage("Your forms have been received and will be processed.");
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "NEC 2021");
 }
 
 TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
