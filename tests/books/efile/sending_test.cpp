@@ -383,7 +383,7 @@ TEST_F(EFileTest, AConfirmationSavesTheStatesMagneticMedia)
                                                  {maginfo::transform, "Upload it to the Tax Commission's site"},
                                                  {maginfo::mailto, "Oklahoma Tax Commission"},
                                                  {maginfo::due, "02/28/2022"}});
-    const QByteArray media("1099 OK 2021\r\n\x01\xff payees", 25);
+    const QByteArray media("1099 OK 2021\r\n\x01\xff payees", 23);
     const struct {
         QString state, form, file, text;
         bool saved;

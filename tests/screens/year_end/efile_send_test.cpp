@@ -24,7 +24,7 @@ public:
     }
 
     /// Agrees to the bill on the order, submits it and closes the receipt.
-    void billAndSubmit()
+    void billMe()
     {
         tick("I agree to paperless Efile billing");
         press("Bill Me");
@@ -33,7 +33,21 @@ public:
         expectMessage("You will receive a bill via email from Veldmarsh", Yes);
         shot("efile-receipt");
         press("Close");
+    }
+
+    void billAndSubmit()
+    {
+        billMe();
         expectMessage("Your forms have been received and will be processed.");
+    }
+
+    /// Send Now on a batch that was named before, for a company that agreed before.
+    void sendWithTheLogin()
+    {
+        press("Send Now");
+        type("User ID", "bluestem1");
+        type("Password", "Secret2021pw");
+        press("OK");
     }
 
     EFileServers servers;
@@ -139,15 +153,8 @@ TEST_F(EFileSendTest, TheStatesMagneticMediaIsSavedAndItsInstructionsShown)
                        "<ErrorCode>1</ErrorCode><File>" + QString(QByteArray("NEC 2021").toBase64()) + "</File>");
     const QString path = writeBatch(dataPath() + "/Vendors.1099", {.payees = manyPayees(2)});
     run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
-    press("Send Now");
-    type("User ID", "bluestem1");
-    type("Password", "Secret2021pw");
-    press("OK");
-    tick("I agree to paperless Efile billing");
-    press("Bill Me");
-    press("Submit 1099s");
-    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    press("Close");
+    sendWithTheLogin();
+    billMe();
     const QString target = QDir(dataPath()).filePath("NEC2021.TXT");
     expectMessage("Magnetic Media has been saved to " + QDir::toNativeSeparators(target) +
                   ".  You will need to copy it to floppy disk or CD before sending.");
@@ -239,15 +246,8 @@ TEST_F(EFileSendTest, RefusalsAreExplainedAndOklahomaGetsItsTransmittal)
 
     servers.answerWith("Transmit", "<Oid>66003</Oid><ErrorCode>1</ErrorCode>");
     servers.answerWith("Confirm", "<ErrorCode>-3</ErrorCode><ErrorDetail>Batch 66003 is gone</ErrorDetail>");
-    press("Send Now");
-    type("User ID", "bluestem1");
-    type("Password", "Secret2021pw");
-    press("OK");
-    tick("I agree to paperless Efile billing");
-    press("Bill Me");
-    press("Submit 1099s");
-    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    press("Close");
+    sendWithTheLogin();
+    billMe();
     EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch does not exist."));
     EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch 66003 is gone"));
     shot("efile-confirm-errors");
