@@ -62,8 +62,14 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     tick("Mark All for Deletion", false);
     press("Send Now");
     EXPECT_FALSE(widget("Agree").isEnabled()) << "until the agreement was downloaded";
+    servers.answer("connect.tst", "", "drop");
+    press("Download EULA Document");
+    expectMessage("The agreement cannot be downloaded, because Veldmarsh's server cannot be reached.");
+    servers.answer("connect.tst", "YES");
     press("Download EULA Document");
     EXPECT_TRUE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
+    closeWindow();
+    expectMessage("Please click 'Agree' or 'Dont Agree'.");
     type("*Company Name", "Bluestem Operating");
     type("*Contact", "Ann Lee");
     type("*Initials", "AL");
