@@ -8,9 +8,26 @@
 
 namespace talvo {
 
+QString shownAddress(const QString& url)
+{
+    return QUrl(url).toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
+bool isSecureAddress(const QString& url)
+{
+    return QUrl(url.trimmed()).scheme().compare("https", Qt::CaseInsensitive) == 0;
+}
+
 HttpResponse httpRequest(const HttpRequest& request)
 {
-    Transfer transfer(request.url, "http,https", request.timeoutSeconds, request.whileWaiting);
+    // Only the host is named: the rest of an address may hold an account number.
+    const QString host = QUrl::fromUserInput(request.url).host();
+    if (request.secureOnly && !isSecureAddress(request.url))
+        throw Error(
+            QString("%1 is not a secure (https) address, so nothing was sent to it.").arg(shownAddress(request.url)));
+    Transfer transfer(request.url, request.secureOnly ? "https" : "http,https", request.timeoutSeconds,
+                      request.whileWaiting);
+    transfer.bound(request.replyLimit, request.deadlineSeconds, host);
     QStringList headers;
     for (const QString& header : request.headers) headers << header.simplified();
     transfer.set(CURLOPT_HTTPHEADER, headers);
@@ -19,13 +36,12 @@ HttpResponse httpRequest(const HttpRequest& request)
         transfer.set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{request.body->size()});
         transfer.set(CURLOPT_POSTFIELDS, request.body->constData());
     } else {
-        const bool secure = request.url.startsWith("https:", Qt::CaseInsensitive);
+        const bool secure = request.secureOnly || isSecureAddress(request.url);
         transfer.set(CURLOPT_FOLLOWLOCATION, 1L);
         transfer.set(CURLOPT_MAXREDIRS, 5L);
         transfer.set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     }
-    // Only the host is named: the rest of an address may hold an account number.
-    const QByteArray body = transfer.perform("There was no answer from " + QUrl::fromUserInput(request.url).host());
+    const QByteArray body = transfer.perform("There was no answer from " + host);
     return {transfer.responseCode(), body};
 }
 

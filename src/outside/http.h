@@ -10,10 +10,13 @@ namespace talvo {
 
 struct HttpRequest {
     QString url;
-    std::optional<QByteArray> body;  ///< With one the request is a POST, without one a GET.
-    QStringList headers;             ///< Such as "Content-Type: text/xml".
-    int timeoutSeconds = 30;         ///< Of silence, not of the whole exchange.
-    QString certificates;            ///< A file of the authorities to trust, in place of the system's.
+    std::optional<QByteArray> body;        ///< With one the request is a POST, without one a GET.
+    QStringList headers;                   ///< Such as "Content-Type: text/xml".
+    int timeoutSeconds = 30;               ///< Of silence, not of the whole exchange.
+    int deadlineSeconds = 600;             ///< Of the whole exchange, however steadily the server trickles.
+    qint64 replyLimit = 64 * 1024 * 1024;  ///< Bytes of an answer, beyond which it is refused.
+    bool secureOnly = false;               ///< Refuse an address, and a redirection, that is not "https".
+    QString certificates;                  ///< A file of the authorities to trust, in place of the system's.
     /// Called now and then, to keep the window painted. What it throws ends the request.
     std::function<void()> whileWaiting;
 };
@@ -25,10 +28,16 @@ struct HttpResponse {
     bool ok() const { return status / 100 == 2; }
 };
 
-/// Throws `Error` when no answer came. A GET follows redirections, but never from "https" to "http".
+/// Throws `Error` when no answer came, or none within the request's bounds. A GET follows redirections, but never
+/// from "https" to "http".
 HttpResponse httpRequest(const HttpRequest& request);
 
 /// Fetches `url` into `file`. False, with the file as it was, unless the whole of it arrived.
+/// The address as it may be shown: without its query and any user name, which may hold an account or a password.
+QString shownAddress(const QString& url);
+/// Whether `url` is an "https" address.
+bool isSecureAddress(const QString& url);
+
 bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting = {});
 
 }  // namespace talvo

@@ -33,8 +33,14 @@ pugi::xml_node named(const pugi::xml_node& parent, const QString& kind, const QS
 
 SoapClient::SoapClient(SoapService service) : service_(std::move(service))
 {
+    if (!isSecureAddress(service_.description))
+        throw Error(QString("The description of the service, %1, is not at a secure (https) address, so it is not "
+                            "used and nothing has been sent to it.")
+                        .arg(shownAddress(service_.description)));
     const HttpResponse response = httpRequest({.url = service_.description,
                                                .timeoutSeconds = service_.timeoutSeconds,
+                                               .deadlineSeconds = service_.deadlineSeconds,
+                                               .secureOnly = true,
                                                .certificates = service_.certificates,
                                                .whileWaiting = service_.whileWaiting});
     if (!response.ok()) unusable(service_.description, QString("it answered %1").arg(response.status));
@@ -54,6 +60,9 @@ SoapClient::SoapClient(SoapService service) : service_(std::move(service))
             binding = named(definitions, "binding", localPart(xml::attribute(port, "binding")));
         }
     if (!binding || endpoint_.isEmpty()) unusable(service_.description, "it names no SOAP address");
+    if (!isSecureAddress(endpoint_))
+        unusable(service_.description, "the address it names for the service, " + shownAddress(endpoint_) +
+                                           ", is not a secure (https) one, and nothing has been sent to it");
     const pugi::xml_node portType = named(definitions, "portType", localPart(xml::attribute(binding, "type")));
 
     for (const pugi::xml_node& operation : binding.children()) {
@@ -92,13 +101,15 @@ pugi::xml_document SoapClient::call(const QString& name, const pugi::xml_node& p
                      .body = xml::toBytes(request),
                      .headers = {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"" + operation->action + "\""},
                      .timeoutSeconds = service_.timeoutSeconds,
+                     .deadlineSeconds = service_.deadlineSeconds,
+                     .secureOnly = true,
                      .certificates = service_.certificates,
                      .whileWaiting = service_.whileWaiting});
     pugi::xml_document reply;
     if (!xml::parse(reply, response.body))
         throw Error(QString("The service's answer to %1 cannot be read (status %2).").arg(name).arg(response.status));
     if (const pugi::xml_node fault = xml::find(reply, "faultstring"); fault || xml::count(reply, "soap:Fault") > 0)
-        throw Error(QString("The service refused %1: %2").arg(name, xml::text(fault)));
+        throw SoapFault(QString("The service refused %1: %2").arg(name, xml::text(fault)));
     if (!response.ok()) throw Error(QString("The service answered %1 with status %2.").arg(name).arg(response.status));
     return reply;
 }

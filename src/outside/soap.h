@@ -1,7 +1,10 @@
 // A client of one SOAP 1.1 web service. It reads what it needs from the description (WSDL) that the service
 // publishes: the address to post to, the action of each operation and the element that wraps its parameters.
+// Both the description and that address are reached over verified HTTPS alone, since what is posted may hold a
+// login; a plain "http" address is refused before anything is sent.
 #pragma once
 
+#include "base/error.h"
 #include "outside/xml.h"
 
 #include <QHash>
@@ -11,16 +14,24 @@
 
 namespace talvo {
 
+/// The service answered, and its answer was a refusal: not a failure to reach it.
+class SoapFault : public Error {
+public:
+    using Error::Error;
+};
+
 struct SoapService {
-    QString description;   ///< The address of the WSDL.
-    QString certificates;  ///< The authorities to trust for an "https" address; empty for the system's.
-    int timeoutSeconds = 60;
+    QString description;        ///< The address of the WSDL.
+    QString certificates;       ///< The authorities to trust for an "https" address; empty for the system's.
+    int timeoutSeconds = 60;    ///< Of silence.
+    int deadlineSeconds = 600;  ///< Of each whole exchange.
     std::function<void()> whileWaiting;
 };
 
 class SoapClient {
 public:
-    /// Fetches and reads the description. Throws `Error` when it cannot be had or does not describe a SOAP 1.1 port.
+    /// Fetches and reads the description. Throws `Error` when it cannot be had, does not describe a SOAP 1.1 port, or
+    /// either lies at an address that is not "https".
     explicit SoapClient(SoapService service);
 
     /// Sends the element children of `parameters`, in order, as the operation's parameters, and answers the whole

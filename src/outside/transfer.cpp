@@ -5,10 +5,16 @@
 namespace talvo {
 namespace {
 
-size_t collect(char* bytes, size_t, size_t count, void* received)
+QString duration(qint64 milliseconds)
 {
-    static_cast<QByteArray*>(received)->append(bytes, static_cast<qsizetype>(count));
-    return count;
+    const qint64 seconds = (milliseconds + 999) / 1000;
+    if (seconds % 60 == 0) return seconds == 60 ? QString("a minute") : QString("%1 minutes").arg(seconds / 60);
+    return seconds == 1 ? QString("a second") : QString("%1 seconds").arg(seconds);
+}
+
+QString size(qint64 bytes)
+{
+    return bytes % (1024 * 1024) == 0 ? QString("%1 MB").arg(bytes / (1024 * 1024)) : QString("%L1 bytes").arg(bytes);
 }
 
 }  // namespace
@@ -45,18 +51,62 @@ void Transfer::set(CURLoption option, const QStringList& lines)
     set(option, list);
 }
 
+void Transfer::bound(qint64 replyBytes, int deadlineSeconds, const QString& who)
+{
+    replyLimit_ = replyBytes;
+    deadlineMs_ = qint64{deadlineSeconds} * 1000;
+    who_ = who;
+    if (replyLimit_ > 0) set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{replyLimit_});
+    // A second later than our own check, which says why; this one holds should the progress calls stop.
+    if (deadlineMs_ > 0) set(CURLOPT_TIMEOUT_MS, long(deadlineMs_ + 1000));
+}
+
 QByteArray Transfer::perform(const QString& failure)
 {
-    QByteArray received;
+    received_.clear();
+    overstepped_.clear();
+    started_ = std::chrono::steady_clock::now();
     char reason[CURL_ERROR_SIZE] = "";
     set(CURLOPT_WRITEFUNCTION, &collect);
-    set(CURLOPT_WRITEDATA, &received);
+    set(CURLOPT_WRITEDATA, this);
     set(CURLOPT_ERRORBUFFER, +reason);
     const CURLcode result = curl_easy_perform(handle_);
     set(CURLOPT_ERRORBUFFER, nullptr);
     if (interruption_) std::rethrow_exception(interruption_);
+    QByteArray received = std::exchange(received_, {});
+    if (result == CURLE_FILESIZE_EXCEEDED && overstepped_.isEmpty()) overstepped_ = tooLarge();
+    if (result == CURLE_OPERATION_TIMEDOUT && overstepped_.isEmpty() && pastDeadline()) overstepped_ = tooLong();
+    if (!overstepped_.isEmpty()) throw Error(overstepped_, result);
     if (result != CURLE_OK) throw Error(failure + ": " + (*reason ? reason : curl_easy_strerror(result)), result);
     return received;
+}
+
+QString Transfer::tooLarge() const
+{
+    return QString("The answer from %1 was refused: it is larger than %2, far more than any answer it should give.")
+        .arg(who_, size(replyLimit_));
+}
+
+QString Transfer::tooLong() const
+{
+    return QString("%1 had not finished answering after %2, so the request was given up.")
+        .arg(who_, duration(deadlineMs_));
+}
+
+bool Transfer::pastDeadline() const
+{
+    return deadlineMs_ > 0 && std::chrono::steady_clock::now() - started_ >= std::chrono::milliseconds(deadlineMs_);
+}
+
+size_t Transfer::collect(char* bytes, size_t, size_t count, void* self)
+{
+    auto& transfer = *static_cast<Transfer*>(self);
+    if (transfer.replyLimit_ > 0 && transfer.received_.size() + qint64(count) > transfer.replyLimit_) {
+        transfer.overstepped_ = transfer.tooLarge();
+        return CURL_WRITEFUNC_ERROR;
+    }
+    transfer.received_.append(bytes, static_cast<qsizetype>(count));
+    return count;
 }
 
 int Transfer::responseCode() const
@@ -69,6 +119,10 @@ int Transfer::responseCode() const
 int Transfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& transfer = *static_cast<Transfer*>(self);
+    if (transfer.pastDeadline()) {
+        transfer.overstepped_ = transfer.tooLong();
+        return 1;
+    }
     try {
         if (transfer.whileWaiting_) transfer.whileWaiting_();
         return 0;

@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -29,14 +30,29 @@ public:
     void set(CURLoption option, const QString& text) { set(option, text.toUtf8().constData()); }
     void set(CURLoption option, const QStringList& lines);
 
+    /// Bounds what may be received: at most `replyBytes` (0 for no bound), and the whole exchange ends after
+    /// `deadlineSeconds` (0 for none) however steadily the other side trickles. `who` names the other side in the
+    /// message of either.
+    void bound(qint64 replyBytes, int deadlineSeconds, const QString& who);
+
     /// Answers what was received. On failure throws an `Error` that begins with `failure`.
     QByteArray perform(const QString& failure);
     int responseCode() const;
 
 private:
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static size_t collect(char* bytes, size_t, size_t count, void* self);
+    QString tooLarge() const;
+    QString tooLong() const;
+    bool pastDeadline() const;
 
     CURL* handle_;
+    QByteArray received_;
+    qint64 replyLimit_ = 0;
+    qint64 deadlineMs_ = 0;
+    QString who_;
+    std::chrono::steady_clock::time_point started_;
+    QString overstepped_;  ///< Why the exchange was cut short by its bounds.
     std::vector<curl_slist*> lists_;
     std::function<void()> whileWaiting_;
     std::exception_ptr interruption_;

@@ -6,7 +6,9 @@ It prints the two ports, keeps each request as FOLDER/NNNNN.json, and ends when 
 What each answers is read from FOLDER/script.json at each request: {"Transmit": {"mode": "xml", "body": "..."}}.
 Modes: "xml" (the body inside a SOAP envelope, the default), "raw" (the body as it stands), "fault", "drop" (the
 connection closes without an answer), "silent" (no answer for a minute), "status" (the HTTP status given as "code",
-with the body). Pages of the maker's server are keyed by their path.
+with the body), "trickle" (the answer two bytes a second), "huge" (an endless answer, of a declared length of 1.5 GB
+when "code" is 1). The key "wsdl" in mode "endpoint" gives a description whose SOAP address is the body. Pages of the
+maker's server are keyed by their path; it also keeps what is posted to it.
 """
 
 import http.server
@@ -28,7 +30,8 @@ operations = ["AccountSetup", "Transmit", "GetUnconfirmedBatchCost", "Confirm", 
               "EmailCredentials", "GeneralStatusCheck", "DetailedStatusCheck"]
 
 
-def wsdl(port):
+def wsdl(port, location=None):
+    location = location or f"https://127.0.0.1:{port}/WageFilerWS/wagefiler.asmx"
     messages = "".join(
         f'<wsdl:message name="{op}SoapIn"><wsdl:part name="parameters" element="tns:{op}"/></wsdl:message>'
         f'<wsdl:message name="{op}SoapOut"><wsdl:part name="parameters" element="tns:{op}Response"/></wsdl:message>'
@@ -49,7 +52,7 @@ def wsdl(port):
 <wsdl:service name="WageFiler">
 <wsdl:port name="WageFilerSoap12" binding="tns:WageFilerSoap12"><soap12:address location="https://127.0.0.1:1/"/></wsdl:port>
 <wsdl:port name="WageFilerSoap" binding="tns:WageFilerSoap">
-<soap:address location="https://127.0.0.1:{port}/WageFilerWS/wagefiler.asmx"/></wsdl:port>
+<soap:address location="{location}"/></wsdl:port>
 </wsdl:service></wsdl:definitions>"""
 
 
@@ -94,6 +97,36 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(int(how.get("code", 500)), body, "text/html")
         elif mode == "raw":
             self.reply(200, body)
+        elif mode == "trickle":
+            data = envelope(body).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for at in range(0, len(data), 2):
+                    self.wfile.write(data[at:at + 2])
+                    self.wfile.flush()
+                    time.sleep(1)
+            except OSError:
+                pass
+        elif mode == "huge":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            if how.get("code") == 1:
+                self.send_header("Content-Length", str(1536 * 1024 * 1024))
+            else:
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            self.end_headers()
+            chunk = b"<a>" + b" " * (1024 * 1024 - 3)
+            try:
+                for _ in range(1536):
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+        elif mode == "endpoint":
+            self.reply(200, wsdl(self.server.server_address[1], body))
         else:
             self.reply(200, envelope(body))
 
@@ -128,6 +161,11 @@ class Maker(Handler):
         page = url.path.rsplit("/", 1)[-1]
         defaults = {"connect.tst": "YES"}
         self.answer(page, defaults.get(page, "<html>OK</html>"), lambda body: body)
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode(errors="replace")
+        record({"server": "maker", "method": "POST", "path": self.path, "body": body})
+        self.reply(200, "<html>OK</html>")
 
 
 def serve(server):

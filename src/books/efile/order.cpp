@@ -79,16 +79,25 @@ QString billingQuery(const QString& action, const Order& order)
     return query.join('&');
 }
 
-bool passesConnectionTest(WageFiler& client)
+bool passesConnectionTest(WageFiler& client, QString* unanswered)
 {
     const EFileSettings& settings = client.settings();
-    if (settings.downloads.isEmpty()) return false;
+    if (settings.downloads.isEmpty()) {
+        if (unanswered) *unanswered = "The " + emptySettingMessage("maker_downloads", settings.settingsFile);
+        return false;
+    }
+    const QString address = settings.downloads + "connect.tst";
     try {
-        const HttpResponse test = httpRequest({.url = settings.downloads + "connect.tst"});
-        if (!test.ok()) return false;
+        const HttpResponse test = httpRequest(
+            {.url = address, .timeoutSeconds = settings.timeoutSeconds, .deadlineSeconds = settings.deadlineSeconds});
+        if (!test.ok()) {
+            if (unanswered) *unanswered = QString("%1 answered %2.").arg(shownAddress(address)).arg(test.status);
+            return false;
+        }
         if (QString::fromUtf8(test.body).toUpper().contains("YES")) return true;
         client.session().dialogs().warn("ERROR: Connecting to server.  Cannot continue.");
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        if (unanswered) *unanswered = "There was no answer from " + shownAddress(address) + ".  " + error.message();
     }
     return false;
 }
@@ -97,7 +106,10 @@ bool sendNotice(WageFiler& client, const QString& page, const QString& query)
 {
     if (client.settings().pages.isEmpty() || !passesConnectionTest(client)) return false;
     try {
-        return httpRequest({.url = client.settings().pages + page + '?' + query}).ok();
+        return httpRequest({.url = client.settings().pages + page + '?' + query,
+                            .timeoutSeconds = client.settings().timeoutSeconds,
+                            .deadlineSeconds = client.settings().deadlineSeconds})
+            .ok();
     } catch (const Error&) {
         return false;
     }
@@ -118,7 +130,10 @@ std::optional<int> OrderConfirmation::sendConfirmation(const QString& confirmati
     if (confirmation == "A") request.replace("PayType", "Invoice");
     request.replace("ServiceTypeNum", {});
     failed_ = true;
-    if (!client_.confirm(request)) return std::nullopt;
+    const bool accepting = confirmation == "A";
+    if (!client_.confirm(request, accepting ? order_.formType : QString(), accepting ? order_.mmState : QString()))
+        return std::nullopt;
+    if (client_.magneticMedia()) steps_.showMagFileInfo(*client_.magneticMedia());
     bool isNumber = false;
     const int code = client_.reply().empty() ? 0 : client_.reply().value(0, "errorcode").toInt(&isNumber);
     if (!isNumber) {

@@ -24,8 +24,9 @@ QString encodeQueryValue(const QString& value);
 /// The query of a billing notice.
 QString billingQuery(const QString& action, const Order& order);
 
-/// Whether the maker's server answers its connection test with "YES"; a test file without it is said.
-bool passesConnectionTest(WageFiler& client);
+/// Whether the maker's server answers its connection test with "YES"; a test file without it is said. When no test
+/// file came, `unanswered` (if given) is told which address did not answer and why.
+bool passesConnectionTest(WageFiler& client, QString* unanswered = nullptr);
 /// Fetches one of the maker's pages. False, having said why when the server answered oddly, unless the server
 /// passed the connection test and then answered the page with success.
 bool sendNotice(WageFiler& client, const QString& page, const QString& query);
@@ -37,6 +38,8 @@ public:
     virtual bool acceptAffidavit(const QString& formType) = 0;
     virtual void showConfirmErrors(const QString& code, const QString& detail) = 0;
     virtual void printReceipt(const Order& order) = 0;
+    /// Shows how, where and by when the state's magnetic-media file that was just saved is to be sent.
+    virtual void showMagFileInfo(const MagFileInfo& info) = 0;
     /// The new full path that the user chose for the accepted file, or none.
     virtual std::optional<QString> nameFile(const QString& path, const QString& type) = 0;
 };

@@ -9,6 +9,26 @@ QString ReviewedBatch::orderFormType() const
     return summary.formType == "1" ? kind : kind + "(Correction)";
 }
 
+QString sendLaterEntries(bool w2)
+{
+    return QString("EOY, Send E-Files / Check Status, ") + (w2 ? "Send Saved W-2 E-File" : "Send Saved 1099 E-File");
+}
+
+namespace {
+
+/// The service cannot be used now: says why and that the batch is kept, and has a new batch named, so that it is.
+SendOutcome keepForLater(Dialogs& dialogs, ReviewedBatch& batch, SendSteps& steps, const QString& why)
+{
+    const QString place = batch.hasAlreadyBeenSent ? QString("EOY, Send E-Files / Check Status, Check Status")
+                                                   : sendLaterEntries(batch.w2);
+    dialogs.warn(why + "\n\nNothing has been sent, and the batch is kept to send later from " + place +
+                 (batch.isNewFile ? ", once you have named it." : "."));
+    if (batch.isNewFile && nameBatch(batch, steps)) batch.isNewFile = false;
+    return SendOutcome::Stopped;
+}
+
+}  // namespace
+
 bool nameBatch(ReviewedBatch& batch, SendSteps& steps)
 {
     const std::optional<QString> named = steps.nameFile(batch.xmlFile, batch.w2 ? "W2" : "1099");
@@ -22,6 +42,13 @@ bool nameBatch(ReviewedBatch& batch, SendSteps& steps)
 SendOutcome sendBatch(WageFiler& client, ReviewedBatch& batch, SendSteps& steps, bool* confirmed)
 {
     Dialogs& dialogs = client.session().dialogs();
+    // Before the consent, which the maker's server must take, and the credentials: a fresh installation, or a
+    // service that does not answer, is told at once rather than at the end.
+    if (const std::optional<QString> empty = emptySendingSetting(client.settings()))
+        return keepForLater(dialogs, batch, steps, "The batch cannot be sent yet: " + *empty);
+    if (const std::optional<WageFiler::Obstacle> why = client.obstacle())
+        return why->heading.isEmpty() ? SendOutcome::Stopped : keepForLater(dialogs, batch, steps, why->reason);
+
     switch (steps.consentStatus(batch.payerId())) {
     case SendSteps::Consent::NotFound: return SendOutcome::Stopped;
     case SendSteps::Consent::NotAgreed:
@@ -56,6 +83,10 @@ SendOutcome sendBatch(WageFiler& client, ReviewedBatch& batch, SendSteps& steps,
         }
         login = {given->userId.trimmed(), given->password.trimmed()};
         if (client.isCorrectCredForCompany(batch.payerId(), login.userId, login.password)) break;
+        if (!client.failure().isEmpty()) {
+            if (client.failureTold()) return SendOutcome::Stopped;
+            return keepForLater(dialogs, batch, steps, connectionLost + "\n\n" + client.failure());
+        }
         dialogs.inform("Incorrect Username/Password for: " + batch.payerName().trimmed());
     }
 

@@ -55,6 +55,9 @@ enum class SendOutcome {
     Finished,  ///< The order dialog was shown: the form closes.
 };
 
+/// The menu entries from which a saved batch is sent later.
+QString sendLaterEntries(bool w2);
+
 /// Names the batch, which is moved to the data folder; false when the user cancelled.
 bool nameBatch(ReviewedBatch& batch, SendSteps& steps);
 SendOutcome sendBatch(WageFiler& client, ReviewedBatch& batch, SendSteps& steps, bool* confirmed = nullptr);

@@ -1,6 +1,7 @@
 #include "books/efile/wage_filer.h"
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "books/efile/batch_file.h"
 #include "catalogue/glmhed.h"
 #include "outside/http.h"
@@ -12,6 +13,8 @@ namespace talvo {
 namespace {
 
 constexpr char waiting[] = "Processing your request...";
+const QString connectionError1 = "Connection Error - 1\n\nA connection cannot be established or has been lost.  "
+                                 "Please try again.\n\nPlease verify that you are able to connect to the Internet";
 
 /// The text of the operation's result element, which wraps a simple answer.
 QString simpleResult(const pugi::xml_document& reply)
@@ -49,7 +52,35 @@ EFileSettings EFileSettings::of(const QString& programDirectory)
             .pages = folder("maker_pages"),
             .supportPhone = installation.value("support_phone"),
             .timeoutSeconds =
-                installation.value("efile_timeout").toInt() > 0 ? installation.value("efile_timeout").toInt() : 60};
+                installation.value("efile_timeout").toInt() > 0 ? installation.value("efile_timeout").toInt() : 60,
+            .settingsFile = pathIn(programDirectory, Installation::fileName)};
+}
+
+QString emptySettingMessage(const QString& key, const QString& settingsFile)
+{
+    return QString("the setting %1 in the file %2 is empty.\n\nIts value is given by the provider of the E-File "
+                   "service: write it after the \"=\" of that line.")
+        .arg(key, settingsFile);
+}
+
+bool eFileCanBeMade(DataSession& session)
+{
+    const QString programDirectory = session.workplace().cProgramDirectory;
+    if (!Installation(programDirectory).value("efile_batch_schema").isEmpty()) return true;
+    session.dialogs().warn("The E-File cannot be made yet: " +
+                           emptySettingMessage("efile_batch_schema", pathIn(programDirectory, Installation::fileName)) +
+                           "\n\nTo print the forms without an E-File, choose \"Print Only\" under Select Report "
+                           "Type.");
+    return false;
+}
+
+std::optional<QString> emptySendingSetting(const EFileSettings& settings)
+{
+    for (const auto& [value, key] : {std::pair{&settings.description, "efile_service"},
+                                     {&settings.downloads, "maker_downloads"},
+                                     {&settings.pages, "maker_pages"}})
+        if (value->isEmpty()) return emptySettingMessage(key, settings.settingsFile);
+    return std::nullopt;
 }
 
 WageFiler::WageFiler(DataSession& session, EFileSettings settings, bool logging)
@@ -82,54 +113,94 @@ QString WageFiler::logFolder() const
     return QDir(session_.workplace().cDataDirectory).filePath("wf");
 }
 
+std::optional<QString> WageFiler::connectionTest()
+{
+    if (settings_.downloads.isEmpty()) return "The " + emptySettingMessage("maker_downloads", settings_.settingsFile);
+    const QString address = settings_.downloads + "connect.tst";
+    try {
+        const HttpResponse test = httpRequest({.url = address,
+                                               .timeoutSeconds = settings_.timeoutSeconds,
+                                               .deadlineSeconds = settings_.deadlineSeconds,
+                                               .replyLimit = 64 * 1024});
+        if (test.ok() && QString::fromUtf8(test.body).toUpper().contains("YES")) return std::nullopt;
+        return "The E-File service cannot be reached: its connection test at " + shownAddress(address) +
+               " did not answer \"YES\".";
+    } catch (const Error& error) {
+        return "The E-File service cannot be reached at " + shownAddress(address) + ".  " + error.message();
+    }
+}
+
 bool WageFiler::isUserConnected()
 {
-    if (settings_.downloads.isEmpty()) return false;
+    return !connectionTest();
+}
+
+std::optional<WageFiler::Obstacle> WageFiler::obstacle()
+{
+    if (std::optional<QString> why = connectionTest()) return Obstacle{connectionError1, *why};
+    if (soap_) return std::nullopt;
+    const QString setUpError = "Error setting up SOAP client.";
+    if (settings_.description.isEmpty())
+        return Obstacle{setUpError, "The " + emptySettingMessage("efile_service", settings_.settingsFile)};
+    const Waiting wait(*this, "Initializing Live server connection...");
     try {
-        const HttpResponse test =
-            httpRequest({.url = settings_.downloads + "connect.tst", .timeoutSeconds = settings_.timeoutSeconds});
-        return test.ok() && QString::fromUtf8(test.body).toUpper().contains("YES");
-    } catch (const Error&) {
-        return false;
+        soap_ = std::make_unique<SoapClient>(SoapService{.description = settings_.description,
+                                                         .certificates = settings_.certificates,
+                                                         .timeoutSeconds = settings_.timeoutSeconds,
+                                                         .deadlineSeconds = settings_.deadlineSeconds,
+                                                         .whileWaiting = [this] { keepWaiting(); }});
+    } catch (const Halted&) {
+        return Obstacle{};
+    } catch (const Error& error) {
+        // A failure of the exchange has a number; a description that answered but cannot be used says so itself.
+        if (error.number() == 0) return Obstacle{setUpError, error.message()};
+        return Obstacle{setUpError, "The E-File service cannot be reached at " + shownAddress(settings_.description) +
+                                        ".  " + error.message()};
     }
+    return std::nullopt;
 }
 
 bool WageFiler::soapInit()
 {
     wasError_ = true;
-    Dialogs& dialogs = session_.dialogs();
-    if (!isUserConnected()) {
-        dialogs.warn("Connection Error - 1\n\nA connection cannot be established or has been lost.  Please try "
-                     "again.\n\nPlease verify that you are able to connect to the Internet");
-        return false;
-    }
-    if (!soap_) {
-        const Waiting wait(*this, "Initializing Live server connection...");
-        try {
-            soap_ = std::make_unique<SoapClient>(SoapService{.description = settings_.description,
-                                                             .certificates = settings_.certificates,
-                                                             .timeoutSeconds = settings_.timeoutSeconds,
-                                                             .whileWaiting = [this] { keepWaiting(); }});
-        } catch (const Halted&) {
-            return false;
-        } catch (const Error&) {
-            dialogs.warn("Error setting up SOAP client.");
-            return false;
+    failure_.clear();
+    failureTold_ = false;
+    if (const std::optional<Obstacle> why = obstacle()) {
+        if (why->heading.isEmpty()) {
+            failure_ = "The request was stopped before the service answered.";
+        } else {
+            failure_ = why->heading + "\n\n" + why->reason;
+            session_.dialogs().warn(failure_);
         }
+        failureTold_ = true;
+        return false;
     }
     wasError_ = false;
     return true;
 }
 
+void WageFiler::tellLost()
+{
+    session_.dialogs().warn(failure_.isEmpty() ? connectionLost : connectionLost + "\n\n" + failure_);
+    failureTold_ = true;
+}
+
 pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_node& parameters, const QString& logName,
                                    bool always)
 {
+    failure_.clear();
+    failureTold_ = false;
     if (!soap_) throw Error("The e-file service has not been set up.");
     pugi::xml_document reply;
     try {
         reply = soap_->call(operation, parameters);
     } catch (const Halted&) {
         throw Error("The request was stopped before the service answered.");
+    } catch (const SoapFault&) {
+        throw;
+    } catch (const Error& error) {
+        failure_ = error.message();
+        throw;
     }
     if ((logging_ || always) && !logName.isEmpty()) {
         try {
@@ -163,7 +234,7 @@ int WageFiler::accountSetup(const Request& request)
     } catch (const Error&) {
     }
     wasError_ = true;
-    session_.dialogs().warn(connectionLost);
+    tellLost();
     return -55;
 }
 
@@ -184,7 +255,7 @@ bool WageFiler::transmitFile(const QString& path, const QString& userId, const Q
         return true;
     } catch (const Error&) {
         wasError_ = true;
-        session_.dialogs().warn(connectionLost);
+        tellLost();
         return false;
     }
 }
@@ -211,16 +282,25 @@ WageFiler::Cost WageFiler::getUnconfirmedBatchCost(const QString& userId, const 
     return cost;
 }
 
-bool WageFiler::confirm(const Request& request)
+bool WageFiler::confirm(const Request& request, const QString& formType, const QString& mmState)
 {
+    magneticMedia_.reset();
     if (!soapInit()) return false;
     try {
-        const Waiting wait(*this, waiting);
-        reply_ = parseReply(replies::confirm, call("Confirm", request.root(), uniqueLogName("cr", 6)));
+        pugi::xml_document answer;
+        {
+            const Waiting wait(*this, waiting);
+            answer = call("Confirm", request.root(), uniqueLogName("cr", 6));
+            reply_ = parseReply(replies::confirm, answer);
+        }
+        if (const pugi::xml_node file = xml::find(answer, "File")) {
+            MagFileInfo info = getMagFileInfo(session_, mmState, formType);
+            if (saveMagneticMedia(session_, xml::text(file), info)) magneticMedia_ = std::move(info);
+        }
         return true;
     } catch (const Error&) {
         wasError_ = true;
-        session_.dialogs().warn(connectionLost);
+        tellLost();
         return false;
     }
 }

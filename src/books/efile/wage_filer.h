@@ -4,6 +4,7 @@
 // window: the saved batch keeps placeholders, and the copy that is sent is made in memory.
 #pragma once
 
+#include "books/efile/magnetic_media.h"
 #include "books/efile/replies.h"
 #include "books/efile/requests.h"
 #include "data/session.h"
@@ -22,10 +23,20 @@ struct EFileSettings {
     QString downloads;       ///< The maker's download folder, ending in "/".
     QString pages;           ///< The folder of the maker's notice pages, ending in "/".
     QString supportPhone;
-    int timeoutSeconds = 60;
+    int timeoutSeconds = 60;    ///< Of silence.
+    int deadlineSeconds = 600;  ///< Of each whole exchange with the service or the maker's server.
+    QString settingsFile;       ///< Where these were read, for the messages that send the user there.
 
     static EFileSettings of(const QString& programDirectory);
 };
+
+/// The words for a setting of talvo.conf that e-filing needs and that is empty: which one, where, and who gives it.
+QString emptySettingMessage(const QString& key, const QString& settingsFile);
+/// Before a print run makes an e-file batch: false, having said which setting is empty and how to print the forms
+/// without an e-file, when the batch cannot be made.
+bool eFileCanBeMade(DataSession& session);
+/// The first setting that sending needs and that is empty, in words; none when all are filled in.
+std::optional<QString> emptySendingSetting(const EFileSettings& settings);
 
 inline const QString connectionLost = "Connection Error - 2\n\nConnection has been lost while trying to process "
                                       "request.  Please try again.\n\nPlease verify that you are able to connect to "
@@ -47,7 +58,18 @@ public:
     bool isUserConnected();
     /// True when the service can be used; otherwise it has said why.
     bool soapInit();
+    /// Why the service cannot be used now: the message that `soapInit` heads it with, and the reason, which names
+    /// the setting or the address that failed. Both are empty when the user gave up waiting.
+    struct Obstacle {
+        QString heading, reason;
+    };
+    /// As `soapInit`, but says nothing; none when the service can be used.
+    std::optional<Obstacle> obstacle();
     bool wasError() const { return wasError_; }
+    /// Why the last call could not reach the service or read its answer; empty when it answered, also with a refusal.
+    const QString& failure() const { return failure_; }
+    /// Whether that has been said already, as `soapInit` says it.
+    bool failureTold() const { return failureTold_; }
 
     Request accountRequest() const;
     /// The service's code: above 0 on success; -55 when it could not be reached.
@@ -65,8 +87,10 @@ public:
     Cost getUnconfirmedBatchCost(const QString& userId, const QString& password, const QString& oid);
 
     Request confirmRequest() const;
-    /// True when a reply came, which `reply` then holds: errorcode, errdetail, charge.
-    bool confirm(const Request& request);
+    /// True when a reply came, which `reply` then holds: errorcode, errdetail, charge. A state's magnetic-media file
+    /// in it is saved for the form type and state, and `magneticMedia` then says where it went and how to send it.
+    bool confirm(const Request& request, const QString& formType = {}, const QString& mmState = {});
+    const std::optional<MagFileInfo>& magneticMedia() const { return magneticMedia_; }
 
     /// True when the account exists; `reply` then holds its data.
     bool getUserAccountData(const QString& userId, const QString& password);
@@ -112,6 +136,10 @@ private:
         WageFiler& client_;
     };
     void keepWaiting();
+    /// Why the maker's server does not pass the connection test; none when it does.
+    std::optional<QString> connectionTest();
+    /// The message that a call was lost, with its reason.
+    void tellLost();
 
     /// Throws `Error` when the call fails; keeps the reply in the log under `logName` when logging, or `always`.
     pugi::xml_document call(const QString& operation, const pugi::xml_node& parameters, const QString& logName = {},
@@ -123,9 +151,12 @@ private:
     bool logging_;
     std::unique_ptr<SoapClient> soap_;
     bool wasError_ = false;
+    QString failure_;
+    bool failureTold_ = false;
     ReplyTable reply_;
     ReplyTable payerList_;
     QString statusCode_;
+    std::optional<MagFileInfo> magneticMedia_;
     QString waitLine_;
 };
 

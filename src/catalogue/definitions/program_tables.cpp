@@ -2,6 +2,7 @@
 #include "catalogue/definitions/defining.h"
 #include "catalogue/errors.h"
 #include "catalogue/kvop.h"
+#include "catalogue/maginfo.h"
 #include "catalogue/users.h"
 #include "catalogue/wwwdata.h"
 
@@ -52,6 +53,15 @@ const TableDef kvop::table{
             return schemaOf({title, password, hasentered});
         },
     .firstRows = firstRows::kvop,
+    .home = Home::ProgramDirectory,
+};
+
+const TableDef maginfo::table{
+    .name = "MAGINFO",
+    .schema =
+        [] {
+            return schemaOf({state, form, filename, transform, mailto, due});
+        },
     .home = Home::ProgramDirectory,
 };
 

@@ -1,5 +1,6 @@
 // Print Employee W2 Forms: one company's W-2s of a tax year, on paper, as an e-file batch or both, and a snapshot of
 // the year's payroll tables afterwards.
+#include "books/efile/wage_filer.h"
 #include "books/mods/m_companys.h"
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_forms.h"
@@ -120,6 +121,7 @@ private:
                   .prttype = stock_.get_value() == 1 ? FormStock::Laser : FormStock::DotMatrix,
                   .filingyear = year,
                   .swhattype = filingFor_.get_value()};
+        if (run.efile && !eFileCanBeMade(session())) return;
         session().progress().say({}, "Indexing Employee File...");
         const Cursor yearTotals = employees_.updateQtrYtd(
             {.comp = comp, .begReference = run.begemp, .endReference = run.endemp, .qtr = "0", .year = year});

@@ -49,6 +49,10 @@ public:
         cmdCancel.caption("Don't Agree");
         cmdOk.enabledWhen([this] { return downloaded_; });
         cmdCancel.enabledWhen([this] { return downloaded_; });
+        cmdCancel.onClick([this] {
+            answered_ = true;
+            close();
+        });
         addButton("EULA Help", [this] { help(); });
         addButton("Download EULA Document", [this] { download(); });
 
@@ -78,7 +82,13 @@ private:
     void download()
     {
         WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
-        if (!passesConnectionTest(client)) return;
+        QString unanswered;
+        if (!passesConnectionTest(client, &unanswered)) {
+            if (!unanswered.isEmpty())
+                dialogs().warn("The agreement cannot be downloaded, because Veldmarsh's server cannot be reached.\n\n" +
+                               unanswered + "\n\nPlease try again once you are connected to the Internet.");
+            return;
+        }
         const QString target = QDir(oApp().cProgramDirectory()).filePath(agreement);
         if (!httpGet(client.settings().downloads + agreement, target))
             return dialogs().warn("The agreement could not be downloaded.  Please try again.");
@@ -107,11 +117,21 @@ private:
         session().update(glmhed::table, glmhed::compnum == company_,
                          [](Record& row) { row.set(glmhed::e_agree_10, true).set(glmhed::usrconsent, true); });
         vRetVal = true;
+        answered_ = true;
         return true;
+    }
+
+    /// Once the agreement can be read, the user answers it; before, closing is the way out of a server that is away.
+    bool onBeforeClose() override
+    {
+        if (answered_ || !downloaded_) return true;
+        dialogs().warn("Please click 'Agree' or 'Dont Agree'.");
+        return false;
     }
 
     QString company_;
     bool downloaded_ = false;
+    bool answered_ = false;
     txt* name_;
     txt* add1_;
     txt* add2_;

@@ -95,6 +95,13 @@ private:
     {
         return askFileName(dialogs(), path, type);
     }
+    void showMagFileInfo(const MagFileInfo& info) override
+    {
+        const Column<QString> mailto{"mailto", memo}, transform{"transform", memo}, due{"due", 15};
+        Cursor curMagInfo{Schema{mailto, transform, due}};
+        curMagInfo.append().set(mailto, info.mailto).set(transform, info.transform).set(due, info.due);
+        previewReport(Report::of(session().workplace(), "maginfo", std::move(curMagInfo)), this);
+    }
 
     OrderConfirmation confirmation_;
     QString service_;
@@ -352,7 +359,8 @@ private:
     {
         if (batch_.didSave && !didSend_)
             dialogs().inform(batch_.w2
-                                 ? "You can send this file later by going to \n\nEOY\n  E-Filing\n    Send Saved..."
+                                 ? "You can send this file later by going to \n\nEOY\n  Send E-Files / Check "
+                                   "Status\n    Send Saved W-2 E-File"
                                  : "You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
         return true;
     }

@@ -1,5 +1,6 @@
 // Print - 1099-MISC Forms and Print - 1099-NEC Forms: one company's forms of a tax year, on paper, as an e-file batch,
 // or only counted, and the Form 1096 after them.
+#include "books/efile/wage_filer.h"
 #include "books/mods/m_companys.h"
 #include "books/mods/m_doi.h"
 #include "books/mods/m_vendors.h"
@@ -151,7 +152,7 @@ private:
         run.paper = chosen != FormsOutput::EFile;
         run.efile = chosen == FormsOutput::EFile || chosen == FormsOutput::Both;
         if (chosen == FormsOutput::EFile) only1096_.set_value(false);
-        if (run.efile && !nameCheck(run.mcompnum)) return;
+        if (run.efile && (!eFileCanBeMade(session()) || !nameCheck(run.mcompnum))) return;
         run.b1096only = only1096_.get_value();
         run.countOnly = chosen == FormsOutput::Count;
         run.prttype = stock_.get_value() == 1 ? FormStock::Laser : FormStock::DotMatrix;

@@ -3,6 +3,7 @@
 #include "books/efile/sending.h"
 #include "books/masters/companys.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/maginfo.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
 #include "support/full_disk.h"
@@ -46,9 +47,11 @@ public:
     bool acceptAffidavit(const QString&) override { return true; }
     void showConfirmErrors(const QString& code, const QString& detail) override { errors << code + ": " + detail; }
     void printReceipt(const Order&) override {}
+    void showMagFileInfo(const MagFileInfo& info) override { magInfo = info; }
 
     Order order;
     QStringList errors;
+    std::optional<MagFileInfo> magInfo;
 
 private:
     WageFiler& client_;
@@ -268,6 +271,157 @@ TEST_F(EFileTest, EscapeEndsAWaitForASilentService)
     EXPECT_LT(waited.elapsed(), 20'000);
     EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Connection Error - 2"));
     EXPECT_EQ(contents(path), before);
+}
+
+/// No request that reached either server carries the password.
+bool passwordStayedHome(const EFileServers& servers)
+{
+    for (const ReceivedRequest& r : servers.received())
+        if (r.body.contains(password) || r.query.contains(password)) return false;
+    return true;
+}
+
+TEST_F(EFileTest, APlainHttpAddressIsRefusedBeforeTheLoginLeaves)
+{
+    const QString path = saved({.payees = manyPayees(2)});
+    const QString maker = "http://" + QUrl(servers.settings().downloads).authority();
+    {
+        EFileSettings plain = servers.settings();
+        plain.description = maker + "/WageFilerWS/wagefiler.asmx?wsdl";
+        WageFiler client(session, plain, false);
+        EXPECT_FALSE(client.transmitFile(path, userId, password, "2"));
+        EXPECT_FALSE(client.isCorrectCredForCompany("01", userId, password));
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_THAT(shown.toStdString(), HasSubstr("Error setting up SOAP client."));
+        EXPECT_THAT(shown.toStdString(), HasSubstr("is not at a secure (https) address"));
+    }
+    servers.answer("wsdl", maker + "/WageFilerWS/wagefiler.asmx", "endpoint");
+    EXPECT_FALSE(client.transmitFile(path, userId, password, "2"));
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                HasSubstr("the address it names for the service, " + maker.toStdString() +
+                          "/WageFilerWS/wagefiler.asmx, is not a secure (https) one"));
+    EXPECT_TRUE(passwordStayedHome(servers));
+    for (const ReceivedRequest& r : servers.received()) EXPECT_NE(r.path, "/WageFilerWS/wagefiler.asmx") << "posted";
+}
+
+TEST_F(EFileTest, AnAnswerTooLargeOrTooSlowEndsInAMessage)
+{
+    const QString path = saved({.payees = manyPayees(2)});
+    EFileSettings hurried = servers.settings();
+    hurried.deadlineSeconds = 4;
+    WageFiler client(session, hurried, false);
+    ASSERT_TRUE(client.soapInit()) << "the description comes quickly";
+    const struct {
+        const char* mode;
+        int code;
+        const char* says;
+    } cases[] = {{"huge", 0, "larger than 64 MB"},
+                 {"huge", 1, "larger than 64 MB"},
+                 {"trickle", 0, "had not finished answering after 4 seconds"}};
+    for (const auto& c : cases) {
+        servers.answer("Transmit", "<Oid>1</Oid><ErrorCode>1</ErrorCode>", c.mode, c.code);
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_FALSE(client.transmitFile(path, userId, password, "2")) << c.mode;
+        EXPECT_LT(waited.elapsed(), 15'000) << c.mode;
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_THAT(shown.toStdString(), HasSubstr("Connection Error - 2")) << c.mode;
+        EXPECT_THAT(shown.toStdString(), HasSubstr(c.says)) << c.mode;
+    }
+}
+
+TEST_F(EFileTest, AnUnreachableServiceIsNamedAndTheBatchKept)
+{
+    const QString closed = "127.0.0.1:1";
+    struct Case {
+        void (*change)(EFileSettings&, const QString&);
+        QString says;
+    };
+    const Case cases[] = {
+        {[](EFileSettings& s, const QString& at) { s.downloads = "http://" + at + "/downloads/"; },
+         "The E-File service cannot be reached at http://127.0.0.1:1/downloads/connect.tst."},
+        {[](EFileSettings& s, const QString& at) {
+             s.description = "https://" + at + "/WageFilerWS/wagefiler.asmx?wsdl";
+         },
+         "The E-File service cannot be reached at https://127.0.0.1:1/WageFilerWS/wagefiler.asmx."},
+        {[](EFileSettings& s, const QString&) {
+             s.description.clear();
+             s.settingsFile = "/opt/talvo/talvo.conf";
+         },
+         "The batch cannot be sent yet: the setting efile_service in the file /opt/talvo/talvo.conf is empty.\n\n"
+         "Its value is given by the provider of the E-File service"},
+    };
+    for (const Case& c : cases) {
+        EFileSettings settings = servers.settings();
+        c.change(settings, closed);
+        WageFiler offline(session, settings, false);
+        QDir().mkpath(dataPath() + "/wf");
+        const QString path = saved({.payees = manyPayees(2)}, "wf/t0000001.xml");
+        ReviewedBatch batch = review(path);
+        batch.isNewFile = true;
+        EXPECT_EQ(sendBatch(offline, batch, steps), SendOutcome::Stopped);
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_THAT(shown.toStdString(), HasSubstr(c.says.toStdString()));
+        EXPECT_THAT(shown.toStdString(),
+                    HasSubstr("Nothing has been sent, and the batch is kept to send later from EOY, Send E-Files / "
+                              "Check Status, Send Saved 1099 E-File, once you have named it."));
+        EXPECT_TRUE(batch.didSave && !batch.isNewFile) << "named, so that it is kept";
+        EXPECT_TRUE(QFile::exists(dataPath() + "/Year end.1099"));
+        QFile::remove(dataPath() + "/Year end.1099");
+    }
+    EXPECT_FALSE(servers.last("Transmit"));
+    EXPECT_FALSE(servers.last("GetUserAccountData")) << "nor were the credentials asked for";
+}
+
+TEST_F(EFileTest, AConfirmationSavesTheStatesMagneticMedia)
+{
+    const Directory program(programPath());
+    program.create(maginfo::table.fileName(), maginfo::table.schema());
+    MasterFiles(program).addRow(maginfo::table, {{maginfo::state, "OK"},
+                                                 {maginfo::form, "1099-MISC"},
+                                                 {maginfo::filename, "OK1099.TXT"},
+                                                 {maginfo::transform, "Upload it to the Tax Commission's site"},
+                                                 {maginfo::mailto, "Oklahoma Tax Commission"},
+                                                 {maginfo::due, "02/28/2022"}});
+    const QByteArray media("1099 OK 2021\r\n\x01\xff payees", 23);
+    const struct {
+        QString state, form, file, text;
+        bool saved;
+    } cases[] = {{"OK", "1099-MISC", "OK1099.TXT", QString::fromLatin1(media.toBase64()).insert(8, "\n"), true},
+                 {"", "W2", "NotFound", QString::fromLatin1(media.toBase64()), true},
+                 {"OK", "1099-MISC", "OK1099.TXT", "not base64 at all!", false}};
+    for (const auto& c : cases) {
+        QFile::remove(QDir(dataPath()).filePath(c.file));
+        servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode><Charge>9.00</Charge><File>" + c.text + "</File>");
+        Request request = client.confirmRequest();
+        request.replace("UserID", userId);
+        ASSERT_TRUE(client.confirm(request, c.form, c.state));
+        const QString target = QDir(dataPath()).filePath(c.file);
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_EQ(QFile::exists(target), c.saved) << c.text.toStdString();
+        EXPECT_EQ(bool(client.magneticMedia()), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(contents(target), media);
+            EXPECT_EQ(shown, "Magnetic Media has been saved to " + target +
+                                 ".  You will need to copy it to floppy disk or CD before sending.");
+        } else {
+            EXPECT_THAT(shown.toStdString(), HasSubstr("is not base64 text"));
+        }
+    }
+    EXPECT_EQ(getMagFileInfo(session, "OK", "1099-MISC").mailto, "Oklahoma Tax Commission");
+    const MagFileInfo missing = getMagFileInfo(session, "KS", "W2");
+    EXPECT_EQ(missing.filename + "|" + missing.transform + "|" + missing.mailto + "|" + missing.due,
+              "NotFound|Not Found|Not Found|02/28/2022");
+
+    // Bill Me hands the order's form type and state on, and the user is shown how to send the file.
+    servers.answerWith("Confirm", "<ErrorCode>1</ErrorCode><File>" + QString::fromLatin1(media.toBase64()) + "</File>");
+    const QString path = saved({.form = TestBatch::Form::Misc, .payees = manyPayees(2)});
+    Order order{
+        .xmlFile = path, .quantity = "2", .formType = "1099-MISC", .oid = "41", .serviceNum = "20", .mmState = "OK"};
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_TRUE(OrderConfirmation(client, order, steps).billMe());
+    ASSERT_TRUE(steps.magInfo);
+    EXPECT_EQ(steps.magInfo->transform, "Upload it to the Tax Commission's site");
 }
 
 TEST_F(EFileTest, AFullDiskOrASecondReviewChangesNothing)

@@ -1,5 +1,6 @@
 #include "books/efile/wage_filer.h"
 #include "catalogue/glmhed.h"
+#include "catalogue/maginfo.h"
 #include "screen_support/screen_test.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
@@ -23,7 +24,7 @@ public:
     }
 
     /// Agrees to the bill on the order, submits it and closes the receipt.
-    void billAndSubmit()
+    void billMe()
     {
         tick("I agree to paperless Efile billing");
         press("Bill Me");
@@ -32,7 +33,21 @@ public:
         expectMessage("You will receive a bill via email from Veldmarsh", Yes);
         shot("efile-receipt");
         press("Close");
+    }
+
+    void billAndSubmit()
+    {
+        billMe();
         expectMessage("Your forms have been received and will be processed.");
+    }
+
+    /// Send Now on a batch that was named before, for a company that agreed before.
+    void sendWithTheLogin()
+    {
+        press("Send Now");
+        type("User ID", "bluestem1");
+        type("Password", "Secret2021pw");
+        press("OK");
     }
 
     EFileServers servers;
@@ -47,8 +62,14 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     tick("Mark All for Deletion", false);
     press("Send Now");
     EXPECT_FALSE(widget("Agree").isEnabled()) << "until the agreement was downloaded";
+    servers.answer("connect.tst", "", "drop");
+    press("Download EULA Document");
+    expectMessage("The agreement cannot be downloaded, because Veldmarsh's server cannot be reached.");
+    servers.answer("connect.tst", "YES");
     press("Download EULA Document");
     EXPECT_TRUE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
+    closeWindow();
+    expectMessage("Please click 'Agree' or 'Dont Agree'.");
     type("*Company Name", "Bluestem Operating");
     type("*Contact", "Ann Lee");
     type("*Initials", "AL");
@@ -94,6 +115,64 @@ TEST_F(EFileSendTest, ANewBatchIsExportedAndKeptForLater)
     expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
     EXPECT_TRUE(QFile::exists(dataPath() + "/Year end 2.1099"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EFileSendTest, AnUnreachableServiceKeepsTheNewBatchForLater)
+{
+    QFile conf(programPath() + "/talvo.conf");
+    ASSERT_TRUE(conf.open(QIODevice::Append));
+    conf.write("efile_service = https://127.0.0.1:1/WageFilerWS/wagefiler.asmx?wsdl\n");
+    conf.close();
+    const QString path =
+        writeBatch(dataPath() + "/wf/t0000003.xml", {.form = TestBatch::Form::W2, .payees = manyPayees(2)});
+    run([&] { oTaskManager().loadForm("efile_show_w2", FormType::Modal, {path, true, QString()}); });
+    press("Send Now");
+    shot("efile-unreachable");
+    const QString said = expectMessage("The E-File service cannot be reached at "
+                                       "https://127.0.0.1:1/WageFilerWS/wagefiler.asmx.");
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("the batch is kept to send later from EOY, Send E-Files / "
+                                                       "Check Status, Send Saved W-2 E-File, once you have named it."));
+    type("Save As", "Staff");
+    press("OK");
+    EXPECT_FALSE(widget("Send Later").isEnabled());
+    press("Close");
+    expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status\n    Send Saved "
+                  "W-2 E-File");
+    EXPECT_TRUE(QFile::exists(dataPath() + "/Staff.W2"));
+    EXPECT_FALSE(servers.last("GetUserAccountData"));
+    EXPECT_FALSE(servers.last("efile_memo_understand.php")) << "no consent was asked for";
+}
+
+TEST_F(EFileSendTest, TheStatesMagneticMediaIsSavedAndItsInstructionsShown)
+{
+    const Directory program(programPath());
+    program.create(maginfo::table.fileName(), maginfo::table.schema());
+    MasterFiles(program).addRow(maginfo::table,
+                                {{maginfo::form, "1099-NEC"},
+                                 {maginfo::filename, "NEC2021.TXT"},
+                                 {maginfo::transform, "Upload the file on the Division of Taxation's site, under "
+                                                      "Information Returns."},
+                                 {maginfo::mailto, "Division of Taxation, PO Box 100, Oklahoma City, OK 73101"},
+                                 {maginfo::due, "Jan 31, 2022"}});
+    change(glmhed::table, {{glmhed::e_agree_10, true}, {glmhed::usrconsent, true}});
+    servers.answerWith("Confirm",
+                       "<ErrorCode>1</ErrorCode><File>" + QString(QByteArray("NEC 2021").toBase64()) + "</File>");
+    const QString path = writeBatch(dataPath() + "/Vendors.1099", {.payees = manyPayees(2)});
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, false, QString()}); });
+    sendWithTheLogin();
+    billMe();
+    const QString target = QDir(dataPath()).filePath("NEC2021.TXT");
+    expectMessage("Magnetic Media has been saved to " + QDir::toNativeSeparators(target) +
+                  ".  You will need to copy it to floppy disk or CD before sending.");
+    EXPECT_EQ(caption(), "Print Preview");
+    shot("efile-maginfo");
+    press("Print");
+    EXPECT_THAT(pdfText(printToPdf()).toStdString(), testing::HasSubstr("Division of Taxation, PO Box 100"));
+    press("Close");
+    expectMessage("Your forms have been received and will be processed.");
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "NEC 2021");
 }
 
 TEST_F(EFileSendTest, PayeesAreCorrectedDeletedAndAddedInTheFile)
@@ -173,15 +252,8 @@ TEST_F(EFileSendTest, RefusalsAreExplainedAndOklahomaGetsItsTransmittal)
 
     servers.answerWith("Transmit", "<Oid>66003</Oid><ErrorCode>1</ErrorCode>");
     servers.answerWith("Confirm", "<ErrorCode>-3</ErrorCode><ErrorDetail>Batch 66003 is gone</ErrorDetail>");
-    press("Send Now");
-    type("User ID", "bluestem1");
-    type("Password", "Secret2021pw");
-    press("OK");
-    tick("I agree to paperless Efile billing");
-    press("Bill Me");
-    press("Submit 1099s");
-    expectMessage("You will receive a bill via email from Veldmarsh", Yes);
-    press("Close");
+    sendWithTheLogin();
+    billMe();
     EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch does not exist."));
     EXPECT_THAT(screenText().toStdString(), testing::HasSubstr("Batch 66003 is gone"));
     shot("efile-confirm-errors");
@@ -281,6 +353,45 @@ TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
     press("  Close");
     WageFiler client(session, servers.settings(), false);
     EXPECT_EQ(client.getStoredOID(accepted), "55502");
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+using FreshInstallEFile = ScreenTest;
+
+TEST_F(FreshInstallEFile, SaysWhichSettingIsEmptyBeforeAnyFormIsPrinted)
+{
+    change(glmhed::table, {{glmhed::compid, "75-1234567"}});
+    const auto says = [&](const QString& message) {
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr("The E-File cannot be made yet: the setting "
+                                                              "efile_batch_schema in the file "));
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr("is empty.\n\nIts value is given by the provider of "
+                                                              "the E-File service"));
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr("To print the forms without an E-File, choose \"Print "
+                                                              "Only\" under Select Report Type."));
+    };
+    menu("Payroll > Yearly Reports > W-2 Forms");
+    type("Company", "01");
+    choose("Select Report Type", "Create E-File Only");
+    press("OK");
+    shot("efile-fresh-install");
+    says(expectMessage("The E-File cannot be made yet"));
+    EXPECT_EQ(caption(), "Print Employee W2 Forms") << "the dialog stays, for another choice";
+    press("Cancel");
+
+    menu("EOY > 1099-MISC Forms / E-File");
+    expectMessage("Please run the 2021 1099 Sanity Checker", Yes);
+    type("Company", "01");
+    choose("Select Report Type", "Print and Create E-File");
+    press("OK");
+    says(expectMessage("The E-File cannot be made yet"));
+    EXPECT_EQ(caption(), "Print - 1099-MISC Forms");
+    press("Cancel");
+    EXPECT_TRUE(QDir(dataPath() + "/wf").entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace
