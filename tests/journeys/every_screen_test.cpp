@@ -44,6 +44,10 @@ void layOutAsANewcomerGetsIt(const QString& home)
 {
     QProcess layOut;
     layOut.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The desktop entry goes beside it, not into the menu of whoever runs the tests.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home + "/.share");
+    layOut.setProcessEnvironment(environment);
     layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", home, TALVO_BUILD_DIR});
     ASSERT_TRUE(layOut.waitForFinished(120'000));
     ASSERT_EQ(layOut.exitCode(), 0);
