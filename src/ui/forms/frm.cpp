@@ -320,7 +320,7 @@ cmd* frm::defaultButton() const
 {
     cmd* button = defaultButton_;
     // A form shown as a dialog has its OK for one, where it names no other.
-    if (!button && isWindow() && isModal()) {
+    if (!button && !namesNoDefault_ && isWindow() && isModal()) {
         const std::vector<cmd*> bar = allIn<cmd>(*buttons_);
         const auto ok = std::ranges::find_if(bar, [](const cmd* each) { return plainCaption(each->text()) == "OK"; });
         if (ok != bar.end()) button = *ok;

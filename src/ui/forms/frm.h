@@ -100,6 +100,8 @@ public:
     void useAccessKey(QWidget& target);
     /// The button that Enter presses: OK in a dialog.
     void setDefaultButton(cmd& button) { defaultButton_ = &button; }
+    /// For a modal form whose OK ends an entry of many fields, where Enter moves on from field to field.
+    void noDefaultButton() { defaultButton_ = nullptr, namesNoDefault_ = true; }
 
     /// The record that fields are bound to unless they name another.
     Record oRecord;
@@ -145,6 +147,7 @@ private:
     Panel* buttons_;
     Control* field_ = nullptr;  // The one that has the focus, or had it last and is yet to be checked.
     cmd* defaultButton_ = nullptr;
+    bool namesNoDefault_ = false;
     bool checking_ = false;
 };
 
