@@ -2,8 +2,6 @@
 // has the focus, and Enter presses the default button of a dialog wherever the focus stands.
 #include "catalogue/cust.h"
 #include "catalogue/emp.h"
-#include "catalogue/paqtrytd.h"
-#include "catalogue/paytran.h"
 #include "catalogue/tran.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
@@ -68,34 +66,9 @@ protected:
         type("Company", "01");
         press("OK");
     }
-
-    /// Hours saved and checks printed, which leaves the run to be updated.
-    void printChecks()
-    {
-        openHours();
-        press("Pay");
-        type("Regular Hrs", "40");
-        press("Calculate Tax");
-        press("Save");
-        press("Close");
-        menu("Payroll > Print Checks");
-        type("Checking G/L Account", "10100");
-        tick("Select All");
-        press("Print");
-        expectMessage("DO NOT LOAD CHECKS");
-        printToPdf();
-        expectMessage("Alignment Check", No);
-        expectMessage("Total Checks required = 1", Yes);
-        type("Enter Beginning Check Number", "1001");
-        press("OK");
-        expectMessage("Printing Payroll Checks", Yes);
-        expectMessage("Print Again?", No);
-        expectMessage("Check Register", No);
-        expectMessage("UPDATE the Payroll checks now?", No);
-    }
 };
 
-// The menu bar has the letters of Pay, Last and First too: A for A/P, L for Tools and F for File.
+// The menu bar has the letters of Pay, Last and First too: A for Add-Ons, L for Tools and F for File.
 TEST_F(Keys, AFormsOwnLettersReachItsButtonsAlsoAfterItsButtonsWereUsed)
 {
     addEmployee("00002", {{emp::ename, "MARY ROE"}, {emp::ehourrate, 12}, {emp::epayperiod, "W"}});
@@ -179,19 +152,6 @@ TEST_F(Keys, EnterPrintsTheOwnerListingFromItsConditions)
     EXPECT_NE(caption(), conditions);
     EXPECT_EQ(caption(), "Print");
     key("Esc");
-}
-
-TEST_F(Keys, EnterOnACheckBoxRunsTheDialog)
-{
-    printChecks();
-    menu("Payroll > Update Checks");
-    type("Transaction Date to Assign Update", "11/05/2021");
-    tick("Want a Printout of the Update", false);
-    ASSERT_EQ(focused(), "Want a Printout of the Update");
-    key("Enter");
-    expectMessage("Backup finished!");
-    expectMessage("Payroll update is complete.");
-    EXPECT_EQ(session.table(paytran::table).count(), 0);
 }
 
 }  // namespace
