@@ -79,7 +79,8 @@ public:
     {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() != Qt::AltModifier) return false;
+        // An open menu or list has the keys to itself.
+        if (key->modifiers() != Qt::AltModifier || QApplication::activePopupWidget()) return false;
         frm* form = formWithTheFocus();
         QWidget* target = form ? form->accessKeyTarget(key->keyCombination()) : nullptr;
         if (!target) return false;
