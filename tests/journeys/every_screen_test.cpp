@@ -34,12 +34,18 @@ QStringList pathsOf(const QList<QAction*>& entries, const QString& above = {})
     return paths;
 }
 
-QStringList pathsOf(const menu::Entries& nodes, const QString& above = {})
+/// Those of the nodes that can be used; `disabled` gets the others.
+QStringList pathsOf(const menu::Entries& nodes, QStringList& disabled, const QString& above = {})
 {
     QStringList paths;
     for (const MenuEntry& node : nodes) {
         const QString path = above + node.prompt;
-        if (node.isEnabled()) paths << (node.entries.empty() ? QStringList{path} : pathsOf(node.entries, path + " > "));
+        if (!node.isEnabled())
+            disabled << path;
+        else if (node.entries.empty())
+            paths << path;
+        else
+            paths << pathsOf(node.entries, disabled, path + " > ");
     }
     return paths;
 }
@@ -233,7 +239,10 @@ TEST_P(EveryScreen, OfTheMenuBarOpensAndShowsItsReports)
 
 TEST_P(EveryScreen, OfTheQuickMenuOpens)
 {
-    visit(pathsOf(quickMenuTree()), [this](const QString& path) { quickMenu(path); });
+    QStringList disabled;
+    const QStringList paths = pathsOf(quickMenuTree(), disabled);
+    EXPECT_THAT(disabled, testing::IsEmpty());
+    visit(paths, [this](const QString& path) { quickMenu(path); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, EveryScreen, testing::Range(0, shares));
