@@ -132,7 +132,7 @@ void HtmlPages::paint(int index, QPainter& painter)
 
 int printIt(Printers& printers, const QString& file, bool ask, int printer)
 {
-    if (ask || printer == noPrinter) printer = printers.choose();
+    if (ask || printer == noPrinter) printer = printers.choose({});
     HtmlPages pages({file});
     if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
     return printer;
@@ -140,7 +140,7 @@ int printIt(Printers& printers, const QString& file, bool ask, int printer)
 
 bool printIt(Printers& printers, const QStringList& files)
 {
-    const int printer = printers.choose();
+    const int printer = printers.choose({});
     HtmlPages pages(files);
     if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
     return printer != noPrinter;

@@ -99,7 +99,7 @@ void OldPrint::startPage()
 
 bool OldPrint::setupPrinter()
 {
-    const int chosen = printers_.choose();
+    const int chosen = printers_.choose(fileName);
     if (chosen == noPrinter) return false;
     if (job_) close();
     printer = chosen;

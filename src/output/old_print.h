@@ -41,6 +41,8 @@ public:
     int pagesize = 55;
     int printer = noPrinter;
     QString title = "Talvo 2021";  ///< Of the print job.
+    /// Proposed for a PDF of the job; empty for the window's own name.
+    QString fileName;
     /// Prints the page heading, with "PAGE " and `page` at the end of one line, and sets `linecnt` to its height.
     std::function<void()> prthed;
 

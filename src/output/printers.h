@@ -16,8 +16,9 @@ class Printers {
 public:
     virtual ~Printers() = default;
 
-    /// Asks for a printer, which may be a PDF file. Answers a number for the calls below, or `noPrinter` on Cancel.
-    virtual int choose() = 0;
+    /// Asks for a printer, which may be a PDF file named as `fileName` proposes; an empty one leaves the name to the
+    /// window. Answers a number for the calls below, or `noPrinter` on Cancel.
+    virtual int choose(const QString& fileName) = 0;
     /// One print job. Throws `Error` when it fails.
     virtual void print(Pages& pages, int printer) = 0;
     /// One job of text and control codes. False when the printer cannot take such a job, as a PDF file cannot.

@@ -1,4 +1,5 @@
-// Whatever the menus offer opens on the sample books, and each report comes out. New entries are found by themselves.
+// Whatever the menus offer opens on the sample books, and each report comes out. New entries are found by themselves,
+// and so is an entry or a button that is disabled for the want of what it would open.
 #include "catalogue/cust.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
@@ -7,9 +8,13 @@
 #include "tools/history/sample_history.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
+#include "ui/app/menu.h"
+#include "ui/screen.h"
 #include "xbase/directory.h"
 
 #include <QtWidgets>
+
+#include <gtest/gtest-spi.h>
 
 namespace talvo {
 namespace {
@@ -29,12 +34,18 @@ QStringList pathsOf(const QList<QAction*>& entries, const QString& above = {})
     return paths;
 }
 
-QStringList pathsOf(const menu::Entries& nodes, const QString& above = {})
+/// Those of the nodes that can be used; `disabled` gets the others.
+QStringList pathsOf(const menu::Entries& nodes, QStringList& disabled, const QString& above = {})
 {
     QStringList paths;
     for (const MenuEntry& node : nodes) {
         const QString path = above + node.prompt;
-        if (node.isEnabled()) paths << (node.entries.empty() ? QStringList{path} : pathsOf(node.entries, path + " > "));
+        if (!node.isEnabled())
+            disabled << path;
+        else if (node.entries.empty())
+            paths << path;
+        else
+            paths << pathsOf(node.entries, disabled, path + " > ");
     }
     return paths;
 }
@@ -44,14 +55,51 @@ void layOutAsANewcomerGetsIt(const QString& home)
 {
     QProcess layOut;
     layOut.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The desktop entry goes beside it, not into the menu of whoever runs the tests.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home + "/.share");
+    layOut.setProcessEnvironment(environment);
     layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", home, TALVO_BUILD_DIR});
     ASSERT_TRUE(layOut.waitForFinished(120'000));
     ASSERT_EQ(layOut.exitCode(), 0);
 }
 
-class EveryScreen : public ScreenTest, public testing::WithParamInterface<int> {
+/// The entries that the program disables where the walk finds them, with no form open and the Quick Menu showing.
+const std::map<QString, QString> disabledThere{
+    {"File > Quick Menu", "the Quick Menu is open"},
+    {"File > Print", "no form is active"},
+    {"Edit > Clear", "no text is selected"},
+    {"Edit > Refresh", "no modeless form is open"},
+};
+
+/// Asked for, and missing in the standard program: a customer's build supplies it.
+const QStringList customisations{"m_menus"};
+
+/// What the walk expects of every entry and every screen.
+class ScreenWalk : public ScreenTest {
 protected:
-    EveryScreen() : ScreenTest(Kind::None)
+    using ScreenTest::ScreenTest;
+
+    /// Only where the program means it to be.
+    void expectEnabled(const QString& path)
+    {
+        if (!isMenuEnabled(path) && !disabledThere.contains(path))
+            ADD_FAILURE() << path.toStdString() << " is disabled";
+    }
+
+    /// No entry or button asked for a form or a command that the program lacks, since `before`.
+    void expectNothingMissing(const QStringList& before)
+    {
+        for (const QString& name : namesAskedForInVain()) {
+            if (!before.contains(name) && !customisations.contains(name, Qt::CaseInsensitive))
+                ADD_FAILURE() << name.toStdString() << " is asked for, and is not part of the program";
+        }
+    }
+};
+
+class EveryScreen : public ScreenWalk, public testing::WithParamInterface<int> {
+protected:
+    EveryScreen() : ScreenWalk(Kind::None)
     {
         layOutAsANewcomerGetsIt(programPath());
         makeSampleBooks(dataPath(), today);
@@ -70,9 +118,11 @@ protected:
             SCOPED_TRACE(paths[at].toStdString());
             try {
                 shown_ = QString(paths[at]).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+                const QStringList missing = namesAskedForInVain();
                 open(paths[at]);
                 shot(shown_);
                 expectNothingClipped();
+                expectNothingMissing(missing);
                 closeAll();
             } catch (const DriverError& stuck) {
                 ADD_FAILURE() << stuck.what();
@@ -179,6 +229,7 @@ TEST_P(EveryScreen, OfTheMenuBarOpensAndShowsItsReports)
     QStringList paths = pathsOf(oApp().mainWindow().menuBar()->actions());
     ASSERT_TRUE(paths.removeOne("File > Exit"));
     visit(paths, [this](const QString& path) {
+        expectEnabled(path);
         if (!isMenuEnabled(path)) return;
         menu(path);
         tryOut();
@@ -188,10 +239,63 @@ TEST_P(EveryScreen, OfTheMenuBarOpensAndShowsItsReports)
 
 TEST_P(EveryScreen, OfTheQuickMenuOpens)
 {
-    visit(pathsOf(quickMenuTree()), [this](const QString& path) { quickMenu(path); });
+    QStringList disabled;
+    const QStringList paths = pathsOf(quickMenuTree(), disabled);
+    EXPECT_THAT(disabled, testing::IsEmpty());
+    visit(paths, [this](const QString& path) { quickMenu(path); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, EveryScreen, testing::Range(0, shares));
+
+/// A screen with a button for a form that was never built.
+class half_built : public frm {
+public:
+    half_built() : frm({.caption = "Half Built"})
+    {
+        addButton("Unbuilt", [] { oTaskManager().loadForm("no_such_report", FormType::Modal); }).enabledWhen([] {
+            return isFormRegistered("no_such_report");
+        });
+        addCloseButton();
+    }
+};
+const FormClass<half_built> halfBuilt{"half_built"};
+
+class TheWalk : public ScreenWalk {
+protected:
+    /// The failures that `check` reports.
+    static std::vector<std::string> failuresOf(const std::function<void()>& check)
+    {
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            check();
+        }
+        std::vector<std::string> messages;
+        for (int at = 0; at < failures.size(); ++at) messages.emplace_back(failures.GetTestPartResult(at).message());
+        return messages;
+    }
+};
+
+TEST_F(TheWalk, FailsOnADisabledEntryOrButtonThatNothingDisablesOnPurpose)
+{
+    start();
+    run([] {
+        QMenu& pad = *oApp().mainWindow().menuBar()->addMenu("Test");
+        fillMenu(pad, {menu::modal("Unbuilt", "no_such_form"), menu::modal("Trial Balance", "fin_trialbalance")});
+    });
+    EXPECT_THAT(failuresOf([this] { expectEnabled("Test > Unbuilt"); }),
+                testing::ElementsAre(testing::HasSubstr("Test > Unbuilt is disabled")));
+    EXPECT_THAT(failuresOf([this] { expectEnabled("Test > Trial Balance"); }), testing::IsEmpty());
+    EXPECT_THAT(failuresOf([this] { expectEnabled("File > Quick Menu"); }), testing::IsEmpty());
+
+    const QStringList before = namesAskedForInVain();
+    run([] { oTaskManager().loadForm("half_built", FormType::Modeless); });
+    EXPECT_FALSE(isEnabled("Unbuilt"));
+    EXPECT_THAT(failuresOf([&] { expectNothingMissing(before); }),
+                testing::ElementsAre(testing::HasSubstr("no_such_report is asked for")));
+    press("Close");
+}
 
 /// A newcomer's first entries, in the program directory as it was laid out.
 class Newcomer : public ScreenTest {

@@ -39,7 +39,7 @@ protected:
         typeText("01\ncaprock1\nCaprock No. 1\n");
         press("Save");
         key("Tab");
-        typeText("c\n01\n");
+        typeText("c\t01\t");
         key("Space");
         press("OK");
         expectMessage("Copying the chart of accounts complete");

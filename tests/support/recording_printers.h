@@ -11,9 +11,10 @@ namespace talvo {
 
 class RecordingPrinters : public Printers {
 public:
-    int choose() override
+    int choose(const QString& fileName) override
     {
         ++timesAsked;
+        namesProposed << fileName;
         return cancels ? noPrinter : timesAsked;
     }
     void print(Pages& pages, int printer) override
@@ -35,7 +36,8 @@ public:
     bool takesRaw = true;
 
     int timesAsked = 0;  ///< Each answer is another printer: 1, 2, ...
-    QStringList jobs;    ///< Paths of PDFs, as are the previews.
+    QStringList namesProposed;
+    QStringList jobs;  ///< Paths of PDFs, as are the previews.
     QStringList previews;
     QList<QByteArray> rawJobs;
     QList<int> printersUsed;

@@ -18,7 +18,7 @@ namespace {
 /// The made-up office keeps no paper.
 class NoPrinters : public Printers {
 public:
-    int choose() override { return 1; }
+    int choose(const QString&) override { return 1; }
     void print(Pages&, int) override {}
     bool sendRaw(const QByteArray&, int) override { return true; }
     void preview(Pages&) override {}

@@ -3,6 +3,8 @@
 #include "data/session.h"
 #include "output/old_print.h"
 
+#include <QScopedValueRollback>
+
 namespace talvo {
 
 bool stubHoldsRows(Dialogs& dialogs, int rowsPerStub)
@@ -55,6 +57,8 @@ void offerRegister(OldPrint& oprint, const RegisterOffer& offer)
     if (!dialogs.ask("Do you want a " + offer.name + "?")) return;
     oprint.isprintingchecks = false;
     oprint.title = offer.name;
+    // The checks before it were proposed the window's name.
+    const QScopedValueRollback fileName(oprint.fileName, offer.fileName.isEmpty() ? offer.name : offer.fileName);
     oprint.prthed = [&oprint, heading = offer.heading] {
         heading();
         oprint.linecnt = headingLines;

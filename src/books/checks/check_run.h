@@ -57,6 +57,8 @@ struct RegisterOffer {
     std::function<void()> heading;  ///< Six lines.
     std::function<void()> body;
     QString reminder = "Please make sure you don't have Checks in Printer.";
+    /// Proposed for a PDF of it; empty for its name.
+    QString fileName;
 };
 
 /// Asks whether the register is wanted, and prints it, on a printer of its own choice, as often as it is.

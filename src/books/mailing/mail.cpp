@@ -142,57 +142,86 @@ QString cleaned(const QString& text)
     return strip(text.trimmed().toUpper());
 }
 
-void namesIn(const std::vector<Company>& others, std::vector<Candidate>& rows, int code)
+QString cityStateZip(const QString& city, const QString& state, const QString& zip)
+{
+    return QStringList{city.trimmed(), state.trimmed(), zip.trimmed()}.join(' ').simplified();
+}
+
+/// The new names in the two orders that the checks against other tables seek in: by cleaned name, and by the first
+/// ten characters of city and of address.
+struct NewOrders {
+    explicit NewOrders(std::vector<Candidate>& rows) : rows(rows)
+    {
+        for (size_t at = 0; at < rows.size(); ++at) {
+            byName.push_back(int(at));
+            byAddress.emplace(addressKey(rows[at].raw.city, rows[at].raw.address), int(at));
+        }
+        std::ranges::stable_sort(byName, [&](int a, int b) { return rows[a].name1 < rows[b].name1; });
+    }
+
+    /// Those whose cleaned name begins with `prefix`.
+    template <class Visit>
+    void withNameFrom(const QString& prefix, Visit visit)
+    {
+        auto at = std::ranges::lower_bound(byName, prefix, {}, [&](int row) { return rows[row].name1; });
+        for (; at != byName.end() && rows[*at].name1.startsWith(prefix); ++at) visit(rows[*at]);
+    }
+
+    std::vector<Candidate>& rows;
+    std::vector<int> byName;
+    std::multimap<QString, int> byAddress;
+};
+
+/// The rows of another table in the order of city and address, as the address check walks them.
+std::vector<Company> byAddress(std::vector<Company> companies)
+{
+    std::ranges::stable_sort(companies, [](const Company& a, const Company& b) {
+        return addressKey(a.city, a.address) < addressKey(b.city, b.address);
+    });
+    return companies;
+}
+
+void namesIn(const std::vector<Company>& others, NewOrders& rows, int code, const NewNames& names)
 {
     for (const Company& other : others) {
         const QString name = cleaned(other.name), city = cleaned(other.city), address = cleaned(other.address);
-        const QString prefix = name.left(10);
-        for (Candidate& row : rows) {
-            if (row.code >= 13 || !row.name1.startsWith(prefix)) continue;
-            if ((row.city1.trimmed() == city || row.name1.trimmed() == name) &&
-                (row.name1.left(14) == name.left(14) || row.address1.trimmed() == address))
-                row.code = code;
-        }
+        const QString place = cityStateZip(city, other.state, cleaned(other.zip));
+        const auto showOther = [&] {
+            names.show(CheckLine::namchk_name, " _NAMECHK() - " + name);
+            names.show(CheckLine::namchk_address, address);
+            names.show(CheckLine::namchk_csz, place);
+        };
+        showOther();
+        rows.withNameFrom(name.left(10), [&](Candidate& row) {
+            if (row.code >= 13) return;
+            if (!((row.city1.trimmed() == city || row.name1.trimmed() == name) &&
+                  (row.name1.left(14) == name.left(14) || row.address1.trimmed() == address)))
+                return;
+            row.code = code;
+            showOther();
+            names.show(CheckLine::namchk_name1, row.raw.name.trimmed());
+            names.show(CheckLine::namchk_address1, row.raw.address.trimmed());
+            names.show(CheckLine::namchk_csz1, cityStateZip(row.raw.city, row.raw.state, row.raw.zip));
+        });
     }
 }
 
-void addressesIn(const std::vector<Company>& others, std::vector<Candidate>& rows, int code)
+void addressesIn(const std::vector<Company>& others, NewOrders& rows, int code, const NewNames& names)
 {
     for (const Company& other : others) {
-        const QString key = addressKey(other.city, other.address);
-        for (Candidate& row : rows)
-            if (row.code < 13 && addressKey(row.raw.city, row.raw.address) == key &&
-                row.raw.address.trimmed() == other.address.trimmed())
-                row.code = code;
+        names.show(CheckLine::addchk_name, other.name.trimmed());
+        names.show(CheckLine::addchk_address, other.address.trimmed());
+        names.show(CheckLine::addchk_csz, cityStateZip(other.city, other.state, other.zip));
+        const auto [from, to] = rows.byAddress.equal_range(addressKey(other.city, other.address));
+        for (auto at = from; at != to; ++at) {
+            Candidate& row = rows.rows[at->second];
+            if (row.code >= 13 || row.raw.address.trimmed() != other.address.trimmed()) continue;
+            row.code = code;
+            names.show(CheckLine::addchk_name1, other.name.trimmed());
+            names.show(CheckLine::addchk_address1, other.address.trimmed());
+            names.show(CheckLine::addchk_csz1, cityStateZip(row.raw.city, row.raw.state, row.raw.zip));
+        }
     }
-}
-
-/// Applies the first rule that matches, again and again until none does.
-QString applyAnywhere(QString text, const std::vector<std::pair<QString, QString>>& rules)
-{
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto& [from, to] : rules)
-            if (text.contains(from)) {
-                text.replace(text.indexOf(from), from.size(), to);
-                changed = true;
-                break;
-            }
-    }
-    return text;
-}
-
-QString dropPunctuation(QString text, QChar mark)
-{
-    if (text.endsWith(mark)) text.chop(1);
-    return text.replace(mark, ' ');
-}
-
-QString singleBlanks(QString text)
-{
-    text = text.trimmed();
-    while (text.contains("  ")) text.replace("  ", " ");
-    return text;
 }
 
 /// The name with its common words shortened and its blanks removed, as MailTrim compares them.
@@ -243,60 +272,6 @@ QString strip(QString text)
     return text.remove(marks).remove("AND").remove("COMPANY");
 }
 
-QString fixName(QString text)
-{
-    text = dropPunctuation(dropPunctuation(text.toUpper(), ','), '.');
-    return singleBlanks(text);
-}
-
-QString fixCity(QString text)
-{
-    text = text.toUpper();
-    if (text.startsWith("OKLA CITY") || text.startsWith("OK CITY"))
-        text = "OKLAHOMA CITY";
-    else if (text.startsWith("FT. "))
-        text = "FT " + text.mid(4);
-    else if (text.startsWith("FT."))
-        text = "FT " + text.mid(3);
-    else if (text.startsWith("FORT "))
-        text = "FT " + text.mid(5);
-    return singleBlanks(dropPunctuation(text, '.'));
-}
-
-QString fixAddress(QString text)
-{
-    text = applyAnywhere(text.toUpper(), {{"STREET", ""},
-                                          {" ST ", " "},
-                                          {" PLACE", ""},
-                                          {" PL ", " "},
-                                          {"ROAD", "RD"},
-                                          {"AVENUE", "AVE"},
-                                          {"HIGHWAY", "HWY"},
-                                          {"PARKWAY", "PKWY"}});
-    text = applyAnywhere(text, {{"SOUTH", "S"}, {"NORTH", "N"}, {"EAST", "E"}, {"WEST", "W"}});
-    text = applyAnywhere(text, {{"STE.", "#"}, {" STE ", "  #"}, {" SUITE", "  #"}});
-    text = applyAnywhere(text, {{"# ", "#"}});
-    text = singleBlanks(dropPunctuation(dropPunctuation(text, ','), '.'));
-    for (bool changed = true; changed;) {
-        changed = true;
-        if (text.startsWith("PO BOX"))
-            text = text.mid(3);
-        else if (text.startsWith("P O BOX"))
-            text = text.mid(4);
-        else if (text.startsWith("RTE. "))
-            text = "RT" + text.mid(4);
-        else if (text.startsWith("RTE "))
-            text = "RT" + text.mid(3);
-        else if (text.startsWith("RR "))
-            text = "RT" + text.mid(2);
-        else if (text.startsWith("ROUTE "))
-            text = "RT" + text.mid(5);
-        else
-            changed = false;
-    }
-    return text;
-}
-
 b_Mail::b_Mail(DataSession& session)
     : bo(session, {.name = "Mail",
                    .table = mail::table,
@@ -308,6 +283,8 @@ b_Mail::b_Mail(DataSession& session)
 
 std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
 {
+    // The new names become a work list, in memory, with their cleaned names beside them.
+    session().progress().say({}, "Creating NEW...");
     const QFileInfo listFile(names.list);
     const Directory listFolder(listFile.absolutePath());
     const Table list = listFolder.open(listFile.fileName());
@@ -329,24 +306,43 @@ std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
         records.push_back(row);
     });
 
-    selfNames(rows, session().progress());
-    selfAddresses(rows, session().progress());
-    session().progress().say({}, "Checking...");
+    Progress& progress = session().progress();
+    // The tables that the names are checked against; INQUIRY and MAJORS may be missing.
+    progress.say({}, "Cleaning data...");
     const Directory& data = session().dataDirectory();
-    auto others = [&](const QString& table) {
-        return data.exists(table) ? companiesOf(data.open(table)) : std::vector<Company>{};
+    const auto optional = [&](const QString& name) {
+        return data.exists(name) ? data.open(name) : std::optional<Table>();
     };
-    const std::vector<Company> customers = companiesOf(session().table(cust::table));
-    const std::vector<Company> inquiries = others("INQUIRY");
-    const std::vector<Company> listed = companiesOf(session().table(mail::table));
-    namesIn(others("MAJORS"), rows, duplicate::majorName);
-    namesIn(customers, rows, duplicate::customerName);
-    addressesIn(customers, rows, duplicate::customerAddress);
-    namesIn(inquiries, rows, duplicate::inquiryName);
-    addressesIn(inquiries, rows, duplicate::inquiryAddress);
-    namesIn(listed, rows, duplicate::mailName);
-    addressesIn(listed, rows, duplicate::mailAddress);
-    session().progress().closeStatus();
+    const Table mailTable = session().table(mail::table);
+    const Table customerTable = session().table(cust::table);
+    const std::optional<Table> inquiryTable = optional("INQUIRY");
+    const std::optional<Table> majorTable = optional("MAJORS");
+    const auto companies = [](const std::optional<Table>& table) {
+        return table ? companiesOf(*table) : std::vector<Company>{};
+    };
+
+    progress.say({}, "Indexing NEW...");
+    NewOrders orders(rows);
+    selfNames(rows, progress);
+    selfAddresses(rows, progress);
+    progress.say({}, "Indexing MAIL...");
+    const std::vector<Company> listed = byAddress(companiesOf(mailTable));
+    progress.say({}, "Indexing CUST...");
+    const std::vector<Company> customers = byAddress(companiesOf(customerTable));
+    progress.say({}, "Indexing INQUIRY...");
+    const std::vector<Company> inquiries = byAddress(companies(inquiryTable));
+    progress.say({}, "Indexing MAJORS...");
+    const std::vector<Company> majors = companies(majorTable);
+
+    progress.say({}, "Checking...");
+    namesIn(majors, orders, duplicate::majorName, names);
+    namesIn(customers, orders, duplicate::customerName, names);
+    addressesIn(customers, orders, duplicate::customerAddress, names);
+    namesIn(inquiries, orders, duplicate::inquiryName, names);
+    addressesIn(inquiries, orders, duplicate::inquiryAddress, names);
+    namesIn(listed, orders, duplicate::mailName, names);
+    addressesIn(listed, orders, duplicate::mailAddress, names);
+    progress.closeStatus();
 
     const int total = int(rows.size());
     const int toAdd = int(
@@ -483,78 +479,6 @@ int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fi
     for (const Record& row : chosen) copy.append(row);
     writing.commit();
     return int(chosen.size());
-}
-
-int b_Mail::convertRigData(const QString& path, bool zapNewList)
-{
-    const QFileInfo file(path);
-    const Table rigs = Directory(file.absolutePath()).open(file.fileName());
-    const Directory& data = session().dataDirectory();
-    if (!data.exists("NEWLIST")) data.create("NEWLIST", mail::newlist.schema());
-    Table newlist = data.open("NEWLIST", Access::Exclusive);
-    session().progress().say({}, "Append in progress...");
-    Transaction appending{data};
-    if (zapNewList) newlist.zap();
-    int added = 0;
-    rigs.scan([&](const Record& row) {
-        if (row.isDeleted()) return;
-        Record name = newlist.blank();
-        for (const char* column : {"name", "address", "city", "state", "zip"}) name.setValue(column, row.value(column));
-        newlist.append(name);
-        ++added;
-    });
-    appending.commit();
-    session().progress().closeStatus();
-    return added;
-}
-
-int b_Mail::convertPiData(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(QString("%1 cannot be read: %2").arg(path, file.errorString()));
-    const Directory& data = session().dataDirectory();
-    session().progress().say({}, "Converting to proper file structure...");
-    Table newlist = data.create("NEWLIST", mail::newlist.schema());
-    const std::vector<QString> order{"name", "address", "address2", "city", "state", "zip"};
-    Transaction appending{data};
-    int added = 0;
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
-        if (line.isEmpty()) continue;
-        // Comma-separated values, the texts in double quotes, which may hold commas.
-        QStringList values;
-        QString value;
-        bool quoted = false;
-        for (const QChar c : line) {
-            if (c == '"')
-                quoted = !quoted;
-            else if (c == ',' && !quoted)
-                values << value, value.clear();
-            else
-                value += c;
-        }
-        values << value;
-        Record row = newlist.blank();
-        for (size_t at = 0; at < order.size() && int(at) < values.size(); ++at)
-            row.setValue(order[at], values[int(at)].trimmed());
-        newlist.append(row);
-        ++added;
-    }
-    appending.commit();
-    session().progress().closeStatus();
-    return added;
-}
-
-std::vector<std::array<QString, 3>> b_Mail::cleanDbf(const QString& table)
-{
-    const bool customers = QFileInfo(table).fileName().startsWith("CUST", Qt::CaseInsensitive);
-    std::vector<std::array<QString, 3>> cleanedRows;
-    session().dataDirectory().open(table).scan([&](const Record& row) {
-        cleanedRows.push_back({fixName(row.value("name").text().trimmed()).trimmed(),
-                               fixAddress(row.value(customers ? "add1" : "address").text().trimmed()).trimmed(),
-                               fixCity(row.value("city").text().trimmed()).trimmed()});
-    });
-    return cleanedRows;
 }
 
 }  // namespace talvo

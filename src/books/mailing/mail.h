@@ -6,6 +6,7 @@
 #include "data/bo.h"
 
 #include <array>
+#include <functional>
 #include <map>
 
 namespace talvo {
@@ -22,10 +23,30 @@ inline constexpr int inquiryName = 96;
 inline constexpr int inquiryAddress = 97;
 }  // namespace duplicate
 
+/// The twelve lines that the check shows as it goes: the row of the other table being compared by name and by
+/// address, and the new name that it found, each as name, address, and city, state and ZIP.
+enum class CheckLine {
+    namchk_name,
+    namchk_address,
+    namchk_csz,
+    namchk_name1,
+    namchk_address1,
+    namchk_csz1,
+    addchk_name,
+    addchk_address,
+    addchk_csz,
+    addchk_name1,
+    addchk_address1,
+    addchk_csz1,
+};
+inline constexpr int checkLines = 12;
+
 struct NewNames {
     QString list;    ///< The table of new names.
     QString source;  ///< Written into each of them.
     int code = 0;    ///< Their mailing code.
+    /// Shows a line; the check's statuses go to the session's progress.
+    std::function<void(CheckLine, const QString&)> show = [](CheckLine, const QString&) {};
 };
 
 /// A checked name, with the mark it was given; a code from 1 to 12 means that it may be added.

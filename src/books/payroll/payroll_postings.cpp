@@ -259,7 +259,8 @@ void offerPayrollRegisters(OldPrint& oprint, const QString& comp, QDate checkDat
                                .warnsOfChecks = !ofDeposits,
                                .heading = [&] { printer.heading(); },
                                .body = [&] { printer.body(); },
-                               .reminder = "Please make sure you don't still have checks in printer."});
+                               .reminder = "Please make sure you don't still have checks in printer.",
+                               .fileName = ofDeposits ? "Payroll Direct Deposit Register" : "Payroll Check Register"});
     }
 }
 

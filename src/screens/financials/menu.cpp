@@ -22,6 +22,9 @@ MenuEntry mnuFinancials()
         separator,
         modal("Owner Detail Report", "addon_reports_ownerdetail"),
         modal("Owner P&&L", "addon_reports_ownerpnl"),
+        separator,
+        submenu("Division Order Letters",
+                {modal("Print Letters", "divord_print"), modal("Letter Texts", "divord_edit")}),
     };
     return submenu("F&inancials", bars);
 }

@@ -23,17 +23,37 @@ private:
 
 class Mail_Check_New : public mail_form {
 public:
-    Mail_Check_New() : mail_form("Check New Names for Duplicates") {}
+    Mail_Check_New() : mail_form("Check New Names for Duplicates")
+    {
+        // What is being compared, and the last new name that it found, by name and by address.
+        for (const auto& [title, first] :
+             {std::pair("Name check", CheckLine::namchk_name), {"Address check", CheckLine::addchk_name}}) {
+            Panel& check = body().section(title);
+            for (int line = 0; line < 6; ++line) {
+                if (line == 3) check.note("Found on the new list:");
+                QLabel& shown = check.note();
+                shown.setTextFormat(Qt::PlainText);
+                shown.setMinimumWidth(shown.fontMetrics().horizontalAdvance('X') * 50);
+                lines_[size_t(first) + size_t(line)] = &shown;
+            }
+        }
+    }
 
 private:
     void carryOut(b_Mail& mail) override
     {
-        mail.checkNewNames({list_.get_value().trimmed(), source_.get_value().trimmed(), code_.integer()});
+        for (QLabel* line : lines_) line->clear();
+        mail.checkNewNames(
+            {.list = list_.get_value().trimmed(),
+             .source = source_.get_value().trimmed(),
+             .code = code_.integer(),
+             .show = [this](CheckLine line, const QString& text) { lines_[size_t(line)]->setText(text); }});
     }
 
     txt& list_ = body().add<txt>("New List", 200).required().remembered();
     txt& source_ = body().add<txt>("Source", 20).upper().remembered();
     txtnumeric& code_ = body().add<txtnumeric>("Mailing Code", "99").canBeNegative(false).remembered();
+    std::array<QLabel*, checkLines> lines_{};
 };
 
 class Mail_Delete_Dups : public mail_form {

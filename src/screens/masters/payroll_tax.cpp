@@ -7,8 +7,6 @@
 #include "ui/forms/frm_data_print.h"
 #include "ui/screen.h"
 
-#include <QFile>
-
 namespace talvo {
 namespace {
 
@@ -16,7 +14,7 @@ namespace {
 /// shipped tables' own bounds stay as they are.
 constexpr Decimal openTop = 999'999.99_d;
 
-constexpr char stateTable[] = "st_tax.dbf";
+constexpr char stateTable[] = "st_tax";
 constexpr char stateForm[] = "payroll_tax_state";
 
 struct Block {
@@ -49,8 +47,7 @@ public:
         buttons()
             .button("State Tax Table", [] { oTaskManager().loadForm(stateForm, FormType::Modal); })
             .enabledWhen([this] {
-                return !bEditMode && isFormRegistered(stateForm) &&
-                       QFile::exists(session().dataDirectory().path() + '/' + stateTable);
+                return !bEditMode && isFormRegistered(stateForm) && session().dataDirectory().exists(stateTable);
             });
         showBounds();
     }

@@ -3,6 +3,10 @@
 #include "base/error.h"
 #include "ui/app/form_window.h"
 
+#include <QStringList>
+
+#include <set>
+
 namespace talvo {
 namespace {
 
@@ -27,8 +31,18 @@ public:
         return entries_.at(name.toLower());
     }
 
+    /// Notes a name that was asked for and is not here.
+    bool ask(const QString& name)
+    {
+        if (has(name)) return true;
+        missed_.insert(name.toLower());
+        return false;
+    }
+    const std::set<QString>& missed() const { return missed_; }
+
 private:
     std::map<QString, Entry> entries_;
+    std::set<QString> missed_;
 };
 
 using Forms = Registry<FormFactory>;
@@ -43,7 +57,7 @@ void registerForm(const QString& name, FormFactory factory, Library library)
 
 bool isFormRegistered(const QString& name)
 {
-    return Forms::instance().has(name);
+    return Forms::instance().ask(name);
 }
 
 std::unique_ptr<FormWindow> createForm(const QString& name, const FormParams& params)
@@ -65,7 +79,15 @@ NamedCommand::NamedCommand(const char* name, std::function<void()> command, Libr
 
 bool isCommandRegistered(const QString& name)
 {
-    return Commands::instance().has(name);
+    return Commands::instance().ask(name);
+}
+
+QStringList namesAskedForInVain()
+{
+    QStringList names;
+    for (const auto* missed : {&Forms::instance().missed(), &Commands::instance().missed()})
+        std::ranges::copy(*missed, std::back_inserter(names));
+    return names;
 }
 
 void runCommand(const QString& name)

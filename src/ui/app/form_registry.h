@@ -71,4 +71,8 @@ bool isCommandRegistered(const QString& name);
 /// Throws `Error` when there is no such command.
 void runCommand(const QString& name);
 
+/// The forms and commands that were asked for by name and that this program lacks, such as those of a menu entry or
+/// a button that is disabled for the want of them.
+QStringList namesAskedForInVain();
+
 }  // namespace talvo

@@ -51,6 +51,8 @@ Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("Talvo");
     setApplicationVersion(TALVO_VERSION);
+    // The entry that the desktop's menu starts it by, so that the desktop knows its windows for that entry's.
+    setDesktopFileName("talvo");
     setQuitOnLastWindowClosed(false);
     setStyle(new Style);
     // Breeze's icons are dark, and rows are tinted for a light ground.

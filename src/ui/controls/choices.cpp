@@ -84,9 +84,11 @@ void chk::fit(const Field& column)
 
 bool chk::takeKey(QKeyEvent& key)
 {
+    // In a dialog Enter presses the default button here as in every field; elsewhere it moves on, as Tab does.
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (enter && form().defaultButton()) return false;
     // Passing over a box is no choice: "Select All" must not act again.
-    const bool onward = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Down ||
-                        (key.key() == Qt::Key_Tab && !key.modifiers());
+    const bool onward = enter || key.key() == Qt::Key_Down || (key.key() == Qt::Key_Tab && !key.modifiers());
     if (!onward || isPending()) return false;
     form().moveFocus(this, true);
     return true;

@@ -187,7 +187,13 @@ void Grid::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Home || key == Qt::Key_End) return setCurrentRow(key == Qt::Key_Home ? 0 : rows_.size() - 1);
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
-        if (current() && !openEditor() && key != Qt::Key_F2) run(onActivate);
+        // A row that has no use for Enter leaves it to the dialog's default button.
+        if (current() && openEditor()) return;
+        if (key == Qt::Key_F2) return;
+        if (current() && onActivate)
+            run(onActivate);
+        else
+            form_.pressDefault();
     } else if (key == Qt::Key_Delete && onDeleteKey) {
         if (current()) run(onDeleteKey);
     } else if (key == Qt::Key_Space) {

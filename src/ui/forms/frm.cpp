@@ -10,6 +10,9 @@
 #include "ui/controls/combox.h"
 #include "ui/forms/form_state.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <cxxabi.h>
 
 namespace talvo {
@@ -44,17 +47,27 @@ bool isUsable(const QWidget& widget, const QWidget& form)
     return widget.isEnabled() && widget.isVisibleTo(&form);
 }
 
-/// The form that holds the focus, the innermost where forms lie inside others.
-frm* formOfFocus()
+/// The form that has the focus: the innermost one around the focused widget, where forms lie inside others. Where
+/// the focus rests on no widget of a form, as on the frame of its window, it is the active form of the active window;
+/// but not while something else of the main window, such as the Quick Menu, has the focus.
+frm* formWithTheFocus()
 {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    QWidget* const focused = QApplication::focusWidget();
+    for (QWidget* widget = focused; widget; widget = widget->parentWidget()) {
         if (auto* form = dynamic_cast<frm*>(widget)) return form;
     }
-    return nullptr;
+    QWidget* const window = QApplication::activeWindow();
+    if (!window || (focused && !qobject_cast<QMdiSubWindow*>(focused) && !qobject_cast<QMdiArea*>(focused)))
+        return nullptr;
+    if (auto* form = dynamic_cast<frm*>(window)) return form;
+    const auto* desk = window->findChild<QMdiArea*>();
+    const QMdiSubWindow* front = desk ? desk->activeSubWindow() : nullptr;
+    return front ? dynamic_cast<frm*>(front->widget()) : nullptr;
 }
 
-/// A form's own access keys come before the menu bar's, which has Alt+S for its Scan pad: in the owner file Alt+S
-/// saves. The key is claimed before Qt looks for shortcuts, and used when it arrives.
+/// While a form has the focus, every letter that it underlines is its own, also where what it names is disabled for
+/// the moment: in the owner file Alt+S saves though the Scan pad has S, and Alt+P at the first record does nothing
+/// rather than open the A/P menu. The key is claimed before Qt looks for shortcuts, and used when it arrives.
 class FormKeysFirst : public QObject {
 public:
     static void install()
@@ -67,8 +80,9 @@ public:
     {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() != Qt::AltModifier) return false;
-        frm* form = formOfFocus();
+        // An open menu or list has the keys to itself.
+        if (key->modifiers() != Qt::AltModifier || QApplication::activePopupWidget()) return false;
+        frm* form = formWithTheFocus();
         QWidget* target = form ? form->accessKeyTarget(key->keyCombination()) : nullptr;
         if (!target) return false;
         key->accept();
@@ -110,7 +124,10 @@ frm::frm(const FormOptions& options)
     layout->addLayout(bar);
     bar->addWidget(leftButtons_, 1);
     bar->addWidget(buttons_);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* to) { focusMoved(to); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        if (!to && from && isAncestorOf(from)) keepFocus(from);
+        focusMoved(to);
+    });
     FormKeysFirst::install();
 }
 
@@ -300,13 +317,36 @@ void frm::moveFocus(QWidget* from, bool forward)
 
 void frm::enterFrom(Control& field)
 {
-    const std::vector<Control*> fields = allIn<Control>(*this);
-    const auto here = std::ranges::find(fields, &field);
-    const bool isLast = here != fields.end() && std::none_of(here + 1, fields.end(), [this](Control* next) {
-                            return next->bTabStop && isUsable(*next, *this);
-                        });
-    if (isLast && defaultButton_ && isUsable(*defaultButton_, *this)) return defaultButton_->click();
-    moveFocus(&field, true);
+    if (!pressDefault()) moveFocus(&field, true);
+}
+
+cmd* frm::defaultButton() const
+{
+    cmd* button = defaultButton_;
+    // A form shown as a dialog has its OK for one, where it names no other.
+    if (!button && !namesNoDefault_ && isWindow() && isModal()) {
+        const std::vector<cmd*> bar = allIn<cmd>(*buttons_);
+        const auto ok = std::ranges::find_if(bar, [](const cmd* each) { return plainCaption(each->text()) == "OK"; });
+        if (ok != bar.end()) button = *ok;
+    }
+    return button && isUsable(*button, *this) ? button : nullptr;
+}
+
+bool frm::pressDefault()
+{
+    cmd* button = defaultButton();
+    if (button) button->click();
+    return button;
+}
+
+void frm::keepFocus(QWidget* lost)
+{
+    // Only once Qt has finished with the widget that lost it, which may be on its way out.
+    QTimer::singleShot(0, this, [this, lost = QPointer<QWidget>(lost)] {
+        if (QApplication::focusWidget() || !isOpen() || !isVisible() || !frame()->isActiveWindow()) return;
+        if (lost && isAncestorOf(lost)) moveFocus(lost, true);
+        if (!QApplication::focusWidget()) setFocus(Qt::OtherFocusReason);
+    });
 }
 
 /// A control is one stop, whatever it is made of.
@@ -326,6 +366,11 @@ bool frm::focusNextPrevChild(bool next)
 
 void frm::keyPressEvent(QKeyEvent* event)
 {
+    // What no field took, as Enter where the focus rests on the form itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->modifiers()) {
+        if (!event->isAutoRepeat()) pressDefault();
+        return;
+    }
     if (event->key() != Qt::Key_Escape) return FormWindow::keyPressEvent(event);
     for (cmd* button : allIn<cmd>(*this)) {
         if (button->isCancel() && isUsable(*button, *this)) return button->click();
@@ -342,30 +387,44 @@ QWidget* frm::accessKeyTarget(QKeyCombination key) const
 {
     const QKeySequence wanted(key);
     const auto answers = [&](const QString& text) { return QKeySequence::mnemonic(text) == wanted; };
+    // Of two that share a letter, such as Delete and Recall, the one that can be used now.
+    QWidget* disabled = nullptr;
+    const auto choose = [&](QWidget* target, bool enabled) {
+        if (!disabled) disabled = target;
+        return enabled;
+    };
     for (QAbstractButton* button : allIn<QAbstractButton>(*this)) {
-        if (isUsable(*button, *this) && answers(button->text())) return button;
+        if (button->isVisibleTo(this) && answers(button->text()) && choose(button, button->isEnabled())) return button;
     }
     for (QLabel* label : allIn<QLabel>(*this)) {
-        if (label->buddy() && isUsable(*label->buddy(), *this) && answers(label->text())) return label;
+        if (label->buddy() && label->isVisibleTo(this) && answers(label->text()) &&
+            choose(label, isUsable(*label->buddy(), *this)))
+            return label;
     }
     for (pgf* pages : allIn<pgf>(*this)) {
-        for (int page = 0; page < pages->count(); ++page) {
-            if (isUsable(*pages, *this) && pages->isTabEnabled(page) && answers(pages->tabText(page)))
+        for (int page = 0; page < pages->count() && pages->isVisibleTo(this); ++page) {
+            if (answers(pages->tabText(page)) &&
+                choose(pages->widget(page), pages->isEnabled() && pages->isTabEnabled(page)))
                 return pages->widget(page);
         }
     }
-    return nullptr;
+    return disabled;
 }
 
 void frm::useAccessKey(QWidget& target)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(&target)) {
+        if (!button->isEnabled()) return;
         if (button->isCheckable()) button->setFocus(Qt::ShortcutFocusReason);
         return button->click();
     }
-    if (auto* label = qobject_cast<QLabel*>(&target)) return label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    if (auto* label = qobject_cast<QLabel*>(&target)) {
+        if (isUsable(*label->buddy(), *this)) label->buddy()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
     for (pgf* pages : allIn<pgf>(*this)) {
-        if (const int page = pages->indexOf(&target); page >= 0) return pages->setCurrentIndex(page);
+        const int page = pages->indexOf(&target);
+        if (page >= 0 && pages->isEnabled() && pages->isTabEnabled(page)) return pages->setCurrentIndex(page);
     }
 }
 

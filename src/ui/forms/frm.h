@@ -86,14 +86,22 @@ public:
     bool followFocus();
     /// Moves the focus from `from` to the next or previous field or button.
     void moveFocus(QWidget* from, bool forward);
-    /// Enter moves on to the next field; from the last one it presses the default button, if the form has one.
+    /// Enter presses the default button of a dialog, wherever the focus stands; elsewhere it moves on to the next
+    /// field.
     void enterFrom(Control& field);
-    /// What Alt + `key` reaches in this form: a button, a box, a field by its label, or a page. Null for none.
+    /// Null when the form has none, or it cannot be used now.
+    cmd* defaultButton() const;
+    /// Answers whether there was one to press.
+    bool pressDefault();
+    /// What Alt + `key` reaches in this form: a button, a box, a field by its label, or a page, which may be
+    /// disabled. Null for none.
     QWidget* accessKeyTarget(QKeyCombination key) const;
-    /// Presses the button, or goes to the field or page.
+    /// Presses the button, or goes to the field or page, unless it is disabled.
     void useAccessKey(QWidget& target);
-    /// The button that Enter in the last field presses: OK in a dialog.
+    /// The button that Enter presses: OK in a dialog.
     void setDefaultButton(cmd& button) { defaultButton_ = &button; }
+    /// For a modal form whose OK ends an entry of many fields, where Enter moves on from field to field.
+    void noDefaultButton() { defaultButton_ = nullptr, namesNoDefault_ = true; }
 
     /// The record that fields are bound to unless they name another.
     Record oRecord;
@@ -126,6 +134,9 @@ protected:
 private:
     FormState& formState();
     void focusMoved(QWidget* to);
+    /// A form keeps the focus when the widget that had it goes, as a button that disables itself: it passes to the
+    /// next one, or to the form itself.
+    void keepFocus(QWidget* lost);
     void assignAccessKeys();
     bool isTabStop(QWidget& widget) const;
 
@@ -136,6 +147,7 @@ private:
     Panel* buttons_;
     Control* field_ = nullptr;  // The one that has the focus, or had it last and is yet to be checked.
     cmd* defaultButton_ = nullptr;
+    bool namesNoDefault_ = false;
     bool checking_ = false;
 };
 

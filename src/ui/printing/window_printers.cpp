@@ -35,9 +35,9 @@ void putOut(Cursor lines, ReportPipeline& form, ReportMode mode)
 
 WindowPrinters::WindowPrinters(QWidget* parent, QString name) : parent_(parent), name_(std::move(name)) {}
 
-int WindowPrinters::choose()
+int WindowPrinters::choose(const QString& fileName)
 {
-    const std::optional<PrinterChoice> choice = choosePrinter(name_, parent_);
+    const std::optional<PrinterChoice> choice = choosePrinter(fileName.isEmpty() ? name_ : fileName, parent_);
     if (!choice) return noPrinter;
     chosen_.push_back({*choice});
     return static_cast<int>(chosen_.size()) - 1;

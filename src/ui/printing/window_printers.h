@@ -22,7 +22,7 @@ public:
     /// `name` is proposed for the file when the user prints to PDF.
     explicit WindowPrinters(QWidget* parent = nullptr, QString name = "Printout");
 
-    int choose() override;
+    int choose(const QString& fileName) override;
     /// Further jobs for a PDF go beside the first, as "Name-2.pdf" and so on, and never replace a file.
     void print(Pages& pages, int printer) override;
     bool sendRaw(const QByteArray& bytes, int printer) override;

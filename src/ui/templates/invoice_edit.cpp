@@ -17,6 +17,8 @@ invoice_edit::invoice_edit(const FormOptions& options, Record row) : invoice_mas
     cCompany = oInvoice[tran::comp];
     addButton("OK", [this] { save(); }).enabledWhen([this] { return isComplete(); });
     addCloseButton("Cancel");
+    // A document is entered as on any other entry screen; OK saves all of it.
+    noDefaultButton();
 }
 
 void invoice_edit::save()

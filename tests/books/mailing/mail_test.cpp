@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <map>
+
 namespace talvo {
 namespace {
 
@@ -74,6 +76,31 @@ TEST_F(MailTest, NewNamesAreMarkedByTheFirstDuplicateFoundAndTheRestAddedWithFol
     EXPECT_EQ(listed[1][mail::datelstprn], QDate(1901, 1, 1));
     // A company added by hand takes the next key, not one of the appended ones.
     EXPECT_EQ(getKey(session, "MAIL"), 9);
+}
+
+// The last hit of each check stays in view: the row that was compared, and the new name that it found.
+TEST_F(MailTest, TheCheckShowsWhatItComparesAndTheLastNameItFound)
+{
+    std::map<CheckLine, QString> lines;
+    dialogs.willAnswer({Answer::No});
+    mails->checkNewNames({.list = dataPath() + "/BOUGHT.DBF",
+                          .source = "BOUGHT",
+                          .code = 3,
+                          .show = [&](CheckLine line, const QString& text) { lines[line] = text; }});
+    using enum CheckLine;
+    // The name check reads MAIL last; the new name is shown as it was bought.
+    EXPECT_EQ(lines[namchk_name], " _NAMECHK() - ACMEOIL");
+    EXPECT_EQ(lines[namchk_address], "100MAIN");
+    EXPECT_EQ(lines[namchk_csz], "TULSA 74101");
+    EXPECT_EQ(lines[namchk_name1], "ACME OIL COMPANY");
+    EXPECT_EQ(lines[namchk_address1], "200 ELM");
+    EXPECT_EQ(lines[namchk_csz1], "TULSA 74101");
+    // The address check found the customer's address; it shows the customer beside the new name's city.
+    EXPECT_EQ(lines[addchk_name], "ACME OIL COMPANY");
+    EXPECT_EQ(lines[addchk_name1], "BIG CUSTOMER");
+    EXPECT_EQ(lines[addchk_address1], "5 ELM");
+    EXPECT_EQ(lines[addchk_csz1], "ENID 73701");
+    EXPECT_EQ(lines.size(), size_t(checkLines));
 }
 
 TEST_F(MailTest, NoLeavesTheListAsItWas)

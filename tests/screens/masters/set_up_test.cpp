@@ -28,8 +28,7 @@ protected:
         typeText("05\nCaprock Oil\n");
         accessKey("Save");
         key("Space, Tab");
-        typeText("01\n");
-        accessKey("OK");
+        typeText("01\n");  // In a dialog Enter presses OK, wherever the focus stands.
         expectMessage("G/L chart of accts successfully added");
         key("Ctrl+P");
         EXPECT_THAT(printed(), HasSubstr("05 Caprock Oil"));
@@ -43,7 +42,7 @@ protected:
         typeText("05\ncaprock1\nCaprock No. 1\n");
         accessKey("Save");
         key("Tab");
-        typeText("c\n05\n");
+        typeText("c\t05\t");
         key("Space");
         accessKey("OK");
         expectMessage("Copying the chart of accounts complete");

@@ -6,7 +6,6 @@
 #include "catalogue/unit.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
-#include "ui/app/task_manager.h"
 
 namespace talvo {
 namespace {
@@ -27,7 +26,7 @@ protected:
 
     QString letter()
     {
-        run([] { oTaskManager().loadForm("divord_print", FormType::Modal); });
+        menu("Financials > Division Order Letters > Print Letters");
         type("Company", "01");
         press("Print");
         shot("preview");
@@ -41,7 +40,7 @@ protected:
 
 TEST_F(DivisionOrderScreens, ALetterShowsTheInterestTheDescriptionAndTheTextsAsLastEdited)
 {
-    run([] { oTaskManager().loadForm("divord_edit", FormType::Modal); });
+    menu("Financials > Division Order Letters > Letter Texts");
     for (int place = 1; place <= 10; ++place)
         type(QString("Text %1").arg(place), QString("Clause number %1").arg(place));
     shot("texts");
@@ -54,7 +53,7 @@ TEST_F(DivisionOrderScreens, ALetterShowsTheInterestTheDescriptionAndTheTextsAsL
     EXPECT_THAT(first, HasSubstr("NE/4 of Section 12"));
     EXPECT_THAT(first, HasSubstr("Clause number 10"));
 
-    run([] { oTaskManager().loadForm("divord_edit", FormType::Modal); });
+    menu("Financials > Division Order Letters > Letter Texts");
     type("Text 3", "Payments are made monthly");
     press("OK");
     EXPECT_THAT(letter().toStdString(), HasSubstr("Payments are made monthly"));
