@@ -58,12 +58,12 @@ void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const
     const Launch result = desktop().openFile(file);
     if (result == Launch::Started) return;
     const QString where = "(File, Setup Options, Filetype Associations)";
-    const QString desktops = "the program that the desktop opens PDF files with (xdg-open)";
+    const QString desktops = "the desktop's program for PDF files (xdg-open)";
     QString sought;
     if (byAssociation)
-        sought = QString("It sought %1, as the setting \"pdfass\" %2 asks.").arg(desktops, where);
+        sought = QString("The program sought was %1, as the setting \"pdfass\" %2 asks.").arg(desktops, where);
     else if (reader.isEmpty())
-        sought = QString("The setting \"pdfexe\" %1 names no PDF reader, so it sought %2.").arg(where, desktops);
+        sought = QString("The setting \"pdfexe\" %1 names no PDF reader, so %2 was sought.").arg(where, desktops);
     else
         sought = QString("The PDF reader \"%1\" that the setting \"pdfexe\" %2 names could not be started, nor %3.")
                      .arg(reader, where, desktops);

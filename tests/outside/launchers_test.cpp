@@ -44,15 +44,15 @@ TEST(Launchers, APdfThatCannotBeOpenedNamesTheReaderSoughtAndItsSetting)
         const char* line;
     } settings[] = {
         {true, "acroread",
-         "It sought the program that the desktop opens PDF files with (xdg-open), as the setting "
+         "The program sought was the desktop's program for PDF files (xdg-open), as the setting "
          "\"pdfass\" (File, Setup Options, Filetype Associations) asks."},
         {false, "  ",
-         "The setting \"pdfexe\" (File, Setup Options, Filetype Associations) names no PDF reader, so it "
-         "sought the program that the desktop opens PDF files with (xdg-open)."},
+         "The setting \"pdfexe\" (File, Setup Options, Filetype Associations) names no PDF reader, so "
+         "the desktop's program for PDF files (xdg-open) was sought."},
         {false, " acroread ",
          "The PDF reader \"acroread\" that the setting \"pdfexe\" (File, Setup Options, Filetype "
-         "Associations) names could not be started, nor the program that the desktop opens PDF "
-         "files with (xdg-open)."},
+         "Associations) names could not be started, nor the desktop's program for PDF files "
+         "(xdg-open)."},
     };
     for (const auto& [byAssociation, reader, line] : settings) {
         viewPdf(dialogs, byAssociation, reader, "/scans/a.pdf");
