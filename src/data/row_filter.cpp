@@ -234,7 +234,7 @@ bool RowFilter::otherCellPasses(const Test& test, const Row& row) const
         return holds(qint64{*truth}, test.kind, test.comparison, test.wholes);
     }
     case Form::Digits: {
-        const std::optional<Decimal> number = storedNumber(cell);
+        const std::optional<Decimal> number = storedNumber(*test.field, cell);
         if (!number) damaged();
         return holds(*number, test.kind, test.comparison, test.numbers);
     }

@@ -12,6 +12,10 @@ void app_View(Dialogs& dialogs, const QString& file);
 /// Opens `file` in `program`, or by its association when that cannot be started.
 void viewWith(Dialogs& dialogs, const QString& program, const QString& file);
 
+/// Opens a PDF file as the books' settings say: by its association when `byAssociation`, or else in `program`, and
+/// by the association when that cannot be started. A failure says which program was sought and which setting names it.
+void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const QString& file);
+
 class Launchers {
 public:
     Launchers(Dialogs& dialogs, const QString& programDirectory) : dialogs_(dialogs), installation_(programDirectory) {}

@@ -3,6 +3,7 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -201,6 +202,54 @@ struct Scanner::State {
     {
         throw ScannerError(QString("%1 on the scanner %2: %3.").arg(what, device, wordsOf(status)));
     }
+
+    /// The dots an inch of the scan; 0 when the device does not say.
+    int resolution() const
+    {
+        const auto option = this->option(SANE_NAME_SCAN_RESOLUTION);
+        SANE_Word dpi = 0;
+        if (!option ||
+            sane_control_option(handle, option->first, SANE_ACTION_GET_VALUE, &dpi, nullptr) != SANE_STATUS_GOOD)
+            return 0;
+        return option->second->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(dpi)) : dpi;
+    }
+
+    /// The frame that the device has started, as it describes it, and its samples up to a byte past what it may send.
+    ScannedFrame frame(int dpi) const
+    {
+        SANE_Parameters parameters{};
+        if (const SANE_Status status = sane_get_parameters(handle, &parameters); status != SANE_STATUS_GOOD)
+            fail("The page cannot be scanned", status);
+        ScannedFrame frame{.kind = kindOf(parameters.format),
+                           .pixelsPerLine = parameters.pixels_per_line,
+                           .bytesPerLine = parameters.bytes_per_line,
+                           .lines = parameters.lines,
+                           .depth = parameters.depth,
+                           .last = parameters.last_frame != SANE_FALSE};
+        const qsizetype allowed = samplesAllowed(device, frame, dpi);
+        SANE_Byte buffer[32768];
+        while (frame.samples.size() <= allowed) {
+            SANE_Int length = 0;
+            const SANE_Status status = sane_read(handle, buffer, sizeof buffer, &length);
+            if (status == SANE_STATUS_EOF) break;
+            if (status != SANE_STATUS_GOOD) fail("The page cannot be scanned", status);
+            frame.samples.append(reinterpret_cast<const char*>(buffer),
+                                 std::clamp<SANE_Int>(length, 0, SANE_Int{sizeof buffer}));
+        }
+        return frame;
+    }
+
+    ScannedFrame::Kind kindOf(SANE_Frame format) const
+    {
+        switch (format) {
+        case SANE_FRAME_GRAY: return ScannedFrame::Kind::Grey;
+        case SANE_FRAME_RGB: return ScannedFrame::Kind::Colour;
+        case SANE_FRAME_RED: return ScannedFrame::Kind::Red;
+        case SANE_FRAME_GREEN: return ScannedFrame::Kind::Green;
+        case SANE_FRAME_BLUE: return ScannedFrame::Kind::Blue;
+        }
+        throw ScannerError(QString("The scanner %1 sent a page in frames of a kind that cannot be read.").arg(device));
+    }
 };
 
 Scanner::Scanner(const QString& device) : state_(std::make_unique<State>())
@@ -274,70 +323,27 @@ void Scanner::straightenPages()
 
 std::optional<ScannedPage> Scanner::nextPage()
 {
+    // Some devices answer no question while they scan.
+    const int dpi = state_->resolution();
     SANE_Status status = sane_start(state_->handle);
     state_->started = status == SANE_STATUS_GOOD;
     if (status == SANE_STATUS_NO_DOCS) return std::nullopt;
     if (status != SANE_STATUS_GOOD) state_->fail("The page cannot be scanned", status);
 
-    ScannedPage page;
-    QByteArray green, blue;  // Of a device that sends the three colours one after the other.
-    for (;;) {
-        SANE_Parameters frame{};
-        if (status = sane_get_parameters(state_->handle, &frame); status != SANE_STATUS_GOOD)
-            state_->fail("The page cannot be scanned", status);
-        QByteArray samples;
-        SANE_Byte buffer[32768];
-        for (;;) {
-            SANE_Int length = 0;
-            status = sane_read(state_->handle, buffer, sizeof buffer, &length);
-            if (status == SANE_STATUS_EOF) break;
-            if (status != SANE_STATUS_GOOD) state_->fail("The page cannot be scanned", status);
-            samples.append(reinterpret_cast<const char*>(buffer), length);
-        }
-        page.width = frame.pixels_per_line;
-        page.depth = frame.depth;
-        page.bytesPerLine = frame.bytes_per_line;
-        switch (frame.format) {
-        case SANE_FRAME_GRAY: page.samples = samples; break;
-        case SANE_FRAME_RGB:
-            page.colour = true;
-            page.samples = samples;
-            break;
-        case SANE_FRAME_RED: page.samples = samples; break;
-        case SANE_FRAME_GREEN: green = samples; break;
-        case SANE_FRAME_BLUE: blue = samples; break;
-        }
-        if (frame.last_frame) break;
+    std::vector<ScannedFrame> frames;
+    // A page has one frame, or three of a device that sends its colours one after the other; what a device sends
+    // beyond them is not read.
+    while (frames.size() < 3) {
+        frames.push_back(state_->frame(dpi));
+        if (frames.back().last) break;
         if (status = sane_start(state_->handle); status != SANE_STATUS_GOOD)
             state_->fail("The page cannot be scanned", status);
-    }
-    if (!green.isEmpty() && green.size() == page.samples.size() && blue.size() == page.samples.size()) {
-        // Interleave the three passes into one picture of red, green and blue.
-        QByteArray mixed(page.samples.size() * 3, '\0');
-        const int sample = page.depth == 16 ? 2 : 1;
-        for (qsizetype at = 0; at < page.samples.size(); at += sample)
-            for (int byte = 0; byte < sample; ++byte) {
-                mixed[at * 3 + byte] = page.samples[at + byte];
-                mixed[at * 3 + sample + byte] = green[at + byte];
-                mixed[at * 3 + 2 * sample + byte] = blue[at + byte];
-            }
-        page.samples = mixed;
-        page.bytesPerLine *= 3;
-        page.colour = true;
-    }
-    if (page.bytesPerLine > 0) page.height = static_cast<int>(page.samples.size() / page.bytesPerLine);
-    if (const auto resolution = state_->option(SANE_NAME_SCAN_RESOLUTION)) {
-        SANE_Word dpi = 0;
-        if (sane_control_option(state_->handle, resolution->first, SANE_ACTION_GET_VALUE, &dpi, nullptr) ==
-            SANE_STATUS_GOOD)
-            page.dpi = resolution->second->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(dpi)) : dpi;
     }
     if (!state_->feeder) {
         sane_cancel(state_->handle);
         state_->started = false;
     }
-    if (page.height == 0) state_->fail("The page cannot be scanned", SANE_STATUS_IO_ERROR);
-    return page;
+    return pageOf(state_->device, frames, dpi);
 }
 
 std::vector<ScannedPage> Scanner::allPages(const std::function<void(int page)>& beforePage)

@@ -33,7 +33,32 @@ struct ScannedPage {
     bool colour = false;
     int dpi = 0;  ///< 0 when the device does not say.
     QByteArray samples;
+    QString device;  ///< Where it came from, for the messages.
 };
+
+/// One pass of the device over a page, as the device describes it, with the samples it then sent: the whole page,
+/// or one of its three colours.
+struct ScannedFrame {
+    enum class Kind { Grey, Colour, Red, Green, Blue };
+    Kind kind = Kind::Grey;
+    int pixelsPerLine = 0;
+    int bytesPerLine = 0;
+    int lines = -1;  ///< -1 when the device does not know before the page ends.
+    int depth = 8;
+    bool last = true;  ///< The device says no frame of the page follows.
+    QByteArray samples;
+};
+
+// What a device says of a page comes from outside (a scanner on the network is anybody's), so nothing it says is
+// taken before it is held against the rest and against the largest page a document can hold. Each of these throws
+// `ScannerError`, naming the device, for a page that does not fit.
+
+/// The most bytes that a frame so described may send: its lines, or when it does not know them, the most a page holds.
+qsizetype samplesAllowed(const QString& device, const ScannedFrame& frame, int dpi);
+/// The page that one scan's frames make, scanned at `dpi` (0 when the device does not say).
+ScannedPage pageOf(const QString& device, const std::vector<ScannedFrame>& frames, int dpi);
+/// Whether the page's samples make the picture that its size claims, of a size that a page can have.
+void checkPage(const ScannedPage& page);
 
 /// The names of the devices that can be opened, such as "test:0"; empty when none is attached. Like all of `Scanner`,
 /// for one thread at a time: SANE's own, or a program that does nothing else with it meanwhile.

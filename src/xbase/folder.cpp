@@ -292,8 +292,8 @@ void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
         steps.push_back({spelled, spelled + asideSuffix});
         removeFile(path_ + '/' + steps.back().to);
     }
-    // A file keeps the spelling of the one whose place it takes.
-    for (const Rename& rename : renames) steps.push_back({rename.from, QFileInfo(pathIn(path_, rename.to)).fileName()});
+    // A file takes the name it is given, whatever the spelling of the one whose place it takes.
+    for (const Rename& rename : renames) steps.push_back(rename);
     if (steps.empty()) return;
     syncFolder(path_);
     ++visit_;

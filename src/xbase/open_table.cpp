@@ -2,6 +2,8 @@
 
 #include "base/paths.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 
@@ -12,18 +14,35 @@ constexpr int scanBufferSize = 128 * 1024;
 /// Larger tables are not worth holding in memory as a map of a column.
 constexpr qint64 mostMappedBytes = 16 * 1024 * 1024;
 
+/// `extension` in the case of the extension of `file`: small letters only if that has them and no capitals.
+QString inCaseOf(const QString& extension, const QString& file)
+{
+    const QString own = file.contains('.') ? file.section('.', -1) : QString();
+    return own == own.toLower() && own != own.toUpper() ? extension.toLower() : extension.toUpper();
+}
+
 }  // namespace
 
-TableNames::TableNames(const QString& table) : rows(table.contains('.') ? table : table + ".DBF")
+QString besideTable(const QString& file, const QString& extension)
+{
+    return (file.contains('.') ? file.section('.', 0, -2) : file) + '.' + inCaseOf(extension, file);
+}
+
+TableNames::TableNames(const QString& table, const QString& folder) : rows(table.contains('.') ? table : table + ".DBF")
 {
     if (!isPlainFileName(table)) fail(TableFault::NotFound, table);
+    if (!folder.isEmpty()) {
+        const QFileInfo spelled(pathIn(folder, rows));
+        if (spelled.exists()) rows = spelled.fileName();
+    }
     const QString stem = rows.section('.', 0, -2);
     const QString extension = rows.section('.', -1).toUpper();
     // A copy under another extension lies beside its table, and must not share that one's other files.
     const bool standsAlone = extension == "DBF" || extension == "FXP";
-    memos = (standsAlone ? stem : rows) + ".FPT";
+    memos = (standsAlone ? stem : rows) + '.' + inCaseOf("FPT", rows);
     const bool isUpdateBackup = extension == "BAC" || extension == "PAC";
-    index = isUpdateBackup ? stem + '.' + extension.left(2) + 'X' : (standsAlone ? stem : rows) + ".CDX";
+    index = isUpdateBackup ? stem + '.' + inCaseOf(extension.left(2) + 'X', rows)
+                           : (standsAlone ? stem : rows) + '.' + inCaseOf("CDX", rows);
 }
 
 TableFiles::TableFiles(const QString& folder, const TableNames& names, const Schema& known)
@@ -172,7 +191,7 @@ bool TableFiles::mapColumn(const Field& field, ColumnMap& map)
 
 std::shared_ptr<OpenTable> OpenTable::of(const std::shared_ptr<Folder>& folder, const QString& table)
 {
-    TableNames names(table);
+    TableNames names(table, folder->path());
     std::weak_ptr<OpenTable>& known = folder->tables()[names.rows.toUpper()];
     std::shared_ptr<OpenTable> open = known.lock();
     if (!open) known = open = std::make_shared<OpenTable>(folder, std::move(names));

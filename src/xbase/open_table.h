@@ -10,9 +10,14 @@
 
 namespace talvo {
 
-/// The names of a table's files, from its name with or without ".dbf".
+/// The names of a table's files, from its name with or without ".dbf": in `folder`, the table's as its file is spelled
+/// there. Its memos and index take that name, with their extensions in the case of the table's (EMP.DBF, EMP.CDX;
+/// emp.dbf, emp.cdx), which is where other programs look for them on a share that tells case apart.
+/// `file` with `extension` in the place of its own, in the case of its own.
+QString besideTable(const QString& file, const QString& extension);
+
 struct TableNames {
-    explicit TableNames(const QString& table);
+    explicit TableNames(const QString& table, const QString& folder = {});
 
     QString rows;
     QString memos;

@@ -105,9 +105,33 @@ QString shown(std::string_view stored)
     return text.trimmed();
 }
 
-QString typeWords(FieldType type)
+/// Whether digits read from a column are a number that the column holds: one that could be written back into it.
+/// A number written may give up decimals for room down to two, and no further, and its sign takes a place.
+bool fitsColumn(const Field& field, std::string_view stored)
 {
-    switch (type) {
+    if (field.decimals == 0 || stored.empty()) return true;
+    int room = field.width - std::min(field.decimals, 2) - 1;
+    // A number stands to the right of its blanks, and most leave room enough for any sign and digits before a point.
+    if (const auto first = size_t(field.width - room - 1);
+        first < stored.size() && stored[first] == ' ' && stored.back() != ' ')
+        return true;
+    size_t at = stored.find_first_not_of(' ');
+    if (at == std::string_view::npos) return true;
+    if (stored[at] == '-' || stored[at] == '+') {
+        room -= stored[at] == '-' ? 1 : 0;
+        ++at;
+    }
+    while (at < stored.size() && stored[at] == '0') ++at;
+    int digits = 0;
+    while (at < stored.size() && stored[at] >= '0' && stored[at] <= '9') ++digits, ++at;
+    return digits <= room;
+}
+
+QString typeWords(const Field& field, std::string_view stored)
+{
+    if ((field.type == FieldType::Numeric || field.type == FieldType::Float) && Decimal::parse(stored))
+        return QString("a number that fits its %1 places with %2 decimals").arg(field.width).arg(field.decimals);
+    switch (field.type) {
     case FieldType::Date: return "a date";
     case FieldType::Logical: return "true or false";
     case FieldType::DateTime: return "a date and time";
@@ -133,12 +157,15 @@ void failDamagedValue(const Schema& schema, int recno, const Field& field, std::
     throw TableError(TableFault::Damaged, QString("%1 holds \"%2\" in the column %3, which is not %4. Restore the file "
                                                   "from a backup, or correct the row.")
                                               .arg(where, shown(stored), field.qname().toUpper(),
-                                                   expected.isEmpty() ? typeWords(field.type) : expected));
+                                                   expected.isEmpty() ? typeWords(field, stored) : expected));
 }
 
-std::optional<Decimal> storedNumber(std::string_view stored)
+std::optional<Decimal> storedNumber(const Field& field, std::string_view stored)
 {
-    if (std::optional<Decimal> number = Decimal::parse(stored)) return number;
+    if (std::optional<Decimal> number = Decimal::parse(stored)) {
+        if (fitsColumn(field, stored)) return number;
+        return std::nullopt;
+    }
     if (isBlank(stored)) return Decimal();
     return std::nullopt;
 }
@@ -185,7 +212,8 @@ Value Record::value(const Field& field) const
     switch (field.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
-        if (const std::optional<Decimal> number = Decimal::parse(stored)) return *number;
+        if (const std::optional<Decimal> number = Decimal::parse(stored); number && fitsColumn(field, stored))
+            return *number;
         if (!isBlank(stored)) failDamagedValue(schema_, recno_, field, stored);
         return {};
     }
@@ -210,7 +238,7 @@ Decimal Record::number(const Field& field) const
 {
     if (field.slot >= 0 || field.type != FieldType::Numeric) return value(field).number();
     const std::string_view stored = bytes(field);
-    if (const std::optional<Decimal> number = storedNumber(stored)) return *number;
+    if (const std::optional<Decimal> number = storedNumber(field, stored)) return *number;
     failDamagedValue(schema_, recno_, field, stored);
 }
 

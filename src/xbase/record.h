@@ -100,8 +100,9 @@ private:
 [[noreturn]] void failDamagedValue(const Schema& schema, int recno, const Field& field, std::string_view stored,
                                    const QString& expected = {});
 
-/// Reading stored bytes of one type. Blanks are the empty value; none for bytes that are not a value at all.
-std::optional<Decimal> storedNumber(std::string_view stored);
+/// Reading stored bytes of one type. Blanks are the empty value; none for bytes that are not a value at all, or
+/// (of a number) not one that their column holds.
+std::optional<Decimal> storedNumber(const Field& field, std::string_view stored);
 std::optional<QDate> storedDate(std::string_view stored);
 std::optional<bool> storedLogical(char stored);
 

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace talvo {
@@ -47,8 +48,7 @@ File Replacement::stage(const QString& fileName)
 
 void Replacement::writeTable(const QString& table, const Contents& contents)
 {
-    remove(table);
-    const TableNames names(table);
+    const TableNames names = remove(table);
     IndexBuilder index(contents.tags, contents.schema, 0, pathIn(folder_->path(), names.rows));
     RowsFile rows = RowsFile::create(stage(names.rows), contents.schema);
     rows.setIndexed(!contents.tags.empty() || contents.indexIsMissing);
@@ -83,13 +83,14 @@ void Replacement::writeIndex(const QString& table, const std::vector<Tag>& tags)
     const std::shared_ptr<TableFiles> files = open.files();
     IndexBuilder index(tags, files->rows.schema(), files->rows.count(), files->rows.pages().path());
     files->scan([&index](const Record& row) { index.add(row); });
+    removed_ << otherSpellings(open.names().index);
     index.write(stage(open.names().index));
 }
 
 void Replacement::rename(const QString& table, const QString& newName)
 {
     const TableNames from = claim(table).names();
-    const TableNames to(newName);
+    const TableNames to(newName, folder_->path());
     if (!existsIn(folder_->path(), from.rows)) fail(TableFault::NotFound, pathIn(folder_->path(), from.rows));
     if (from.rows.compare(to.rows, Qt::CaseInsensitive) == 0) return;
     remove(newName);
@@ -99,10 +100,19 @@ void Replacement::rename(const QString& table, const QString& newName)
     }
 }
 
-void Replacement::remove(const QString& table)
+TableNames Replacement::remove(const QString& table)
 {
     const TableNames& names = claim(table).names();
-    removed_ << names.rows << names.memos << names.index;
+    removed_ << names.rows << otherSpellings(names.memos) << otherSpellings(names.index);
+    return names;
+}
+
+QStringList Replacement::otherSpellings(const QString& fileName) const
+{
+    QStringList spellings{fileName};
+    for (const QString& entry : QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry != fileName && entry.compare(fileName, Qt::CaseInsensitive) == 0) spellings << entry;
+    return spellings;
 }
 
 void Replacement::finish()

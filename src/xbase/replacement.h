@@ -26,13 +26,17 @@ public:
     /// A new index for the rows that `table` has.
     void writeIndex(const QString& table, const std::vector<Tag>& tags);
     void rename(const QString& table, const QString& newName);
-    void remove(const QString& table);
+    /// Answers the names of its files, which a table written in its place takes. Memos and an index of the same name
+    /// in another case go with it.
+    TableNames remove(const QString& table);
 
     void finish();
 
 private:
     OpenTable& claim(const QString& table);
     File stage(const QString& fileName);
+    /// `fileName`, and every file of the folder that differs from it only in case.
+    QStringList otherSpellings(const QString& fileName) const;
 
     std::shared_ptr<Folder> folder_;
     Transaction transaction_;

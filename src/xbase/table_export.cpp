@@ -4,6 +4,7 @@
 #include "xbase/bytes.h"
 #include "xbase/file.h"
 #include "xbase/memo_file.h"
+#include "xbase/open_table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,10 +103,11 @@ File emptyFile(const QString& path)
     return file;
 }
 
+/// The memo file of the table at `path`, named as its table is, with the extension in the case of the table's.
 QString beside(const QString& path, const QString& extension)
 {
     const QFileInfo table(path);
-    return table.dir().filePath(table.completeBaseName() + extension);
+    return table.dir().filePath(besideTable(table.fileName(), extension));
 }
 
 }  // namespace
@@ -121,7 +123,8 @@ void writeTableFile(const QString& path, const Schema& schema, const std::vector
 {
     const Schema written = schemaFor(schema, layout);
     // A memo file left by an earlier table of that name would be taken for this one's.
-    for (const char* extension : {".FPT", ".DBT", ".fpt", ".dbt"}) QFile::remove(beside(path, extension));
+    for (const char* extension : {".FPT", ".DBT", ".fpt", ".dbt"})
+        QFile::remove(QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + extension));
     File table = emptyFile(path);
     const std::string header = headerFor(written, layout, static_cast<int>(rows.size()));
     table.write(0, header);
@@ -129,8 +132,8 @@ void writeTableFile(const QString& path, const Schema& schema, const std::vector
     std::optional<MemoFile> fpt;
     std::optional<DbtFile> dbt;
     if (written.slotCount() > 0 && layout == TableLayout::TwoX)
-        fpt.emplace(MemoFile::create(emptyFile(beside(path, ".FPT"))));
-    if (written.slotCount() > 0 && layout == TableLayout::Older) dbt.emplace(emptyFile(beside(path, ".DBT")));
+        fpt.emplace(MemoFile::create(emptyFile(beside(path, "FPT"))));
+    if (written.slotCount() > 0 && layout == TableLayout::Older) dbt.emplace(emptyFile(beside(path, "DBT")));
 
     Offset at = static_cast<Offset>(header.size());
     for (const Record& source : rows) {

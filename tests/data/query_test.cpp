@@ -187,7 +187,11 @@ TEST_F(QueryTest, BytesThatAreNoValueStopEveryWayOfReadingAndBlanksReadAsZero)
         },
     };
     for (const auto& [column, bytes] : std::vector<std::pair<AnyColumn, QByteArray>>{
-             {tran::gltranamt, "ABC"}, {tran::gltranamt, "**"}, {tran::trandt, "20210230"}, {tran::is_offset, "1"}}) {
+             {tran::gltranamt, "ABC"},
+             {tran::gltranamt, "**"},
+             {tran::gltranamt, "999999999999999"},  // More digits than the column has room for before its point.
+             {tran::trandt, "20210230"},
+             {tran::is_offset, "1"}}) {
         damage(column, bytes);
         session.closeTables();
         for (size_t way = 0; way < readings.size(); ++way) {

@@ -33,6 +33,42 @@ TEST(Launchers, OpenWhatTheSettingsNameAndExplainTheRest)
     EXPECT_TRUE(shown.value(2).contains("\"stationery_page\""));
 }
 
+TEST(Launchers, APdfThatCannotBeOpenedNamesTheReaderSoughtAndItsSetting)
+{
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    desktop.failures = {{"/scans/a.pdf", Launch::NoAssociation}, {"acroread", Launch::FileNotFound}};
+    const struct {
+        bool byAssociation;
+        const char* reader;
+        const char* line;
+    } settings[] = {
+        {true, "acroread",
+         "The program sought was the desktop's program for PDF files (xdg-open), as the setting "
+         "\"pdfass\" (File, Setup Options, Filetype Associations) asks."},
+        {false, "  ",
+         "The setting \"pdfexe\" (File, Setup Options, Filetype Associations) names no PDF reader, so "
+         "the desktop's program for PDF files (xdg-open) was sought."},
+        {false, " acroread ",
+         "The PDF reader \"acroread\" that the setting \"pdfexe\" (File, Setup Options, Filetype "
+         "Associations) names could not be started, nor the desktop's program for PDF files "
+         "(xdg-open)."},
+    };
+    for (const auto& [byAssociation, reader, line] : settings) {
+        viewPdf(dialogs, byAssociation, reader, "/scans/a.pdf");
+        EXPECT_EQ(dialogs.takeShown(),
+                  QStringList{QString("There is no association for the specified file type.\n\n") + line});
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty());
+
+    // Either way, a reader that starts, or an association that holds, says nothing.
+    viewPdf(dialogs, false, "evince", "/scans/a.pdf");
+    viewPdf(dialogs, false, "acroread", "/scans/b.pdf");
+    viewPdf(dialogs, true, "evince", "/scans/b.pdf");
+    EXPECT_EQ(desktop.opened, (QStringList{"evince|/scans/a.pdf", "/scans/b.pdf", "/scans/b.pdf"}));
+    EXPECT_TRUE(dialogs.takeShown().isEmpty());
+}
+
 // A program that will not start is named, with the setting that chooses it.
 TEST(Launchers, NameTheProgramThatDidNotStartAndItsSetting)
 {

@@ -148,5 +148,61 @@ TEST_F(TableTest, AFileReplacedWhileOpenIsNoticedAndNamesIgnoreCase)
     EXPECT_EQ(QDir(folder.path()).entryList({"spare.dbf"}).size(), 1);
 }
 
+TEST_F(TableTest, IndexAndMemoTakeTheTablesNameAsItStandsOnDisk)
+{
+    const auto files = [this] {
+        return QDir(folder.path()).entryList({"*.dbf", "*.cdx", "*.fpt"}, QDir::Files, QDir::Name);
+    };
+    const struct {
+        const char* created;
+        const char* openedAs;
+        QStringList files;
+    } cases[] = {
+        {"EMP.DBF", "emp.dbf", {"EMP.CDX", "EMP.DBF", "EMP.FPT"}},
+        {"emp.dbf", "EMP", {"emp.cdx", "emp.dbf", "emp.fpt"}},
+        {"Emp.dbf", "EMP.DBF", {"Emp.cdx", "Emp.dbf", "Emp.fpt"}},
+        {"emp", "Emp", {"emp.CDX", "emp.DBF", "emp.FPT"}},
+    };
+    for (const auto& [created, openedAs, expected] : cases) {
+        SCOPED_TRACE(created);
+        directory.create(created, item::schema(), item::tags()).append(item::row(1, "Smith").set(item::note, "Memo"));
+        EXPECT_EQ(files(), expected);
+        Table table = directory.open(openedAs, Access::Exclusive);
+        table.reindex(item::tags());
+        table.restructure(item::schema());
+        table.pack();
+        EXPECT_EQ(files(), expected);
+        table = Table();
+        directory.remove(openedAs);
+        EXPECT_TRUE(files().isEmpty());
+    }
+}
+
+TEST_F(TableTest, BooksWhoseIndexAndMemoAreNamedInAnotherCaseOpenAndAreMended)
+{
+    Table table = items(3, "EMP");
+    Record kept = table.read(2);
+    table.update(kept.set(item::note, "Kept"));
+    table = Table();
+    QFile::rename(file("EMP.CDX"), file("emp.CDX"));
+    QFile::rename(file("EMP.FPT"), file("emp.FPT"));
+    const auto files = [this] { return QDir(folder.path()).entryList({"EMP.*"}, QDir::Files, QDir::Name); };
+    ASSERT_EQ(files(), (QStringList{"EMP.DBF", "emp.CDX", "emp.FPT"}));
+
+    table = directory.open("emp", Access::Exclusive);
+    EXPECT_EQ(table.find("id", {2})->value(item::note), "Kept");
+    table.reindex(item::tags());
+    EXPECT_EQ(files(), (QStringList{"EMP.CDX", "EMP.DBF", "emp.FPT"}));
+    table.restructure(item::schema());
+    EXPECT_EQ(files(), (QStringList{"EMP.CDX", "EMP.DBF", "EMP.FPT"}));
+    EXPECT_EQ(table.find("id", {2})->value(item::note), "Kept");
+
+    // Both spellings of an index: the rebuild leaves the table's own alone.
+    QFile::copy(file("EMP.CDX"), file("emp.cdx"));
+    table.reindex(item::tags());
+    EXPECT_EQ(files(), (QStringList{"EMP.CDX", "EMP.DBF", "EMP.FPT"}));
+    EXPECT_EQ(idsOf(table, "id"), (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace talvo

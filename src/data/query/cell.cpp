@@ -97,7 +97,7 @@ std::optional<Cell> Carrier::cellOf(const Field& field, const char* bytes)
     }
     // Bytes that are no value are left to the record, which reports them.
     case FieldType::Numeric: {
-        const std::optional<Decimal> number = storedNumber(stored);
+        const std::optional<Decimal> number = storedNumber(field, stored);
         return number ? std::optional<Cell>(cellOf(*number)) : std::nullopt;
     }
     case FieldType::Integer: return wholeCell(qFromLittleEndian<qint32>(stored.data()));

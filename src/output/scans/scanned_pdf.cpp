@@ -63,8 +63,10 @@ QByteArray points(double value)
 
 QImage imageOf(const ScannedPage& page)
 {
+    checkPage(page);
     const bool wide = page.depth == 16;
     QImage image(page.width, page.height, page.colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
+    if (image.isNull()) throw Error("A scanned page is too large to be held in memory.");
     for (int y = 0; y < page.height; ++y) {
         const auto* from = reinterpret_cast<const uchar*>(page.samples.constData()) + qsizetype(y) * page.bytesPerLine;
         uchar* to = image.scanLine(y);
@@ -86,7 +88,8 @@ struct Picture {
     double dpi;
 };
 
-void writePictures(const std::vector<Picture>& pages, QIODevice& out)
+void writePictures(const std::vector<Picture>& pages, QIODevice& out,
+                   const std::function<void(int page)>& beforePage = {})
 {
     if (pages.empty()) throw Error("A scanned document needs at least one page.");
     PdfObjects pdf(out);
@@ -96,6 +99,7 @@ void writePictures(const std::vector<Picture>& pages, QIODevice& out)
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Count " + QByteArray::number(pages.size()) + " /Kids [" + kids + "] >>");
     for (size_t at = 0; at < pages.size(); ++at) {
+        if (beforePage) beforePage(int(at) + 1);
         const QImage& image = pages[at].image;
         const bool colour = !image.isGrayscale();
         const int number = 3 + 3 * int(at);
@@ -126,11 +130,12 @@ void writeScannedPdf(const std::vector<ScannedPage>& pages, QIODevice& out)
     writePictures(pictures, out);
 }
 
-void writeScannedPdf(const std::vector<QImage>& pages, int dpi, QIODevice& out)
+void writeScannedPdf(const std::vector<QImage>& pages, int dpi, QIODevice& out,
+                     const std::function<void(int page)>& beforePage)
 {
     std::vector<Picture> pictures;
     for (const QImage& page : pages) pictures.push_back({page, double(dpi)});
-    writePictures(pictures, out);
+    writePictures(pictures, out, beforePage);
 }
 
 }  // namespace talvo

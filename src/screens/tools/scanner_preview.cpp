@@ -74,22 +74,22 @@ private:
                                                Icon::Stop, Buttons::YesNo}) != Answer::Yes)
             return;
         cmdScan_->enableIt(false);
-        scanning_.run<std::vector<ScannedPage>>(
+        scanning_.run<std::vector<QImage>>(
             [device = sources_.front(), feed = feeder_->get_value()] {
                 Scanner scanner(device);
                 if (feed) scanner.useFeeder();
                 if (scanner.hasOption("resolution")) scanner.setOption("resolution", QString::number(dpi));
                 if (scanner.hasOption("mode")) scanner.setOption("mode", "Gray");
-                return scanner.allPages();
-            },
-            [this](std::vector<ScannedPage> scanned) {
                 std::vector<QImage> pages;
-                for (const ScannedPage& page : scanned) pages.push_back(imageOf(page));
+                for (const ScannedPage& page : scanner.allPages()) pages.push_back(imageOf(page));
+                return pages;
+            },
+            [this](std::vector<QImage> pages) {
                 pages_ = std::move(pages);
                 turnTo(1);
             },
-            [this](const QString&) {
-                dialogs().warn("Scan failed.");
+            [this](const QString& failure) {
+                dialogs().warn("Scan failed.\n\n" + failure);
                 close();
             });
     }
@@ -131,11 +131,14 @@ private:
     {
         bool saved = false;
         {
-            const StatusScope saving(session().progress(), {}, "Saving to PDF format, please wait...");
+            StatusScope saving(session().progress(), {}, "Saving to PDF format, please wait...");
             QSaveFile file(cScanDocName_);
             try {
                 if (file.open(QIODevice::WriteOnly)) {
-                    writeScannedPdf(pages_, dpi, file);
+                    writeScannedPdf(pages_, dpi, file, [&](int page) {
+                        if (pages_.size() > 1)
+                            saving.say(QString("Saving to PDF format, finalizing page %1...").arg(page));
+                    });
                     saved = file.commit();
                 }
             } catch (const Error&) {

@@ -19,10 +19,7 @@ Record settings()
 void pdf_View(const QString& file)
 {
     const Record row = settings();
-    if (row[install::pdfass])
-        app_View(oApp().dialogs(), file);
-    else
-        viewWith(oApp().dialogs(), row[install::pdfexe].trimmed(), file);
+    viewPdf(oApp().dialogs(), row[install::pdfass], row[install::pdfexe], file);
 }
 
 void xls_View(const QString& file)

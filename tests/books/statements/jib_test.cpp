@@ -2,7 +2,9 @@
 #include "catalogue/jibhist.h"
 #include "support/test_books.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
 
 namespace talvo {
 namespace {
@@ -106,6 +108,27 @@ TEST_F(JibTest, TheSummaryListsInterestsWithSomethingInSuspense)
     change(doi::table, {{doi::taxsusltd, 5}});
     EXPECT_EQ(jib.getReport_NonReleasedSummary(doi::comp == "01").size(), 1);
     EXPECT_TRUE(jib.getReport_NonReleasedSummary(doi::owner == "10002").empty());
+}
+
+TEST_F(JibTest, DamagedDigitsOfAnInterestNameTheirFileRowAndColumn)
+{
+    addInterest("10002", "A", ownerType::royalty, 0.90625_d);
+    addRow(tran::table, {{tran::comp, "01"}, {tran::lease, "A"}, {tran::trandt, march.endDate}});
+    // Digits that read as a number, but one far larger than the column has room for.
+    const Table doi = session.table(doi::table);
+    const Field& rev1 = doi.schema().at(doi::rev[1]);
+    QFile file(doi.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const int headerSize = qFromLittleEndian<quint16>(file.read(32).constData() + 8);
+    ASSERT_TRUE(file.seek(headerSize + rev1.offset));
+    file.write(QByteArray(rev1.width, '9'));
+    file.close();
+    session.closeTables();
+
+    dialogs.willAnswer({Answer::Yes});
+    EXPECT_THAT([&] { jib.checkDOIPercent(march); },
+                testing::ThrowsMessage<TableError>(testing::AllOf(
+                    testing::HasSubstr("DOI.DBF' is damaged: row 1 holds"), testing::HasSubstr("column REV1"))));
 }
 
 }  // namespace

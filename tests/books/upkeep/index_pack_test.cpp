@@ -49,6 +49,22 @@ TEST_F(IndexPackTest, AllGives43TagsOn26Tables)
     EXPECT_THAT(dialogs.takeShown(), ElementsAre("Index is complete."));
 }
 
+TEST_F(IndexPackTest, TheRebuiltIndexIsNamedAsItsTableStandsOnDisk)
+{
+    session.closeTables();
+    const QDir books(dataPath());
+    // An index left in other capitals by an earlier rebuild, and a table that another program named in small letters.
+    QFile::rename(books.filePath("EMP.CDX"), books.filePath("emp.CDX"));
+    for (const QString& file : books.entryList({"VENDOR.*"})) {
+        const QString renamed = file.toLower();
+        QFile::rename(books.filePath(file), books.filePath(renamed));
+    }
+    EXPECT_TRUE(rebuild.index("ALL"));
+    EXPECT_EQ(books.entryList({"emp.*"}, QDir::Files), (QStringList{"EMP.CDX", "EMP.DBF"}));
+    EXPECT_EQ(books.entryList({"vendor.*"}, QDir::Files), (QStringList{"vendor.cdx", "vendor.dbf"}));
+    EXPECT_THAT(tagsOf("vendor"), ElementsAre("vendor"));
+}
+
 TEST_F(IndexPackTest, PacksOnlyWhenAskedAndDropsForeignTags)
 {
     addVendor("A");

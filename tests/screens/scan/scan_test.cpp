@@ -77,6 +77,13 @@ TEST_F(ScanScreens, AnUploadedInvoiceOffersItsEntryAndIsFoundFromItsNumberOnce)
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(desktop.opened.back().endsWith("SCANS/" + row[scanned::docname].trimmed()));
     shot("vendor_scan_list");
+    // Without a program for PDF files the user is told which was sought, and where it is chosen.
+    desktop.failures[desktop.opened.back()] = Launch::NoAssociation;
+    press("View / Print");
+    shot("pdf_without_program");
+    expectMessage("There is no association for the specified file type.\n\nThe program sought was the desktop's "
+                  "program for PDF files (xdg-open), as the setting \"pdfass\" (File, Setup Options, Filetype "
+                  "Associations) asks.");
     press("Delete");
     expectMessage("Are you sure you want to delete this record?", Answer::Yes);
     EXPECT_EQ(rowCount(), 0);
