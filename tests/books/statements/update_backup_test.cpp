@@ -223,23 +223,27 @@ TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredSta
 TEST_F(RestoreTest, AFullDiskAfterThePostingLeavesAnUpdateThatIsFinishedWithItsRegisters)
 {
     storeMarchRun();
-    {
-        // Each register is written under a name of its own before it takes its place.
-        const FullDisk disk("_JIBTRAN.DBF.talvo-new");
-        try {
-            update();
-        } catch (const Error&) {
+    // Each register is written under a name of its own before it takes its place; the run's totals are kept last.
+    for (const char* file : {"_JIBBANK.DBF.talvo-new", "_JIBTRAN.DBF.talvo-new", "DUWARN.DBF.talvo-new"}) {
+        SCOPED_TRACE(file);
+        {
+            const FullDisk disk(file);
+            try {
+                update();
+            } catch (const Error&) {
+            }
         }
-    }
-    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
-                testing::HasSubstr("The update has been posted, but could not be finished."));
-    ASSERT_EQ(livePostings(), 12);
-    EXPECT_FALSE(update());
-    expectRegistersKept(session);
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                    testing::HasSubstr("The update has been posted, but could not be finished."));
+        ASSERT_EQ(livePostings(), 12);
+        EXPECT_FALSE(update());
+        expectRegistersKept(session);
 
-    ASSERT_TRUE(restore());
-    EXPECT_EQ(livePostings(), 0);
-    EXPECT_EQ(liveBankRows(), 0);
+        ASSERT_TRUE(restore());
+        EXPECT_EQ(livePostings(), 0);
+        EXPECT_EQ(liveBankRows(), 0);
+        dialogs.takeShown();
+    }
 }
 
 }  // namespace
