@@ -118,7 +118,7 @@ std::vector<Step> retypeSteps(const std::vector<Step>& steps)
         if (!isChanged && QString(definition->extension).compare(".DBF", Qt::CaseInsensitive) == 0)
             more.push_back({.name = "Retype",
                             .table = definition->name,
-                            .status = "",
+                            .status = "Checking column types...",
                             .optional = true,
                             .home = definition->home});
     }
