@@ -114,6 +114,24 @@ std::optional<Record> installRow(const Directory& directory)
     }
 }
 
+/// Says that Expand has finished, unless a column keeps a type that the program refuses.
+void tellOutcome(DataSession& session, const Directory& directory, const QString& path)
+{
+    const QString indexing = "\r\n\r\nWe will now INDEX ALL your Data files. Please be patient. \r\n\r\n"
+                             "If you have more than one Data Directory, use the Utility programs to change Data "
+                             "Directories and then run this routine again.";
+    QStringList retyped = storedUnderOtherTypes(directory, Home::DataDirectory);
+    retyped << storedUnderOtherTypes(session.programDirectory(), Home::ProgramDirectory);
+    if (retyped.isEmpty()) {
+        session.dialogs().inform("Finished Expanding Data files in directory " + path + "." + indexing);
+        return;
+    }
+    session.dialogs().warn("Expanding Data files in directory " + path +
+                           " could not be finished: these columns keep a type that the program cannot read.\r\n" +
+                           retyped.join("\r\n") + "\r\nCorrect the rows named before, then run this routine again." +
+                           indexing);
+}
+
 }  // namespace
 
 bool isExpanded(const std::optional<Record>& install)
@@ -177,21 +195,7 @@ bool b_Expand::run(bool isConverting)
     }
     session_.progress().closeStatus();
 
-    if (!isConverting) {
-        const QString indexing = "\r\n\r\nWe will now INDEX ALL your Data files. Please be patient. \r\n\r\n"
-                                 "If you have more than one Data Directory, use the Utility programs to change Data "
-                                 "Directories and then run this routine again.";
-        // The program refuses such a table, so Expand must not seem to have done its work.
-        QStringList retyped = storedUnderOtherTypes(directory, Home::DataDirectory);
-        retyped << storedUnderOtherTypes(session_.programDirectory(), Home::ProgramDirectory);
-        if (retyped.isEmpty())
-            dialogs.inform("Finished Expanding Data files in directory " + path + "." + indexing);
-        else
-            dialogs.warn("Expanding Data files in directory " + path +
-                         " could not be finished: these columns keep a type that the program cannot read.\r\n" +
-                         retyped.join("\r\n") + "\r\nCorrect the rows named before, then run this routine again." +
-                         indexing);
-    }
+    if (!isConverting) tellOutcome(session_, directory, path);
     IndexPack rebuild(session_, directory_);
     rebuild.checkFirst = false;  // Only what could not be rebuilt counts here.
     const bool indexed = rebuild.index("ALL");
