@@ -47,18 +47,6 @@ int typeFamily(FieldType type)
     }
 }
 
-QString typeName(FieldType type)
-{
-    switch (type) {
-    case FieldType::Character: return "text";
-    case FieldType::Memo: return "memo";
-    case FieldType::Logical: return "logical";
-    case FieldType::Date: return "date";
-    case FieldType::DateTime: return "date-time";
-    default: return "numeric";
-    }
-}
-
 /// A column read under another type than it holds would give zero or nothing, without a word.
 void checkStoredTypes(const Table& table, const TableDef& definition)
 {
@@ -80,6 +68,18 @@ void checkStoredTypes(const Table& table, const TableDef& definition)
 }
 
 }  // namespace
+
+QString typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Character: return "text";
+    case FieldType::Memo: return "memo";
+    case FieldType::Logical: return "logical";
+    case FieldType::Date: return "date";
+    case FieldType::DateTime: return "date-time";
+    default: return "numeric";
+    }
+}
 
 std::vector<StoredTypeDifference> storedTypeDifferences(const Schema& stored, const Schema& known)
 {

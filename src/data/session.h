@@ -75,6 +75,8 @@ struct StoredTypeDifference {
     FieldType known;
 };
 std::vector<StoredTypeDifference> storedTypeDifferences(const Schema& stored, const Schema& known);
+/// The type in the words of the messages about such columns: "text", "numeric", "date".
+QString typeName(FieldType type);
 
 /// The next free key of `table`, never given to anyone else. It joins the open transaction.
 int getKey(DataSession& session, const QString& table);

@@ -2,6 +2,7 @@
 // the file and what is wrong, and nothing is changed.
 #include "books/mods/m_doi.h"
 #include "books/mods/m_index_pack.h"
+#include "books/mods/m_jib.h"
 #include "books/statements/opstmthtml.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/doi.h"
@@ -9,6 +10,8 @@
 #include "support/test_books.h"
 #include "tools/history/sample_history.h"
 #include "xbase/bytes.h"
+#include <iostream>
+#include <random>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -105,6 +108,10 @@ protected:
         auto before = snapshot();
         bool rebuilding = true;
         try {
+            // As the run form does, the sanity check first.
+            const SanityResult sanity = JIB(session).sanity(
+                {.comp = "01", .begDate = june.begdate, .endDate = june.enddate, .typReport = statementType::both});
+            if (!sanity.isOk()) throw Error(sanity.page.join('\n'));
             const JibValues values = DOI(session).calcJibValues({.comp = "01", .date = today});
             session.closeTables();
             before = snapshot();
@@ -209,6 +216,25 @@ TEST_F(DamagedBooks, AChangedIndexKeyStopsTheMonthAndToolsIndexSaysWhatItFoundAn
     EXPECT_NO_THROW(opstmthtml(
         session, ReportType::Statements,
         {.mcompnum = "01", .begdate = {2021, 6, 1}, .enddate = {2021, 6, 30}, .opmonth = "06/2021"}, values));
+}
+
+TEST_F(DamagedBooks, AKeyThatLeadsTheSearchesOfTheCompanyAstrayStopsTheMonthNamingTheIndex)
+{
+    // The first key of the company's owners, and of its interests. With it changed, the search for each owner misses,
+    // and so does the search for the company's interests, which gave a failure page that sent the user to add every
+    // owner, and a month without statements.
+    const std::pair<QString, QByteArray> keys[] = {{"CUST.CDX", "0110001"}, {"DOI.CDX", "0110001BRANDT-1"}};
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name.toStdString());
+        RawFile index(file(name));
+        const qint64 at = index.read(0, 1 << 20).indexOf(key);
+        ASSERT_GT(at, 0);
+        for (const char* changed : {"q", "!"}) {
+            index.write(at + 1, changed);
+            expectTheMonthStops({name + "' is damaged", "Tools, Index"});
+        }
+        index.write(at + 1, "1");
+    }
 }
 
 TEST_F(DamagedBooks, AnIndexOlderThanItsTableIsFoundWhenTheTableOpens)

@@ -1,8 +1,11 @@
 // From the Starter books to a finished July, through the screens alone.
+#include "books/statements/opupd.h"
 #include "journeys/month_entries.h"
 #include "screen_support/screen_test.h"
+#include "support/full_disk.h"
 #include "support/payables.h"
 #include "support/pdf.h"
+#include "support/recording_printers.h"
 #include "tools/month_end/month_end.h"
 
 #include <QDir>
@@ -177,6 +180,44 @@ TEST_F(FirstMonth, WithoutRevenueHasNoChecksAndIsUpdatedAllTheSame)
     july.update();
     july.printTrialBalance();
     EXPECT_THAT(lines("trial-balance.pdf"), Contains("11300 Accounts Receivable 0.00 1,000.00 0.00 1,000.00"));
+}
+
+TEST_F(FirstMonth, TheMonthAfterAnUpdateCutOffAtItsEndFinishesThatUpdateAndGoesOn)
+{
+    MonthEnd july(*this, today, programPath());
+    july.open();
+    addMasterFiles();
+    journey::enterInvoice(*this, "PUMP1", "77");
+    july.printStatements();
+    july.printChecks();
+    press("Cancel");
+    stop();
+    {
+        // Another workstation posts July, and its disk fills up as the update keeps what a restore will read.
+        RecordingPrinters printers;
+        const FullDisk disk("_JIBTRAN.DBF.talvo-new");
+        ASSERT_TRUE(opupd(session, printers,
+                          {.trandate = {2021, 7, 31}, .glcash = scripted::cashAccount, .storedName = "OP2021-07"}));
+    }
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                HasSubstr("The update has been posted, but could not be finished."));
+    session.closeTables();
+
+    const QDate later{2021, 8, 16};
+    clock.set(later.startOfDay().addSecs(10 * 3600));
+    const QString out = QDir(programPath()).filePath("August");
+    QDir().mkpath(out);
+    MonthEnd august(*this, later, out);
+    august.open();
+    journey::enterInvoice(*this, "PUMP1", "78");
+    august.printStatements();
+    august.printChecks();
+    august.update();
+    august.printTrialBalance();
+    EXPECT_THAT(pdfLines(out + "/trial-balance.pdf"),
+                Contains("11300 Accounts Receivable 1,000.00 1,000.00 0.00 2,000.00"));
+    EXPECT_TRUE(QFile::exists(dataPath() + "/OP2021-07.OPS"));
+    EXPECT_TRUE(QFile::exists(dataPath() + "/OP2021-08.OPS"));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void MonthEnd::open()
 void MonthEnd::printStatements()
 {
     driver_.menu("JIB > Operating Statements");
-    reply({{"ready to print Operating Statements now?", Yes}});
+    // An update that was cut off after it had posted is finished as the form opens, and the month goes on.
+    reply({{"ready to print Operating Statements now?", Yes}, {"What it left undone has now been finished"}});
     // A run that was never updated has posted nothing, and these books are a copy.
     if (driver_.caption() == "Operating Statement Warning") driver_.key("Alt+1");
     typePeriod();

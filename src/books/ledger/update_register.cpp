@@ -1,10 +1,5 @@
 #include "books/ledger/update_register.h"
 
-#include "base/paths.h"
-#include "data/cursor_file.h"
-
-#include <QFile>
-
 namespace talvo {
 
 QString updateRegisterName(const TableDef& table)
@@ -15,14 +10,13 @@ QString updateRegisterName(const TableDef& table)
 void keepUpdateRegister(DataSession& session, const TableDef& table, const Cursor& rows)
 {
     session.closeTables();
-    saveCursor(rows, session.dataDirectory(), updateRegisterName(table));
-
-    const QString directory = session.dataDirectory().path();
-    const QString copy = pathIn(directory, QString(table.name) + ".BAC");
-    const QString retired = pathIn(directory, QString(table.name) + "1.BAC");
-    if (!QFile::exists(copy)) return;
-    QFile::remove(retired);
-    if (!QFile::rename(copy, retired)) throw Error(copy + " could not be renamed.");
+    const Directory& books = session.dataDirectory();
+    // Written whole before it takes its name, so that a register is never found half written.
+    books.write(updateRegisterName(table) + ".DBF", rows.schema(), [&rows](const Table::Visitor& add) {
+        for (const Record& row : rows) add(row);
+    });
+    const QString copy = QString(table.name) + ".BAC";
+    if (books.exists(copy)) books.rename(copy, QString(table.name) + "1.BAC");
 }
 
 }  // namespace talvo

@@ -78,8 +78,11 @@ std::optional<Cursor> b_JIB::checkDOIPercent(const SanityFilter& filter)
     Cursor bad = getBadDecks(filter);
     if (bad.empty()) return bad;
     QStringList units;
-    for (const Record& deck : bad) units << deck[doi::comp] + " " + deck[doi::lnumber];
-    units.removeDuplicates();
+    {
+        const StatusScope status(session().progress(), {}, "Creating list of Invalid Units.");
+        for (const Record& deck : bad) units << deck[doi::comp] + " " + deck[doi::lnumber];
+        units.removeDuplicates();
+    }
     const QString question = "The following unit(s) have status that do not equal 100%.\n " + units.join('\n') +
                              "\nDo you want to continue?";
     if (dialogs().show({question, Icon::None, Buttons::YesNo}) != Answer::Yes) return std::nullopt;

@@ -6,6 +6,11 @@
 #include "catalogue/cust.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/unit.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+#include <set>
 
 namespace talvo {
 namespace {
@@ -158,34 +163,94 @@ QStringList failurePage(PageKind kind, const SanityFilter& filter, const std::ve
     return page.finish();
 }
 
-Cursor interestsOf(DataSession& session, const SanityFilter& filter, const Condition& range,
-                   const std::vector<SortKey>& order)
+/// A search by the index that misses a row which is there would send the user to add what exists. The table read in
+/// record order, which no damaged index can lead astray, tells the two apart.
+[[noreturn]] void failDamagedIndex(const Table& table)
 {
-    return session.select(doi::table, doi::comp == filter.comp && range && !Condition::deleted(), order);
+    fail(TableFault::IndexDamaged, QFileInfo(table.path()).dir().filePath(table.name() + ".CDX"));
 }
 
-std::vector<Failure> checkMasters(DataSession& session, const SanityFilter& filter, StatusScope& status)
+/// The company's interests as the month finds them by the index, held against the table read in record order.
+Cursor interestsOf(DataSession& session, const QString& company)
+{
+    const Condition live = doi::comp == company && !Condition::deleted();
+    Cursor found = session.select(doi::table, live);
+    int stored = 0;
+    const Table table = session.table(doi::table);
+    table.scan([&](const Record& row) { stored += !row.isDeleted() && compareCodes(row[doi::comp], company) == 0; });
+    if (found.size() < stored) failDamagedIndex(table);
+    return found;
+}
+
+/// Seeks company and number in a master file; a miss is believed once the table read in record order agrees.
+class MasterSeek {
+public:
+    MasterSeek(DataSession& session, const TableDef& definition, QString tag, const Column<QString>& comp,
+               const Column<QString>& number)
+        : table_(session.table(definition)), tag_(std::move(tag)), comp_(comp), number_(number)
+    {
+    }
+
+    bool has(const QString& company, const QString& number)
+    {
+        if (table_.find(tag_, {company, number})) return true;
+        if (!stored_) {
+            stored_.emplace();
+            table_.scan([&](const Record& row) { stored_->insert({row[comp_], row[number_]}); });
+        }
+        if (stored_->contains({company, number})) failDamagedIndex(table_);
+        return false;
+    }
+
+private:
+    Table table_;
+    QString tag_;
+    Column<QString> comp_;
+    Column<QString> number_;
+    std::optional<std::set<std::pair<QString, QString>>> stored_;
+};
+
+/// What the check reads of the filter's company.
+struct CompanyFiles {
+    Cursor interests;
+    MasterSeek owners;
+    MasterSeek units;
+
+    CompanyFiles(DataSession& session, const QString& comp)
+        : interests(interestsOf(session, comp)),
+          owners(session, cust::table, cust::tag::cust, cust::comp, cust::number),
+          units(session, unit::table, unit::tag::unit, unit::comp, unit::number)
+    {
+    }
+
+    Cursor interestsIn(const Condition& range, const std::vector<SortKey>& order) const
+    {
+        Cursor chosen = interests.where(range);
+        chosen.sortBy(order);
+        return chosen;
+    }
+};
+
+std::vector<Failure> checkMasters(CompanyFiles& files, const SanityFilter& filter, StatusScope& status)
 {
     std::vector<Failure> failures;
     std::optional<QString> last;
     for (const Record& interest :
-         interestsOf(session, filter, within(doi::owner, filter.begOwn, filter.endOwn), {doi::owner, doi::lnumber})) {
+         files.interestsIn(within(doi::owner, filter.begOwn, filter.endOwn), {doi::owner, doi::lnumber})) {
         if (interest[doi::suspense] == flag::yes && !interest[doi::begsusp].isValid())
             failures.push_back({interest, FailureCode::NoSuspenseDate});
         const QString owner = interest[doi::owner];
         if (std::exchange(last, owner) == owner) continue;
         status.say("Checking Owner " + owner);
-        if (!session.table(cust::table).find(cust::tag::cust, {filter.comp, owner}))
-            failures.push_back({interest, FailureCode::NoOwner});
+        if (!files.owners.has(filter.comp, owner)) failures.push_back({interest, FailureCode::NoOwner});
     }
     last.reset();
-    for (const Record& interest : interestsOf(session, filter, within(doi::lnumber, filter.begUnit, filter.endUnit),
-                                              {doi::lnumber, doi::owner})) {
+    for (const Record& interest :
+         files.interestsIn(within(doi::lnumber, filter.begUnit, filter.endUnit), {doi::lnumber, doi::owner})) {
         const QString number = interest[doi::lnumber];
         if (std::exchange(last, number) == number) continue;
         status.say("Checking Checking Units " + number);
-        if (!session.table(unit::table).find(unit::tag::unit, {filter.comp, number}))
-            failures.push_back({interest, FailureCode::NoUnit});
+        if (!files.units.has(filter.comp, number)) failures.push_back({interest, FailureCode::NoUnit});
     }
     return failures;
 }
@@ -212,14 +277,15 @@ std::map<std::pair<QString, QString>, LastUpdates> getUpdDates(DataSession& sess
 SanityResult b_JIB::sanity(const SanityFilter& filter)
 {
     StatusScope status(session().progress());
-    std::vector<Failure> failures = checkMasters(session(), filter, status);
+    CompanyFiles files(session(), filter.comp);
+    std::vector<Failure> failures = checkMasters(files, filter, status);
     auto updated = getUpdDates(session(), filter);
 
     SanityResult result;
     std::optional<QString> lastOwner;
     const Condition inRanges =
         within(doi::owner, filter.begOwn, filter.endOwn) && within(doi::lnumber, filter.begUnit, filter.endUnit);
-    for (const Record& interest : interestsOf(session(), filter, inRanges, {doi::owner, doi::lnumber})) {
+    for (const Record& interest : files.interestsIn(inRanges, {doi::owner, doi::lnumber})) {
         if (!isBlank(filter.ownerTypes) && !filter.ownerTypes.contains(padRight(interest[doi::owntype], 1))) continue;
         const QString owner = interest[doi::owner];
         if (std::exchange(lastOwner, owner) != owner) {
@@ -245,7 +311,8 @@ SanityResult b_JIB::sanity(const SanityFilter& filter)
 SanityResult b_JIB::sanityNonReleased(const SanityFilter& filter)
 {
     StatusScope status(session().progress());
-    return {failurePage(PageKind::NonReleased, filter, checkMasters(session(), filter, status))};
+    CompanyFiles files(session(), filter.comp);
+    return {failurePage(PageKind::NonReleased, filter, checkMasters(files, filter, status))};
 }
 
 }  // namespace talvo

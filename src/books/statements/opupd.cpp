@@ -199,7 +199,10 @@ bool finishPostedRun(DataSession& session)
     // An update that left no note kept no name: its pages are kept all the same, under the name it would propose.
     request.storedName = noted.size() >= 4 ? noted[0] : StatementFiles::proposedName(request.trandate);
     request.mopbak = noted.value(1) == "1";
-    if (noted.size() >= 4) update.stamp = noted[3];
+    if (noted.size() >= 4) {
+        update.stamp = noted[3];
+        if (request.mopbak) finishUpdateRegisters(session, update.stamp);
+    }
 
     closeRun(session, update, true);
     session.dialogs().inform(

@@ -13,6 +13,7 @@
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
 #include "catalogue/whdinfo.h"
+#include "data/cursor_file.h"
 #include "data/table_access.h"
 
 #include <QDir>
@@ -246,6 +247,31 @@ void discardUpdateBackup(DataSession& session)
         removeIfThere(session, backupOf(table));
         removeIfThere(session, updateRegisterName(table));
     }
+}
+
+void finishUpdateRegisters(DataSession& session, const QString& stamp)
+{
+    const Directory& books = session.dataDirectory();
+    // The ledger's copy is retired last, so while it keeps its name something is still to do.
+    if (stamp.isEmpty() || !books.exists(backupOf(tran::table))) return;
+    const QString registerName = updateRegisterName(tran::table);
+    Cursor postings = session.select(tran::table, tran::upd_stamp == stamp && tran::tran_id > 0, {tran::tran_id});
+
+    if (books.exists(backupOf(bank::table))) {
+        std::set<int> keys;
+        for (const Record& posting : postings) keys.insert(posting[tran::tran_id]);
+        Cursor checks = session.select(bank::table, bank::b_id > 0, {bank::b_id});
+        checks.removeIf([&keys](const Record& check) { return !keys.contains(check[bank::b_fk_tran]); });
+        keepUpdateRegister(session, bank::table, checks);
+    }
+    // A register written whole may have dated the entries made since, which then carry the stamp too.
+    if (books.exists(registerName) && registeredPostings(session).first == stamp) {
+        postings = loadCursor(books.open(registerName));
+    } else {
+        const QDateTime now = session.clock().now();
+        for (Record& posting : postings) posting.set(tran::ctime, now);
+    }
+    keepUpdateRegister(session, tran::table, postings);
 }
 
 std::optional<Table> updatesSinceBackup(DataSession& session)

@@ -13,6 +13,10 @@ bool makeUpdateBackup(DataSession& session);
 
 void discardUpdateBackup(DataSession& session);
 
+/// For an update with a backup that posted under `stamp` and was cut off before its end: keeps the registers of its
+/// ledger and bank rows and retires the copies of those tables, as its end would have, unless that was done.
+void finishUpdateRegisters(DataSession& session, const QString& stamp);
+
 /// The table in which an update without a backup leaves its stamp, as part of its transaction: from then on the backup
 /// is too old to be restored. None when there is no backup.
 std::optional<Table> updatesSinceBackup(DataSession& session);

@@ -7,6 +7,7 @@
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
 #include "support/fatal_disk.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 
@@ -161,6 +162,26 @@ TEST_F(RestoreTest, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndIsNeverPostedTwi
     EXPECT_EQ(outcomes.size(), 2);
 }
 
+/// What an update with a backup leaves when it comes to its end: the registers of its twelve postings and three
+/// checks, which its restore reads, and the copies of the ledger and the bank register retired.
+void expectRegistersKept(DataSession& session)
+{
+    const Directory& books = session.dataDirectory();
+    for (const QString& name : {"TRAN.BAC", "BANK.BAC"}) EXPECT_FALSE(books.exists(name)) << name.toStdString();
+    for (const QString& name : {"TRAN1.BAC", "BANK1.BAC"}) EXPECT_TRUE(books.exists(name)) << name.toStdString();
+    const Cursor postings = session.select(tran::table, isLive());
+    ASSERT_FALSE(postings.empty());
+    std::set<int> keys;
+    for (const Record& posting : postings) keys.insert(posting[tran::tran_id]);
+    std::set<int> registered;
+    books.open("_JIBTRAN").scan([&](const Record& row) {
+        EXPECT_EQ(row[tran::upd_stamp], postings[0][tran::upd_stamp]);
+        registered.insert(row[tran::tran_id]);
+    });
+    EXPECT_EQ(registered, keys);
+    EXPECT_EQ(books.open("_JIBBANK").count(), 3);
+}
+
 TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredStatementWhole)
 {
     storeMarchRun();
@@ -184,6 +205,7 @@ TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredSta
             ASSERT_TRUE(isPostedRun(next.session) || !next.session.table(revtotal::table).count());
             EXPECT_FALSE(opupd(next.session, printers, request));
         }
+        if (wasPosted) expectRegistersKept(next.session);
         const StatementFiles files(books.path());
         if (wasPosted) {
             ASSERT_TRUE(files.exists("March.OPS"));
@@ -196,6 +218,32 @@ TEST_F(RestoreTest, KilledAfterItsPostingTheUpdateIsFinishedAndKeepsTheStoredSta
         ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
     }
     EXPECT_GT(afterPosting, 5);
+}
+
+TEST_F(RestoreTest, AFullDiskAfterThePostingLeavesAnUpdateThatIsFinishedWithItsRegisters)
+{
+    storeMarchRun();
+    // Each register is written under a name of its own before it takes its place; the run's totals are kept last.
+    for (const char* file : {"_JIBBANK.DBF.talvo-new", "_JIBTRAN.DBF.talvo-new", "DUWARN.DBF.talvo-new"}) {
+        SCOPED_TRACE(file);
+        {
+            const FullDisk disk(file);
+            try {
+                update();
+            } catch (const Error&) {
+            }
+        }
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                    testing::HasSubstr("The update has been posted, but could not be finished."));
+        ASSERT_EQ(livePostings(), 12);
+        EXPECT_FALSE(update());
+        expectRegistersKept(session);
+
+        ASSERT_TRUE(restore());
+        EXPECT_EQ(livePostings(), 0);
+        EXPECT_EQ(liveBankRows(), 0);
+        dialogs.takeShown();
+    }
 }
 
 }  // namespace

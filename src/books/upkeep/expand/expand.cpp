@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
 #include "books/upkeep/expand/expand_steps.h"
+#include "books/upkeep/expand/stored_types.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/install.h"
 #include "data/session.h"
@@ -55,9 +56,10 @@ struct StepRun {
             for (const Change& change : step.changes) {
                 if (!change.alongside && change.test(looking)) held.push_back(&change);
             }
-            if (held.empty()) return Outcome::Current;
-            for (const Change& change : step.changes) {
-                if (change.alongside) held.push_back(&change);
+            if (!held.empty()) {
+                for (const Change& change : step.changes) {
+                    if (change.alongside) held.push_back(&change);
+                }
             }
             std::ranges::stable_sort(held, std::less{},
                                      [&](const Change* change) { return change - &step.changes[0]; });
@@ -66,6 +68,11 @@ struct StepRun {
                 if (change->alter) change->alter(*layout);
                 if (change->fill) fills.push_back(change->fill);
             }
+            // What the steps leave under another type is given the type that the program reads, first, so that
+            // the fills of the step see the values that it will hold.
+            const std::vector<Field> retyped = retypeToCatalogue(*layout, step.table);
+            if (held.empty() && retyped.empty()) return Outcome::Current;
+            if (!retyped.empty()) fills.insert(fills.begin(), convertedValues(shared, layout->schema(), retyped));
         } catch (const Error& error) {
             reportTableFailure(context, step.table, error);
             return Outcome::Failed;
@@ -105,6 +112,24 @@ std::optional<Record> installRow(const Directory& directory)
     } catch (const Error&) {
         return std::nullopt;
     }
+}
+
+/// Says that Expand has finished, unless a column keeps a type that the program refuses.
+void tellOutcome(DataSession& session, const Directory& directory, const QString& path)
+{
+    const QString indexing = "\r\n\r\nWe will now INDEX ALL your Data files. Please be patient. \r\n\r\n"
+                             "If you have more than one Data Directory, use the Utility programs to change Data "
+                             "Directories and then run this routine again.";
+    QStringList retyped = storedUnderOtherTypes(directory, Home::DataDirectory);
+    retyped << storedUnderOtherTypes(session.programDirectory(), Home::ProgramDirectory);
+    if (retyped.isEmpty()) {
+        session.dialogs().inform("Finished Expanding Data files in directory " + path + "." + indexing);
+        return;
+    }
+    session.dialogs().warn("Expanding Data files in directory " + path +
+                           " could not be finished: these columns keep a type that the program cannot read.\r\n" +
+                           retyped.join("\r\n") + "\r\nCorrect the rows named before, then run this routine again." +
+                           indexing);
 }
 
 }  // namespace
@@ -161,19 +186,16 @@ bool b_Expand::run(bool isConverting)
 
     failed_.clear();
     bool rewroteWithoutTags = false;
-    for (const Step& step : tableSteps(context)) {
+    std::vector<Step> steps = tableSteps(context);
+    for (Step& step : retypeSteps(steps)) steps.push_back(std::move(step));
+    for (const Step& step : steps) {
         if (runStep(context, step, rewroteWithoutTags) == Outcome::Failed) failed_ << QString(step.table).toUpper();
         if (QString(step.name) == "ExScanned") m_update();
         session_.closeTables();
     }
     session_.progress().closeStatus();
 
-    if (!isConverting) {
-        dialogs.inform("Finished Expanding Data files in directory " + path +
-                       ".\r\n\r\nWe will now INDEX ALL your Data files. Please be patient. \r\n\r\n"
-                       "If you have more than one Data Directory, use the Utility programs to change Data "
-                       "Directories and then run this routine again.");
-    }
+    if (!isConverting) tellOutcome(session_, directory, path);
     IndexPack rebuild(session_, directory_);
     rebuild.checkFirst = false;  // Only what could not be rebuilt counts here.
     const bool indexed = rebuild.index("ALL");

@@ -6,6 +6,7 @@
 #include "catalogue/jibrec.h"
 #include "catalogue/tran.h"
 #include "catalogue/vendor.h"
+#include "catalogue/whdinfo.h"
 #include "catalogue/wwwdata.h"
 #include "support/older_books.h"
 #include "support/test_books.h"
@@ -217,6 +218,83 @@ TEST_F(ExpandTest, LaterLevelsAreLeftAloneAndOldOptionsGrow)
         if (test.level == 64) EXPECT_EQ(after[install::opsetup], "YYYYYYYYYYYYYYYYYYYYYYYYYNNN");
         if (!test.expands) EXPECT_EQ(after.schema().at(install::opsetup).width, width);
     }
+}
+
+/// Another program's rewrite of a table: the bytes of `column` stay as they are, and the header says that they are of
+/// `type`.
+void storeAs(const QString& path, const QString& column, char type)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (qint64 at = 32; file.seek(at); at += 32) {
+        const QByteArray descriptor = file.read(32);
+        ASSERT_NE(descriptor[0], '\r') << "no column " << column.toStdString();
+        if (QString::fromLatin1(descriptor.constData()).compare(column, Qt::CaseInsensitive) != 0) continue;
+        file.seek(at + 11);
+        file.write(QByteArray(1, type));
+        return;
+    }
+}
+
+TEST_F(ExpandTest, AColumnStoredAsTextGetsItsTypeBackWhenEveryValueConvertsAndIsNamedWhenOneDoesNot)
+{
+    appendPosting("Opening", 123.45_d);
+    change(tran::table, {{tran::due_date, today}});
+    addRow(whdinfo::table, {{whdinfo::samount, -17.5_d}, {whdinfo::swhddate, today}});
+    session.closeTables();
+    const Directory& books = session.dataDirectory();
+    const int recno = books.open("tran").count();
+    struct Stored {
+        const char* table;
+        const char* column;
+        char type;
+    };
+    // A step that changes the ledger anyway, and a table that no step changes.
+    const Stored columns[] = {{"TRAN.DBF", "gltranamt", 'C'},
+                              {"TRAN.DBF", "due_date", 'C'},
+                              {"TRAN.DBF", "isconvert", 'C'},
+                              {"WHDINFO.DBF", "samount", 'C'},
+                              {"WHDINFO.DBF", "swhddate", 'C'}};
+    for (const Stored& column : columns) storeAs(dataPath() + '/' + column.table, column.column, column.type);
+    EXPECT_THROW(session.table(tran::table), TableError);
+    session.closeTables();
+
+    // A value that is no number, or would lose a digit, keeps the column as it is, and Expand says so.
+    for (const char* held : {"ABC", "1.234"}) {
+        SCOPED_TRACE(held);
+        {
+            Table ledger = books.open("tran");
+            Record row = ledger.read(recno);
+            ledger.update(row.setValue("gltranamt", held));
+        }
+        EXPECT_FALSE(Expand(session).run());
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_THAT(
+            shown.toStdString(),
+            testing::AllOf(testing::HasSubstr("TRAN.DBF' stores the column GLTRANAMT as text"),
+                           testing::HasSubstr(QString("row %1 holds \"%2\"").arg(recno).arg(held).toStdString()),
+                           testing::HasSubstr("could not be finished"),
+                           testing::Not(testing::HasSubstr("Finished Expanding"))));
+        EXPECT_EQ(schemaOf("tran").at(tran::gltranamt).type, FieldType::Character);
+        EXPECT_EQ(schemaOf("whdinfo").at(whdinfo::samount).type, FieldType::Numeric);
+        session.closeTables();
+    }
+
+    {
+        Table ledger = books.open("tran");
+        Record row = ledger.read(recno);
+        ledger.update(row.setValue("gltranamt", "  123.45"));
+    }
+    EXPECT_TRUE(Expand(session).run());
+    EXPECT_TRUE(dialogs.takeShown().last().startsWith("Finished Expanding Data files in directory"));
+    expectCurrentLayout();
+    const Record posting = session.table(tran::table).read(recno);
+    EXPECT_EQ(posting[tran::gltranamt], 123.45_d);
+    EXPECT_EQ(posting[tran::due_date], today);
+    EXPECT_FALSE(posting[tran::isconvert]);
+    const Record held = session.table(whdinfo::table).read(1);
+    EXPECT_EQ(held[whdinfo::samount], -17.5_d);
+    EXPECT_EQ(held[whdinfo::swhddate], today);
 }
 
 /// A disk that stops taking anything from its `limit`th change on, as when the program is killed.
