@@ -1,6 +1,7 @@
 // June's books of the earlier edition, converted by the wizard, then July through the screens: the owners'
 // statements and checks, the update and the trial balance.
 #include "journeys/month_entries.h"
+#include "screen_support/conversion_wizard.h"
 #include "screen_support/screen_test.h"
 #include "support/earlier_edition.h"
 #include "support/pdf.h"
@@ -25,12 +26,7 @@ protected:
 
     void convert()
     {
-        menu("Tools > Convert a Veldmarsh Orvantis Edition Data Directory");
-        press("Next >");
-        press("Select...");
-        chooseFile(earlier.path());
-        type("Enter name for new Data Directory", target);
-        press("Convert");
+        startConversion(*this, earlier.path(), target);
         expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", No);
         expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
     }

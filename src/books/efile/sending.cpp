@@ -27,6 +27,47 @@ SendOutcome keepForLater(Dialogs& dialogs, ReviewedBatch& batch, SendSteps& step
     return SendOutcome::Stopped;
 }
 
+/// Asks for the user's credentials until the service takes them; none when the user gives up or the service is lost.
+std::optional<SendSteps::Credentials> logIn(WageFiler& client, ReviewedBatch& batch, SendSteps& steps)
+{
+    Dialogs& dialogs = client.session().dialogs();
+    for (;;) {
+        const std::optional<SendSteps::Credentials> given = steps.credentials();
+        if (!given) {
+            dialogs.inform("No files will be transmitted.");
+            return std::nullopt;
+        }
+        SendSteps::Credentials login{given->userId.trimmed(), given->password.trimmed()};
+        if (client.isCorrectCredForCompany(batch.payerId(), login.userId, login.password)) return login;
+        if (!client.failure().isEmpty()) {
+            if (!client.failureTold()) keepForLater(dialogs, batch, steps, connectionLost + "\n\n" + client.failure());
+            return std::nullopt;
+        }
+        dialogs.inform("Incorrect Username/Password for: " + batch.payerName().trimmed());
+    }
+}
+
+/// Sends the batch; the number the service gave it when it was accepted. A reply without a readable code, or an
+/// acceptance without a batch number, is no acceptance.
+std::optional<QString> transmit(WageFiler& client, const ReviewedBatch& batch, SendSteps& steps,
+                                const SendSteps::Credentials& login)
+{
+    if (!client.transmitFile(batch.xmlFile, login.userId, login.password, batch.quantity)) return std::nullopt;
+    const ReplyTable& reply = client.reply();
+    bool isNumber = false;
+    const int code = reply.empty() ? 0 : reply.value(0, "errorcode").toInt(&isNumber);
+    if (isNumber && code < 0) {
+        steps.showTransmitErrors(reply.value(0, "errorcode"), reply.value(0, "valerror"));
+        return std::nullopt;
+    }
+    if (!isNumber || reply.value(0, "oid").isEmpty()) {
+        client.session().dialogs().stop("The E-File service's reply could not be read, so this batch has not been "
+                                        "accepted.  The file is as it was; please try again later.");
+        return std::nullopt;
+    }
+    return reply.value(0, "oid");
+}
+
 }  // namespace
 
 bool nameBatch(ReviewedBatch& batch, SendSteps& steps)
@@ -74,48 +115,22 @@ SendOutcome sendBatch(WageFiler& client, ReviewedBatch& batch, SendSteps& steps,
         return SendOutcome::Stopped;
     }
 
-    SendSteps::Credentials login;
-    for (;;) {
-        const std::optional<SendSteps::Credentials> given = steps.credentials();
-        if (!given) {
-            dialogs.inform("No files will be transmitted.");
-            return SendOutcome::Stopped;
-        }
-        login = {given->userId.trimmed(), given->password.trimmed()};
-        if (client.isCorrectCredForCompany(batch.payerId(), login.userId, login.password)) break;
-        if (!client.failure().isEmpty()) {
-            if (client.failureTold()) return SendOutcome::Stopped;
-            return keepForLater(dialogs, batch, steps, connectionLost + "\n\n" + client.failure());
-        }
-        dialogs.inform("Incorrect Username/Password for: " + batch.payerName().trimmed());
-    }
-
-    if (!client.transmitFile(batch.xmlFile, login.userId, login.password, batch.quantity)) return SendOutcome::Stopped;
-    // A reply without a readable code, or an acceptance without a batch number, is no acceptance.
-    const ReplyTable& reply = client.reply();
-    bool isNumber = false;
-    const int code = reply.empty() ? 0 : reply.value(0, "errorcode").toInt(&isNumber);
-    if (isNumber && code < 0) {
-        steps.showTransmitErrors(reply.value(0, "errorcode"), reply.value(0, "valerror"));
-        return SendOutcome::Stopped;
-    }
-    if (!isNumber || reply.value(0, "oid").isEmpty()) {
-        dialogs.stop("The E-File service's reply could not be read, so this batch has not been accepted.  The file "
-                     "is as it was; please try again later.");
-        return SendOutcome::Stopped;
-    }
+    const std::optional<SendSteps::Credentials> login = logIn(client, batch, steps);
+    if (!login) return SendOutcome::Stopped;
+    const std::optional<QString> oid = transmit(client, batch, steps, *login);
+    if (!oid) return SendOutcome::Stopped;
 
     Order order{.xmlFile = batch.xmlFile,
                 .payerName = batch.payerName().trimmed(),
                 .quantity = batch.quantity,
-                .userId = login.userId,
-                .password = login.password,
+                .userId = login->userId,
+                .password = login->password,
                 .formType = batch.orderFormType(),
-                .oid = reply.value(0, "oid"),
+                .oid = *oid,
                 .serviceNum = batch.summary.serviceNum,
                 .mmState = batch.summary.mmState,
                 .emailAddress = batch.emailAddress.isEmpty() ? batch.payerEmail : batch.emailAddress};
-    const WageFiler::Cost cost = client.getUnconfirmedBatchCost(login.userId, login.password, order.oid);
+    const WageFiler::Cost cost = client.getUnconfirmedBatchCost(login->userId, login->password, order.oid);
     priceOrder(order, batch.w2, cost.totalCost, batch.payerState());
     const bool ordered = steps.confirmOrder(order);
     if (confirmed) *confirmed = ordered;

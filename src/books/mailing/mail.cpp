@@ -264,32 +264,18 @@ std::pair<double, double> likeness(QString mine, QString previous)
     return {score, double(length)};
 }
 
-}  // namespace
+/// The new names of a list, in memory, with their cleaned names beside them; its deleted rows are left out.
+struct NewList {
+    std::vector<Candidate> rows;
+    std::vector<Record> records;  ///< Each row as the list holds it.
+};
 
-QString strip(QString text)
+NewList readNewNames(const QString& path, int code)
 {
-    static const QRegularExpression marks(R"([()\-.,#& ])");
-    return text.remove(marks).remove("AND").remove("COMPANY");
-}
-
-b_Mail::b_Mail(DataSession& session)
-    : bo(session, {.name = "Mail",
-                   .table = mail::table,
-                   .cPKey = {mail::m_id},
-                   .cDefaultTag = mail::tag::mail,
-                   .bAutoGeneratePK = true})
-{
-}
-
-std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
-{
-    // The new names become a work list, in memory, with their cleaned names beside them.
-    session().progress().say({}, "Creating NEW...");
-    const QFileInfo listFile(names.list);
+    const QFileInfo listFile(path);
     const Directory listFolder(listFile.absolutePath());
     const Table list = listFolder.open(listFile.fileName());
-    std::vector<Candidate> rows;
-    std::vector<Record> records;
+    NewList names;
     list.scan([&](const Record& row) {
         if (row.isDeleted()) return;
         Candidate candidate{{row.value("name").text(), row.value("address").text(), row.value("city").text(),
@@ -297,24 +283,30 @@ std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
                             {},
                             {},
                             {},
-                            names.code,
-                            int(rows.size())};
+                            code,
+                            int(names.rows.size())};
         candidate.name1 = strip(candidate.raw.name);
         candidate.city1 = strip(candidate.raw.city);
         candidate.address1 = strip(candidate.raw.address);
-        rows.push_back(candidate);
-        records.push_back(row);
+        names.rows.push_back(candidate);
+        names.records.push_back(row);
     });
+    return names;
+}
 
-    Progress& progress = session().progress();
+/// Marks each new name that stands twice on the list, or that a major, a customer, an inquiry or the mailing list
+/// has already, by name or by address.
+void markDuplicates(DataSession& session, std::vector<Candidate>& rows, const NewNames& names)
+{
+    Progress& progress = session.progress();
     // The tables that the names are checked against; INQUIRY and MAJORS may be missing.
     progress.say({}, "Cleaning data...");
-    const Directory& data = session().dataDirectory();
+    const Directory& data = session.dataDirectory();
     const auto optional = [&](const QString& name) {
         return data.exists(name) ? data.open(name) : std::optional<Table>();
     };
-    const Table mailTable = session().table(mail::table);
-    const Table customerTable = session().table(cust::table);
+    const Table mailTable = session.table(mail::table);
+    const Table customerTable = session.table(cust::table);
     const std::optional<Table> inquiryTable = optional("INQUIRY");
     const std::optional<Table> majorTable = optional("MAJORS");
     const auto companies = [](const std::optional<Table>& table) {
@@ -343,36 +335,33 @@ std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
     namesIn(listed, orders, duplicate::mailName, names);
     addressesIn(listed, orders, duplicate::mailAddress, names);
     progress.closeStatus();
+}
 
-    const int total = int(rows.size());
-    const int toAdd = int(
-        std::count_if(rows.begin(), rows.end(), [](const Candidate& row) { return row.code >= 1 && row.code <= 12; }));
-    auto figure = [](int number) { return QString::number(number).rightJustified(10); };
-    const QString question = "Total New names before checking for Duplicates: " + figure(total) +
-                             "\nTotal Deleted from the New Records: " + figure(total - toAdd) +
-                             "\nTotal to be added to Mail.Dbf: " + figure(toAdd) +
-                             "\n\nDo you want to add New names to MAIL.DBF?";
-    std::vector<CheckedName> checked;
-    for (size_t at = 0; at < rows.size(); ++at) checked.push_back({records[at], rows[at].code});
-    if (!dialogs().ask(question)) return checked;
+bool mayBeAdded(const Candidate& row)
+{
+    return row.code >= 1 && row.code <= 12;
+}
 
-    Transaction adding{session()};
-    Table mails = session().table(mail::table);
+/// Appends to MAIL the names that may be added, keyed after its largest key, in one transaction.
+void addNewNames(DataSession& session, const NewList& names, const QString& source)
+{
+    Transaction adding{session};
+    Table mails = session.table(mail::table);
     int largest = 0;
     mails.scan([&](const Record& row) { largest = std::max(largest, row[mail::m_id]); });
-    for (size_t at = 0; at < rows.size(); ++at) {
-        if (rows[at].code < 1 || rows[at].code > 12) continue;
+    for (size_t at = 0; at < names.rows.size(); ++at) {
+        if (!mayBeAdded(names.rows[at])) continue;
         Record row = mails.blank();
-        row.assign(records[at]);
+        row.assign(names.records[at]);
         row.set(mail::m_id, ++largest)
-            .set(mail::code, rows[at].code)
-            .set(mail::source, names.source)
+            .set(mail::code, names.rows[at].code)
+            .set(mail::source, source)
             .set(mail::datelstprn, QDate(1901, 1, 1))
-            .set(mail::dateadded, session().today());
+            .set(mail::dateadded, session.today());
         mails.append(row);
     }
     // The keys of rows added one by one go on from the appended ones, never over them.
-    Table counters = session().table(nextkey::table);
+    Table counters = session.table(nextkey::table);
     std::optional<Record> counter;
     counters.scan([&](const Record& row) {
         if (!counter && row[nextkey::tablename].trimmed() == "MAIL") counter = row;
@@ -380,6 +369,43 @@ std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
     if (!counter) counter = counters.append(counters.blank().set(nextkey::tablename, "MAIL").set(nextkey::nextkey, 1));
     if ((*counter)[nextkey::nextkey] <= largest) counters.update(counter->set(nextkey::nextkey, largest + 1));
     adding.commit();
+}
+
+}  // namespace
+
+QString strip(QString text)
+{
+    static const QRegularExpression marks(R"([()\-.,#& ])");
+    return text.remove(marks).remove("AND").remove("COMPANY");
+}
+
+b_Mail::b_Mail(DataSession& session)
+    : bo(session, {.name = "Mail",
+                   .table = mail::table,
+                   .cPKey = {mail::m_id},
+                   .cDefaultTag = mail::tag::mail,
+                   .bAutoGeneratePK = true})
+{
+}
+
+std::vector<CheckedName> b_Mail::checkNewNames(const NewNames& names)
+{
+    session().progress().say({}, "Creating NEW...");
+    NewList list = readNewNames(names.list, names.code);
+    markDuplicates(session(), list.rows, names);
+
+    const int total = int(list.rows.size());
+    const int toAdd = int(std::ranges::count_if(list.rows, mayBeAdded));
+    auto figure = [](int number) { return QString::number(number).rightJustified(10); };
+    const QString question = "Total New names before checking for Duplicates: " + figure(total) +
+                             "\nTotal Deleted from the New Records: " + figure(total - toAdd) +
+                             "\nTotal to be added to Mail.Dbf: " + figure(toAdd) +
+                             "\n\nDo you want to add New names to MAIL.DBF?";
+    std::vector<CheckedName> checked;
+    for (size_t at = 0; at < list.rows.size(); ++at) checked.push_back({list.records[at], list.rows[at].code});
+    if (!dialogs().ask(question)) return checked;
+
+    addNewNames(session(), list, names.source);
     dialogs().show({"Done.", Icon::Information});
     return checked;
 }

@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cust.h"
 #include "catalogue/mail.h"
+#include "support/mailing_list.h"
 #include "support/test_books.h"
 
 #include <QFile>
@@ -18,34 +19,19 @@ class MailTest : public BooksTest {
 protected:
     MailTest()
     {
-        createTable(session.dataDirectory(), mail::table);
+        addMailingList(*this);
         createTable(session.dataDirectory(), mail::majors);
-        addRow(mail::table, {{mail::m_id, 7},
-                             {mail::name, "ACME OIL COMPANY"},
-                             {mail::address, "100 MAIN"},
-                             {mail::city, "TULSA"},
-                             {mail::zip, "74101"},
-                             {mail::code, 1}});
         addRow(mail::majors, {{mail::name, "EXXON"}, {mail::city, "HOUSTON"}, {mail::address, "1 MAJOR WAY"}});
         addOwner("10001", {{cust::name, "BIG CUSTOMER"}, {cust::add1, "5 ELM"}, {cust::city, "ENID"}});
-
-        // A bought list, as the conversions leave it.
-        Table bought = session.dataDirectory().create("BOUGHT", mail::newlist.schema());
-        const QString list[][4] = {
-            {"ZETA ENERGY", "1 OAK", "OKC", "73101"},           // stays
-            {"ZETA ENERGY", "9 PINE", "OKC", "73101"},          // the same name again
-            {"OMEGA OIL", "1 OAK", "OKC", "73102"},             // the same address again
-            {"NOZIP CO", "2 ASH", "OKC", ""},                   // no ZIP
-            {"NEWCO", "5 ELM", "ENID", "73701"},                // a customer's address
-            {"ACME OIL COMPANY", "200 ELM", "TULSA", "74101"},  // on the list already
-            {"EXXON", "1 MAJOR WAY", "HOUSTON", "77001"},       // a major
-        };
-        for (const auto& row : list)
-            bought.append(bought.blank()
-                              .set(mail::name, row[0])
-                              .set(mail::address, row[1])
-                              .set(mail::city, row[2])
-                              .set(mail::zip, row[3]));
+        addBoughtList(*this, {
+                                 {"ZETA ENERGY", "1 OAK", "OKC", "73101"},           // stays
+                                 {"ZETA ENERGY", "9 PINE", "OKC", "73101"},          // the same name again
+                                 {"OMEGA OIL", "1 OAK", "OKC", "73102"},             // the same address again
+                                 {"NOZIP CO", "2 ASH", "OKC", ""},                   // no ZIP
+                                 {"NEWCO", "5 ELM", "ENID", "73701"},                // a customer's address
+                                 {"ACME OIL COMPANY", "200 ELM", "TULSA", "74101"},  // on the list already
+                                 {"EXXON", "1 MAJOR WAY", "HOUSTON", "77001"},       // a major
+                             });
         mails = std::make_unique<b_Mail>(session);
     }
 

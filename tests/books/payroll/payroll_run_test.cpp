@@ -16,8 +16,8 @@
 #include "catalogue/paytran.h"
 #include "catalogue/qtrytd.h"
 #include "output/old_print.h"
-#include "support/fatal_disk.h"
 #include "support/full_disk.h"
+#include "support/killed_runs.h"
 #include "support/paid_week.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
@@ -25,9 +25,6 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -368,24 +365,11 @@ TEST_F(PayrollRun, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndOkAgainPostsOnce)
     session.closeTables();
 
     std::set<bool> outcomes;
-    for (int moment = 0;; ++moment) {
-        SCOPED_TRACE(moment);
-        ASSERT_LT(moment, 2'000);
-        const QTemporaryDir books;
-        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
-            QFile::copy(file.filePath(), books.filePath(file.fileName()));
-
-        const pid_t child = fork();
-        if (child == 0) {
-            Workstation doomed(books.path(), programPath(), 2);
-            const FatalDisk disk(moment);
-            Invoice posting(doomed.session);
-            _exit(!payupd(posting, {.comp = "01", .trandate = updateDay}));
-        }
-        int status = -1;
-        waitpid(child, &status, 0);
-
-        Workstation next(books.path(), programPath(), 3);
+    const auto post = [](Workstation& doomed) {
+        Invoice posting(doomed.session);
+        return payupd(posting, {.comp = "01", .trandate = updateDay});
+    };
+    ASSERT_NO_FATAL_FAILURE(killAtEachChange(dataPath(), programPath(), post, [&](Workstation& next, const QString&) {
         const auto state = [&next] {
             return std::array{next.session.count(tran::table, tran::tran_id > 0),
                               next.session.count(bank::table, bank::b_id > 0),
@@ -400,9 +384,7 @@ TEST_F(PayrollRun, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndOkAgainPostsOnce)
         Invoice posting(next.session);
         ASSERT_EQ(payupd(posting, {.comp = "01", .trandate = updateDay}), !wasPosted);
         ASSERT_EQ(state(), whole);
-        if (status == 0) break;
-        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
-    }
+    }));
     EXPECT_EQ(outcomes.size(), 2);
 }
 

@@ -1,7 +1,6 @@
 // The duplicate check of bought names, as its window shows it going.
-#include "catalogue/catalogue.h"
-#include "catalogue/mail.h"
 #include "screen_support/screen_test.h"
+#include "support/mailing_list.h"
 #include "ui/app/task_manager.h"
 
 namespace talvo {
@@ -11,20 +10,8 @@ class MailForms : public ScreenTest {
 protected:
     MailForms()
     {
-        createTable(session.dataDirectory(), mail::table);
-        addRow(mail::table, {{mail::m_id, 7},
-                             {mail::name, "ACME OIL COMPANY"},
-                             {mail::address, "100 MAIN"},
-                             {mail::city, "TULSA"},
-                             {mail::zip, "74101"},
-                             {mail::code, 1}});
-        Table bought = session.dataDirectory().create("BOUGHT", mail::newlist.schema());
-        bought.append(bought.blank()
-                          .set(mail::name, "ACME OIL COMPANY")
-                          .set(mail::address, "100 MAIN")
-                          .set(mail::city, "TULSA")
-                          .set(mail::state, "OK")
-                          .set(mail::zip, "74101"));
+        addMailingList(*this);
+        addBoughtList(*this, {{"ACME OIL COMPANY", "100 MAIN", "TULSA", "74101", "OK"}});
     }
 };
 

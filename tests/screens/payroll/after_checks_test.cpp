@@ -1,26 +1,18 @@
 // What follows the printing of a pay run's checks: their register, and the update.
-#include "catalogue/emp.h"
 #include "catalogue/paytran.h"
-#include "screen_support/screen_test.h"
+#include "pay_run_test.h"
 
 #include <QFileInfo>
 
 namespace talvo {
 namespace {
 
-class AfterChecks : public ScreenTest {
+class AfterChecks : public PayRunScreens {
 protected:
-    AfterChecks() { addEmployee("00001", {{emp::ename, "JOHN DOE"}, {emp::ehourrate, 10}, {emp::epayperiod, "W"}}); }
-
     /// Forty hours paid by check 1001, printed to a PDF; up to the question whether a register is wanted.
     void printChecks()
     {
-        menu("Payroll > Enter Hours");
-        type("Company", "01");
-        press("OK");
-        press("Pay");
-        type("Regular Hrs", "40");
-        press("Calculate Tax");
+        enterHours("01", "40");
         press("Save");
         press("Close");
 
@@ -32,12 +24,7 @@ protected:
         choose("Printer", "Print to PDF");
         EXPECT_EQ(QFileInfo(text("File")).fileName(), "Payroll Checks.pdf");
         printToPdf(programPath() + "/checks.pdf");
-        expectMessage("Alignment Check", No);
-        expectMessage("Total Checks required = 1", Yes);
-        type("Enter Beginning Check Number", "1001");
-        press("OK");
-        expectMessage("Printing Payroll Checks", Yes);
-        expectMessage("Print Again?", No);
+        printOneCheck(1001);
     }
 };
 

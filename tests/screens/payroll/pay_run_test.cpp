@@ -1,4 +1,5 @@
 // A week's payroll through the screens: hours, checks from 1001, the update, and the restore.
+#include "pay_run_test.h"
 #include "books/mods/m_employees.h"
 #include "catalogue/bank.h"
 #include "catalogue/emp.h"
@@ -6,73 +7,12 @@
 #include "catalogue/paytax.h"
 #include "catalogue/paytran.h"
 #include "catalogue/qtrytd.h"
-#include "screen_support/screen_test.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace talvo {
 namespace {
-
-class PayRunScreens : public ScreenTest {
-protected:
-    PayRunScreens()
-    {
-        // The small table of the tests: 12 per cent from 10,000.00 to 40,000.00 a year, above 1,000.00 of tax.
-        Values rates{{paytax::ficalim, 142'800},   {paytax::empfica, 0.062_d},  {paytax::compfica, 0.062_d},
-                     {paytax::empmed, 0.0145_d},   {paytax::compmed, 0.0145_d}, {paytax::addempmed, 0.009_d},
-                     {paytax::empmedwag, 200'000}, {paytax::feexmpamt, 4'300}};
-        for (const auto* brackets :
-             {&paytax::sover, &paytax::stax, &paytax::splus, &paytax::mover, &paytax::mtax, &paytax::mplus})
-            for (const Column<Decimal>& column : *brackets) rates.emplace_back(column, 0);
-        for (const auto* brackets : {&paytax::hover, &paytax::htax, &paytax::hplus})
-            for (const Column<Decimal>& column : *brackets) rates.emplace_back(column, 0);
-        rates.insert(
-            rates.end(),
-            {{paytax::sover[2], 10'000}, {paytax::sover[3], 40'000}, {paytax::stax[2], 1'000}, {paytax::splus[2], 12}});
-        change(paytax::table, rates);
-        addEmployee("00001",
-                    {{emp::ename, "JOHN DOE"}, {emp::ehourrate, 10}, {emp::epayperiod, "W"}, {emp::evacbal, 8}});
-    }
-
-    void enterHours(const QString& company, const QString& hours)
-    {
-        menu("Payroll > Enter Hours");
-        type("Company", company);
-        press("OK");
-        press("Pay");
-        type("Regular Hrs", hours);
-        press("Calculate Tax");
-    }
-
-    int livePostings() { return session.count(tran::table, tran::tran_id > 0); }
-
-    /// Prints the check of the hours entered on `paid`, and updates it on that day.
-    void payOn(const QDate& paid)
-    {
-        menu("Payroll > Print Checks");
-        type("Check Date", paid.toString("MM/dd/yyyy"));
-        type("Checking G/L Account", "10100");
-        tick("Select All");
-        press("Print");
-        expectMessage("DO NOT LOAD CHECKS");
-        printToPdf();
-        expectMessage("Alignment Check", No);
-        expectMessage("Total Checks required = 1", Yes);
-        type("Enter Beginning Check Number", QString::number(1001 + paid.month()));
-        press("OK");
-        expectMessage("Printing Payroll Checks", Yes);
-        expectMessage("Print Again?", No);
-        expectMessage("Check Register", No);
-        expectMessage("UPDATE the Payroll checks now?", Yes);
-        type("Transaction Date to Assign Update", paid.toString("MM/dd/yyyy"));
-        tick("Want a Printout of the Update", false);
-        press("OK");
-        while (message().contains("failure.")) expectMessage("failure.", Yes);
-        expectMessage("Backup finished!");
-        expectMessage("Payroll update is complete.");
-    }
-};
 
 TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
 {
@@ -92,12 +32,7 @@ TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
     press("Print");
     expectMessage("DO NOT LOAD CHECKS");
     printToPdf();
-    expectMessage("Alignment Check", No);
-    expectMessage("Total Checks required = 1", Yes);
-    type("Enter Beginning Check Number", "1001");
-    press("OK");
-    expectMessage("Printing Payroll Checks", Yes);
-    expectMessage("Print Again?", No);
+    printOneCheck(1001);
     expectMessage("Check Register", No);
     expectMessage("UPDATE the Payroll checks now?", Yes);
 

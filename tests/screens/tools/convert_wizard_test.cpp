@@ -1,5 +1,6 @@
 #include "books/upkeep/conversion/earlier_tables.h"
 #include "catalogue/tran.h"
+#include "screen_support/conversion_wizard.h"
 #include "screen_support/screen_test.h"
 #include "support/earlier_edition.h"
 #include "ui/app/application.h"
@@ -75,12 +76,7 @@ TEST_F(ConvertWizardScreens, AConversionIntoAFolderWithAnEarlierArchiveKeepsItAn
     older.write("the archive of an earlier conversion");
     older.close();
 
-    menu("Tools > Convert a Veldmarsh Orvantis Edition Data Directory");
-    press("Next >");
-    press("Select...");
-    chooseFile(earlier.path());
-    type("Enter name for new Data Directory", target);
-    press("Convert");
+    startConversion(*this, earlier.path(), target);
     expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);
     expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
     expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
@@ -93,13 +89,8 @@ TEST_F(ConvertWizardScreens, AConversionIntoAFolderWithAnEarlierArchiveKeepsItAn
 TEST_F(ConvertWizardScreens, AConversionThatFailsTakesAwayTheFolderItMade)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
-    menu("Tools > Convert a Veldmarsh Orvantis Edition Data Directory");
-    press("Next >");
-    press("Select...");
-    chooseFile(earlier.path());
     const QString target = programPath() + "/Converted";
-    type("Enter name for new Data Directory", target);
-    press("Convert");
+    startConversion(*this, earlier.path(), target);
     expectMessage("The table APDET is missing from " + earlier.path() + ", so the books cannot be converted.");
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(isEnabled("Convert"));

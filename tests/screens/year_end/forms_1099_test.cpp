@@ -1,14 +1,11 @@
 // Printing the year's 1099 forms and Form 1096 from the EOY menu, on books whose figures come from the ledger and the
 // owners' history.
 #include "catalogue/cust.h"
-#include "catalogue/doi.h"
-#include "catalogue/glmhed.h"
-#include "catalogue/jibhist.h"
 #include "catalogue/tran.h"
-#include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
+#include "support/royalty_year.h"
 
 #include <QDir>
 
@@ -21,25 +18,8 @@ class Forms1099Screens : public ScreenTest {
 protected:
     Forms1099Screens()
     {
-        change(glmhed::table, {{glmhed::compname, "Mesa Oil Co"},
-                               {glmhed::compadd1, "100 Main St"},
-                               {glmhed::compcity, "Tulsa"},
-                               {glmhed::compstate, "TX"},
-                               {glmhed::compzip, "74101"},
-                               {glmhed::compid, "75-1234567"}});
-        addUnit("WELL1", {{unit::st, "TX"}});
-        const Values payee{{cust::add1, "12 Elm St"}, {cust::city, "Dallas"},       {cust::st, "TX"},
-                           {cust::zip, "75201"},      {cust::fedid, "123-45-6789"}, {cust::prt1099, "Y"},
-                           {cust::prt1099nec, "Y"}};
-        addOwner("00010", payee);
-        addInterest("00010", "WELL1", ownerType::royalty, 0.1_d);
-        addRow(jibhist::table, {{jibhist::comp, "01"},
-                                {jibhist::owner, "00010"},
-                                {jibhist::lnumber, "WELL1"},
-                                {jibhist::upd_date, QDate(2021, 3, 31)},
-                                {jibhist::rev, 1500},
-                                {jibhist::erb, "R"}});
-        addVendor("00100", payee);
+        addRoyaltyYear(*this);
+        addVendor("00100", payee1099());
         pay("00100", "100R", 700);
         pay("00100", "101S", 650);
     }

@@ -104,6 +104,42 @@ bool markUnfinished(const QString& work)
     }
 }
 
+/// The conversion proper, of the copy in `work`.
+void convertIn(DataSession& session, const ConversionAccounts& accounts, const QString& work)
+{
+    // The ledger reads the life-to-date postings, which the earlier edition's last layout always had.
+    createLifeToDateLedger(session, Directory(work));
+    // Each step leaves the store of postings to the next; only the last writes it out.
+    conversion::Steps steps{session, accounts, Directory(work)};
+    steps.convertBank();            // The bank rows' keys, for the checks that they clear.
+    steps.convertTran();            // The ledger: its postings, documents, dates and offsets.
+    steps.registersAndOpenItems();  // The documents that only the registers and open items hold.
+    steps.checkTran();              // Each document's ledger, by the dates that it found.
+    steps.checkInvoiceRegister();   // The A/R invoices that the invoice register lists.
+    steps.payrollDocuments();       // The payroll: its documents, summary rows and pay history.
+    steps.payrollSummary();
+    steps.convertPreparedChecks();  // The invoices that the prepared checks pay.
+    steps.convertRecurring();       // The recurring entries and invoices.
+    // Each invoice's rows under its first credit, then the rows that a balance forward stands for.
+    steps.groupDocuments({conversion::AP, conversion::AR});
+    steps.balanceForward();
+    steps.convertOwnerHistory();  // The owners' first rows of history.
+    steps.convertMasters();       // The master files.
+    steps.writePostings();
+}
+
+/// Writes the day of the conversion into the converted books' settings.
+void stampConverted(DataSession& session, const QString& work)
+{
+    const Directory converted(work);
+    Table install = converted.open(install::table.fileName(), Access::Exclusive);
+    if (install.count() == 0) return;
+    Record row = install.read(1);
+    row.set(install::convdate, session.clock().now().date());
+    row.set(install::balcon08, false);
+    install.update(row);
+}
+
 }  // namespace
 
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
@@ -139,27 +175,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
         if (existsIn(work, file)) QFile::remove(pathIn(work, file));
     try {
         const StatusScope status(session_.progress(), {}, "Converting data.  This may take a while....");
-        // The ledger reads the life-to-date postings, which the earlier edition's last layout always had.
-        createLifeToDateLedger(session_, Directory(work));
-        {
-            // Each step leaves the store of postings to the next; only the last writes it out.
-            conversion::Steps steps{session_, accounts_, Directory(work)};
-            steps.convertBank();            // The bank rows' keys, for the checks that they clear.
-            steps.convertTran();            // The ledger: its postings, documents, dates and offsets.
-            steps.registersAndOpenItems();  // The documents that only the registers and open items hold.
-            steps.checkTran();              // Each document's ledger, by the dates that it found.
-            steps.checkInvoiceRegister();   // The A/R invoices that the invoice register lists.
-            steps.payrollDocuments();       // The payroll: its documents, summary rows and pay history.
-            steps.payrollSummary();
-            steps.convertPreparedChecks();  // The invoices that the prepared checks pay.
-            steps.convertRecurring();       // The recurring entries and invoices.
-            // Each invoice's rows under its first credit, then the rows that a balance forward stands for.
-            steps.groupDocuments({conversion::AP, conversion::AR});
-            steps.balanceForward();
-            steps.convertOwnerHistory();  // The owners' first rows of history.
-            steps.convertMasters();       // The master files.
-            steps.writePostings();
-        }
+        convertIn(session_, accounts_, work);
         upgradeEarlierTables(session_, Directory(work));
         Expand expand(session_, work);
         expand.takeLedgerAsWidened();
@@ -167,14 +183,7 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
             return fail(
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));
         settleConvertedFigures(session_, work);
-        const Directory converted(work);
-        Table install = converted.open(install::table.fileName(), Access::Exclusive);
-        if (install.count() > 0) {
-            Record row = install.read(1);
-            row.set(install::convdate, session_.clock().now().date());
-            row.set(install::balcon08, false);
-            install.update(row);
-        }
+        stampConverted(session_, work);
     } catch (const Error& error) {
         // A damaged row is mended in the books that were copied, not in the copy, which goes.
         QString message = error.message();

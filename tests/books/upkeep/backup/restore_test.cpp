@@ -6,15 +6,12 @@
 #include "catalogue/payhrs.h"
 #include "catalogue/paytran.h"
 #include "catalogue/vendor.h"
-#include "support/fatal_disk.h"
+#include "support/killed_runs.h"
 #include "support/paid_week.h"
 #include "support/test_books.h"
 #include "xbase/file.h"
 
 #include <QDir>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -112,47 +109,34 @@ TEST_F(Restores, APayrollRestoreKilledAtAnyMomentIsFinishedAtTheNextStartAndTheR
     session.closeTables();
 
     std::set<bool> outcomes;
-    for (int moment = 0;; ++moment) {
-        SCOPED_TRACE(moment);
-        ASSERT_LT(moment, 2'000);
-        const QTemporaryDir books;
-        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
-            QFile::copy(file.filePath(), books.filePath(file.fileName()));
-        const pid_t child = fork();
-        if (child == 0) {
-            Workstation doomed(books.path(), programPath(), 2);
-            doomed.dialogs.willAnswer({Answer::Yes});
-            const FatalDisk disk(moment);
-            _exit(!payRest(doomed.session));
-        }
-        int status = -1;
-        waitpid(child, &status, 0);
+    const auto restore = [](Workstation& doomed) {
+        doomed.dialogs.willAnswer({Answer::Yes});
+        return payRest(doomed.session);
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        killAtEachChange(dataPath(), programPath(), restore, [&](Workstation& next, const QString& books) {
+            const bool begun = isPayrollRestoreUnfinished(next.session);
+            next.session.table(tran::table).count();  // The first use takes the way back of a removal cut off.
+            const QStringList copies = QDir(books).entryList({"*.PA?"});
+            if (begun) {
+                // Until the restore is finished no run is posted, and the copies it is finished from stay.
+                Invoice posting(next.session);
+                EXPECT_FALSE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
+                EXPECT_EQ(QDir(books).entryList({"*.PA?"}), copies);
+                next.dialogs.takeShown();
+            }
+            checkOnStartUp(next.session);
+            EXPECT_EQ(next.dialogs.takeShown().join('\n').contains("It has now been finished from the backup."), begun);
+            EXPECT_FALSE(isPayrollRestoreUnfinished(next.session));
+            outcomes.insert(begun);
+            ASSERT_EQ(stateOf(next.session), restored);
+            EXPECT_TRUE(QDir(books).entryList({"*.PA?"}).isEmpty());
 
-        Workstation next(books.path(), programPath(), 3);
-        const bool begun = isPayrollRestoreUnfinished(next.session);
-        next.session.table(tran::table).count();  // The first use takes the way back of a removal cut off.
-        const QStringList copies = QDir(books.path()).entryList({"*.PA?"});
-        if (begun) {
-            // Until the restore is finished no run is posted, and the copies it is finished from stay.
+            next.clock.advance(60);
             Invoice posting(next.session);
-            EXPECT_FALSE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
-            EXPECT_EQ(QDir(books.path()).entryList({"*.PA?"}), copies);
-            next.dialogs.takeShown();
-        }
-        checkOnStartUp(next.session);
-        EXPECT_EQ(next.dialogs.takeShown().join('\n').contains("It has now been finished from the backup."), begun);
-        EXPECT_FALSE(isPayrollRestoreUnfinished(next.session));
-        outcomes.insert(begun);
-        ASSERT_EQ(stateOf(next.session), restored);
-        EXPECT_TRUE(QDir(books.path()).entryList({"*.PA?"}).isEmpty());
-
-        next.clock.advance(60);
-        Invoice posting(next.session);
-        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
-        ASSERT_EQ(stateOf(next.session), posted);
-        if (status == 0) break;
-        ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
-    }
+            ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
+            ASSERT_EQ(stateOf(next.session), posted);
+        }));
     EXPECT_EQ(outcomes.size(), 2);
 }
 
