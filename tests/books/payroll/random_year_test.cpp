@@ -390,6 +390,12 @@ protected:
         const Cursor totals = rebuilt(QString::number(quarter));
         const std::optional<Form941> form =
             quarterReturn(session, totals, {.selection = {.comp = "01"}, .quarter = quarter});
+        if (std::ranges::none_of(checks_, within)) {
+            // Nobody was paid: no return, and the run says why.
+            EXPECT_FALSE(form);
+            EXPECT_TRUE(dialogs.takeShown().join('\n').contains("Qtr values are zero"));
+            return;
+        }
         ASSERT_TRUE(form) << qPrintable(dialogs.takeShown().join('\n'));
         const QString line1 = QString::number(paidForTheTwelfth.size());
         EXPECT_TRUE(form941Data(*form, {}, "f941.pdf").contains("<f1_12>" + line1.toLatin1() + "</f1_12>"))
