@@ -11,6 +11,7 @@
 #include "catalogue/repfmt.h"
 #include "data/session.h"
 #include "xbase/directory.h"
+#include "xbase/errors.h"
 
 #include <map>
 #include <optional>
@@ -118,6 +119,23 @@ void fillAdded(const QString& table, const QString& column, const Record& old, R
     if (table == "GLMHED" && column == "frm941bx15") row.setValue(column, Decimal(1));
 }
 
+/// The table of a step, for the step's use alone. Where another program holds it, the user is warned and the step is
+/// left out with all that it would change; the steps after it still run, and Expand, which follows, names the table
+/// again if it is still held.
+std::optional<Table> openAlone(DataSession& session, const Directory& directory, const QString& file,
+                               const QString& name)
+{
+    try {
+        return directory.open(file, Access::Exclusive);
+    } catch (const TableError& error) {
+        if (error.fault() != TableFault::InUse) throw;
+        session.dialogs().warn(name +
+                               " can not be opened for exclusive use.  This table will not be expanded.  Make sure "
+                               "all Talvo 2021 modules are closed and try again.");
+        return std::nullopt;
+    }
+}
+
 /// Owners' state withholding becomes non-resident tax when the user says it was used so and there are wells in
 /// Oklahoma; owners living there keep theirs.
 void askAboutStateTax(DataSession& session, const Directory& directory)
@@ -130,16 +148,17 @@ void askAboutStateTax(DataSession& session, const Directory& directory)
                                  "does not effect you, so no taxes will be moved.");
         return;
     }
-    Table owners = directory.open("CUST.DBF", Access::Exclusive);
+    std::optional<Table> owners = openAlone(session, directory, "CUST.DBF", "CUST");
+    if (!owners) return;
     Transaction moving(directory);
-    owners.scan([&](const Record& found) {
+    owners->scan([&](const Record& found) {
         if (textOf(found, "taxwhd") != "Y" || textOf(found, "st") == "OK") return;
         Record row = found;
         row.setValue("nonrsttaxg", "Y");
         row.setValue("nonrtaxgwh", numberOf(found, "taxwhdamt"));
         row.setValue("taxwhd", "N");
         row.setValue("taxwhdamt", Decimal());
-        owners.update(row);
+        owners->update(row);
     });
     moving.commit();
 }
@@ -172,7 +191,9 @@ bool addMissingColumns(DataSession& session, const Directory& directory)
         if (definition->home != Home::DataDirectory || !directory.exists(definition->fileName())) continue;
         const QString name = definition->name;
         sayFor(session, name, &TableTexts::checking);
-        Table table = directory.open(definition->fileName(), Access::Exclusive);
+        std::optional<Table> opened = openAlone(session, directory, definition->fileName(), name);
+        if (!opened) continue;
+        Table& table = *opened;
         const Schema schema = table.schema();
         const std::set<QString> expanded = expansion::columnsAdded(steps, table, context);
         std::vector<Field> missing;
@@ -270,7 +291,9 @@ void addCheckItems(DataSession& session, const Directory& directory)
     const QString file = chksetup::table.fileName();
     if (!directory.exists(file)) return;
     sayFor(session, "CHKSETUP", &TableTexts::checking);
-    Table table = directory.open(file, Access::Exclusive);
+    std::optional<Table> opened = openAlone(session, directory, file, "CHKSETUP");
+    if (!opened) return;
+    Table& table = *opened;
     bool hasOrder = false, hasQuick = false, hasMemo = false, hasVolumes = false;
     std::vector<Record> payable;
     table.scan([&](const Record& row) {

@@ -675,5 +675,34 @@ TEST_F(ConversionTest, GivesTheEarlierCheckLayoutsTheirLaterItemsAndShowsEachPha
     EXPECT_THAT(phases, IsEmpty()) << heard.lines.join("\n").toStdString();
 }
 
+TEST_F(ConversionTest, AStepWhoseTableAnotherProgramHoldsIsLeftOutWithAWarningAndTheOthersRun)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    earlier.add("CUST", {{"comp", "01"}, {"number", "O100"}, {"name", "Ann Owner"}});
+    earlier.create("CHKSETUP");
+    earlier.add("CHKSETUP", {{"prntype", "DOT"}, {"chktype", "AP"}, {"chkitem", "PAYTO"}, {"active", "Y"}});
+    const Directory books(earlier.path());
+    const Schema owners = books.open("CUST.DBF").schema();
+    ASSERT_FALSE(owners.find(QString("irsname")));
+
+    {
+        const Directory elsewhere(earlier.path());  // another program on the same folder
+        const Table held = elsewhere.open("CHKSETUP.DBF");
+        dialogs.willAnswer({Answer::No});  // whether the owners' state tax was Oklahoma non-resident tax
+        upgradeEarlierTables(session, books);
+    }
+    const QStringList shown = dialogs.takeShown();
+    EXPECT_TRUE(shown.contains("CHKSETUP can not be opened for exclusive use.  This table will not be expanded.  Make "
+                               "sure all Talvo 2021 modules are closed and try again."))
+        << shown.join("\n").toStdString();
+    EXPECT_EQ(books.open("CHKSETUP.DBF").count(), 1);
+    EXPECT_TRUE(books.open("CUST.DBF").schema().find(QString("irsname")));
+
+    // Once it is let go, the step is done.
+    upgradeEarlierTables(session, books);
+    EXPECT_GT(books.open("CHKSETUP.DBF").count(), 1);
+}
+
 }  // namespace
 }  // namespace talvo
