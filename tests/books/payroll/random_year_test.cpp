@@ -171,6 +171,12 @@ struct Case {
     int depositor = 2;  ///< 1 monthly, 2 semiweekly.
 };
 
+void PrintTo(const Case& year, std::ostream* out)
+{
+    *out << "seed " << year.seed << (year.preTax ? ", pre-tax deductions" : "") << ", " << year.employees
+         << " employees, " << (year.depositor == 1 ? "monthly" : "semiweekly") << " depositor";
+}
+
 class RandomPayrollYear : public BooksTest, public testing::WithParamInterface<Case> {
 protected:
     RandomPayrollYear() : random_(GetParam().seed)
@@ -475,7 +481,10 @@ TEST_P(RandomPayrollYear, KeepsTheFederalRulesOnEveryCheckW2Form941AndForm940)
 // Weekly, bi-weekly, semi-monthly and monthly pay, with and without pre-tax deductions.
 INSTANTIATE_TEST_SUITE_P(Seeded, RandomPayrollYear,
                          testing::Values(Case{2021, false}, Case{35, true}, Case{142'800, true, 4, 1},
-                                         Case{940, false, 14, 1}));
+                                         Case{940, false, 14, 1}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace talvo
