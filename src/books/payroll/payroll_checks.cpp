@@ -51,6 +51,10 @@ public:
     CheckRunResult write()
     {
         if (!mayRunPayroll(session_) || !checkGL(session_, run_.company)) return {};
+        if (const QString refusal = checkYearRefusal(run_.checkDate, session_.today().year()); !refusal.isEmpty()) {
+            dialogs_.warn(refusal);
+            return {};
+        }
         composer_.emplace(oprint_, run_.stock, checkType::payroll);
         if (composer_->isPrinting())
             dialogs_.show({QString(doNotLoadChecks) + '\n' + willCountChecks +
@@ -205,6 +209,19 @@ private:
 };
 
 }  // namespace
+
+QString checkYearRefusal(const QDate& checkDate, int withheldFor)
+{
+    if (checkDate.year() == withheldFor) return {};
+    const QString year = QString::number(withheldFor);
+    const QString other = QString::number(checkDate.year());
+    return "The taxes of these checks were worked out on the year to date of " + year +
+           ", the year of the working date, so no check can be dated " + dateText(checkDate) +
+           ".\n\nDate the checks in " + year + ", or change the working date to " + other +
+           " (Tools > Change Default Transaction Date) and enter their hours again, so that their taxes are worked "
+           "out on " +
+           other + ".";
+}
 
 CheckRunResult paychk(OldPrint& oprint, const PayrollCheckRun& run, Cursor& curChecks, const Cursor& yearToDate)
 {

@@ -24,9 +24,14 @@ struct PayrollCheckRun {
     AskCheckNumber getCheckNumber;
 };
 
+/// Why no check of a run can be dated `checkDate` when the hours entry worked its taxes out on the year to date of
+/// `withheldFor`, the working date's year: the check would carry another year's Social Security and Medicare. Empty
+/// when it can.
+QString checkYearRefusal(const QDate& checkDate, int withheldFor);
+
 /// One press of Print or View, as `oprint.pdf` says. `curChecks` is the list of `getReadyToPrintChecks` with the
 /// user's ticks; an employee without year figures in `yearToDate` (rows of `QTRYTD`, as just rebuilt) is unticked and
-/// not paid.
+/// not paid. A check date in another year than the session's working date is refused, as `checkYearRefusal` says.
 CheckRunResult paychk(OldPrint& oprint, const PayrollCheckRun& run, Cursor& curChecks, const Cursor& yearToDate);
 
 }  // namespace talvo

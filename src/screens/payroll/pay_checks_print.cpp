@@ -26,20 +26,6 @@ QDate periodStart(const QString& payPeriod, QDate today)
     return today.addDays(-14);
 }
 
-/// Why no check of the run can be dated `checkDate`: the hours entry withheld on the year to date of the working
-/// date's year, and a check of another year would carry the wrong year's Social Security and Medicare.
-QString checkYearRefusal(const QDate& checkDate, int withheldFor)
-{
-    const QString year = QString::number(withheldFor);
-    const QString other = QString::number(checkDate.year());
-    return "The taxes of these checks were worked out on the year to date of " + year +
-           ", the year of the working date, so no check can be dated " + dateText(checkDate) +
-           ".\n\nDate the checks in " + year + ", or change the working date to " + other +
-           " (Tools > Change Default Transaction Date) and enter their hours again, so that their taxes are worked "
-           "out on " +
-           other + ".";
-}
-
 class pay_checks_print : public frm_data_print {
 public:
     pay_checks_print() : frm_data_print({.caption = "Print - Payroll Checks", .area = Area::Payroll})
@@ -129,9 +115,9 @@ private:
         if (!list_.rows().find(view::printCheck == true))
             return dialogs().inform("Please select Employee(s) to print for.");
         const QDate checkDate = checkDate_.get_value();
-        if (checkDate.year() != today().year()) {
+        if (const QString refusal = checkYearRefusal(checkDate, today().year()); !refusal.isEmpty()) {
             checkDate_.mySetFocus();
-            return dialogs().warn(checkYearRefusal(checkDate, today().year()));
+            return dialogs().warn(refusal);
         }
 
         const PayrollCheckRun run{.stock = checkStock(stock_),

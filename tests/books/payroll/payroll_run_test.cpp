@@ -61,11 +61,11 @@ protected:
         list.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
     }
 
-    CheckRunResult printChecks(OutputKind kind = OutputKind::Printer)
+    CheckRunResult printChecks(OutputKind kind = OutputKind::Printer, QDate checkDate = updateDay)
     {
         OldPrint oprint(session, printers, kind);
         const PayrollCheckRun run{.company = "01",
-                                  .checkDate = updateDay,
+                                  .checkDate = checkDate,
                                   .begDate = updateDay.addDays(-7),
                                   .endDate = updateDay,
                                   .glChecking = "10100",
@@ -173,6 +173,24 @@ TEST_F(PayrollRun, AWeekFromCheck1001ToTheLedgerTheWorksheetAndBackByTheRestore)
     ASSERT_TRUE(update());
     EXPECT_EQ(postings().size(), 9);
     EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("eft_01_11052021a.eft")));
+}
+
+TEST_F(PayrollRun, AChecksDateInAnotherYearThanTheWorkingDatesIsRefusedWhoeverRunsIt)
+{
+    enterWeek("00001");
+    workplace.today = QDate(2021, 12, 31);
+    for (const QDate& other : {QDate(2022, 1, 7), QDate(2020, 12, 31)}) {
+        EXPECT_FALSE(printChecks(OutputKind::Printer, other).bDidPrint);
+        EXPECT_THAT(dialogs.takeShown().join("\n").toStdString(),
+                    testing::HasSubstr("worked out on the year to date of 2021, the year of the working date, so no "
+                                       "check can be dated " +
+                                       dateText(other).toStdString()));
+        EXPECT_TRUE(rows(paytran::table).empty());
+        EXPECT_TRUE(rows(payreg::table).empty());
+    }
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    EXPECT_TRUE(printChecks(OutputKind::Printer, QDate(2021, 12, 31)).isAccepted())
+        << qPrintable(dialogs.takeShown().join('\n'));
 }
 
 TEST_F(PayrollRun, AStubShowsItsDetailOnlyWhereTheLayoutLeavesRoomForIt)
