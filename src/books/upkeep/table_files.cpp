@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "books/statements/statement_files.h"
+#include "books/statements/stored_run.h"
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/backup/payroll_restore.h"
 #include "catalogue/catalogue.h"
@@ -175,8 +176,11 @@ bool isBooksFile(const QString& name)
     const QFileInfo file(name);
     const QString table = file.completeBaseName();
     const bool tableKind = isTableFile(name);
-    // The registers of the last update, which its restore withdraws.
-    if (tableKind && table.startsWith("_JIB", Qt::CaseInsensitive)) return true;
+    // The registers of the last update, which its restore withdraws, and its totals, which the next run is held
+    // against.
+    if (tableKind &&
+        (table.startsWith("_JIB", Qt::CaseInsensitive) || table.compare(lastUpdateTable, Qt::CaseInsensitive) == 0))
+        return true;
     // A few tables are kept under an extension of their own, and their memos and indexes beside them.
     const QString extension = '.' + file.suffix();
     if (std::ranges::any_of(allTables(), [&](const TableDef* known) {

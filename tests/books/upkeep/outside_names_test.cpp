@@ -59,8 +59,8 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
         inBooks("frmstate.fxp"), inBooks("BAKDAT.FPT"), inBooks("FRMSTATE.CDX"), program("INSTALL.DBF"),
         // Marks, journals and backups that a restore or a recovery reads.
         inBooks("PAYREST.RUN"), inBooks("payrest.run"), inBooks("TALVO.LCK"), inBooks("OP2021-05-31.OPC"),
-        inBooks("june.opc"), inBooks("BAKDATA.TXT"), inBooks("TRAN.BAC"), backup_.filePath("bakdata.txt"),
-        backup_.filePath("tran.dbf"),
+        inBooks("june.opc"), inBooks("BAKDATA.TXT"), inBooks("TRAN.BAC"), inBooks("duwarn.dbf"),
+        backup_.filePath("bakdata.txt"), backup_.filePath("tran.dbf"),
         // The saved e-file batches, their backups and the sheet's document.
         inBooks("Year end.1099"), inBooks("Year end.109~"), inBooks("PAYROLL.w2"), inBooks("PAYROLL.W~"),
         inBooks("Year end.A10"), inBooks("PAYROLL.AW2"), inBooks("EFILE.XML"),
@@ -89,6 +89,16 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
                               mine("scanslink/../../owners.txt"),
                               mine("bookslink/../Exports.txt")};
     for (const QString& path : allowed) EXPECT_EQ(judged(path), std::nullopt) << path.toStdString();
+}
+
+TEST_F(OutsideNamesTest, BooksOpenedThroughALinkAreJudgedWhereTheyReallyLie)
+{
+    Workplace throughLink = workplace;
+    throughLink.cDataDirectory = mine("bookslink");
+    for (const QString& path : {inBooks("BAKDAT.FXP"), inBooks("SCANS/new.pdf"), mine("bookslink/NOTES/x.txt"),
+                                mine("scanslink/../june.OPC"), mine("hard.pdf")})
+        EXPECT_TRUE(refusalOfOutsideTarget(throughLink, path)) << path.toStdString();
+    EXPECT_EQ(refusalOfOutsideTarget(throughLink, inBooks("vendors.xls")), std::nullopt);
 }
 
 TEST_F(OutsideNamesTest, ANameWithAControlCharacterIsRefusedAndShownWithIt)
