@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "data/row_filter.h"
 #include "data/table_access.h"
+#include "xbase/table_export.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,9 +118,15 @@ Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorte
     return rows;
 }
 
-std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target)
+std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target,
+                                       ExportKind kind)
 {
     if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) return refusal;
+    if (exportType(kind).extension == "DBF")
+        for (const QString& memos : memoFilesBeside(target))
+            if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), memos))
+                return QString("%1 is written with its memos beside it, and %2")
+                    .arg(QDir::toNativeSeparators(target), *refusal);
     if (isSameFile(source, target))
         return QString("%1 is the file being exported and cannot be written over.")
             .arg(QDir::toNativeSeparators(target));

@@ -37,8 +37,10 @@ Condition exportCondition(const Schema& schema, const std::vector<ExportTest>& t
 /// The rows of the request, with only its fields; unsorted when `sorted` is false.
 Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorted = true);
 
-/// Why `target` may not be written, or nothing: the files of the books, as `refusalOfOutsideTarget` judges them,
-/// and the source itself under any name.
-std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target);
+/// Why `target` may not be written as `kind`, or nothing: the files of the books, as `refusalOfOutsideTarget` judges
+/// them, and the source itself under any name. A table is written with the memo files beside it, which are judged
+/// as well.
+std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target,
+                                       ExportKind kind = ExportKind::Table2x);
 
 }  // namespace talvo

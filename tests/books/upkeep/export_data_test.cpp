@@ -165,5 +165,24 @@ TEST_F(ExportDataTest, TheSettingsTablesMarksScansBatchesAndTheInstallationAreRe
     EXPECT_FALSE(refusalOfTarget(session, outside, out_.filePath("vendors.txt")));
 }
 
+TEST_F(ExportDataTest, ATableIsNotWrittenWhereItsMemosWouldReplaceThoseOfTheBooks)
+{
+    const QString source = QDir(dataPath()).filePath("VENDOR.DBF");
+    const QString memos = QDir(dataPath()).filePath("LDESC.FPT");
+    ASSERT_TRUE(QFile::exists(memos));
+    ASSERT_TRUE(QFile::link(memos, out_.filePath("notes.fpt")));
+    for (const ExportKind kind : {ExportKind::Table2x, ExportKind::TableOlder, ExportKind::DBase4}) {
+        for (const QString& target : {QDir(dataPath()).filePath("ldesc.txt"), out_.filePath("notes.dbf")}) {
+            const std::optional<QString> refusal = refusalOfTarget(session, source, target, kind);
+            ASSERT_TRUE(refusal) << target.toStdString();
+            EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("is written with its memos beside it, and"));
+        }
+    }
+    // Other kinds write the one file, and a table elsewhere has no memos of the books beside it.
+    EXPECT_FALSE(refusalOfTarget(session, source, QDir(dataPath()).filePath("ldesc.txt"), ExportKind::Delimited));
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("notes.xls"), ExportKind::Excel5));
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("vendors.dbf"), ExportKind::Table2x));
+}
+
 }  // namespace
 }  // namespace talvo
