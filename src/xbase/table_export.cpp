@@ -112,6 +112,16 @@ QString beside(const QString& path, const QString& extension)
 
 }  // namespace
 
+QStringList memoFilesBeside(const QString& path)
+{
+    const QFileInfo table(path);
+    QStringList files{beside(path, "FPT"), beside(path, "DBT")};
+    for (const char* extension : {".FPT", ".DBT", ".fpt", ".dbt"})
+        files << table.dir().filePath(table.completeBaseName() + extension);
+    files.removeDuplicates();
+    return files;
+}
+
 Schema schemaFor(const Schema& schema, TableLayout layout)
 {
     std::vector<Field> fields;
@@ -123,8 +133,7 @@ void writeTableFile(const QString& path, const Schema& schema, const std::vector
 {
     const Schema written = schemaFor(schema, layout);
     // A memo file left by an earlier table of that name would be taken for this one's.
-    for (const char* extension : {".FPT", ".DBT", ".fpt", ".dbt"})
-        QFile::remove(QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + extension));
+    for (const QString& memos : memoFilesBeside(path)) QFile::remove(memos);
     File table = emptyFile(path);
     const std::string header = headerFor(written, layout, static_cast<int>(rows.size()));
     table.write(0, header);

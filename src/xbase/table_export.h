@@ -3,6 +3,8 @@
 
 #include "xbase/record.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace talvo {
@@ -14,6 +16,9 @@ enum class TableLayout {
 
 /// The columns as `layout` can hold them: integers, currency, doubles and moments become numbers or text.
 Schema schemaFor(const Schema& schema, TableLayout layout);
+
+/// The memo files beside a table written at `path`, as `writeTableFile` names them: it replaces or removes each.
+QStringList memoFilesBeside(const QString& path);
 
 /// Replaces whatever is at `path` by a table of `rows`, with no index, outside any folder's locks and journal.
 /// The rows may have any columns; those of `schemaFor` are taken from them by name.

@@ -32,6 +32,8 @@ void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QString staged = path + ".new";
     try {
+        // A file left there, or a link, would take the bytes wherever it leads.
+        removeFile(staged);
         File file = File::create(staged);
         file.truncate(0);
         file.write(0, {bytes.constData(), size_t(bytes.size())});

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "books/efile/batch_file.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/maginfo.h"
 
 #include <QFileInfo>
@@ -36,20 +37,28 @@ MagFileInfo getMagFileInfo(DataSession& session, const QString& state, const QSt
 
 std::optional<QString> saveMagneticMedia(DataSession& session, const QString& encoded, const MagFileInfo& info)
 {
+    Dialogs& dialogs = session.dialogs();
+    // Only a name: the table of the installation chooses the file, never the folder, and never one of the books.
+    const QString name = QFileInfo(info.filename).fileName();
+    const QString target = QDir(session.dataDirectory().path()).filePath(name.isEmpty() ? "NotFound" : name);
+    if (const std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) {
+        dialogs.stop("The magnetic media file in the E-File service's reply cannot be saved under the name that "
+                     "maginfo gives it: " +
+                     *refusal +
+                     "  Nothing has been saved.  Your confirmation stands; please have maginfo corrected "
+                     "and ask the E-File service for the file.");
+        return std::nullopt;
+    }
     // Base64 in XML may be broken into lines; anything else that is not of its alphabet is refused.
     QByteArray text = encoded.toLatin1();
     text.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-    Dialogs& dialogs = session.dialogs();
     if (text.isEmpty() || !decoded) {
         dialogs.stop("The magnetic media file in the E-File service's reply is not base64 text, so it could not "
                      "be read and nothing has been saved.  Your confirmation stands; please ask the E-File "
                      "service for the file.");
         return std::nullopt;
     }
-    // Only a name: the table of the installation chooses the file, never the folder.
-    const QString name = QFileInfo(info.filename).fileName();
-    const QString target = QDir(session.dataDirectory().path()).filePath(name.isEmpty() ? "NotFound" : name);
     try {
         replaceFile(target, *decoded);
     } catch (const Error& error) {

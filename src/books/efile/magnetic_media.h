@@ -16,8 +16,8 @@ struct MagFileInfo {
 MagFileInfo getMagFileInfo(DataSession& session, const QString& state, const QString& formType);
 
 /// Decodes `encoded` and saves it under the name that `info` gives, in the data folder, replacing an older file of
-/// that name, and says where. None, having said why and written nothing, when the text is not base64 or the file
-/// cannot be written.
+/// that name, and says where. None, having said why and written nothing, when the name is one that no file from
+/// outside may be given there (`refusalOfOutsideTarget`), the text is not base64 or the file cannot be written.
 std::optional<QString> saveMagneticMedia(DataSession& session, const QString& encoded, const MagFileInfo& info);
 
 }  // namespace talvo

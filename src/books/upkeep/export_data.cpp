@@ -5,11 +5,10 @@
 #include "catalogue/catalogue.h"
 #include "data/row_filter.h"
 #include "data/table_access.h"
+#include "xbase/table_export.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -79,23 +78,6 @@ Condition test(const Field& field, ExportOperator op, const Value& value, bool e
     return {};
 }
 
-/// The device and file number, which the same file has under any name.
-std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return std::pair(status.st_dev, status.st_ino);
-}
-
-/// The path as given and each that its links lead to, the last being the file that a write reaches.
-QStringList pathsOf(const QString& target)
-{
-    QStringList paths{QFileInfo(target).absoluteFilePath()};
-    for (QFileInfo file(target); file.isSymLink() && paths.size() < 40; file.setFile(file.symLinkTarget()))
-        paths << file.symLinkTarget();
-    return paths;
-}
-
 }  // namespace
 
 Condition exportCondition(const Schema& schema, const std::vector<ExportTest>& tests, bool exact)
@@ -136,25 +118,18 @@ Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorte
     return rows;
 }
 
-std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target)
+std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target,
+                                       ExportKind kind)
 {
-    const QString refusal = QFileInfo(target).fileName() + " is a file of the books and cannot be written over.";
-    const QStringList paths = pathsOf(target);
-    std::vector<std::pair<dev_t, ino_t>> guarded;
-    if (const auto identity = identityOf(source)) guarded.push_back(*identity);
-    for (const QString& folder : {session.dataDirectory().path(), session.programDirectory().path()}) {
-        QStringList there;
-        for (const QString& path : paths)
-            if (const QFileInfo file(path); isSameFolder(file.absolutePath(), folder)) there << file.fileName();
-        if (std::ranges::any_of(there, isBooksFile)) return refusal;
-        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-            if (!isTableFile(file.fileName()) && !isBooksFile(file.fileName())) continue;
-            if (const auto identity = identityOf(file.filePath())) guarded.push_back(*identity);
-            if (there.contains(file.fileName(), Qt::CaseInsensitive)) return refusal;
-        }
-    }
-    if (const auto identity = identityOf(target); identity && std::ranges::find(guarded, *identity) != guarded.end())
-        return refusal;
+    if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) return refusal;
+    if (exportType(kind).extension == "DBF")
+        for (const QString& memos : memoFilesBeside(target))
+            if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), memos))
+                return QString("%1 is written with its memos beside it, and %2")
+                    .arg(QDir::toNativeSeparators(target), *refusal);
+    if (isSameFile(source, target))
+        return QString("%1 is the file being exported and cannot be written over.")
+            .arg(QDir::toNativeSeparators(target));
     return std::nullopt;
 }
 

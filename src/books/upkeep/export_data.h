@@ -37,9 +37,10 @@ Condition exportCondition(const Schema& schema, const std::vector<ExportTest>& t
 /// The rows of the request, with only its fields; unsorted when `sorted` is false.
 Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorted = true);
 
-/// Why `target` may not be written, or nothing. The source is refused, and in the data and program directories every
-/// file of the books (`isBooksFile`) and every table, memo or index file that is there, whatever the case of their
-/// names: also through a link, or under another name of the same file.
-std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target);
+/// Why `target` may not be written as `kind`, or nothing: the files of the books, as `refusalOfOutsideTarget` judges
+/// them, and the source itself under any name. A table is written with the memo files beside it, which are judged
+/// as well.
+std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target,
+                                       ExportKind kind = ExportKind::Table2x);
 
 }  // namespace talvo

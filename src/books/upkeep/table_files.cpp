@@ -1,13 +1,142 @@
 #include "books/upkeep/table_files.h"
 
+#include "base/paths.h"
 #include "books/statements/statement_files.h"
+#include "books/statements/stored_run.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/backup/payroll_restore.h"
 #include "catalogue/catalogue.h"
+#include "data/workplace.h"
+#include "outside/installation.h"
 #include "xbase/journal.h"
 
 #include <QDir>
+#include <QDirIterator>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace talvo {
+namespace {
+
+using Identity = std::pair<dev_t, ino_t>;
+
+/// The device and file number, which the same file has under any name; none when there is no such file.
+std::optional<Identity> identityOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return Identity(status.st_dev, status.st_ino);
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QString("/") : path.left(slash);
+}
+
+/// Where a write to `path` lands, found as the system finds it: step by step from the folder reached so far, a link
+/// followed where it stands (so that a ".." after it leaves the folder it leads to, not the one it lies in), and the
+/// steps past the last that exists taken as written. None past 40 links, where the system gives up as well.
+std::optional<QString> landingOf(const QString& path)
+{
+    QStringList steps = path.split('/', Qt::SkipEmptyParts);
+    QString reached = path.startsWith('/') ? QString("/") : QDir::currentPath();
+    int links = 0;
+    while (!steps.isEmpty()) {
+        const QString step = steps.takeFirst();
+        if (step == ".") continue;
+        if (step == "..") {
+            reached = parentOf(reached);
+            continue;
+        }
+        const QString next = reached.endsWith('/') ? reached + step : reached + '/' + step;
+        const std::filesystem::path entry(QFile::encodeName(next).toStdString());
+        std::error_code failure;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(entry, failure))) {
+            const std::filesystem::path leadsTo = std::filesystem::read_symlink(entry, failure);
+            if (!failure && !leadsTo.empty()) {
+                if (++links > 40) return std::nullopt;
+                const QString to = QFile::decodeName(leadsTo.native().c_str());
+                if (to.startsWith('/')) reached = "/";
+                steps = to.split('/', Qt::SkipEmptyParts) + steps;
+                continue;
+            }
+        }
+        reached = next;
+    }
+    return reached;
+}
+
+bool isSameFolderOrFile(const QString& a, const QString& b)
+{
+    return isSameFile(a, b) || isSameFolder(a, b);
+}
+
+/// A folder whose files the books keep: only those that `isBooksFile` names and the tables there, or every file at
+/// any depth below it.
+struct KeptFolder {
+    QString path;
+    bool whole = false;
+
+    bool holds(const QString& folder) const
+    {
+        if (!whole) return isSameFolderOrFile(folder, path);
+        for (QString above = folder;; above = parentOf(above)) {
+            if (isSameFolderOrFile(above, path)) return true;
+            if (above == "/") return false;
+        }
+    }
+
+    /// Whether `name` in it is a file of the books.
+    bool keeps(const QString& name) const
+    {
+        return whole || isBooksFile(name) || (isTableFile(name) && existsIn(path, name));
+    }
+
+    /// Whether a file of the books in it is the file `identity` under another name.
+    bool keepsFile(const Identity& identity) const
+    {
+        const auto depth = whole ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags;
+        for (QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::System, depth); files.hasNext();) {
+            const QString file = files.next();
+            if (identityOf(file) == identity && keeps(files.fileName())) return true;
+        }
+        return false;
+    }
+};
+
+std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& landingFolder)
+{
+    std::vector<KeptFolder> kept;
+    for (const QString& home : {folders.cDataDirectory, folders.cProgramDirectory}) {
+        if (home.isEmpty()) continue;
+        kept.push_back({home});
+        // The scanned documents and their notes, each file of which a row of the books names.
+        for (const char* below : {"SCANS", "NOTES"}) kept.push_back({pathIn(home, below), true});
+    }
+    if (!folders.cDataDirectory.isEmpty())
+        for (const char* archives :
+             {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder, AutoBackup::runFolder})
+            kept.push_back({pathIn(folders.cDataDirectory, archives), true});
+    // A complete backup, which a restore copies into the books as it stands.
+    if (existsIn(landingFolder, "BAKDATA.TXT")) kept.push_back({landingFolder});
+    return kept;
+}
+
+/// The path with each control character as \xNN, so that a message can show it.
+QString visibly(const QString& path)
+{
+    QString shown;
+    for (const QChar character : path)
+        shown += character.category() == QChar::Other_Control
+                     ? "\\x" + QString("%1").arg(character.unicode(), 2, 16, QChar('0')).toUpper()
+                     : QString(character);
+    return shown;
+}
+
+}  // namespace
 
 QStringList tableFilesIn(const QString& folder)
 {
@@ -21,6 +150,12 @@ bool isSameFolder(const QString& a, const QString& b)
         return folder.exists() ? folder.canonicalPath() : QDir::cleanPath(folder.absolutePath());
     };
     return resolved(a).compare(resolved(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    const auto first = identityOf(a);
+    return first && first == identityOf(b);
 }
 
 TableCopy indexedCopy(const Directory& source, const QString& file, const QString& name)
@@ -39,13 +174,20 @@ bool isTableFile(const QString& name)
 bool isBooksFile(const QString& name)
 {
     const QFileInfo file(name);
-    if (isTableFile(name)) {
-        const QString table = file.completeBaseName();
-        // The registers of the last update, which its restore withdraws.
-        if (table.startsWith("_JIB", Qt::CaseInsensitive)) return true;
-        return std::ranges::any_of(
-            allTables(), [&](const TableDef* known) { return table.compare(known->name, Qt::CaseInsensitive) == 0; });
-    }
+    const QString table = file.completeBaseName();
+    const bool tableKind = isTableFile(name);
+    // The registers of the last update, which its restore withdraws, and its totals, which the next run is held
+    // against.
+    if (tableKind &&
+        (table.startsWith("_JIB", Qt::CaseInsensitive) || table.compare(lastUpdateTable, Qt::CaseInsensitive) == 0))
+        return true;
+    // A few tables are kept under an extension of their own, and their memos and indexes beside them.
+    const QString extension = '.' + file.suffix();
+    if (std::ranges::any_of(allTables(), [&](const TableDef* known) {
+            return table.compare(known->name, Qt::CaseInsensitive) == 0 &&
+                   (tableKind || extension.compare(known->extension, Qt::CaseInsensitive) == 0);
+        }))
+        return true;
     static const QStringList others{
         "TALVO.LCK",  // The commit journal, and the way back of a commit that another workstation has under way.
         Journal::setAsideName,
@@ -56,6 +198,7 @@ bool isBooksFile(const QString& name)
         "*.PAC",  // The payroll update's.
         "*.PAX",
         QString("*") + StatementFiles::storedExtension,
+        "*.OPC",  // The stored statement of the update that can be restored.
         StatementFiles::pendingPages,
         StatementFiles::pendingUpdate,
         "*.jib",
@@ -63,8 +206,42 @@ bool isBooksFile(const QString& name)
         payrollRestoreMark,
         "CONVERTING.RUN",
         "BAKUPDIR.TXT",  // Where the complete backup that a restore proposes lies.
+        "BAKDATA.TXT",   // When and from where a complete backup was made.
+        "*.1099",        // The saved e-file batches, the accepted ones and the backups of each change.
+        "*.W2",
+        "*.A10",
+        "*.AW2",
+        "*.109~",
+        "*.W~",
+        "*.A1~",
+        "*.AW~",
+        "efile.xml",
+        Installation::fileName,
     };
     return QDir::match(others, file.fileName());
+}
+
+std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path)
+{
+    if (std::ranges::any_of(path, [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(path));
+    const std::optional<QString> landing = landingOf(path);
+    if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(path);
+    const QFileInfo file(*landing);
+    const std::optional<Identity> identity = identityOf(*landing);
+    for (const KeptFolder& kept : keptFolders(folders, file.path())) {
+        if (kept.holds(file.path()) && kept.keeps(file.fileName())) {
+            if (kept.whole)
+                return QString("%1 lies in %2, whose files the books keep, and cannot be written.")
+                    .arg(QDir::toNativeSeparators(*landing), QDir::toNativeSeparators(kept.path));
+            return QString("%1 is a file of the books and cannot be written over.")
+                .arg(QDir::toNativeSeparators(*landing));
+        }
+        if (identity && kept.keepsFile(*identity))
+            return QString("%1 is another name of a file of the books and cannot be written over.")
+                .arg(QDir::toNativeSeparators(path));
+    }
+    return std::nullopt;
 }
 
 }  // namespace talvo

@@ -6,13 +6,20 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace talvo {
+
+struct Workplace;
 
 /// The names of its ".DBF" files, sorted.
 QStringList tableFilesIn(const QString& folder);
 
 /// Whether both paths name one folder, be it through a link or in other capitals.
 bool isSameFolder(const QString& a, const QString& b);
+
+/// Whether both paths reach one existing file, by whatever name or link.
+bool isSameFile(const QString& a, const QString& b);
 
 /// A copy of `file` with the tags that the catalogue gives it, whatever index the source has. It is named `name`, or
 /// else as the source is.
@@ -22,10 +29,21 @@ TableCopy indexedCopy(const Directory& source, const QString& file, const QStrin
 bool isTableFile(const QString& name);
 
 /// Whether a file of this name, in the data or the program directory, is one that the books keep or that a restore
-/// or a recovery reads: a table of the books with its memo and index, the registers of the last update, the commit
-/// journal and the files of a commit under way, the backups of the updates, the stored statements and the pending
-/// run's pages, the statements to be e-mailed, the EFTPS worksheets and the marks of work that was cut off. By the
-/// name alone, in any case; a table that the user made there is known only by its file.
+/// or a recovery reads: a table of the catalogue with its memo and index, under whatever extension the catalogue
+/// gives it, the registers of the last update, the commit journal and the files of a commit under way, the backups of
+/// the updates, the stored statements with the mark of the one whose update can be restored, the pending run's
+/// pages, the statements to be e-mailed, the EFTPS worksheets, the saved e-file batches and their backups, the
+/// complete backup's note, the installation's settings and the marks of work that was cut off. By the name alone,
+/// in any case; a table that the user made there is known only by its file.
 bool isBooksFile(const QString& name);
+
+/// Why a file whose name came from outside may not be written at `path`, or nothing when it may. The path is
+/// resolved as the system resolves it, through every link and "..", to the file that a write would reach (for one
+/// yet to be made, in its nearest existing folder); that file is refused when it is a file of the books
+/// (`isBooksFile`) or an existing table, memo or index in the data or the program directory or in a complete backup,
+/// when it lies under their scanned documents, notes or archives, or when it is one of those files under another
+/// name (a hard link). A path holding a control character is refused as well, since it would be cut short or keep
+/// the character in the name.
+std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path);
 
 }  // namespace talvo

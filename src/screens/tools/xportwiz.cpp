@@ -253,7 +253,7 @@ private:
     /// Never over a file of the books; over any other file only when the user says so.
     bool mayWrite(const QString& target)
     {
-        if (const std::optional<QString> refusal = refusalOfTarget(session(), source_->get_value(), target)) {
+        if (const std::optional<QString> refusal = refusalOfTarget(session(), source_->get_value(), target, kind())) {
             dialogs().stop(*refusal);
             return false;
         }
@@ -316,7 +316,7 @@ private:
         }
         // The file may have been made, or the books moved, since it was chosen.
         if (const std::optional<QString> refusal =
-                refusalOfTarget(session(), source_->get_value(), target_->get_value())) {
+                refusalOfTarget(session(), source_->get_value(), target_->get_value(), kind())) {
             dialogs().stop(*refusal);
             return;
         }

@@ -133,5 +133,56 @@ TEST_F(ExportDataTest, NoFileThatTheBooksKeepOrARestoreReadsCanBeTheTarget)
     EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("books/owners.txt")));
 }
 
+TEST_F(ExportDataTest, TheSettingsTablesMarksScansBatchesAndTheInstallationAreRefusedInWords)
+{
+    const QString source = QDir(dataPath()).filePath("VENDOR.DBF");
+    const QDir books(dataPath());
+    ASSERT_TRUE(books.mkpath("SCANS"));
+    ASSERT_TRUE(QFile::link(books.filePath("SCANS"), out_.filePath("scans")));
+    const QString canonical = books.canonicalPath();
+    const struct {
+        QString target, says;
+    } cases[] = {
+        {books.filePath("BAKDAT.FXP"), canonical + "/BAKDAT.FXP is a file of the books"},
+        {books.filePath("OP2021-06-30.OPC"), canonical + "/OP2021-06-30.OPC is a file of the books"},
+        {books.filePath("SCANS/SCAN_AB12CD34E.pdf"), "whose files the books keep"},
+        {books.filePath("Year end.1099"), "Year end.1099 is a file of the books"},
+        {QDir(programPath()).filePath("talvo.conf"), "talvo.conf is a file of the books"},
+        {out_.filePath("scans/../PAYREST.RUN"), canonical + "/PAYREST.RUN is a file of the books"},
+        {out_.filePath("vendor.dbf\n"), "holds a control character"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> refusal = refusalOfTarget(session, source, c.target);
+        ASSERT_TRUE(refusal) << c.target.toStdString();
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr(c.says.toStdString()));
+    }
+    // The source itself, outside the books, under another name.
+    const QString outside = out_.filePath("vendors.dbf");
+    ASSERT_TRUE(QFile::copy(source, outside));
+    ASSERT_TRUE(QFile::link(outside, out_.filePath("again.dbf")));
+    EXPECT_THAT(refusalOfTarget(session, outside, out_.filePath("again.dbf"))->toStdString(),
+                testing::HasSubstr("is the file being exported"));
+    EXPECT_FALSE(refusalOfTarget(session, outside, out_.filePath("vendors.txt")));
+}
+
+TEST_F(ExportDataTest, ATableIsNotWrittenWhereItsMemosWouldReplaceThoseOfTheBooks)
+{
+    const QString source = QDir(dataPath()).filePath("VENDOR.DBF");
+    const QString memos = QDir(dataPath()).filePath("LDESC.FPT");
+    ASSERT_TRUE(QFile::exists(memos));
+    ASSERT_TRUE(QFile::link(memos, out_.filePath("notes.fpt")));
+    for (const ExportKind kind : {ExportKind::Table2x, ExportKind::TableOlder, ExportKind::DBase4}) {
+        for (const QString& target : {QDir(dataPath()).filePath("ldesc.txt"), out_.filePath("notes.dbf")}) {
+            const std::optional<QString> refusal = refusalOfTarget(session, source, target, kind);
+            ASSERT_TRUE(refusal) << target.toStdString();
+            EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("is written with its memos beside it, and"));
+        }
+    }
+    // Other kinds write the one file, and a table elsewhere has no memos of the books beside it.
+    EXPECT_FALSE(refusalOfTarget(session, source, QDir(dataPath()).filePath("ldesc.txt"), ExportKind::Delimited));
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("notes.xls"), ExportKind::Excel5));
+    EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("vendors.dbf"), ExportKind::Table2x));
+}
+
 }  // namespace
 }  // namespace talvo

@@ -44,6 +44,11 @@ TEST_F(ExportWizardScreens, ExportsTheFilteredVendorsAndNeverOverATableOfTheBook
     press("Save As");
     chooseFile(QDir(dataPath()).filePath("vendor.dbf"));
     expectMessage("vendor.dbf is a file of the books and cannot be written over.");
+    // Nor one kept under an extension of its own, reached through a link to the books.
+    ASSERT_TRUE(QFile::link(dataPath(), out_.filePath("books")));
+    press("Save As");
+    chooseFile(out_.filePath("books/bakdat.fxp"));
+    expectMessage("bakdat.fxp is a file of the books and cannot be written over.");
     press("Save As");
     const QString target = out_.filePath("vendors.xls");
     chooseFile(target);

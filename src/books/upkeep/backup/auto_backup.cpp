@@ -16,9 +16,6 @@ namespace talvo {
 namespace {
 
 constexpr char title[] = "Auto Backup";
-constexpr char automaticFolder[] = "AutoBack";
-constexpr char systemFolder[] = "SysBack";
-constexpr char runFolder[] = "RevTotStubBack";
 
 QStringList tableFiles(const QString& tables)
 {

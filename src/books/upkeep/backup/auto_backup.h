@@ -10,6 +10,12 @@ namespace talvo {
 
 class AutoBackup : public bo {
 public:
+    // The folders of the data directory that keep the archives.
+    static constexpr char automaticFolder[] = "AutoBack";
+    static constexpr char systemFolder[] = "SysBack";
+    static constexpr char restoreFolder[] = "SysOpRestore";  ///< The system backup made before a run is restored.
+    static constexpr char runFolder[] = "RevTotStubBack";
+
     explicit AutoBackup(DataSession& session);
 
     // These are false, after a message, when their folder cannot be made. Any other failure is thrown.
