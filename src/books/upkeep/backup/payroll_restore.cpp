@@ -142,6 +142,15 @@ Cut cutOf(const Directory& books, const RestoreMarkText& mark)
     return stampOf(books, "PAYTRAN") == mark.stamp ? Cut::AfterPutBack : Cut::Unmatched;
 }
 
+/// What became of a mark found at the start of a payroll form or a restore.
+enum class Settled {
+    NoMark,
+    Finished,
+    SetAside,  ///< It matched nothing, and nothing has been changed.
+    Declined,  ///< The user chose not to finish from the backup a mark that does not name one.
+    NotNow,    ///< It is left for later: another workstation is restoring, or holds a payroll table.
+};
+
 QString underWay(const RestoreMark& mark)
 {
     const QString name = mark.text().workstation;
@@ -151,12 +160,12 @@ QString underWay(const RestoreMark& mark)
 }
 
 /// Where the mark does not lead to a backup, the payroll would be withdrawn on its word alone.
-bool setAside(DataSession& session, RestoreMark& mark, const QString& why)
+Settled setAside(DataSession& session, RestoreMark& mark, const QString& why, Settled outcome = Settled::SetAside)
 {
     mark.setAside();
     session.dialogs().warn(why + "\n\nNo payroll posting has been changed, and the mark has been set aside as " +
                            setAsideRestoreMark + ".");
-    return true;
+    return outcome;
 }
 
 QString nothingToFinish(DataSession& session, const QString& why)
@@ -165,18 +174,18 @@ QString nothingToFinish(DataSession& session, const QString& why)
            session.workplace().cDataDirectory + ", but " + why + "  There was nothing to finish.";
 }
 
-bool finishFromCopies(DataSession& session, RestoreMark& mark, const QString& done)
+Settled finishFromCopies(DataSession& session, RestoreMark& mark, const QString& done)
 {
     if (testFiles(session, session.dataDirectory().path(), testedTables)) {
         session.dialogs().warn(cutShort + "  It cannot be finished now." + notYet);
-        return false;
+        return Settled::NotNow;
     }
     restoreFromCopies(session, mark);
     session.dialogs().inform(done + "\n\n" + restoreFinished);
-    return true;
+    return Settled::Finished;
 }
 
-bool finish(DataSession& session, RestoreMark& mark)
+Settled finish(DataSession& session, RestoreMark& mark)
 {
     const Directory& books = session.dataDirectory();
     switch (cutOf(books, mark.text())) {
@@ -198,7 +207,8 @@ bool finish(DataSession& session, RestoreMark& mark)
                                   Answer::No))
             return finishFromCopies(session, mark, cutShort + "  It has now been finished from the backup.");
         return setAside(session, mark,
-                        "The payroll backup has not been restored: Payroll, Restore Payroll Backup still can.");
+                        "The payroll backup has not been restored: Payroll, Restore Payroll Backup still can.",
+                        Settled::Declined);
     case Cut::Unmatched: break;
     }
     return setAside(session, mark,
@@ -207,11 +217,36 @@ bool finish(DataSession& session, RestoreMark& mark)
                                                  : "no payroll backup is left there for it to be finished from."));
 }
 
+Settled settle(DataSession& session)
+{
+    if (!isPayrollRestoreUnfinished(session)) return Settled::NoMark;
+    try {
+        RestoreMark mark = RestoreMark::find(session.dataDirectory().path());
+        if (mark.state() == RestoreMark::State::Absent) return Settled::NoMark;
+        if (mark.state() == RestoreMark::State::HeldElsewhere) {
+            session.dialogs().warn(underWay(mark));
+            return Settled::NotNow;
+        }
+        return finish(session, mark);
+    } catch (const Error& failure) {
+        session.closeTables();
+        session.dialogs().warn(cutShort + "  It could not be finished from the backup:\n" + failure.message() + notYet);
+        return Settled::NotNow;
+    }
+}
+
 }  // namespace
 
 bool payRest(DataSession& session)
 {
-    if (isPayrollRestoreUnfinished(session)) return finishPayrollRestore(session);
+    switch (settle(session)) {
+    case Settled::Finished: return true;
+    case Settled::Declined:
+    case Settled::NotNow: return false;
+    // A mark that matched nothing no longer stands in the way of the restore that was asked for.
+    case Settled::NoMark:
+    case Settled::SetAside: break;
+    }
     if (!mayRestore(session)) return false;
     // Laid before anything changes: the postings are withdrawn before the printed run comes back, and a restore
     // cut off between the two is finished from the copies rather than left for an update to post the run again.
@@ -220,7 +255,7 @@ bool payRest(DataSession& session)
         books.path(), {.stamp = stampOf(books, payrollCopy), .workstation = session.workplace().cUser});
     // Another workstation began a restore at the same moment.
     if (!mark) {
-        finishPayrollRestore(session);
+        settle(session);
         return false;
     }
     restoreFromCopies(session, *mark);
@@ -235,20 +270,7 @@ bool isPayrollRestoreUnfinished(DataSession& session)
 
 bool finishPayrollRestore(DataSession& session)
 {
-    if (!isPayrollRestoreUnfinished(session)) return true;
-    try {
-        RestoreMark mark = RestoreMark::find(session.dataDirectory().path());
-        if (mark.state() == RestoreMark::State::Absent) return true;
-        if (mark.state() == RestoreMark::State::HeldElsewhere) {
-            session.dialogs().warn(underWay(mark));
-            return false;
-        }
-        return finish(session, mark);
-    } catch (const Error& failure) {
-        session.closeTables();
-        session.dialogs().warn(cutShort + "  It could not be finished from the backup:\n" + failure.message() + notYet);
-        return false;
-    }
+    return settle(session) != Settled::NotNow;
 }
 
 bool mayRunPayroll(DataSession& session)

@@ -15,7 +15,8 @@ namespace talvo {
 
 class DataSession;
 
-/// Asks first. False when nothing was restored. Finishes, without asking, a restore that was cut off.
+/// Asks first. False when nothing was restored. Settles a mark that lies there first, as the next start would: a
+/// restore that was cut off is finished, and one that matched nothing is set aside before this one is asked for.
 bool payRest(DataSession& session);
 
 bool isPayrollRestoreUnfinished(DataSession& session);

@@ -110,6 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"CutShortAtItsVeryEnd", Planted::Stamped, false, {}, false, "There was nothing left to do."}),
     [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
+TEST_F(RestoreMarks, AMarkOfAnotherBackupIsSetAsideBeforeTheRestoreThatWasAskedFor)
+{
+    plant(Planted::OtherStamp);
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(payRest(session));
+    const QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_THAT(shown[0].toStdString(), testing::HasSubstr("does not belong to the payroll backup there"));
+    EXPECT_THAT(shown[1].toStdString(), testing::HasSubstr("RESTORE this Backup made before Payroll Update?"));
+    EXPECT_EQ(state(), restored_);
+}
+
 /// Lets another workstation start while the restore is under way, as soon as the restore first says how it is doing.
 class Interrupted : public SilentProgress {
 public:
