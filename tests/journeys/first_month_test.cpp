@@ -118,15 +118,21 @@ protected:
         closeWindow();
     }
 
-    /// July printed as a month's run, then posted by another workstation whose disk fills up after the posting.
-    void postJulyCutOffAtItsEnd()
+    /// July's one invoice, with its statements and checks printed; the update form is open.
+    void printJuly(MonthEnd& july)
     {
-        MonthEnd july(*this, today, programPath());
         july.open();
         addMasterFiles();
         journey::enterInvoice(*this, "PUMP1", "77");
         july.printStatements();
         july.printChecks();
+    }
+
+    /// July printed as a month's run, then posted by another workstation whose disk fills up after the posting.
+    void postJulyCutOffAtItsEnd()
+    {
+        MonthEnd july(*this, today, programPath());
+        printJuly(july);
         press("Cancel");
         stop();
         {
@@ -194,11 +200,7 @@ TEST_F(FirstMonth, GoesFromTheStarterBooksToABackup)
 TEST_F(FirstMonth, WithoutRevenueHasNoChecksAndIsUpdatedAllTheSame)
 {
     MonthEnd july(*this, today, programPath());
-    july.open();
-    addMasterFiles();
-    journey::enterInvoice(*this, "PUMP1", "77");
-    july.printStatements();
-    july.printChecks();
+    printJuly(july);
     july.update();
     july.printTrialBalance();
     EXPECT_THAT(lines("trial-balance.pdf"), Contains("11300 Accounts Receivable 0.00 1,000.00 0.00 1,000.00"));
