@@ -118,6 +118,34 @@ protected:
         closeWindow();
     }
 
+    /// July's one invoice, with its statements and checks printed; the update form is open.
+    void printJuly(MonthEnd& july)
+    {
+        july.open();
+        addMasterFiles();
+        journey::enterInvoice(*this, "PUMP1", "77");
+        july.printStatements();
+        july.printChecks();
+    }
+
+    /// July printed as a month's run, then posted by another workstation whose disk fills up after the posting.
+    void postJulyCutOffAtItsEnd()
+    {
+        MonthEnd july(*this, today, programPath());
+        printJuly(july);
+        press("Cancel");
+        stop();
+        {
+            RecordingPrinters printers;
+            const FullDisk disk("_JIBTRAN.DBF.talvo-new");
+            ASSERT_TRUE(opupd(session, printers,
+                              {.trandate = {2021, 7, 31}, .glcash = scripted::cashAccount, .storedName = "OP2021-07"}));
+        }
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                    HasSubstr("The update has been posted, but could not be finished."));
+        session.closeTables();
+    }
+
     std::string printFinancial(const QString& report)
     {
         menu("Financials > " + report);
@@ -172,11 +200,7 @@ TEST_F(FirstMonth, GoesFromTheStarterBooksToABackup)
 TEST_F(FirstMonth, WithoutRevenueHasNoChecksAndIsUpdatedAllTheSame)
 {
     MonthEnd july(*this, today, programPath());
-    july.open();
-    addMasterFiles();
-    journey::enterInvoice(*this, "PUMP1", "77");
-    july.printStatements();
-    july.printChecks();
+    printJuly(july);
     july.update();
     july.printTrialBalance();
     EXPECT_THAT(lines("trial-balance.pdf"), Contains("11300 Accounts Receivable 0.00 1,000.00 0.00 1,000.00"));
@@ -184,25 +208,7 @@ TEST_F(FirstMonth, WithoutRevenueHasNoChecksAndIsUpdatedAllTheSame)
 
 TEST_F(FirstMonth, TheMonthAfterAnUpdateCutOffAtItsEndFinishesThatUpdateAndGoesOn)
 {
-    MonthEnd july(*this, today, programPath());
-    july.open();
-    addMasterFiles();
-    journey::enterInvoice(*this, "PUMP1", "77");
-    july.printStatements();
-    july.printChecks();
-    press("Cancel");
-    stop();
-    {
-        // Another workstation posts July, and its disk fills up as the update keeps what a restore will read.
-        RecordingPrinters printers;
-        const FullDisk disk("_JIBTRAN.DBF.talvo-new");
-        ASSERT_TRUE(opupd(session, printers,
-                          {.trandate = {2021, 7, 31}, .glcash = scripted::cashAccount, .storedName = "OP2021-07"}));
-    }
-    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
-                HasSubstr("The update has been posted, but could not be finished."));
-    session.closeTables();
-
+    postJulyCutOffAtItsEnd();
     const QDate later{2021, 8, 16};
     clock.set(later.startOfDay().addSecs(10 * 3600));
     const QString out = QDir(programPath()).filePath("August");
@@ -210,7 +216,7 @@ TEST_F(FirstMonth, TheMonthAfterAnUpdateCutOffAtItsEndFinishesThatUpdateAndGoesO
     MonthEnd august(*this, later, out);
     august.open();
     journey::enterInvoice(*this, "PUMP1", "78");
-    august.printStatements();
+    EXPECT_TRUE(august.printStatements());
     august.printChecks();
     august.update();
     august.printTrialBalance();
@@ -218,6 +224,23 @@ TEST_F(FirstMonth, TheMonthAfterAnUpdateCutOffAtItsEndFinishesThatUpdateAndGoesO
                 Contains("11300 Accounts Receivable 1,000.00 1,000.00 0.00 2,000.00"));
     EXPECT_TRUE(QFile::exists(dataPath() + "/OP2021-07.OPS"));
     EXPECT_TRUE(QFile::exists(dataPath() + "/OP2021-08.OPS"));
+}
+
+TEST_F(FirstMonth, TheVeryMonthOfAnUpdateCutOffAtItsEndIsDoneOnceThatUpdateIsFinished)
+{
+    postJulyCutOffAtItsEnd();
+    clock.set(QDate(2021, 8, 5).startOfDay().addSecs(9 * 3600));
+    const QString out = QDir(programPath()).filePath("July again");
+    QDir().mkpath(out);
+    MonthEnd july(*this, today, out);
+    july.open();
+    EXPECT_FALSE(july.printStatements());
+    EXPECT_FALSE(QFile::exists(out + "/statements.pdf"));
+    july.printTrialBalance();
+    // Billed once: a second update of July would have doubled it.
+    EXPECT_THAT(pdfLines(out + "/trial-balance.pdf"),
+                Contains("11300 Accounts Receivable 0.00 1,000.00 0.00 1,000.00"));
+    EXPECT_TRUE(QFile::exists(dataPath() + "/OP2021-07.OPS"));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ int runCopyTool(
     const QDir out(parser.positionalArguments()[0]);
     try {
         work(parser, parser.value("books"), out);
+    } catch (const AlreadyDone& done) {
+        std::printf("%s\n", done.what());
+        return 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(tool.name), failure.what());
         return 1;

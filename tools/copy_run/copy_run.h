@@ -8,10 +8,17 @@
 #include <QDir>
 
 #include <functional>
+#include <stdexcept>
 
 class QCommandLineParser;
 
 namespace talvo {
+
+/// Thrown by a tool's work when the books show that it had been done already: `what()` is said, and it succeeds.
+class AlreadyDone : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct CopyRunTool {
     QString name;                       ///< As its failures begin: "month".
@@ -22,7 +29,7 @@ struct CopyRunTool {
 };
 
 /// Reads the command line and runs `work` with the data directory that --books names (empty for the sample books) and
-/// OUT. Answers the exit code: 1 when `work` throws, which is said behind the program's name.
+/// OUT. Answers the exit code: 1 when `work` throws, which is said behind the program's name, save `AlreadyDone`.
 int runCopyTool(
     int argc, char** argv, const CopyRunTool& tool,
     const std::function<void(const QCommandLineParser& parser, const QString& original, const QDir& out)>& work);

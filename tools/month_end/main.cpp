@@ -18,10 +18,17 @@ void workMonth(const QString& original, QDate month, const QDir& out)
     workCopy(original, out, clock, {}, [&](Driver& driver, const QString&) {
         MonthEnd monthEnd(driver, month, out.absolutePath());
         monthEnd.open();
-        monthEnd.printStatements();
-        monthEnd.printChecks();
-        monthEnd.update();
+        const bool updatedBefore = !monthEnd.printStatements();
+        if (!updatedBefore) {
+            monthEnd.printChecks();
+            monthEnd.update();
+        }
         monthEnd.printTrialBalance();
+        if (updatedBefore)
+            throw AlreadyDone(QString("%1 had been updated already, by an update that was cut short after its posting "
+                                      "and has now been finished. The trial balance and screenshots are in %2")
+                                  .arg(month.toString("MM/yyyy"), out.absolutePath())
+                                  .toStdString());
     });
 }
 

@@ -1,9 +1,30 @@
 #include "tools/month_end/month_end.h"
 
 #include "base/dates.h"
+#include "books/statements/stored_run.h"
 #include "catalogue/accounts.h"
+#include "catalogue/codes.h"
+#include "catalogue/revtotal.h"
+#include "xbase/directory.h"
 
 namespace talvo {
+namespace {
+
+/// The last day of the run that an update posted and was cut off before it ended, which the program finishes as the
+/// statements open; none when no such run waits in the books.
+std::optional<QDate> postedRunEnd(const QString& books)
+{
+    const Directory directory(books);
+    if (!directory.exists(revtotal::table.fileName())) return {};
+    const Table totals = directory.open(revtotal::table.fileName());
+    bool posted = false;
+    totals.scan([&](const Record& row) { posted = posted || row[revtotal::hasupdated] == flag::yes; });
+    const std::optional<RunTrailer> run = posted ? readTrailer(totals) : std::nullopt;
+    if (!run) return {};
+    return QDate::fromString(run->endDate, "MM/dd/yyyy");
+}
+
+}  // namespace
 
 using enum Answer;
 
@@ -20,11 +41,19 @@ void MonthEnd::open()
     shot("start");
 }
 
-void MonthEnd::printStatements()
+bool MonthEnd::printStatements()
 {
+    const std::optional<QDate> posted = postedRunEnd(driver_.setup.dataDirectory);
     driver_.menu("JIB > Operating Statements");
-    // An update that was cut off after it had posted is finished as the form opens, and the month goes on.
-    reply({{"ready to print Operating Statements now?", Yes}, {"What it left undone has now been finished"}});
+    reply({{"ready to print Operating Statements now?", Yes}});
+    // An update that was cut off after it had posted is finished as the form opens. When it updated this very month,
+    // the month is done; a run of it now would be refused as a second update.
+    if (reply({{"What it left undone has now been finished"}}) && posted &&
+        getEndMonth(*posted) == getEndMonth(month_)) {
+        shot("updated-before");
+        driver_.closeWindow();
+        return false;
+    }
     // A run that was never updated has posted nothing, and these books are a copy.
     if (driver_.caption() == "Operating Statement Warning") driver_.key("Alt+1");
     typePeriod();
@@ -40,6 +69,7 @@ void MonthEnd::printStatements()
         throw DriverError("The sanity check has failed: see " + out_.filePath("sanity-check.pdf").toStdString());
     }
     reply({{"Would you like to email these statements now?", No}});
+    return true;
 }
 
 void MonthEnd::printChecks()

@@ -15,8 +15,9 @@ public:
 
     /// Starts the program, and declines what it offers at start-up.
     void open();
-    /// Revenue and expenses, with netting.
-    void printStatements();
+    /// Revenue and expenses, with netting. False, with nothing printed, when opening the statements finished an update
+    /// of this very month that had been cut off after its posting: the month is updated already.
+    bool printStatements();
     /// From number 1001. The update form is open afterwards.
     void printChecks();
     /// On cash account 10100, after a backup.

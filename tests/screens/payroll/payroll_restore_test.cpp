@@ -19,12 +19,15 @@ TEST_F(PayrollRestoreScreens, APayrollFormFinishesARestoreThatWasCutOffAndSaysSo
     week.enter("00001");
     week.printAndUpdate(true);
     start();
-    // As a restore on another workstation leaves the books when it is cut off straight after it marked itself.
+    // As a restore of an earlier program leaves the books when it is cut off straight after it marked itself: its
+    // mark says nothing of the backup, so the user is asked.
     QFile mark(QDir(dataPath()).filePath(payrollRestoreMark));
     ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
     mark.close();
 
     menu("File Maintenance > Employee");
+    shot("question");
+    expectMessage("its mark does not say which backup it was restoring", Answer::Yes);
     shot("message");
     expectMessage("It has now been finished from the backup.");
     shot("finished");

@@ -108,7 +108,8 @@ TEST_F(Restores, APayrollRestoreKilledAtAnyMomentIsFinishedAtTheNextStartAndTheR
     const std::array restored{0, 0, 0, session.dataDirectory().open("PAYTRAN.PAC").count(), 2};
     session.closeTables();
 
-    std::set<bool> outcomes;
+    enum class Cut { WhileMarking, Unfinished, AtItsEnd };
+    std::set<Cut> outcomes;
     const auto restore = [](Workstation& doomed) {
         doomed.dialogs.willAnswer({Answer::Yes});
         return payRest(doomed.session);
@@ -126,9 +127,18 @@ TEST_F(Restores, APayrollRestoreKilledAtAnyMomentIsFinishedAtTheNextStartAndTheR
                 next.dialogs.takeShown();
             }
             checkOnStartUp(next.session);
-            EXPECT_EQ(next.dialogs.takeShown().join('\n').contains("It has now been finished from the backup."), begun);
+            const QString shown = next.dialogs.takeShown().join('\n');
+            EXPECT_EQ(shown.contains("It has now been finished") || shown.contains("nothing left to do"), begun)
+                << shown.toStdString();
+            EXPECT_FALSE(shown.contains("set aside")) << shown.toStdString();
             EXPECT_FALSE(isPayrollRestoreUnfinished(next.session));
-            outcomes.insert(begun);
+            const bool untouched = !begun && copies.contains("PAYTRAN.PAC");
+            outcomes.insert(begun ? Cut::Unfinished : untouched ? Cut::WhileMarking : Cut::AtItsEnd);
+            if (untouched) {
+                // Cut off before its mark was laid: nothing has changed, and it can be begun again.
+                ASSERT_EQ(stateOf(next.session), posted);
+                ASSERT_TRUE(restore(next));
+            }
             ASSERT_EQ(stateOf(next.session), restored);
             EXPECT_TRUE(QDir(books).entryList({"*.PA?"}).isEmpty());
 
@@ -137,7 +147,7 @@ TEST_F(Restores, APayrollRestoreKilledAtAnyMomentIsFinishedAtTheNextStartAndTheR
             ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
             ASSERT_EQ(stateOf(next.session), posted);
         }));
-    EXPECT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes.size(), 3);
 }
 
 TEST(BackupTime, MorningHoursKeepTheirZero)

@@ -1,0 +1,162 @@
+// The mark of a payroll restore, met at the next start beside a posted run: finished only when nobody holds it and it
+// names the backup that lies there; otherwise the postings stay as they are.
+#include "books/upkeep/backup/payroll_restore.h"
+#include "books/upkeep/data_check.h"
+#include "catalogue/bank.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/paytran.h"
+#include "support/paid_week.h"
+#include "support/test_books.h"
+
+#include <QDir>
+
+namespace talvo {
+namespace {
+
+enum class Planted { Touched, Stamped, OtherStamp, TableBytes };
+
+struct MarkCase {
+    const char* name;
+    Planted mark;
+    bool backupsLeft;                   ///< False when a whole restore has used the backup up.
+    std::optional<Answer> answer = {};  ///< To the one question asked, when one is.
+    bool restored = false;
+    const char* words = "";
+};
+
+class RestoreMarks : public BooksTest, public testing::WithParamInterface<MarkCase> {
+protected:
+    RestoreMarks()
+    {
+        week_.enter("00001");
+        week_.enter("00002");
+        week_.printAndUpdate(true);
+        posted_ = state();
+        restored_ = {0, 0, 0, session.dataDirectory().open("PAYTRAN.PAC").count()};
+        stamp_ = session.dataDirectory().open("PAYTRAN.PAC").first().value()[paytran::upd_stamp].trimmed();
+    }
+
+    /// The run's postings, bank rows and history, and the printed run waiting to be updated.
+    std::array<int, 4> state()
+    {
+        return {session.count(tran::table, tran::tran_id > 0), session.count(bank::table, bank::b_id > 0),
+                session.table(payhrs::table).count(), session.table(paytran::table).count()};
+    }
+
+    void plant(Planted kind)
+    {
+        QFile mark(QDir(dataPath()).filePath(payrollRestoreMark));
+        switch (kind) {
+        case Planted::Touched: ASSERT_TRUE(mark.open(QIODevice::WriteOnly)); break;
+        case Planted::Stamped: RestoreMark::place(dataPath(), {.stamp = stamp_, .workstation = "DESK5"}); break;
+        case Planted::OtherStamp:
+            RestoreMark::place(dataPath(), {.stamp = "2459400-100", .workstation = "DESK5"});
+            break;
+        case Planted::TableBytes: ASSERT_TRUE(QFile::copy(QDir(dataPath()).filePath("PAYTRAN.DBF"), mark.fileName()));
+        }
+    }
+
+    PaidWeeks week_{*this};
+    std::array<int, 4> posted_{};
+    std::array<int, 4> restored_{};
+    QString stamp_;
+};
+
+TEST_P(RestoreMarks, AreFinishedOnlyWhenTheyNameTheBackupBesideThem)
+{
+    const MarkCase& c = GetParam();
+    if (!c.backupsLeft) {
+        dialogs.willAnswer({Answer::Yes});
+        ASSERT_TRUE(payRest(session));
+        dialogs.takeShown();
+    }
+    const auto before = state();
+    ASSERT_EQ(before, c.backupsLeft ? posted_ : restored_);
+    plant(c.mark);
+    if (c.answer) dialogs.willAnswer({*c.answer});
+
+    session.closeTables();
+    checkOnStartUp(session);
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr(c.words));
+    EXPECT_FALSE(isPayrollRestoreUnfinished(session));
+    EXPECT_EQ(state(), c.restored ? restored_ : before);
+    const bool setAside = !c.restored && !(c.mark == Planted::Stamped && !c.backupsLeft);
+    EXPECT_EQ(QFile::exists(QDir(dataPath()).filePath(setAsideRestoreMark)), setAside);
+    if (setAside) EXPECT_THAT(shown.toStdString(), testing::HasSubstr("No payroll posting has been changed"));
+
+    // The backup that was left alone can still be restored, once; and the run that is back is posted once.
+    if (state() == posted_) {
+        dialogs.willAnswer({Answer::Yes});
+        ASSERT_TRUE(payRest(session));
+    }
+    ASSERT_EQ(state(), restored_);
+    clock.advance(60);
+    Invoice posting(session);
+    ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
+    EXPECT_EQ(state(), posted_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BesideAPostedRun, RestoreMarks,
+    testing::Values(
+        MarkCase{"CutShort", Planted::Stamped, true, {}, true, "It has now been finished from the backup."},
+        MarkCase{"TouchedDeclined", Planted::Touched, true, Answer::No, false, "has not been restored"},
+        MarkCase{"TouchedAccepted", Planted::Touched, true, Answer::Yes, true, "finished from the backup"},
+        MarkCase{"OfAnotherBackup", Planted::OtherStamp, true, {}, false, "does not belong to the payroll backup"},
+        MarkCase{"WrittenByAnExport", Planted::TableBytes, true, {}, false, "There was nothing to finish."},
+        MarkCase{"TouchedWithNoBackupLeft", Planted::Touched, false, {}, false, "no payroll backup is left there"},
+        MarkCase{"OfAnotherWithNoBackupLeft", Planted::OtherStamp, false, {}, false, "There was nothing to finish."},
+        MarkCase{"CutShortAtItsVeryEnd", Planted::Stamped, false, {}, false, "There was nothing left to do."}),
+    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+
+TEST_F(RestoreMarks, AMarkOfAnotherBackupIsSetAsideBeforeTheRestoreThatWasAskedFor)
+{
+    plant(Planted::OtherStamp);
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(payRest(session));
+    const QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_THAT(shown[0].toStdString(), testing::HasSubstr("does not belong to the payroll backup there"));
+    EXPECT_THAT(shown[1].toStdString(), testing::HasSubstr("RESTORE this Backup made before Payroll Update?"));
+    EXPECT_EQ(state(), restored_);
+}
+
+/// Lets another workstation start while the restore is under way, as soon as the restore first says how it is doing.
+class Interrupted : public SilentProgress {
+public:
+    std::function<void()> meanwhile;
+
+    void say(const QString&, const QString&) override
+    {
+        if (meanwhile) std::exchange(meanwhile, {})();
+    }
+};
+
+TEST_F(RestoreMarks, ARestoreUnderWayIsNotRunByAnotherWorkstationThatStarts)
+{
+    Interrupted progress;
+    Workplace restoring{dialogs, progress, clock, dataPath(), programPath(), today, "DESK7", 7};
+    DataSession desk7(restoring);
+    const auto colleague = otherWorkstation();
+    progress.meanwhile = [&] {
+        checkOnStartUp(colleague->session);
+        Invoice posting(colleague->session);
+        EXPECT_FALSE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
+        const QString shown = colleague->dialogs.takeShown().join('\n');
+        EXPECT_THAT(shown.toStdString(), testing::HasSubstr("under way on the workstation DESK7"));
+        EXPECT_TRUE(isPayrollRestoreUnfinished(colleague->session));
+        EXPECT_EQ(colleague->session.count(tran::table, tran::tran_id > 0), posted_[0]);
+        colleague->session.closeTables();
+    };
+
+    session.closeTables();
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(payRest(desk7));
+    EXPECT_FALSE(progress.meanwhile);
+    EXPECT_FALSE(isPayrollRestoreUnfinished(session));
+    EXPECT_EQ(state(), restored_);
+}
+
+}  // namespace
+}  // namespace talvo
