@@ -203,7 +203,9 @@ bool isBooksFile(const QString& name)
         StatementFiles::pendingUpdate,
         "*.jib",
         "eft_*.eft",
-        payrollRestoreMark,
+        payrollRestoreMark,  // The payroll restore's mark, as it is written before it takes its name, and set aside.
+        newRestoreMark,
+        setAsideRestoreMark,
         "CONVERTING.RUN",
         "BAKUPDIR.TXT",  // Where the complete backup that a restore proposes lies.
         "BAKDATA.TXT",   // When and from where a complete backup was made.

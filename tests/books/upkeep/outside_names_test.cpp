@@ -58,9 +58,9 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
         inBooks("TRAN.DBF"), inBooks("tran.dbf"), inBooks("Cust.Cdx"), inBooks("LDESC.FPT"), inBooks("BAKDAT.FXP"),
         inBooks("frmstate.fxp"), inBooks("BAKDAT.FPT"), inBooks("FRMSTATE.CDX"), program("INSTALL.DBF"),
         // Marks, journals and backups that a restore or a recovery reads.
-        inBooks("PAYREST.RUN"), inBooks("payrest.run"), inBooks("TALVO.LCK"), inBooks("OP2021-05-31.OPC"),
-        inBooks("june.opc"), inBooks("BAKDATA.TXT"), inBooks("TRAN.BAC"), inBooks("duwarn.dbf"),
-        backup_.filePath("bakdata.txt"), backup_.filePath("tran.dbf"),
+        inBooks("PAYREST.RUN"), inBooks("payrest.run"), inBooks("PAYREST.NEW"), inBooks("payrest.old"),
+        inBooks("TALVO.LCK"), inBooks("OP2021-05-31.OPC"), inBooks("june.opc"), inBooks("BAKDATA.TXT"),
+        inBooks("TRAN.BAC"), inBooks("duwarn.dbf"), backup_.filePath("bakdata.txt"), backup_.filePath("tran.dbf"),
         // The saved e-file batches, their backups and the sheet's document.
         inBooks("Year end.1099"), inBooks("Year end.109~"), inBooks("PAYROLL.w2"), inBooks("PAYROLL.W~"),
         inBooks("Year end.A10"), inBooks("PAYROLL.AW2"), inBooks("EFILE.XML"),

@@ -7,8 +7,6 @@
 namespace talvo {
 namespace {
 
-/// Written whole here first, so that the mark is never seen half written.
-constexpr char stagedMark[] = "PAYREST.NEW";
 constexpr char firstLine[] = "Talvo payroll restore";
 constexpr char stampKey[] = "stamp=";
 constexpr char workstationKey[] = "workstation=";
@@ -64,7 +62,7 @@ bool liesAt(const QString& path, const File& file)
 std::optional<RestoreMark> RestoreMark::place(const QString& folder, const RestoreMarkText& text)
 {
     if (existsIn(folder, payrollRestoreMark)) return std::nullopt;
-    const QString staged = pathIn(folder, stagedMark);
+    const QString staged = pathIn(folder, newRestoreMark);
     removeFile(staged);
     File file = File::create(staged);
     file.write(0, bytesOf(text).toStdString());

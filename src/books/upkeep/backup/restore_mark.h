@@ -10,6 +10,8 @@
 namespace talvo {
 
 inline constexpr char payrollRestoreMark[] = "PAYREST.RUN";
+/// Where the mark is written whole first, so that it is never seen half written.
+inline constexpr char newRestoreMark[] = "PAYREST.NEW";
 /// Where a mark that belongs to no backup is kept, out of the way of the next restore.
 inline constexpr char setAsideRestoreMark[] = "PAYREST.OLD";
 
