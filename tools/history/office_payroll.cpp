@@ -54,7 +54,7 @@ void Office::payEmployees(const QString& comp)
     }
 
     // The checks, then the advices, and the update.
-    PayrollPostings run(session_, comp, cash);
+    PayrollPostings run(session_, comp, cash, today());
     for (const bool byDeposit : {false, true}) {
         for (const auto& [employee, pending] : paid) {
             if (employee[emp::directdep] != byDeposit) continue;

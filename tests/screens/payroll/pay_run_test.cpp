@@ -25,18 +25,11 @@ TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
     press("Save");
     press("Close");
 
-    menu("Payroll > Print Checks");
-    type("Checking G/L Account", "10100");
-    tick("Select All");
+    chooseChecks({2021, 11, 5});
     EXPECT_EQ(cell(0, "Check Amount"), "325.25");
-    press("Print");
-    expectMessage("DO NOT LOAD CHECKS");
-    printToPdf();
-    printOneCheck(1001);
-    expectMessage("Check Register", No);
-    expectMessage("UPDATE the Payroll checks now?", Yes);
+    printAndGoToUpdate(1001);
 
-    type("Transaction Date to Assign Update", "11/05/2021");
+    EXPECT_EQ(text("Transaction Date to Assign Update"), "11/05/2021");  // the checks' date
     tick("Want a Printout of the Update", false);
     shot("update");
     press("OK");
@@ -133,6 +126,33 @@ TEST_F(PayRunScreens, AChecksDateInAnotherYearThanItsWithholdingIsRefused)
     printToPdf();
     expectMessage("Alignment Check", No);
     expectMessage("Total Checks required = 1", No);
+}
+
+TEST_F(PayRunScreens, UpdateChecksProposesTheChecksDateAndRefusesOneInAnotherQuarter)
+{
+    clock.set({QDate(2021, 4, 1), QTime(9, 0)});
+    enterHours("01", "40");
+    press("Save");
+    press("Close");
+    chooseChecks({2021, 3, 31});
+    printAndGoToUpdate(1001);
+
+    EXPECT_EQ(text("Transaction Date to Assign Update"), "03/31/2021");
+    type("Transaction Date to Assign Update", "04/01/2021");
+    tick("Want a Printout of the Update", false);
+    press("OK");
+    shot("update-in-another-quarter");
+    expectMessage("The checks of this run are dated 03/31/2021, in the first quarter of 2021, so the update cannot be "
+                  "dated 04/01/2021, in the second quarter of 2021");
+    EXPECT_EQ(caption(), "Payroll Update");
+    EXPECT_EQ(livePostings(), 0);
+
+    type("Transaction Date to Assign Update", "03/31/2021");
+    press("OK");
+    while (message().contains("failure.")) expectMessage("failure.", Yes);
+    expectMessage("Backup finished!");
+    expectMessage("Payroll update is complete.");
+    EXPECT_EQ(session.count(tran::table, tran::tran_id > 0 && tran::trandt == QDate(2021, 3, 31)), 9);
 }
 
 TEST_F(PayRunScreens, HoursAreRefusedBeyondTheLeaveAndForASecondCompany)
