@@ -106,7 +106,8 @@ public:
     Cursor getReport_Register(const Cursor& rebuilt, const Condition& where);
     /// The same shape for a past year: every employee of `rebuilt`, with no pending amounts.
     Cursor getReport_RegisterPastYear(const Cursor& rebuilt, const Condition& where);
-    /// The totals `rebuilt` of employees who are not inactive, with the wages subject to the unemployment taxes:
+    /// The totals `rebuilt` of employees who are not inactive, and of inactive ones paid or taxed in the period,
+    /// whose wages are taxed all the same, with the wages subject to the unemployment taxes:
     /// of the quarter for `period` "QTR", of the year otherwise. Empty when its net pay adds up to nothing.
     Cursor getReport_WagesTaxes(const Cursor& rebuilt, const QString& period, const Condition& where);
     /// Posts the quarter's federal and state unemployment taxes on the wages of `wagesTaxes`; false when they come to
