@@ -4,6 +4,7 @@
 #include "catalogue/bank.h"
 #include "catalogue/emp.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/paytax.h"
 #include "catalogue/paytran.h"
 #include "catalogue/qtrytd.h"
@@ -102,6 +103,22 @@ TEST_F(PayRunScreens, AYearOfChecksWorkedOnOneWorkingDateIsWithheldAsDayByDayAnd
     EXPECT_EQ(year[qtrytd::ycomfica], 62);
     EXPECT_EQ(year[qtrytd::yempfiwag], 1'000);
     EXPECT_EQ(year[qtrytd::yempmewag], 1'600);
+}
+
+TEST_F(PayRunScreens, AtTheWageBaseAPayHistoryThatTheLedgerLacksIsNotWithheldOnTheCheck)
+{
+    // 142,500.00 of wages brought in without their tax: the week's 400.00 reaches the base with 300.00, and the
+    // check withholds its own 18.60 of each share, not the year's 8,853.60.
+    addRow(payhrs::table, {{payhrs::comp, "01"},
+                           {payhrs::enumb, "00001"},
+                           {payhrs::upd_date, QDate(2021, 6, 30)},
+                           {payhrs::totpay, 142'500},
+                           {payhrs::empfiwag, 142'500},
+                           {payhrs::empmewag, 142'500}});
+    enterHours("01", "40");
+    EXPECT_EQ(text("Fica Tax"), "18.60");
+    EXPECT_EQ(text("Comp Fica"), "18.60");
+    EXPECT_EQ(text("Net Pay"), "331.45");
 }
 
 TEST_F(PayRunScreens, AChecksDateInAnotherYearThanItsWithholdingIsRefused)
