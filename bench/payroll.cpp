@@ -45,8 +45,7 @@ void enterHours(DataSession& session, Employees& employees)
     for (Record employee : session.select(emp::table, emp::comp == firstCompany, {emp::enumb})) {
         Record pending = pendingRows.blank().set(paqtrytd::tcomp, firstCompany);
         pending.set(paqtrytd::tenumb, employee[emp::enumb]).set(paqtrytd::treghrs, 80);
-        const YearSoFar year =
-            YearSoFar::of(employees.freshYear(firstCompany, employee[emp::enumb], session.today().year()));
+        const YearSoFar year = employees.yearSoFar(firstCompany, employee[emp::enumb], session.today().year());
         const PaySettings settings = PaySettings::of(employee);
         const TaxCalculation result = calculateTax({settings, HoursEntered::of(pending), year, rates, switches});
         if (!result.ok()) throw Error(result.refusal);

@@ -82,23 +82,24 @@ public:
         list_.append().set(view::printCheck, true).set(paqtrytd::tenumb, enumb);
     }
 
-    /// Prints the checks of the weeks entered and updates them, with the backup that a restore undoes it from when
-    /// `backup` is set.
-    void printAndUpdate(bool backup = false)
+    /// Prints the checks of the weeks entered, dated `checkDate`, and updates them on the date that the update
+    /// proposes, with the backup that a restore undoes it from when `backup` is set.
+    void printAndUpdate(bool backup = false, QDate checkDate = paidWeekDay)
     {
         DataSession& session = books_.session;
         RecordingPrinters printers;
         OldPrint oprint(session, printers);
         books_.dialogs.willAnswer({Answer::No, Answer::Yes, Answer::Yes, Answer::No, Answer::No});
         const PayrollCheckRun run{.company = "01",
-                                  .checkDate = paidWeekDay,
-                                  .begDate = paidWeekDay.addDays(-7),
-                                  .endDate = paidWeekDay,
+                                  .checkDate = checkDate,
+                                  .begDate = checkDate.addDays(-7),
+                                  .endDate = checkDate,
                                   .glChecking = "10100",
                                   .getCheckNumber = [] { return 1001; }};
         ASSERT_TRUE(paychk(oprint, run, list_, session.select(qtrytd::table)).isAccepted());
         Invoice posting(session);
-        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = paidWeekDay, .backup = backup}))
+        const QDate trandate = proposedUpdateDate(session, session.today());
+        ASSERT_TRUE(payupd(posting, {.comp = "01", .trandate = trandate, .backup = backup}))
             << qPrintable(books_.dialogs.takeShown().join('\n'));
         books_.dialogs.takeShown();
         list_.clear();

@@ -32,7 +32,7 @@ void Office::payEmployees(const QString& comp)
         if (employee[emp::evacbal] >= 8 && oneIn(8)) {
             pending.set(paqtrytd::tvachrs, 8).set(paqtrytd::treghrs, 72);
         }
-        const YearSoFar year = YearSoFar::of(payroll.freshYear(comp, employee[emp::enumb], today()));
+        const YearSoFar year = payroll.yearSoFar(comp, employee[emp::enumb], today().year());
         const PaySettings settings = PaySettings::of(employee);
         const TaxCalculation result = calculateTax({settings, HoursEntered::of(pending), year, rates, switches});
         if (!result.ok()) throw Error("While making the sample books: " + result.refusal);
@@ -54,7 +54,7 @@ void Office::payEmployees(const QString& comp)
     }
 
     // The checks, then the advices, and the update.
-    PayrollPostings run(session_, comp, cash);
+    PayrollPostings run(session_, comp, cash, today());
     for (const bool byDeposit : {false, true}) {
         for (const auto& [employee, pending] : paid) {
             if (employee[emp::directdep] != byDeposit) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "books/mods/m_install.h"
+#include "books/payroll/withholding.h"
 #include "catalogue/emp.h"
 #include "catalogue/paqtrytd.h"
 #include "catalogue/paytax.h"
@@ -86,6 +87,9 @@ public:
     /// The same, of everything posted and paid in the calendar year `year`, whatever its date: what a check of that
     /// year is withheld on.
     Record freshYear(const QString& comp, const QString& enumb, int year);
+    /// What a check of the calendar year `year` is withheld on: `freshYear` of that year, with the number of his
+    /// checks in its pay history.
+    YearSoFar yearSoFar(const QString& comp, const QString& enumb, int year);
     /// The same figures of every employee of `comp` who has any, from one pass, by employee number. For a run that
     /// works out many employees within one transaction, during which no one else can post.
     std::map<QString, Record> freshYears(const QString& comp, const QDate& date);
@@ -102,7 +106,8 @@ public:
     Cursor getReport_Register(const Cursor& rebuilt, const Condition& where);
     /// The same shape for a past year: every employee of `rebuilt`, with no pending amounts.
     Cursor getReport_RegisterPastYear(const Cursor& rebuilt, const Condition& where);
-    /// The totals `rebuilt` of employees who are not inactive, with the wages subject to the unemployment taxes:
+    /// The totals `rebuilt` of employees who are not inactive, and of inactive ones paid or taxed in the period,
+    /// whose wages are taxed all the same, with the wages subject to the unemployment taxes:
     /// of the quarter for `period` "QTR", of the year otherwise. Empty when its net pay adds up to nothing.
     Cursor getReport_WagesTaxes(const Cursor& rebuilt, const QString& period, const Condition& where);
     /// Posts the quarter's federal and state unemployment taxes on the wages of `wagesTaxes`; false when they come to
@@ -129,8 +134,9 @@ protected:
 private:
     /// The rebuilt rows of the chosen employees; `everyRow` gets all rows of the table, changed or added.
     Cursor rebuild(const QtrYtdParams& params, bool isFileMaintReport, Cursor& everyRow);
-    /// One employee's rebuilt row for the company, quarter and year of `params`.
-    Record freshRow(const QString& enumb, const QtrYtdParams& params);
+    /// One employee's rebuilt row for the company, quarter and year of `params`; `checksPaid`, when given, gets the
+    /// number of his rows of the pay history in it.
+    Record freshRow(const QString& enumb, const QtrYtdParams& params, int* checksPaid = nullptr);
 
     Install install_;
     QtrYtd qtrYtd_;

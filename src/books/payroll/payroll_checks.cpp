@@ -42,7 +42,8 @@ class Writer {
 public:
     Writer(OldPrint& oprint, const PayrollCheckRun& run, Cursor& curChecks, const Cursor& yearToDate)
         : oprint_(oprint), session_(oprint.session()), dialogs_(session_.dialogs()), run_(run), curChecks_(curChecks),
-          settings_(session_.table(install::table).read(1)), postings_(session_, run.company, run.glChecking)
+          settings_(session_.table(install::table).read(1)),
+          postings_(session_, run.company, run.glChecking, run.checkDate)
     {
         for (const Record& row : yearToDate)
             if (row[qtrytd::comp] == run.company) years_.insert(row[qtrytd::enumb], row);

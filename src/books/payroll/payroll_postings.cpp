@@ -101,8 +101,9 @@ bool checkGL(DataSession& session, const QString& comp)
     return found;
 }
 
-PayrollPostings::PayrollPostings(DataSession& session, const QString& comp, const QString& glChecking)
-    : session_(session), comp_(comp), glChecking_(glChecking), settings_(session.table(install::table).read(1))
+PayrollPostings::PayrollPostings(DataSession& session, const QString& comp, const QString& glChecking, QDate checkDate)
+    : session_(session), comp_(comp), glChecking_(glChecking), checkDate_(checkDate),
+      settings_(session.table(install::table).read(1))
 {
 }
 
@@ -178,7 +179,8 @@ void PayrollPostings::tranUpd(const QString& cd, const QString& glnum, const Dec
                             .set(paytran::tgltranamt, amount)
                             .set(paytran::tdesc, desc.left(paytran::tdesc.width))
                             .set(paytran::tcomp, comp_)
-                            .set(paytran::treference, reference));
+                            .set(paytran::treference, reference)
+                            .set(paytran::ttrandt, checkDate_));
 }
 
 Decimal payTranImbalance(DataSession& session)

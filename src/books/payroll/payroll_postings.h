@@ -25,7 +25,8 @@ bool checkGL(DataSession& session, const QString& comp);
 /// The rows of one run, as the check printer writes them.
 class PayrollPostings {
 public:
-    PayrollPostings(DataSession& session, const QString& comp, const QString& glChecking);
+    /// Every row of `PAYTRAN` carries `checkDate`, which the update proposes as its own.
+    PayrollPostings(DataSession& session, const QString& comp, const QString& glChecking, QDate checkDate);
 
     /// The register row and postings of one paid employee: the check's or advice's number, his `EMP` row and his
     /// `PAQTRYTD` row. They are kept until `postRunTotals`.
@@ -42,6 +43,7 @@ private:
     DataSession& session_;
     QString comp_;
     QString glChecking_;
+    QDate checkDate_;
     Record settings_;
     std::vector<Record> checks_;    // Of `PAYREG`.
     std::vector<Record> postings_;  // Of `PAYTRAN`.

@@ -1,6 +1,7 @@
 #include "books/payroll/payroll_update.h"
 
 #include "base/codes.h"
+#include "base/dates.h"
 #include "base/picture.h"
 #include "books/ledger/invoice.h"
 #include "books/ledger/op_stamp.h"
@@ -22,6 +23,8 @@
 #include "data/table_access.h"
 
 #include <QSet>
+
+#include <set>
 
 namespace talvo {
 namespace {
@@ -57,6 +60,48 @@ QSet<QString> paidEmployees(DataSession& session)
     QSet<QString> paid;
     session.table(paytran::table).scan([&](const Record& row) { paid.insert(row[paytran::treference]); });
     return paid;
+}
+
+/// The dates of the run's checks, earliest first; rows written before the checks carried their date have none.
+std::set<QDate> checkDates(DataSession& session)
+{
+    std::set<QDate> dates;
+    session.table(paytran::table).scan([&](const Record& row) {
+        if (const QDate date = row[paytran::ttrandt]; date.isValid()) dates.insert(date);
+    });
+    return dates;
+}
+
+int quarterOf(QDate date)
+{
+    return date.year() * 4 + (date.month() - 1) / 3;
+}
+
+QString quarterName(QDate date)
+{
+    static const QStringList names{"first", "second", "third", "fourth"};
+    return "the " + names[(date.month() - 1) / 3] + " quarter of " + QString::number(date.year());
+}
+
+QString listOfDates(const std::set<QDate>& dates)
+{
+    QStringList texts;
+    for (const QDate& date : dates) texts << dateText(date);
+    if (texts.size() < 2) return texts.join("");
+    const QString last = texts.takeLast();
+    return texts.join(", ") + " and " + last;
+}
+
+/// Schedule B puts the liability of the run on the update's date.
+void warnOfOtherDay(DataSession& session, QDate trandate)
+{
+    const std::set<QDate> dates = checkDates(session);
+    if (dates.empty() || trandate == *dates.rbegin()) return;
+    session.dialogs().warn("The update is dated " + dateText(trandate) + ", " +
+                           (trandate > *dates.rbegin() ? "after" : "before") + " the checks of this run (" +
+                           listOfDates(dates) +
+                           "). Schedule B of the Form 941 puts their tax liability on the day of "
+                           "the update, not on the day they were paid.");
 }
 
 void removeBackup(DataSession& session)
@@ -227,6 +272,30 @@ private:
 
 }  // namespace
 
+QDate proposedUpdateDate(DataSession& session, QDate workingDate)
+{
+    const std::set<QDate> dates = checkDates(session);
+    return dates.empty() ? workingDate : *dates.rbegin();
+}
+
+QString updateDateRefusal(DataSession& session, QDate trandate)
+{
+    const std::set<QDate> dates = checkDates(session);
+    std::set<QDate> elsewhere;
+    for (const QDate& date : dates)
+        if (quarterOf(date) != quarterOf(trandate)) elsewhere.insert(date);
+    if (elsewhere.empty()) return {};
+    const bool oneQuarter = quarterOf(*dates.begin()) == quarterOf(*dates.rbegin());
+    const QString paid = oneQuarter ? "in " + quarterName(*dates.begin()) : QString("in more than one quarter");
+    const QString which = oneQuarter ? QString("them") : "those of " + listOfDates(elsewhere);
+    return "The checks of this run are dated " + listOfDates(dates) + ", " + paid + ", so the update cannot be dated " +
+           dateText(trandate) + ", in " + quarterName(trandate) +
+           ": the quarterly returns count the wages by the update's date, and would report " + which +
+           " in a quarter other than the one they were paid in.\n\n" +
+           (oneQuarter ? "Date the update " + dateText(*dates.rbegin()) + "."
+                       : QString("Print the checks of each quarter in a run of its own."));
+}
+
 std::optional<QString> runToUpdate(DataSession& session)
 {
     const std::optional<Record> first = session.table(paqtrytd::table).first(paqtrytd::tag::paqtrytd);
@@ -247,6 +316,9 @@ bool payupd(b_Invoice& posting, const PayrollUpdate& update)
     if (session.table(paytran::table).count() == 0 || session.table(paqtrytd::table).count() == 0)
         return refuse(session, nothingToUpdate);
     if (!isBalanced(session)) return false;
+    if (const QString refusal = updateDateRefusal(session, update.trandate); !refusal.isEmpty())
+        return refuse(session, refusal);
+    warnOfOtherDay(session, update.trandate);
 
     const QString stamp = stampAt(session.clock().now());
     if (update.backup) {

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace talvo {
 
 class b_Invoice;
@@ -31,8 +33,18 @@ struct PayrollUpdate {
 /// holds `PAQTRYTD` and `PAYTRAN` exclusively.
 std::optional<QString> runToUpdate(DataSession& session);
 
+/// The date that the update of the pending run is proposed: the date of its checks, the latest where they have
+/// several, or `workingDate` for a run whose rows carry none.
+QDate proposedUpdateDate(DataSession& session, QDate workingDate);
+
+/// Why the pending run cannot be updated on `trandate`: the quarterly returns count its wages by the update's date,
+/// so it must lie in the calendar quarter of each of its checks. Empty when it can.
+QString updateDateRefusal(DataSession& session, QDate trandate);
+
 /// Posts the run through `posting`, whose register then holds the update's ledger rows. False, after a message,
-/// when nothing was posted. The caller holds `PAQTRYTD` and `PAYTRAN` exclusively.
+/// when nothing was posted, also for a date that `updateDateRefusal` refuses; a date other than the checks' own
+/// in their quarter is warned of and taken, since Schedule B puts their liability on it. The caller holds `PAQTRYTD`
+/// and `PAYTRAN` exclusively.
 bool payupd(b_Invoice& posting, const PayrollUpdate& update);
 
 }  // namespace talvo

@@ -44,6 +44,22 @@ Decimal unemploymentWage(const Record& row, const Decimal& limit, bool quarter)
     return std::clamp(wage, Decimal(), limit);
 }
 
+/// Whom the wages and taxes report lists: every employee who is not inactive, and an inactive one who was paid or
+/// taxed in the period, whose wages count for its unemployment taxes all the same.
+Condition listedForWagesTaxes(bool quarter)
+{
+    using namespace qtrytd;
+    Condition listed = emp::epaytype != QString("I");
+    for (const auto& [inQuarter, inYear] : {std::pair(qtotpay, ytotpay),
+                                            {qfedtax, yfedtax},
+                                            {qempfica, yempfica},
+                                            {qcomfica, ycomfica},
+                                            {qempmed, yempmed},
+                                            {qcommed, ycommed}})
+        listed = listed || (quarter ? inQuarter : inYear) != Decimal();
+    return listed;
+}
+
 /// The total net pay of the rows, as the deductions that are in use leave it.
 Decimal netPayOf(const Cursor& rows, bool quarter, bool usePreTax)
 {
@@ -101,18 +117,17 @@ Cursor b_Employees::getReport_RegisterPastYear(const Cursor& rebuilt, const Cond
 
 Cursor b_Employees::getReport_WagesTaxes(const Cursor& rebuilt, const QString& period, const Condition& where)
 {
+    const bool quarter = period == "QTR";
     Cursor rows =
         session().query(Sql{R"(select * from (select q.*, e.ename, e.eclcode, e.epayperiod, e.esocsec, e.epaytype,
                                                                h.compname
                                                         from ? q
                                                         join emp e on e.comp = q.comp and e.enumb = q.enumb
-                                                        join glmhed h on h.compnum = q.comp
-                                                        where e.epaytype <> 'I')
+                                                        join glmhed h on h.compnum = q.comp)
                                          where ? order by comp, enumb)",
-                            rebuilt, where});
+                            rebuilt, where && listedForWagesTaxes(quarter)});
     rows.widen({view::sunemwag, view::funemwag});
     const Record rates = session().table(paytax::table).first().value_or(session().table(paytax::table).blank());
-    const bool quarter = period == "QTR";
     for (Record& row : rows) {
         row.set(view::sunemwag, unemploymentWage(row, rates[paytax::stunemlim], quarter));
         row.set(view::funemwag, unemploymentWage(row, rates[paytax::feunemlim], quarter));

@@ -210,9 +210,11 @@ TaxShares socialSecurity(const TaxableWages& wages, const YearSoFar& year, const
 {
     if (wages.socialSecurity.isZero()) return {};
     const bool reachesBase = year.socialSecurityWages + wages.socialSecurity >= table.ficaLimit;
+    const Decimal rounding = 0.01_d + 0.005_d * std::max(year.checksPaid, 0);
     const auto share = [&](const Decimal& rate, const Decimal& withheld) {
         const Decimal left = positive(roundCents(table.ficaLimit * rate) - withheld);
-        return reachesBase ? left : std::min(roundCents(wages.socialSecurity * rate), left);
+        const Decimal own = roundCents(wages.socialSecurity * rate);
+        return reachesBase && left - own <= rounding ? left : std::min(own, left);
     };
     return {share(table.employeeFica, year.socialSecurity.employee),
             share(table.companyFica, year.socialSecurity.company)};

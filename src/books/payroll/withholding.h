@@ -7,7 +7,8 @@
 //
 //     const PayrollSwitches switches = PayrollSwitches::of(install);
 //     const TaxCalculation result = calculateTax({PaySettings::of(employee), HoursEntered::of(pending),
-//                                                 YearSoFar::of(freshYear), TaxTable::of(paytax), switches});
+//                                                 employees.yearSoFar(comp, enumb, year), TaxTable::of(paytax),
+//                                                 switches});
 //     if (!result.ok()) dialogs.warn(result.refusal);
 //     result.pay.writeTo(pending, switches);
 #pragma once
@@ -63,6 +64,7 @@ struct YearSoFar {
     Decimal medicareWages;
     Decimal totalPay;
     TaxShares socialSecurity;  ///< Withheld from him, and the company's share.
+    int checksPaid = 0;        ///< His checks of the year in the pay history.
 
     /// From a row of `QTRYTD`; an employee without one has zeros.
     static YearSoFar of(const Record& totals);
@@ -146,10 +148,11 @@ struct TaxableWages {
 TaxableWages taxableWages(const Decimal& totalPay, const PaySettings& settings, const YearSoFar& year,
                           const TaxTable& table, const PayrollSwitches& switches);
 
-/// Social Security on the taxable wage, each share rounded to the cent. The check on which the year's wages reach
-/// the wage base takes what is left to the year's maximum, the base at the rate, so that the cents that rounding
-/// gained on the checks before it are not withheld past the maximum; after it nothing is, and no check below it
-/// passes the maximum either.
+/// Social Security on the taxable wage, each share rounded to the cent, and never past what is left to the year's
+/// maximum (the base at the rate) after what the ledger holds. The check on which the year's wages reach the base
+/// takes all that is left where the rest is only what rounding kept back on the year's checks: at most a cent, and
+/// half a cent for each of his other checks of the year. Where more is missing, the ledger lacks tax on wages of
+/// the pay history (brought in, posted to another account, withdrawn), and the check takes its own share alone.
 TaxShares socialSecurity(const TaxableWages& wages, const YearSoFar& year, const TaxTable& table);
 /// Medicare, each share rounded to the cent, and the employee's Additional Medicare on what the year's Medicare
 /// wages pass the threshold by, truncated to the cent.

@@ -292,7 +292,16 @@ Record b_Employees::freshYear(const QString& comp, const QString& enumb, int yea
     return freshRow(enumb, {.comp = comp, .qtr = "0", .year = QString::number(year)});
 }
 
-Record b_Employees::freshRow(const QString& enumb, const QtrYtdParams& params)
+YearSoFar b_Employees::yearSoFar(const QString& comp, const QString& enumb, int year)
+{
+    int checksPaid = 0;
+    YearSoFar so =
+        YearSoFar::of(freshRow(enumb, {.comp = comp, .qtr = "0", .year = QString::number(year)}, &checksPaid));
+    so.checksPaid = checksPaid;
+    return so;
+}
+
+Record b_Employees::freshRow(const QString& enumb, const QtrYtdParams& params, int* checksPaid)
 {
     // The rebuild above, of his own rows alone: his row of totals through its tag, his postings through the ledger's
     // reference tag, and of the pay history only his rows.
@@ -310,9 +319,12 @@ Record b_Employees::freshRow(const QString& enumb, const QtrYtdParams& params)
         const Decimal credit = posting[tran::cd] == side::debit ? -posting[tran::gltranamt] : posting[tran::gltranamt];
         addPosting(pass, totals.findOrAdd(him), posting, credit, posting[tran::trandt] >= quarterBegins, unknown);
     }
-    if (Record* row = totals.find(him)) {
-        for (const Record& paid : session().select(payhrs::table, historyOf(pass)))
-            addPaid(*row, paid, paid[payhrs::upd_date] >= quarterBegins);
+    Record* row = totals.find(him);
+    if (row || checksPaid) {
+        for (const Record& paid : session().select(payhrs::table, historyOf(pass))) {
+            if (checksPaid) ++*checksPaid;
+            if (row) addPaid(*row, paid, paid[payhrs::upd_date] >= quarterBegins);
+        }
     }
 
     Cursor rebuilt(qtrytd::table.schema());

@@ -45,6 +45,8 @@ private:
         if (!comp) return false;
         cCompany = *comp;
         company_.set_value(cCompany);
+        // The quarterly returns count the wages by the update's date: that of the checks, as they were paid.
+        tranDate_.set_value(proposedUpdateDate(session(), today()));
         return true;
     }
 
@@ -52,7 +54,10 @@ private:
     {
         if (!validateInput()) return;
         const QDate trandate = tranDate_.get_value();
-        if (!payupd(posting_, {.comp = cCompany, .trandate = trandate, .backup = backup_.get_value()})) return;
+        if (!payupd(posting_, {.comp = cCompany, .trandate = trandate, .backup = backup_.get_value()})) {
+            if (!updateDateRefusal(session(), trandate).isEmpty()) tranDate_.mySetFocus();
+            return;
+        }
 
         eftpsWorkSheet(session(), posting_.curRegister(), cCompany, trandate,
                        Installation(oApp().cProgramDirectory()).value("eftps_phone"));

@@ -346,10 +346,7 @@ private:
     /// The checks are of the working date's year, and are withheld on all of that year that the ledger holds now,
     /// also what is dated after the working date's quarter; a report run meanwhile may have rebuilt the shared
     /// totals for another period. The check run dates no check in another year.
-    YearSoFar yearSoFar()
-    {
-        return YearSoFar::of(payroll_.freshYear(filter_.comp, employee_[emp::enumb], today().year()));
-    }
+    YearSoFar yearSoFar() { return payroll_.yearSoFar(filter_.comp, employee_[emp::enumb], today().year()); }
 
     /// The employee keeps the hours and pay last entered.
     void copyToEmployee()

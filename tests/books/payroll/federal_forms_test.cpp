@@ -443,6 +443,72 @@ TEST_F(FederalForms, Line17OfThe940IsLine12OrNoFormIsWritten)
     EXPECT_EQ(dataFile(form940FileName("01", 2021)), written);
 }
 
+TEST_F(FederalForms, ChecksDatedMarch31stAndUpdatedOnApril1stAreTheFirstQuartersOnThe941AndScheduleB)
+{
+    workplace.today = QDate(2021, 4, 1);
+    payWeek("00001");
+    week.printAndUpdate(false, QDate(2021, 3, 31));  // on the day the update proposes, the checks' own
+
+    const auto run = [&](int quarter) {
+        return quarterReturn(session, rebuilt(QString::number(quarter)),
+                             {.selection = {.comp = "01"}, .quarter = quarter, .year = 2021});
+    };
+    const std::optional<Form941> first = run(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->coqtotpay, 400);
+    EXPECT_EQ(first->lntottaxafteradj, 105.35_d);
+    EXPECT_THAT(first->liabilities, ElementsAre(std::pair(QDate(2021, 3, 31), 105.35_d)));
+    EXPECT_THAT(first->monthLiability(), ElementsAre(0, 0, 105.35_d));
+    dialogs.takeShown();
+    EXPECT_FALSE(run(2));
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains("Qtr values are zero for the specified conditions."));
+}
+
+TEST_F(FederalForms, AnEmployeeMadeInactiveAfterHisLastCheckKeepsHisFutaInHisQuartersAccrualAndThe940IsMade)
+{
+    // Twelve employees paid 7,000.00 in the first quarter, one made inactive after it: 84,000.00 of FUTA wages at
+    // 0.6 per cent, 504.00, of which his 42.00. In the second quarter a new hand is paid 2,000.00 and made inactive
+    // too: 12.00 more. Line 12 is 86,000.00 at 0.6 per cent, 516.00, and the quarters' accruals add up to it.
+    for (int n = 1; n <= 12; ++n)
+        payWeek(QString("%1").arg(n, 5, 10, QChar('0')),
+                {{paqtrytd::tregpay, 7000}, {paqtrytd::ttotpay, 7000}, {paqtrytd::tnetpay, 6925.25_d}});
+    week.printAndUpdate(false, QDate(2021, 3, 31));
+    change(emp::table, {{emp::epaytype, "I"}}, emp::enumb == "00012");
+    payWeek("00013", {{paqtrytd::tregpay, 2000}, {paqtrytd::ttotpay, 2000}, {paqtrytd::tnetpay, 1925.25_d}});
+    week.printAndUpdate(false, QDate(2021, 5, 14));
+    change(emp::table, {{emp::epaytype, "I"}}, emp::enumb == "00013");
+
+    Employees employees(session);
+    const Cursor firstQuarter = employees.getReport_WagesTaxes(rebuilt("1"), "QTR", {});
+    // The inactive listed are those paid in the quarter: 00012, and not 00013.
+    const auto listed = [](const Cursor& rows, const QString& enumb) {
+        return std::ranges::any_of(rows, [&](const Record& row) { return row[qtrytd::enumb] == enumb; });
+    };
+    EXPECT_EQ(firstQuarter.size(), 12);
+    EXPECT_TRUE(listed(firstQuarter, "00012"));
+    EXPECT_FALSE(listed(firstQuarter, "00013"));
+    EXPECT_EQ(firstQuarter.sum(view::funemwag), 84'000);
+    ASSERT_TRUE(employees.updateFutaSutaToTran(firstQuarter, QDate(2021, 3, 31)));
+    const Cursor secondQuarter = employees.getReport_WagesTaxes(rebuilt("2"), "QTR", {});
+    EXPECT_EQ(secondQuarter.sum(view::funemwag), 2'000);
+    EXPECT_TRUE(listed(secondQuarter, "00013"));
+    EXPECT_FALSE(listed(secondQuarter, "00012"));
+    ASSERT_TRUE(employees.updateFutaSutaToTran(secondQuarter, QDate(2021, 6, 30)));
+    const QString futa = rows(install::table)[0][install::futagl];
+    QStringList accrued;
+    for (const Record& row : session.select(tran::table, tran::glnum == futa))
+        accrued << dateText(row[tran::trandt]) + ' ' + Decimal(row[tran::gltranamt]).toString(2);
+    EXPECT_THAT(accrued, ElementsAre("03/31/2021 504.00", "06/30/2021 12.00"));
+
+    const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    ASSERT_EQ(name, form940FileName("01", 2021)) << qPrintable(dialogs.takeShown().join('\n'));
+    const auto f = valuesOf(dataFile(name));
+    EXPECT_EQ(page1Amount(f, 39), "516.00");                   // line 12
+    EXPECT_EQ(f.at("f2_3") + "." + f.at("f2_4"), "504.00");    // the first quarter
+    EXPECT_EQ(f.at("f2_5") + "." + f.at("f2_6"), "12.00");     // the second
+    EXPECT_EQ(f.at("f2_11") + "." + f.at("f2_12"), "516.00");  // line 17
+}
+
 TEST_F(FederalForms, TheListShowsTheSavedFormsAndDeletesOnlyPlainCopies)
 {
     payWeek("00001");

@@ -73,11 +73,11 @@ protected:
         return paychk(oprint, run, list, session.select(qtrytd::table));
     }
 
-    bool update(bool backup = true)
+    bool update(bool backup = true, QDate on = updateDay)
     {
         Invoice posting(session);
-        const bool posted = payupd(posting, {.comp = "01", .trandate = updateDay, .backup = backup});
-        if (posted) eftpsWorkSheet(session, posting.curRegister(), "01", updateDay, "1-800-555-3453");
+        const bool posted = payupd(posting, {.comp = "01", .trandate = on, .backup = backup});
+        if (posted) eftpsWorkSheet(session, posting.curRegister(), "01", on, "1-800-555-3453");
         return posted;
     }
 
@@ -191,6 +191,58 @@ TEST_F(PayrollRun, AChecksDateInAnotherYearThanTheWorkingDatesIsRefusedWhoeverRu
     dialogs.willAnswer({No, Yes, Yes, No, No});
     EXPECT_TRUE(printChecks(OutputKind::Printer, QDate(2021, 12, 31)).isAccepted())
         << qPrintable(dialogs.takeShown().join('\n'));
+}
+
+TEST_F(PayrollRun, TheUpdateTakesTheChecksDateAndIsRefusedInAnotherQuarterAndWarnedOfOnALaterDay)
+{
+    enterWeek("00001");
+    workplace.today = QDate(2021, 4, 1);
+    const QDate march25{2021, 3, 25};
+    const QDate march31{2021, 3, 31};
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks(OutputKind::Printer, march25).isAccepted());
+    for (const Record& row : rows(paytran::table)) EXPECT_EQ(row[paytran::ttrandt], march25);
+    EXPECT_EQ(proposedUpdateDate(session, workplace.today), march25);
+    dialogs.takeShown();
+
+    // The working date, and a day of the year before, lie in other quarters: nothing is posted or backed up.
+    for (const QDate& other : {QDate(2021, 4, 1), QDate(2020, 12, 31)}) {
+        EXPECT_FALSE(update(true, other));
+        const QString said = dialogs.takeShown().join('\n');
+        EXPECT_THAT(said.toStdString(),
+                    testing::HasSubstr("The checks of this run are dated 03/25/2021, in the first quarter of 2021, so "
+                                       "the update cannot be dated " +
+                                       dateText(other).toStdString() + ", in the " +
+                                       (other.year() == 2021 ? "second quarter of 2021" : "fourth quarter of 2020") +
+                                       ": the quarterly returns count the wages by the update's date"));
+        EXPECT_TRUE(said.endsWith("Date the update 03/25/2021.")) << qPrintable(said);
+        EXPECT_TRUE(postings().isEmpty());
+        EXPECT_EQ(rows(paytran::table).size(), 9);
+        EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("PAYTRAN.PAC")));
+    }
+
+    // A later day of the quarter is taken, with a word on Schedule B; the ledger and the bank carry it.
+    ASSERT_TRUE(update(true, march31));
+    EXPECT_TRUE(dialogs.takeShown().join('\n').contains(
+        "The update is dated 03/31/2021, after the checks of this run (03/25/2021). Schedule B of the Form 941 puts "
+        "their tax liability on the day of the update"));
+    EXPECT_EQ(session.count(tran::table, tran::tran_id > 0 && tran::trandt == march31), 9);
+    EXPECT_EQ(rows(bank::table)[0][bank::trandt], march31);
+    EXPECT_EQ(rows(payhrs::table)[0][payhrs::upd_date], march31);
+
+    // The restore still finds exactly the update's rows, and the run it puts back is proposed on the update's day.
+    dialogs.willAnswer({Yes});
+    ASSERT_TRUE(payRest(session));
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_TRUE(postings(bank::table).isEmpty());
+    EXPECT_EQ(proposedUpdateDate(session, workplace.today), march31);
+    dialogs.takeShown();
+    ASSERT_TRUE(update(true, march31));
+    EXPECT_FALSE(dialogs.takeShown().join('\n').contains("Schedule B"));
+    EXPECT_EQ(postings().size(), 9);
+
+    // A run whose rows carry no date proposes the working date, and any is taken.
+    EXPECT_EQ(proposedUpdateDate(session, workplace.today), workplace.today);
 }
 
 TEST_F(PayrollRun, AStubShowsItsDetailOnlyWhereTheLayoutLeavesRoomForIt)

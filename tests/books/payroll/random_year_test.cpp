@@ -251,7 +251,7 @@ protected:
         const PayrollSwitches switches = PayrollSwitches::of(session.table(install::table).read(1));
         const PaySettings settings = PaySettings::of(employee);
         Employees employees(session);
-        const YearSoFar year = YearSoFar::of(employees.freshYear("01", worker.enumb, 2021));
+        const YearSoFar year = employees.yearSoFar("01", worker.enumb, 2021);
         const TaxTable table = TaxTable::of(session.table(paytax::table).read(1));
         const TaxCalculation result = calculateTax({settings, HoursEntered::of(pending), year, table, switches});
         ASSERT_TRUE(result.ok()) << qPrintable(result.refusal);

@@ -62,12 +62,15 @@ TEST_F(ShippedTable, ASalaryPastTheWageBaseWithholdsTheYearsMaximumToTheCentIn20
     // 24 semi-monthly checks whose Social Security each rounds up by 0.00442: the 24th reaches the base and takes
     // what is left. 2021: 23 x 368.91 = 8,484.93 withheld, 8,853.60 - 8,484.93 = 368.67 on the last check (368.77
     // on its 5,947.93 would end the year at 8,853.70). 2022: 147,000.00 at 6.2 per cent is 9,114.00; 23 x 381.31 =
-    // 8,770.13, and 343.87 is left.
+    // 8,770.13, and 343.87 is left. Checks of 5,950.05 each lose 0.0031 instead: 23 x 368.90 = 8,484.70, and the
+    // last, whose own 5,948.85 would withhold 368.83, takes the 368.90 that is left, 0.07 more, within the cent and
+    // the 23 half cents of the checks before it.
     struct Year {
         int year;
         Decimal pay, maximum, last;
     };
-    for (const Year& c : {Year{2021, 5'950.09_d, 8'853.60_d, 368.67_d}, Year{2022, 6'150.09_d, 9'114, 343.87_d}}) {
+    for (const Year& c : {Year{2021, 5'950.09_d, 8'853.60_d, 368.67_d}, Year{2021, 5'950.05_d, 8'853.60_d, 368.90_d},
+                          Year{2022, 6'150.09_d, 9'114, 343.87_d}}) {
         if (c.year == 2022) ASSERT_TRUE(copyTaxTable(session, 2022));
         const TaxTable table = TaxTable::of(*session.table(paytax::table).first());
         PaySettings settings = hourly();
@@ -81,6 +84,7 @@ TEST_F(ShippedTable, ASalaryPastTheWageBaseWithholdsTheYearsMaximumToTheCentIn20
             year.medicareWages += wages.medicare;
             year.socialSecurity.employee += check.employee;
             year.socialSecurity.company += check.company;
+            ++year.checksPaid;
         }
         EXPECT_EQ(check.employee, c.last) << c.year;
         EXPECT_EQ(year.socialSecurity.employee, c.maximum) << c.year;
@@ -139,6 +143,30 @@ TEST(Withholding, TheCheckThatReachesTheWageBaseTakesWhatIsLeftToTheYearsMaximum
         EXPECT_EQ(taken.employee, c.employee) << qPrintable(c.pay.toString());
         EXPECT_EQ(taken.company, c.company) << qPrintable(c.pay.toString());
     }
+    // The true-up is for the rounding of the year's checks: a cent, and half a cent for each of his other checks.
+    // Rounding lost 0.10 of his share on twenty checks of 142,000.00 (0.11 allowed); on seventeen it cannot have
+    // (0.095), and eighteen allow exactly 0.10. Whatever lies beyond is tax that the ledger lacks, and the check
+    // withholds its own 49.60. The company's share is held on its own figures.
+    const auto lost = [&](int checks, const TaxShares& withheld) {
+        return YearSoFar{.socialSecurityWages = 142'000, .socialSecurity = withheld, .checksPaid = checks};
+    };
+    const std::vector<Case> trueUps{
+        {1'000, lost(20, {8'803.90_d, 8'804}), 49.70_d, 49.60_d},
+        {1'000, lost(17, {8'803.90_d, 8'803.90_d}), 49.60_d, 49.60_d},
+        {1'000, lost(18, {8'803.90_d, 8'803.95_d}), 49.70_d, 49.65_d},
+        {800, lost(0, {8'803.99_d, 8'803.98_d}), 49.61_d, 49.60_d},
+        {1'000, lost(20, {8'000, 0}), 49.60_d, 49.60_d},      // a history that the ledger lacks
+        {20'000, lost(20, {0, 0}), 49.60_d, 49.60_d},         // a large check, the same
+        {1'000, lost(20, {8'830, 8'804}), 23.60_d, 49.60_d},  // never past what is left
+    };
+    for (const Case& c : trueUps) {
+        const TaxShares taken = shares(c.pay, c.year);
+        EXPECT_EQ(taken.employee, c.employee)
+            << c.year.checksPaid << ' ' << qPrintable(c.year.socialSecurity.employee.toString());
+        EXPECT_EQ(taken.company, c.company)
+            << c.year.checksPaid << ' ' << qPrintable(c.year.socialSecurity.company.toString());
+    }
+
     // The Additional Medicare threshold counts the Medicare wages, whatever the wage base leaves out.
     const YearSoFar high{
         .socialSecurityWages = 142'000, .medicareWages = 199'500, .socialSecurity = gained.socialSecurity};

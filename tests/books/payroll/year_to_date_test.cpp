@@ -1,6 +1,8 @@
 #include "../masters/postings_test.h"
+#include "books/ledger/posting.h"
 #include "books/mods/m_employees.h"
 #include "books/mods/m_gl.h"
+#include "books/payroll/withholding.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/payreg.h"
@@ -164,6 +166,63 @@ TEST_F(YearToDateTest, EachEmployeesFreshYearIsWhatTheRebuildGivesHim)
         const auto row = std::ranges::find(rebuilt, number, [](const Record& each) { return each[qtrytd::enumb]; });
         EXPECT_EQ(row == rebuilt.end() ? none : show(*row, columns), figures) << number.toStdString();
     }
+}
+
+TEST_F(YearToDateTest, WhereTheLedgerLacksTaxOnThePayHistoryTheCheckAtTheWageBaseWithholdsItsOwnShare)
+{
+    // 2021: 142,800.00 at 6.2 per cent, 8,853.60 at most. Twenty weeks of 7,097.50 are 141,950.00, each withheld
+    // 440.05 (440.045 rounded); a check of 1,150.00 then reaches the base with 850.00, whose own share is 52.70.
+    const Decimal week = 7'097.50_d;
+    const auto weeks = [&](const QString& employee, int count, const Decimal& pay) {
+        for (int n = 0; n < count; ++n) history(QDate(2021, 1, 8).addDays(7 * n), pay, 40, employee);
+    };
+    const auto withheld = [&](const QString& employee, int count, const QString& glnum, const QString& desc) {
+        for (int n = 0; n < count; ++n)
+            pay(glnum, side::credit, 440.05_d, QDate(2021, 1, 8).addDays(7 * n), desc, employee);
+    };
+    for (const QString employee : {"00003", "00004", "00005", "00006", "00007"}) addEmployee(employee);
+    weeks("00003", 1, 141'950);  // brought in from elsewhere, in one row
+    weeks("00004", 1, 130'000);
+    weeks("00005", 20, week);  // the employee's account was changed after ten weeks
+    withheld("00005", 10, "22199", "P/R Tot Employee FICA");
+    withheld("00005", 10, "22100", "P/R Tot Employee FICA");
+    withheld("00005", 20, "22110", "P/R Tot Employer FICA");
+    weeks("00006", 20, week);  // one week's employee share withdrawn
+    withheld("00006", 20, "22100", "P/R Tot Employee FICA");
+    withheld("00006", 20, "22110", "P/R Tot Employer FICA");
+    Record gone = session.select(tran::table, tran::reference == "00006" && tran::glnum == "22100")[0];
+    withdraw(gone);
+    session.table(tran::table).update(gone);
+    weeks("00007", 20, week);  // consistent books: 8,801.00 withheld, so only 52.60 is left
+    withheld("00007", 20, "22100", "P/R Tot Employee FICA");
+    withheld("00007", 20, "22110", "P/R Tot Employer FICA");
+    history({2022, 1, 7}, 500, 40, "00007");  // another year's check counts for nothing
+
+    const TaxTable table = TaxTable::of(session.table(paytax::table).read(1));
+    const auto check = [&](const QString& employee, const Decimal& pay) {
+        const YearSoFar year = employees.yearSoFar(firstCompany, employee, 2021);
+        return socialSecurity(taxableWages(pay, {}, year, table, {}), year, table);
+    };
+    struct Case {
+        const char* employee;
+        Decimal pay;
+        Decimal employeeShare, companyShare;
+    };
+    for (const Case& c : {Case{"00003", 1'150, 52.70_d, 52.70_d}, Case{"00004", 20'000, 793.60_d, 793.60_d},
+                          Case{"00005", 1'150, 52.70_d, 52.60_d}, Case{"00006", 1'150, 52.70_d, 52.60_d},
+                          Case{"00007", 1'150, 52.60_d, 52.60_d}}) {
+        const TaxShares shares = check(c.employee, c.pay);
+        EXPECT_EQ(shares.employee, c.employeeShare) << c.employee;
+        EXPECT_EQ(shares.company, c.companyShare) << c.employee;
+    }
+    EXPECT_EQ(employees.yearSoFar(firstCompany, "00007", 2021).checksPaid, 20);
+
+    // The check after the one that reached the base withholds nothing, whatever the ledger lacks.
+    history({2021, 10, 1}, 1'150, 40, "00003");
+    change(payhrs::table, {{payhrs::empfiwag, 850}}, payhrs::enumb == "00003" && payhrs::totpay == 1'150);
+    pay("22100", side::credit, 52.70_d, {2021, 10, 1}, "P/R Tot Employee FICA", "00003");
+    EXPECT_EQ(check("00003", 1'150).employee, 0);
+    EXPECT_EQ(check("00003", 1'150).company, 0);
 }
 
 TEST_F(YearToDateTest, ARenumberedEmployeeKeepsHisHistoryAndHisPrintedRun)

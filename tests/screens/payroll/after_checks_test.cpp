@@ -9,7 +9,8 @@ namespace {
 
 class AfterChecks : public PayRunScreens {
 protected:
-    /// Forty hours paid by check 1001, printed to a PDF; up to the question whether a register is wanted.
+    /// Forty hours paid by check 1001 of November 5th, printed to a PDF; up to the question whether a register is
+    /// wanted.
     void printChecks()
     {
         enterHours("01", "40");
@@ -17,6 +18,7 @@ protected:
         press("Close");
 
         menu("Payroll > Print Checks");
+        type("Check Date", "11/05/2021");
         type("Checking G/L Account", "10100");
         tick("Select All");
         press("Print");

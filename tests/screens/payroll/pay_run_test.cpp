@@ -4,6 +4,7 @@
 #include "catalogue/bank.h"
 #include "catalogue/emp.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/paytax.h"
 #include "catalogue/paytran.h"
 #include "catalogue/qtrytd.h"
@@ -25,18 +26,11 @@ TEST_F(PayRunScreens, FortyHoursFromCheck1001ToTheLedgerAndBack)
     press("Save");
     press("Close");
 
-    menu("Payroll > Print Checks");
-    type("Checking G/L Account", "10100");
-    tick("Select All");
+    chooseChecks({2021, 11, 5});
     EXPECT_EQ(cell(0, "Check Amount"), "325.25");
-    press("Print");
-    expectMessage("DO NOT LOAD CHECKS");
-    printToPdf();
-    printOneCheck(1001);
-    expectMessage("Check Register", No);
-    expectMessage("UPDATE the Payroll checks now?", Yes);
+    printAndGoToUpdate(1001);
 
-    type("Transaction Date to Assign Update", "11/05/2021");
+    EXPECT_EQ(text("Transaction Date to Assign Update"), "11/05/2021");  // the checks' date
     tick("Want a Printout of the Update", false);
     shot("update");
     press("OK");
@@ -111,6 +105,22 @@ TEST_F(PayRunScreens, AYearOfChecksWorkedOnOneWorkingDateIsWithheldAsDayByDayAnd
     EXPECT_EQ(year[qtrytd::yempmewag], 1'600);
 }
 
+TEST_F(PayRunScreens, AtTheWageBaseAPayHistoryThatTheLedgerLacksIsNotWithheldOnTheCheck)
+{
+    // 142,500.00 of wages brought in without their tax: the week's 400.00 reaches the base with 300.00, and the
+    // check withholds its own 18.60 of each share, not the year's 8,853.60.
+    addRow(payhrs::table, {{payhrs::comp, "01"},
+                           {payhrs::enumb, "00001"},
+                           {payhrs::upd_date, QDate(2021, 6, 30)},
+                           {payhrs::totpay, 142'500},
+                           {payhrs::empfiwag, 142'500},
+                           {payhrs::empmewag, 142'500}});
+    enterHours("01", "40");
+    EXPECT_EQ(text("Fica Tax"), "18.60");
+    EXPECT_EQ(text("Comp Fica"), "18.60");
+    EXPECT_EQ(text("Net Pay"), "331.45");
+}
+
 TEST_F(PayRunScreens, AChecksDateInAnotherYearThanItsWithholdingIsRefused)
 {
     clock.set({QDate(2021, 12, 31), QTime(9, 0)});
@@ -133,6 +143,33 @@ TEST_F(PayRunScreens, AChecksDateInAnotherYearThanItsWithholdingIsRefused)
     printToPdf();
     expectMessage("Alignment Check", No);
     expectMessage("Total Checks required = 1", No);
+}
+
+TEST_F(PayRunScreens, UpdateChecksProposesTheChecksDateAndRefusesOneInAnotherQuarter)
+{
+    clock.set({QDate(2021, 4, 1), QTime(9, 0)});
+    enterHours("01", "40");
+    press("Save");
+    press("Close");
+    chooseChecks({2021, 3, 31});
+    printAndGoToUpdate(1001);
+
+    EXPECT_EQ(text("Transaction Date to Assign Update"), "03/31/2021");
+    type("Transaction Date to Assign Update", "04/01/2021");
+    tick("Want a Printout of the Update", false);
+    press("OK");
+    shot("update-in-another-quarter");
+    expectMessage("The checks of this run are dated 03/31/2021, in the first quarter of 2021, so the update cannot be "
+                  "dated 04/01/2021, in the second quarter of 2021");
+    EXPECT_EQ(caption(), "Payroll Update");
+    EXPECT_EQ(livePostings(), 0);
+
+    type("Transaction Date to Assign Update", "03/31/2021");
+    press("OK");
+    while (message().contains("failure.")) expectMessage("failure.", Yes);
+    expectMessage("Backup finished!");
+    expectMessage("Payroll update is complete.");
+    EXPECT_EQ(session.count(tran::table, tran::tran_id > 0 && tran::trandt == QDate(2021, 3, 31)), 9);
 }
 
 TEST_F(PayRunScreens, HoursAreRefusedBeyondTheLeaveAndForASecondCompany)

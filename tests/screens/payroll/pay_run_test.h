@@ -53,19 +53,31 @@ protected:
         expectMessage("Print Again?", No);
     }
 
-    /// Prints the check of the hours entered on `paid`, and updates it on that day.
-    void payOn(const QDate& paid)
+    /// Print Checks with every employee ticked, paid from 10100 on `paid`.
+    void chooseChecks(const QDate& paid)
     {
         menu("Payroll > Print Checks");
         type("Check Date", paid.toString("MM/dd/yyyy"));
         type("Checking G/L Account", "10100");
         tick("Select All");
+    }
+
+    /// Prints the one check chosen, numbered `number`, and answers Yes to its update.
+    void printAndGoToUpdate(int number)
+    {
         press("Print");
         expectMessage("DO NOT LOAD CHECKS");
         printToPdf();
-        printOneCheck(1001 + paid.month());
+        printOneCheck(number);
         expectMessage("Check Register", No);
         expectMessage("UPDATE the Payroll checks now?", Yes);
+    }
+
+    /// Prints the check of the hours entered on `paid`, and updates it on that day.
+    void payOn(const QDate& paid)
+    {
+        chooseChecks(paid);
+        printAndGoToUpdate(1001 + paid.month());
         type("Transaction Date to Assign Update", paid.toString("MM/dd/yyyy"));
         tick("Want a Printout of the Update", false);
         press("OK");
