@@ -356,18 +356,16 @@ TEST_F(ConversionTest, RefusesAPostingOrBankRowOfNoSideOrADamagedDateNamingItsRo
         earlier.add("BANK", row, deleted);
     }
     ASSERT_TRUE(convert()) << failure.toStdString();
-    const auto ledger = rowsOf("TRAN.DBF");
-    ASSERT_EQ(ledger.size(), 4U);
-    EXPECT_FALSE(ledger[0][tran::trandt].isValid());
-    EXPECT_FALSE(ledger[1][tran::trandt].isValid());
-    EXPECT_EQ(ledger[2][tran::trandt], QDate(2021, 4, 15));
-    EXPECT_TRUE(ledger[3].isDeleted());
-    const auto register_ = rowsOf("BANK.DBF");
-    ASSERT_EQ(register_.size(), 4U);
-    EXPECT_FALSE(register_[0][bank::trandt].isValid());
-    EXPECT_FALSE(register_[1][bank::trandt].isValid());
-    EXPECT_EQ(register_[2][bank::trandt], QDate(2021, 4, 15));
-    EXPECT_TRUE(register_[3].isDeleted());
+    // The ledger and the bank register share the column of the date.
+    for (const char* table : {"TRAN.DBF", "BANK.DBF"}) {
+        SCOPED_TRACE(table);
+        const auto rows = rowsOf(table);
+        ASSERT_EQ(rows.size(), 4U);
+        EXPECT_FALSE(rows[0][tran::trandt].isValid());
+        EXPECT_FALSE(rows[1][tran::trandt].isValid());
+        EXPECT_EQ(rows[2][tran::trandt], QDate(2021, 4, 15));
+        EXPECT_TRUE(rows[3].isDeleted());
+    }
 }
 
 TEST_F(ConversionTest, NeverRemovesWhatALinkLeadsTo)
