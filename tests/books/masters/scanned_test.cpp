@@ -225,6 +225,9 @@ TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAn
         contents[name] = file.readAll();
     }
 
+    // Viewing a row that names one of them moves nothing, not even the loose document of another row.
+    for (const QString& name : kept) scans.moveLooseDocuments(name);
+    EXPECT_TRUE(filesIn("SCANS").isEmpty());
     scans.moveLooseDocuments("OLD_SCAN.PDF");
     EXPECT_EQ(filesIn("SCANS"), QStringList{"OLD_SCAN.PDF"});
     for (const QString& name : kept) scans.deleteDocument(name);
