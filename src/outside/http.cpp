@@ -10,7 +10,7 @@ namespace talvo {
 
 QString shownAddress(const QString& url)
 {
-    return QUrl(url).toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    return QUrl(url.trimmed()).toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
 bool isSecureAddress(const QString& url)

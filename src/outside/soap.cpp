@@ -56,7 +56,8 @@ SoapClient::SoapClient(SoapService service) : service_(std::move(service))
             if (binding || xml::localName(port) != "port" || !address ||
                 xml::namespaceOf(address, address.name()) != soapBinding)
                 continue;
-            endpoint_ = xml::attribute(address, "location");
+            // Blanks around an address are no part of it.
+            endpoint_ = xml::attribute(address, "location").trimmed();
             binding = named(definitions, "binding", localPart(xml::attribute(port, "binding")));
         }
     if (!binding || endpoint_.isEmpty()) unusable(service_.description, "it names no SOAP address");

@@ -7,6 +7,7 @@
 #include "xbase/errors.h"
 #include "xbase/record.h"
 
+#include <QStringList>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -156,6 +157,9 @@ public:
         std::function<void(const Record& old, Record& row)> fill;
         /// False leaves the index to be rebuilt: the table reads as one whose index is missing until `reindex`.
         bool buildTags = true;
+        /// Columns, by their new names, whose every value `fill` gives: the old values are not read for them, so that
+        /// a value that their old type cannot read is taken by `fill` as it is stored.
+        QStringList given;
     };
     /// Rewrites the table with other columns. Values follow their column's name, or its new name in `renamed`
     /// (old name first). Tags follow too; one that has lost a column is dropped.

@@ -226,6 +226,9 @@ void Table::restructureWith(const Schema& schema, const Restructuring& how)
     const Record blank(schema);
     std::string bytes;
     Record filled = blank;
+    std::vector<std::pair<const Field*, const Field*>> converted;
+    for (const auto& pair : transfer.converted)
+        if (!how.given.contains(pair.second->qname(), Qt::CaseInsensitive)) converted.push_back(pair);
     std::vector<size_t> memos;
     for (size_t i = 0; i < relabelled.schema().fields().size(); ++i) {
         if (relabelled.schema().fields()[i].type == FieldType::Memo) memos.push_back(i);
@@ -241,7 +244,7 @@ void Table::restructureWith(const Schema& schema, const Restructuring& how)
             transfer.copy(row.bytes(), bytes);
             if (schema.slotCount() > 0) filled = blank;  // Memos that the old rows lack start empty.
             filled.load(0, bytes);
-            for (const auto& [from, to] : transfer.converted) filled.setValue(*to, relabelled.value(*from));
+            for (const auto& [from, to] : converted) filled.setValue(*to, relabelled.value(*from));
             if (how.fill) how.fill(row, filled);
             add(filled);
         });

@@ -44,7 +44,6 @@ protected:
         file.write(text);
     }
 
-private:
     QTemporaryDir root_;
 };
 
@@ -84,6 +83,34 @@ TEST_F(LayOut, KeepsAnEntryThatTheUserWroteAndRenewsItsOwn)
     write(entry(), mine);
     EXPECT_TRUE(layOut().contains("Keeping your"));
     EXPECT_EQ(contents(entry()), mine);
+}
+
+TEST_F(LayOut, WritesThroughNoLinkOfTheUsersInTheFoldersItFills)
+{
+    // Links where the script makes its files before moving them into place, or keeps its record.
+    const QString mine = root_.filePath("notes.txt");
+    write(mine, "the user's own\n");
+    const QString links[] = {dataHome() + "/applications/talvo.desktop.new", home() + "/.talvo.new",
+                             home() + "/.installed"};
+    for (const QString& link : links) {
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(mine, link)) << link.toStdString();
+    }
+    layOut();
+    EXPECT_EQ(contents(mine), "the user's own\n");
+    EXPECT_FALSE(QFileInfo(entry()).isSymLink());
+    EXPECT_TRUE(contents(entry()).startsWith("[Desktop Entry]\n"));
+    EXPECT_FALSE(QFileInfo(home() + "/.installed").isSymLink());
+    EXPECT_TRUE(QFileInfo(home() + "/talvo").isExecutable());
+
+    // The entry itself a link: it is replaced by the script's own, and the file it led to kept.
+    QFile::remove(entry());
+    write(mine, "[Desktop Entry]\nX-Talvo-Laid-Out=true\n");
+    ASSERT_TRUE(QFile::link(mine, entry()));
+    layOut();
+    EXPECT_EQ(contents(mine), "[Desktop Entry]\nX-Talvo-Laid-Out=true\n");
+    EXPECT_FALSE(QFileInfo(entry()).isSymLink());
+    EXPECT_TRUE(contents(entry()).contains("Name=Talvo 2021"));
 }
 
 }  // namespace

@@ -208,20 +208,33 @@ Record b_Scanned::uploadDocument(const ScanEntry& entry, const QString& source)
     });
 }
 
-void b_Scanned::moveLooseDocuments()
+void b_Scanned::moveLooseDocuments(const QString& viewed)
 {
     const QString data = session().dataDirectory().path();
     const QString folder = pathIn(data, "SCANS");
     if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    const QString own = plainName(viewed);
+    if (own.isEmpty() || !isScannedDocument(pathIn(data, own))) return;
+    const auto clashes = [&](const QString& name) { return QFileInfo::exists(pathIn(folder, name)); };
+    const auto move = [&](const QString& name) { return QFile::rename(pathIn(data, name), pathIn(folder, name)); };
+
+    // The viewed document must reach SCANS to be opened from there; the others may wait for another day.
+    if (clashes(own))
+        throw Error(QString("%1 cannot be moved into SCANS, which already holds a file of that name.").arg(own));
+    if (!move(own)) throw Error(QString("%1 cannot be moved into SCANS.").arg(own));
+    QStringList left;
     for (const Record& scan : session().select(scanned::table, !Condition::deleted())) {
         const QString name = plainName(scan[scanned::docname]);
         if (name.isEmpty() || !isScannedDocument(pathIn(data, name))) continue;
-        const QString target = pathIn(folder, name);
-        if (QFile::exists(target))
-            throw Error(QString("%1 cannot be moved into SCANS, which already holds a file of that name.").arg(name));
-        if (!QFile::rename(pathIn(data, name), target))
-            throw Error(QString("%1 cannot be moved into SCANS.").arg(name));
+        if (clashes(name))
+            left << QString("%1 cannot be moved into SCANS, which already holds a file of that name.").arg(name);
+        else if (!move(name))
+            left << QString("%1 cannot be moved into SCANS.").arg(name);
     }
+    if (!left.isEmpty())
+        dialogs().warn(left.join('\n') +
+                       QString("\n%1 left in the data folder, %2.")
+                           .arg(left.size() == 1 ? "It is" : "They are", QDir::toNativeSeparators(data)));
 }
 
 QString b_Scanned::pathOf(const QString& docname) const

@@ -46,9 +46,11 @@ public:
     /// Files a copy of the PDF at `source`.
     Record uploadDocument(const ScanEntry& entry, const QString& source);
 
-    /// Documents that an older version left in the data directory itself go into SCANS; only those that rows name,
-    /// and only scanned documents: plain PDFs, never a link or a file of the books, whatever a row names.
-    void moveLooseDocuments();
+    /// Documents that an older version left in the data directory itself go into SCANS when the one `viewed` is among
+    /// them; only those that rows name, and only scanned documents: plain PDFs, never a link or a file of the books,
+    /// whatever a row names. Throws, moving nothing, when SCANS already holds a file of the viewed document's name;
+    /// another document whose name SCANS holds is left where it is, and the user told.
+    void moveLooseDocuments(const QString& viewed);
 
     QString pathOf(const QString& docname) const;
     QString notesPathOf(const QString& notes) const;

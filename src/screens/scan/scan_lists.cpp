@@ -68,7 +68,7 @@ private:
 
     void view()
     {
-        scans_.moveLooseDocuments();
+        scans_.moveLooseDocuments(docname());
         pdf_View(scans_.pathOf(docname()));
     }
 

@@ -295,11 +295,15 @@ TEST_F(EFileTest, APlainHttpAddressIsRefusedBeforeTheLoginLeaves)
         EXPECT_THAT(shown.toStdString(), HasSubstr("Error setting up SOAP client."));
         EXPECT_THAT(shown.toStdString(), HasSubstr("is not at a secure (https) address"));
     }
-    servers.answer("wsdl", maker + "/WageFilerWS/wagefiler.asmx", "endpoint");
-    EXPECT_FALSE(client.transmitFile(path, userId, password, "2"));
-    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
-                HasSubstr("the address it names for the service, " + maker.toStdString() +
-                          "/WageFilerWS/wagefiler.asmx, is not a secure (https) one"));
+    // Blanks and tabs around the address are not shown as if they were all of it.
+    for (const char* around : {"", "   ", "&#9;", " &#9; "}) {
+        SCOPED_TRACE(around);
+        servers.answer("wsdl", around + maker + "/WageFilerWS/wagefiler.asmx" + around, "endpoint");
+        EXPECT_FALSE(client.transmitFile(path, userId, password, "2"));
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                    HasSubstr("the address it names for the service, " + maker.toStdString() +
+                              "/WageFilerWS/wagefiler.asmx, is not a secure (https) one"));
+    }
     EXPECT_TRUE(passwordStayedHome(servers));
     for (const ReceivedRequest& r : servers.received()) EXPECT_NE(r.path, "/WageFilerWS/wagefiler.asmx") << "posted";
 }

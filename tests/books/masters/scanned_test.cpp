@@ -9,6 +9,8 @@
 namespace talvo {
 namespace {
 
+using testing::IsEmpty;
+
 class ScannedTest : public BooksTest {
 protected:
     ScannedTest()
@@ -146,9 +148,63 @@ TEST_F(ScannedTest, OnlyDocumentsThatRowsNameMoveIntoTheirFolder)
             session.table(scanned::table).blank().set(scanned::docname, "SCAN_OLD000001.pdf").set(scanned::typ, "V"));
     loose("SCAN_OLD000001.pdf");
     loose("SCANNED REPORT.pdf");
-    scans.moveLooseDocuments();
+    scans.moveLooseDocuments("SCAN_OLD000001.pdf");
     EXPECT_EQ(filesIn("SCANS"), QStringList{"SCAN_OLD000001.pdf"});
     EXPECT_TRUE(QFile::exists(dataPath() + "/SCANNED REPORT.pdf"));
+}
+
+TEST_F(ScannedTest, DocumentsMoveOnlyWithTheViewedOneAndAnotherOnesClashIsNamedAndLeft)
+{
+    const auto put = [&](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    const QString data = dataPath(), folder = dataPath() + "/SCANS";
+    Table index = session.table(scanned::table);
+    for (const char* name : {"SCAN_A.pdf", "SCAN_B.pdf", "SCAN_C.pdf", "SCAN_D.pdf", "SCAN_E.pdf", "SCAN_F.pdf"})
+        index.append(index.blank().set(scanned::docname, name).set(scanned::typ, "V"));
+    for (const char* name : {"SCAN_A.pdf", "SCAN_B.pdf", "SCAN_C.pdf"}) put(data + "/" + name, name);
+    put(folder + "/SCAN_B.pdf", "stale");
+    put(folder + "/SCAN_D.pdf", "filed");
+
+    // A document already filed moves nothing.
+    scans.moveLooseDocuments("SCAN_D.pdf");
+    EXPECT_EQ(filesIn("SCANS"), (QStringList{"SCAN_B.pdf", "SCAN_D.pdf"}));
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
+
+    // The viewed one moves, the others with it, but for the one whose name SCANS holds, which is named and left.
+    scans.moveLooseDocuments(" SCAN_C.pdf ");
+    EXPECT_EQ(filesIn("SCANS"), (QStringList{"SCAN_A.pdf", "SCAN_B.pdf", "SCAN_C.pdf", "SCAN_D.pdf"}));
+    EXPECT_EQ(read(folder + "/SCAN_C.pdf"), "SCAN_C.pdf");
+    EXPECT_EQ(read(folder + "/SCAN_A.pdf"), "SCAN_A.pdf");
+    EXPECT_EQ(read(folder + "/SCAN_B.pdf"), "stale");
+    EXPECT_EQ(read(data + "/SCAN_B.pdf"), "SCAN_B.pdf");
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_THAT(shown.toStdString(),
+                testing::HasSubstr("SCAN_B.pdf cannot be moved into SCANS, which already holds a file of that name."));
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("It is left in the data folder"));
+    EXPECT_THAT(shown.toStdString(), testing::Not(testing::HasSubstr("SCAN_A")));
+
+    // The viewed document's own clash stops it, and nothing moves.
+    put(data + "/SCAN_E.pdf", "SCAN_E.pdf");
+    put(data + "/SCAN_F.pdf", "SCAN_F.pdf");
+    put(folder + "/SCAN_E.pdf", "older");
+    try {
+        scans.moveLooseDocuments("SCAN_E.pdf");
+        ADD_FAILURE() << "moved";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), "SCAN_E.pdf cannot be moved into SCANS, which already holds a file of that name.");
+    }
+    EXPECT_EQ(read(folder + "/SCAN_E.pdf"), "older");
+    EXPECT_EQ(read(data + "/SCAN_F.pdf"), "SCAN_F.pdf");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/SCAN_F.pdf"));
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
 }
 
 TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAndDelete)
@@ -169,7 +225,10 @@ TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAn
         contents[name] = file.readAll();
     }
 
-    scans.moveLooseDocuments();
+    // Viewing a row that names one of them moves nothing, not even the loose document of another row.
+    for (const QString& name : kept) scans.moveLooseDocuments(name);
+    EXPECT_TRUE(filesIn("SCANS").isEmpty());
+    scans.moveLooseDocuments("OLD_SCAN.PDF");
     EXPECT_EQ(filesIn("SCANS"), QStringList{"OLD_SCAN.PDF"});
     for (const QString& name : kept) scans.deleteDocument(name);
     for (const QString& name : kept) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace talvo {
 namespace {
@@ -88,6 +89,43 @@ TEST_F(ScanScreens, AnUploadedInvoiceOffersItsEntryAndIsFoundFromItsNumberOnce)
     expectMessage("Are you sure you want to delete this record?", Answer::Yes);
     EXPECT_EQ(rowCount(), 0);
     EXPECT_TRUE(scans().isEmpty());
+}
+
+TEST_F(ScanScreens, AStaleFileInScansStopsTheViewOfItsOwnDocumentOnly)
+{
+    const auto put = [](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    // Documents that an older version left in the data folder, one of whose names SCANS already holds.
+    for (const char* name : {"SCAN_A.pdf", "SCAN_B.pdf"}) {
+        addRow(scanned::table, {{scanned::comp, "01"},
+                                {scanned::reference, "00042"},
+                                {scanned::typ, "V"},
+                                {scanned::trandt, today},
+                                {scanned::docnum, QString(name).mid(5, 1)},
+                                {scanned::docname, name}});
+        put(dataPath() + "/" + name, "%PDF-1.4 " + QByteArray(name));
+    }
+    put(dataPath() + "/SCANS/SCAN_B.pdf", "stale");
+
+    menu("Scan > Vendor > View/Edit");
+    press("Get Data");
+    EXPECT_THAT(column("Invoice"), ElementsAre("A", "B"));
+    press("View / Print");
+    expectMessage("SCAN_B.pdf cannot be moved into SCANS, which already holds a file of that name.");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened.back().endsWith("SCANS/SCAN_A.pdf"));
+    EXPECT_EQ(scans(), (QStringList{"SCAN_A.pdf", "SCAN_B.pdf"}));
+    EXPECT_TRUE(QFile::exists(dataPath() + "/SCAN_B.pdf"));
+
+    press("Next");
+    press("View / Print");
+    expectError("SCAN_B.pdf cannot be moved into SCANS, which already holds a file of that name.");
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(dataPath() + "/SCAN_B.pdf"));
 }
 
 TEST_F(ScanScreens, AFilingThatFailsSaysSoAndOffersNothing)

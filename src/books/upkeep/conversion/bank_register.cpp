@@ -30,8 +30,30 @@ void Steps::convertBank()
     bankLinks.assign(static_cast<std::size_t>(index), noLink);
 }
 
+namespace {
+
+/// A bank row that moves money says on which side, as a posting must: a damaged row is refused rather than converted
+/// into a register that no longer adds up.
+void refuseDamagedSide(const Record& row, const BankLayout& layout)
+{
+    if (!layout.cd) return;
+    std::string_view side = row.bytes(*layout.cd);
+    side = side.substr(0, side.find_last_not_of(' ') + 1);
+    if (side == "D" || side == "C" || (side.empty() && numberAt(row, layout.amount).isZero())) return;
+    failDamagedValue(row.schema(), row.recno(), *layout.cd, row.bytes(*layout.cd), "D or C");
+}
+
+}  // namespace
+
 Record Steps::bankRow(const Record& row, const BankLayout& layout, int id)
 {
+    // A damaged side or date would leave the row out of the register's sums or its date ranges, and untied to its
+    // posting; a deleted row counts nowhere.
+    const Day date = dayAt(row, layout.trandt);
+    if (!row.isDeleted()) {
+        refuseDamagedSide(row, layout);
+        refuseDamagedDate(row, layout.trandt, date);
+    }
     Record converted = layout.blank;
     for (const PostingLayout::Carried& carried : layout.carried)
         if (carried.kind != PostingLayout::Kind::Number || !isBlankAt(row, carried.from))
@@ -40,7 +62,7 @@ Record Steps::bankRow(const Record& row, const BankLayout& layout, int id)
     converted.setValue(*layout.id, id);
     converted.setValue(*layout.comp, companyOf(combined));
     converted.setValue(*layout.account, accountOf(combined));
-    converted.setValue(*layout.date, dayAt(row, layout.trandt).date());
+    converted.setValue(*layout.date, date.date());
     // The column is as wide as the padded number before it is written, so no digit is cut.
     const QString check = textAt(row, layout.chknum).trimmed();
     converted.setValue(*layout.check, check.isEmpty() ? QString() : padCheckNum(check));

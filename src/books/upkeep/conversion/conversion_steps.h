@@ -101,6 +101,10 @@ inline Decimal numberAt(const Record& row, const Field* field)
     return Decimal::parse(row.text(*field).trimmed().toStdString()).value_or(Decimal());
 }
 
+/// Refuses, naming the file, row and column, a column of text dates whose bytes hold something but no date (`day`
+/// is what was read of them).
+void refuseDamagedDate(const Record& row, const Field* field, Day day);
+
 /// The side of a register or open-item line: "D" or "C".
 QString lineSide(bool payables, int doctype, bool credit);
 /// The rows of an earlier table, none when the books lack it.

@@ -56,10 +56,13 @@ struct Columns {
     std::vector<const Field*> fields;
 };
 
-/// Of a column of text dates, bytes that hold no date at all: blanks, or the slashes of an empty date.
-bool isBlankDate(std::string_view stored)
+void refuseDamagedDate(const Record& row, const Field* field, Day day)
 {
-    return stored.find_first_not_of(" /") == std::string_view::npos;
+    if (day.isValid() || !field || field->type == FieldType::Date) return;
+    // Blanks, or the slashes of an empty date, hold no date at all.
+    const std::string_view stored = row.bytes(*field);
+    if (stored.find_first_not_of(" /") != std::string_view::npos)
+        failDamagedValue(row.schema(), row.recno(), *field, stored, "a date");
 }
 
 /// The columns of a table of postings that the conversion reads.
@@ -138,11 +141,8 @@ Posting Steps::posting(const Record& row, PostingColumns& columns, Source source
     if (!row.isDeleted()) {
         if (p.cd != D && p.cd != C && (p.cd != TextPool::empty || !p.amount.isZero()) && columns.at(Cd))
             failDamagedValue(row.schema(), row.recno(), *columns.at(Cd), columns.bytesOf(row, Cd), "D or C");
-        for (const auto& [column, day] : {std::pair{Trandt, p.trandt}, std::pair{Proddt, p.proddt}}) {
-            const std::string_view stored = columns.bytesOf(row, column);
-            if (!day.isValid() && !isBlankDate(stored) && columns.at(column)->type != FieldType::Date)
-                failDamagedValue(row.schema(), row.recno(), *columns.at(column), stored, "a date");
-        }
+        refuseDamagedDate(row, columns.at(Trandt), p.trandt);
+        refuseDamagedDate(row, columns.at(Proddt), p.proddt);
     }
     return p;
 }

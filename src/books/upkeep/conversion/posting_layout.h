@@ -186,13 +186,15 @@ struct PostingLayout {
 struct BankLayout {
     BankLayout(const Schema& old, const Schema& schema)
         : blank(schema), glnum(old.find(QString("glnum"))), chknum(old.find(QString("chknum"))),
-          trandt(old.find(QString("trandt"))), id(&schema.at(bank::b_id)), comp(&schema.at(bank::comp)),
-          account(&schema.at(bank::glnum)), date(&schema.at(bank::trandt)), check(&schema.at(bank::chknum)),
+          trandt(old.find(QString("trandt"))), cd(old.find(QString("cd"))), amount(old.find(QString("gltranamt"))),
+          id(&schema.at(bank::b_id)), comp(&schema.at(bank::comp)), account(&schema.at(bank::glnum)),
+          date(&schema.at(bank::trandt)), check(&schema.at(bank::chknum)),
           carried(PostingLayout::planOf(old, schema, {id, comp, account, date, check}))
     {
     }
     Record blank;
-    const Field *glnum, *chknum, *trandt, *id, *comp, *account, *date, *check;
+    const Field *glnum, *chknum, *trandt, *cd, *amount;  ///< Of the earlier table, where it has them.
+    const Field *id, *comp, *account, *date, *check;
     std::vector<PostingLayout::Carried> carried;
 };
 }  // namespace talvo::conversion

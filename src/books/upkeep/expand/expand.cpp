@@ -48,6 +48,7 @@ struct StepRun {
         }
         std::optional<Layout> layout;
         std::vector<Fill> fills;
+        std::vector<Field> retyped;
         try {
             const Table shared = home.open(step.table);
             const Schema schema = shared.schema();
@@ -70,18 +71,21 @@ struct StepRun {
             }
             // What the steps leave under another type is given the type that the program reads, first, so that
             // the fills of the step see the values that it will hold.
-            const std::vector<Field> retyped = retypeToCatalogue(*layout, step.table);
+            retyped = retypeToCatalogue(*layout, step.table);
             if (held.empty() && retyped.empty()) return Outcome::Current;
             if (!retyped.empty()) fills.insert(fills.begin(), convertedValues(shared, layout->schema(), retyped));
         } catch (const Error& error) {
             reportTableFailure(context, step.table, error);
             return Outcome::Failed;
         }
-        return rewrite(home, *layout, fills);
+        return rewrite(home, *layout, fills, retyped);
     }
 
-    Outcome rewrite(const Directory& home, const Layout& layout, const std::vector<Fill>& fills) const
+    Outcome rewrite(const Directory& home, const Layout& layout, const std::vector<Fill>& fills,
+                    const std::vector<Field>& retyped) const
     {
+        QStringList given;
+        for (const Field& field : retyped) given << field.qname();
         try {
             if (*step.changing) context.session.progress().say({}, step.changing);
             Table table = home.open(step.table, Access::Exclusive);
@@ -89,7 +93,8 @@ struct StepRun {
             const Fill fill = [&fills](const Record& old, Record& row) {
                 for (const Fill& each : fills) each(old, row);
             };
-            table.restructureWith(layout.schema(), {.renamed = layout.renamed(), .fill = fill, .buildTags = buildTags});
+            table.restructureWith(layout.schema(),
+                                  {.renamed = layout.renamed(), .fill = fill, .buildTags = buildTags, .given = given});
             if (!buildTags) rewroteWithoutTags = true;
             return Outcome::Changed;
         } catch (const Error& error) {

@@ -8,10 +8,21 @@
 namespace talvo::expansion {
 namespace {
 
-/// What a row holds in `from`, as text: a value of another type in the words in which it would be typed.
-QString heldText(const Record& row, const Field& from)
+/// Whether a column of `type` keeps its values as characters, which read as text whatever they hold.
+bool storesCharacters(FieldType type)
 {
-    return from.isText() ? row.text(from).trimmed() : row.value(from).text();
+    return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date ||
+           type == FieldType::Logical;
+}
+
+/// What a row holds in `from`, as text for a column `to`: a value of another type in the words in which it would be
+/// typed. A column that becomes text takes the characters stored, so that a code kept in a number column, or the
+/// leading zeros of a number, come across whole.
+QString heldText(const Record& row, const Field& from, const Field& to)
+{
+    if (from.isText()) return row.text(from).trimmed();
+    if (to.isText() && from.slot < 0 && storesCharacters(from.type)) return fromCodePage(row.bytes(from)).trimmed();
+    return row.value(from).text();
 }
 
 std::optional<Value> asDate(const QString& text)
@@ -92,7 +103,7 @@ Fill convertedValues(const Table& table, const Schema& rewritten, const std::vec
     Record probe(rewritten);
     table.scan([&](const Record& row) {
         for (const auto& [from, to] : columns) {
-            const QString text = heldText(row, from);
+            const QString text = heldText(row, from, to);
             const std::optional<Value> value = asValueOf(text, to);
             if (value && keeps(probe, to, *value)) continue;
             throw Error(QString("File '%1' stores the column %2 as %3, where the program needs %4, and row %5 holds "
@@ -103,7 +114,7 @@ Fill convertedValues(const Table& table, const Schema& rewritten, const std::vec
         }
     });
     return [columns](const Record& old, Record& row) {
-        for (const auto& [from, to] : columns) row.setValue(to, *asValueOf(heldText(old, from), to));
+        for (const auto& [from, to] : columns) row.setValue(to, *asValueOf(heldText(old, from, to), to));
     };
 }
 

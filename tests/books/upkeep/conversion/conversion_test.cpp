@@ -288,7 +288,14 @@ TEST_F(ConversionTest, RefusesBooksConvertedOrBegunAndChangesNothing)
     EXPECT_EQ(contentsOf(begun.path()), before);
 }
 
-TEST_F(ConversionTest, RefusesAPostingOfNoSideOrADamagedDateNamingItsRowAndLeavesNoTarget)
+/// A bank row of the earlier edition: a deposit of 5,000.00 on New Year's Day.
+std::map<QString, QString> earlierDeposit()
+{
+    return {{"glnum", "1010001"}, {"reference", "C100"}, {"trandt", "01/01/2021"},
+            {"cd", "D"},          {"typ", "C"},          {"gltranamt", "5000.00"}};
+}
+
+TEST_F(ConversionTest, RefusesAPostingOrBankRowOfNoSideOrADamagedDateNamingItsRowAndLeavesNoTarget)
 {
     struct Damage {
         const char* table;
@@ -298,14 +305,16 @@ TEST_F(ConversionTest, RefusesAPostingOfNoSideOrADamagedDateNamingItsRowAndLeave
     int run = 0;
     for (const auto& [table, column, stored] :
          {Damage{"TRAN", "cd", "X"}, Damage{"TRAN", "trandt", "13/45/2021"}, Damage{"YTDTRAN", "trandt", "0x/zz/2O21"},
-          Damage{"TRAN", "proddt", "02/30/2021"}}) {
-        SCOPED_TRACE(column + std::string(" ") + stored);
+          Damage{"TRAN", "proddt", "02/30/2021"}, Damage{"BANK", "cd", "X"}, Damage{"BANK", "cd", ""},
+          Damage{"BANK", "trandt", "zz/zz/zzzz"}, Damage{"BANK", "trandt", "02/29/2021"}}) {
+        SCOPED_TRACE(table + std::string(" ") + column + " " + stored);
         EarlierBooks books(programPath() + "/Damaged" + QString::number(++run));
         books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
         books.add("INSTALL", {});
         std::map<QString, QString> opening{{"glnum", "1110001"},     {"typ", "G"},     {"docnum", "OPEN"},
                                            {"trandt", "01/01/2021"}, {"doctype", "3"}, {"cd", "D"},
                                            {"gltranamt", "5000.00"}};
+        if (table == std::string("BANK")) opening = earlierDeposit();
         books.add(table, opening);
         opening[column] = stored;
         books.add(table, opening);
@@ -337,13 +346,26 @@ TEST_F(ConversionTest, RefusesAPostingOfNoSideOrADamagedDateNamingItsRowAndLeave
                      {"cd", side},
                      {"gltranamt", amount}},
                     deleted);
+    for (const auto& [date, side, amount, deleted] :
+         {std::tuple{"", "C", "5.00", false}, std::tuple{"  /  /    ", "D", "5.00", false},
+          std::tuple{"04/15/2021", "", "0.00", false}, std::tuple{"zz/zz/zzzz", "X", "1.00", true}}) {
+        std::map<QString, QString> row = earlierDeposit();
+        row["trandt"] = date;
+        row["cd"] = side;
+        row["gltranamt"] = amount;
+        earlier.add("BANK", row, deleted);
+    }
     ASSERT_TRUE(convert()) << failure.toStdString();
-    const auto ledger = rowsOf("TRAN.DBF");
-    ASSERT_EQ(ledger.size(), 4U);
-    EXPECT_FALSE(ledger[0][tran::trandt].isValid());
-    EXPECT_FALSE(ledger[1][tran::trandt].isValid());
-    EXPECT_EQ(ledger[2][tran::trandt], QDate(2021, 4, 15));
-    EXPECT_TRUE(ledger[3].isDeleted());
+    // The ledger and the bank register share the column of the date.
+    for (const char* table : {"TRAN.DBF", "BANK.DBF"}) {
+        SCOPED_TRACE(table);
+        const auto rows = rowsOf(table);
+        ASSERT_EQ(rows.size(), 4U);
+        EXPECT_FALSE(rows[0][tran::trandt].isValid());
+        EXPECT_FALSE(rows[1][tran::trandt].isValid());
+        EXPECT_EQ(rows[2][tran::trandt], QDate(2021, 4, 15));
+        EXPECT_TRUE(rows[3].isDeleted());
+    }
 }
 
 TEST_F(ConversionTest, NeverRemovesWhatALinkLeadsTo)

@@ -297,6 +297,62 @@ TEST_F(ExpandTest, AColumnStoredAsTextGetsItsTypeBackWhenEveryValueConvertsAndIs
     EXPECT_EQ(held[whdinfo::swhddate], today);
 }
 
+TEST_F(ExpandTest, AColumnOfTextStoredAsANumberTakesTheCharactersStoredWhileAValueThatDoesNotConvertStopsTheTable)
+{
+    appendPosting("Opening", 123.45_d);
+    appendPosting("Check 101", 40_d);
+    session.closeTables();
+    const Directory& books = session.dataDirectory();
+    const int first = books.open("tran").count() - 1;
+    {
+        Table ledger = books.open("tran");
+        Record row = ledger.read(first + 1);
+        ledger.update(row.set(tran::cd, "C").set(tran::chknum, "0000000101"));
+    }
+    storeAs(dataPath() + "/TRAN.DBF", "gltranamt", 'C');
+    const QString kept = programPath() + "/kept";
+    QDir().mkpath(kept);
+    for (const char* file : {"/TRAN.DBF", "/TRAN.CDX"}) ASSERT_TRUE(QFile::copy(dataPath() + file, kept + file));
+    // The side and the check number as text in number columns, the date as its stored digits in a text one.
+    const auto storeOthers = [&] {
+        for (const auto& [column, type] : {std::pair{"cd", 'N'}, std::pair{"chknum", 'N'}, std::pair{"trandt", 'C'}})
+            storeAs(dataPath() + "/TRAN.DBF", column, type);
+    };
+
+    {
+        Table ledger = books.open("tran");
+        Record row = ledger.read(first);
+        ledger.update(row.setValue("gltranamt", "ABC"));
+    }
+    storeOthers();
+    EXPECT_FALSE(Expand(session).run());
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                testing::HasSubstr(QString("TRAN.DBF' stores the column GLTRANAMT as text, where the program needs "
+                                           "numeric, and row %1 holds \"ABC\"")
+                                       .arg(first)
+                                       .toStdString()));
+    EXPECT_EQ(schemaOf("tran").at(tran::cd).type, FieldType::Numeric);
+    session.closeTables();
+
+    for (const char* file : {"/TRAN.DBF", "/TRAN.CDX"}) {
+        QFile::remove(dataPath() + file);
+        ASSERT_TRUE(QFile::copy(kept + file, dataPath() + file));
+    }
+    storeOthers();
+    ASSERT_TRUE(Expand(session).run()) << dialogs.takeShown().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.takeShown().last().startsWith("Finished Expanding Data files in directory"));
+    expectCurrentLayout();
+    const Record opening = session.table(tran::table).read(first);
+    const Record check = session.table(tran::table).read(first + 1);
+    EXPECT_EQ(opening[tran::cd], "D");
+    EXPECT_EQ(opening[tran::gltranamt], 123.45_d);
+    EXPECT_EQ(opening[tran::chknum], "");
+    EXPECT_EQ(check[tran::cd], "C");
+    EXPECT_EQ(check[tran::chknum], "0000000101");
+    EXPECT_EQ(check[tran::gltranamt], 40_d);
+    EXPECT_EQ(check[tran::trandt], today);
+}
+
 /// A disk that stops taking anything from its `limit`th change on, as when the program is killed.
 class DyingDisk : public Disk {
 public:
