@@ -337,18 +337,49 @@ TEST_F(PrintRunTest, AnOwnerWithoutAnOwnerRecordShowsTheAmountThatThe1096Counts)
     EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr("75-1234567 4 73.92 2550.00"));
 }
 
-TEST_F(PrintRunTest, TheBatchPayeeOfAnOwnerWithoutAnOwnerRecordCarriesHisNumber)
+TEST_F(PrintRunTest, AnOwnerWithoutAnOwnerRecordStopsTheEFileInWords)
 {
     addRevenue("00009", "WELL1", ownerType::royalty, 300);
+    addRevenue("00012", "WELL1", ownerType::royalty, 40);
+    addRevenue("00013", "WELL1", ownerType::royalty, 5);  // Below the minimum: he gets no form.
+    addRevenue("00014", "WELL1", ownerType::working, 900);
     nameTheSchema();
     run.efile = true;
-    run.paper = false;
+    struct Case {
+        Form1099 form;
+        bool paper;
+        QString stop;
+    };
+    const std::vector<Case> cases{
+        {Form1099::Misc, false,
+         "The 1099-MISC e-file cannot be made: owners 00009, 00012 are in the Division of "
+         "Interest but have no owner record"},
+        {Form1099::Misc, true, "owners 00009, 00012 are"},
+        {Form1099::Nec, false,
+         "The 1099-NEC e-file cannot be made: owner 00014 is in the Division of Interest but "
+         "has no owner record, and the I.R.S. takes no form without the payee's TIN, name and "
+         "address.\n\nEnter the owner record, or print the forms only."},
+    };
+    for (const Case& each : cases) {
+        run.form = each.form;
+        run.paper = each.paper;
+        const Run1099Result result = print(run);
+        EXPECT_TRUE(result.b1096only);
+        EXPECT_FALSE(result.make1099backup);
+        EXPECT_TRUE(result.savedBatch.isEmpty());
+        EXPECT_TRUE(wf().isEmpty());
+        EXPECT_TRUE(printers.jobs.isEmpty());
+        EXPECT_THAT(dialogs.takeShown().last().toStdString(), HasSubstr(each.stop.toStdString()));
+        EXPECT_EQ(printers.previews.size(), &each - cases.data() + 1);  // The error list names them too.
+    }
+
+    // Printing the forms only is left to the user, as before.
+    run.form = Form1099::Misc;
+    run.efile = false;
+    run.paper = true;
     dialogs.willAnswer({No, No});
-    const Batch batch(print(run).savedBatch);
-    const pugi::xml_node payee = batch.payer().child("Payee");
-    EXPECT_EQ(QString(payee.attribute("KvoId").value()), "00009");
-    EXPECT_TRUE(payee.first_child().empty());
-    EXPECT_EQ(QString(payee.next_sibling("Payee").attribute("KvoId").value()), "00010");
+    print(run);
+    EXPECT_EQ(printers.jobs.size(), 1);
 }
 
 TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWellFormed)
