@@ -304,9 +304,111 @@ TEST_F(WithholdingTest, EachFormsTotalsAnd1096CountItOnce)
     EXPECT_EQ(pdfText(printers.jobs[0]).count("1767.30"), 2);  // The owner's form and the totals form.
 }
 
+/// What a run's error list says of each payee: "number:key" for each line that names withholding.
+QStringList withholdingFaults(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList faults;
+    QString number;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split("\r\n")) {
+        if (line.startsWith("Company ")) number = line.section(' ', 3, 3);
+        if (line.contains("but has Federal Backup W/H")) faults << number + ":backup";
+        if (line.contains("but has State Tax W/H")) faults << number + ":state";
+        if (line.contains("-- Missing State ID Number")) faults << number + ":state id";
+    }
+    return faults;
+}
+
+/// Each payee of a batch as "number=backup/state".
+QString withholdingIn(const Batch& batch, const char* form, const char* amounts)
+{
+    QStringList payees;
+    for (pugi::xml_node payee = batch.payer().child("Payee"); payee; payee = payee.next_sibling("Payee")) {
+        const pugi::xml_node boxes = payee.child("PayeeForms").child(form).child(amounts);
+        payees << QString(payee.attribute("KvoId").value()) + "=" + boxes.child("FITWithh").text().get() + "/" +
+                      boxes.child("StateTaxWithhOne").text().get();
+    }
+    return payees.join(' ');
+}
+
+TEST_F(WithholdingTest, GoesOnAFormThatThePayeeIsPrintedOn)
+{
+    // Each owner has royalties and a working interest; the boxes are ticked for one form, the other, both or none.
+    const auto owner = [&](const QString& number, const QString& misc, const QString& nec, const Values& withheld) {
+        Values values{{cust::prt1099, misc}, {cust::prt1099nec, nec}};
+        values.insert(values.end(), withheld.begin(), withheld.end());
+        addPayee(cust::table, number, values);
+        addRevenue(number, "WELL1", ownerType::royalty, 1000);
+        addRevenue(number, "WELL1", ownerType::working, 2000);
+    };
+    owner("00001", "Y", "N", {{cust::bwhdamt, 100}});
+    owner("00002", "N", "Y", {{cust::bwhdamt, 186.38_d}, {cust::taxwhdamt, 69.14_d}});
+    owner("00003", "Y", "Y", {{cust::taxwhdamt, 20}});
+    owner("00004", "N", "N", {{cust::bwhdamt, 30}});
+    addPayee(vendor::table, "00101",
+             {{vendor::prt1099, "N"},
+              {vendor::ytd1099o, 700},
+              {vendor::ytd1099ap, 120},
+              {vendor::ytd1099s, 800},
+              {vendor::bwhdamt, 50},
+              {vendor::taxwhdamt, 10}});
+    addPayee(vendor::table, "00102", {{vendor::prt1099nec, "N"}, {vendor::ytd1099s, 900}, {vendor::bwhdamt, 40}});
+    addPayee(vendor::table, "00103", {{vendor::ytd1099s, 650}, {vendor::bwhdamt, 25}});
+    addPayee(vendor::table, "00104",
+             {{vendor::prt1099, "N"}, {vendor::prt1099nec, "N"}, {vendor::ytd1099r, 700}, {vendor::bwhdamt, 15}});
+
+    struct Case {
+        QString number;
+        QString misc, nec;
+    };
+    const std::vector<Case> payees{
+        {"00001", "100.00/0.00", "-"}, {"00002", "-", "186.38/69.14"},        {"00003", "0.00/20.00", "0.00/0.00"},
+        {"00004", "30.00/0.00", "-"},  {"00101", "0.00/0.00", "50.00/10.00"}, {"00102", "40.00/0.00", "0.00/0.00"},
+        {"00103", "-", "25.00/0.00"},  {"00104", "15.00/0.00", "-"},
+    };
+    for (const Case& each : payees) {
+        EXPECT_EQ(withheldOn(Form1099::Misc, each.number), each.misc) << each.number.toStdString();
+        EXPECT_EQ(withheldOn(Form1099::Nec, each.number), each.nec) << each.number.toStdString();
+    }
+
+    // Of 446.38 withheld for the IRS, 45.00 of the payees marked for neither form is listed, and the rest is filed
+    // once: 140.00 on the 1099-MISC, 261.38 on the 1099-NEC.
+    struct Run {
+        Form1099 form;
+        const char* element;
+        const char* amounts;
+        QString batch;
+        QString form1096;
+        QStringList faults;
+    };
+    const std::vector<Run> runs{
+        {Form1099::Misc, "Form1099MISC", "ReturnAmountsForm1099MISC", "00001=100.00/ 00003=/20.00 00102=40.00/",
+         "75-1234567 3 140.00 2000.00", QStringList{"00003:state id", "00004:backup", "00104:backup"}},
+        {Form1099::Nec, "Form1099NEC", "ReturnAmountsForm1099NEC",
+         "00002=186.38/69.14 00003=/ 00101=50.00/10.00 00103=25.00/", "75-1234567 4 261.38 5450.00",
+         QStringList{"00002:state id", "00101:state id"}},
+    };
+    nameTheSchema();
+    for (const Run& each : runs) {
+        run = {.form = each.form, .mcompnum = "01", .efile = true, .mcompid = "75-1234567"};
+        run.minroyl = 10, run.minrent = run.minoth = run.minwork = run.minserv = 600;
+        dialogs.willAnswer({No, Yes});  // Go on after the failed check, and print the 1096.
+        printers.jobs.clear();
+        const Run1099Result first = print(run);
+        EXPECT_EQ(withholdingIn(Batch(first.savedBatch), each.element, each.amounts), each.batch);
+        EXPECT_EQ(withholdingFaults(dataPath() + "/Err1099.txt"), each.faults);
+        run.b1096only = run.followUp = true;
+        print(run);
+        ASSERT_EQ(printers.jobs.size(), 2);
+        EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr(each.form1096.toStdString()));
+        QFile::remove(first.savedBatch);
+    }
+}
+
 TEST_F(WithholdingTest, AnExemptOwnerBelowTheMinimumWithWithholdingIsListed)
 {
-    addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::taxwhdamt, 74.73_d}});
+    addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::prt1099nec, "N"}, {cust::taxwhdamt, 74.73_d}});
     addRevenue("00005", "WELL1", ownerType::royalty, 5);
     run.msid = "TX-1";
     run.countOnly = true;
