@@ -334,46 +334,22 @@ QString withholdingIn(const Batch& batch, const char* form, const char* amounts)
 
 TEST_F(WithholdingTest, GoesOnAFormThatThePayeeIsPrintedOn)
 {
-    // Each owner has royalties and a working interest; the boxes are ticked for one form, the other, both or none.
-    const auto owner = [&](const QString& number, const QString& misc, const QString& nec, const Values& withheld) {
-        Values values{{cust::prt1099, misc}, {cust::prt1099nec, nec}};
-        values.insert(values.end(), withheld.begin(), withheld.end());
-        addPayee(cust::table, number, values);
-        addRevenue(number, "WELL1", ownerType::royalty, 1000);
-        addRevenue(number, "WELL1", ownerType::working, 2000);
-    };
-    owner("00001", "Y", "N", {{cust::bwhdamt, 100}});
-    owner("00002", "N", "Y", {{cust::bwhdamt, 186.38_d}, {cust::taxwhdamt, 69.14_d}});
-    owner("00003", "Y", "Y", {{cust::taxwhdamt, 20}});
-    owner("00004", "N", "N", {{cust::bwhdamt, 30}});
-    addPayee(vendor::table, "00101",
-             {{vendor::prt1099, "N"},
-              {vendor::ytd1099o, 700},
-              {vendor::ytd1099ap, 120},
-              {vendor::ytd1099s, 800},
-              {vendor::bwhdamt, 50},
-              {vendor::taxwhdamt, 10}});
-    addPayee(vendor::table, "00102", {{vendor::prt1099nec, "N"}, {vendor::ytd1099s, 900}, {vendor::bwhdamt, 40}});
-    addPayee(vendor::table, "00103", {{vendor::ytd1099s, 650}, {vendor::bwhdamt, 25}});
-    addPayee(vendor::table, "00104",
-             {{vendor::prt1099, "N"}, {vendor::prt1099nec, "N"}, {vendor::ytd1099r, 700}, {vendor::bwhdamt, 15}});
-
+    addPayeesOfEveryMarking();
     struct Case {
         QString number;
         QString misc, nec;
     };
     const std::vector<Case> payees{
-        {"00001", "100.00/0.00", "-"}, {"00002", "-", "186.38/69.14"},        {"00003", "0.00/20.00", "0.00/0.00"},
-        {"00004", "30.00/0.00", "-"},  {"00101", "0.00/0.00", "50.00/10.00"}, {"00102", "40.00/0.00", "0.00/0.00"},
-        {"00103", "-", "25.00/0.00"},  {"00104", "15.00/0.00", "-"},
+        {"00001", "100.00/0.00", "-"},        {"00002", "-", "186.38/69.14"}, {"00003", "7.50/20.00", "0.00/0.00"},
+        {"00004", "30.00/0.00", "-"},         {"00005", "60.00/0.00", "-"},   {"00101", "0.00/0.00", "50.00/10.00"},
+        {"00102", "40.00/0.00", "0.00/0.00"}, {"00103", "-", "25.00/0.00"},   {"00104", "15.00/0.00", "-"},
     };
     for (const Case& each : payees) {
         EXPECT_EQ(withheldOn(Form1099::Misc, each.number), each.misc) << each.number.toStdString();
         EXPECT_EQ(withheldOn(Form1099::Nec, each.number), each.nec) << each.number.toStdString();
     }
 
-    // Of 446.38 withheld for the IRS, 45.00 of the payees marked for neither form is listed, and the rest is filed
-    // once: 140.00 on the 1099-MISC, 261.38 on the 1099-NEC.
+    // What is withheld from the payees marked for neither form is listed, and the rest is filed once.
     struct Run {
         Form1099 form;
         const char* element;
@@ -383,8 +359,9 @@ TEST_F(WithholdingTest, GoesOnAFormThatThePayeeIsPrintedOn)
         QStringList faults;
     };
     const std::vector<Run> runs{
-        {Form1099::Misc, "Form1099MISC", "ReturnAmountsForm1099MISC", "00001=100.00/ 00003=/20.00 00102=40.00/",
-         "75-1234567 3 140.00 2000.00", QStringList{"00003:state id", "00004:backup", "00104:backup"}},
+        {Form1099::Misc, "Form1099MISC", "ReturnAmountsForm1099MISC",
+         "00001=100.00/ 00003=7.50/20.00 00005=60.00/ 00102=40.00/", "75-1234567 4 207.50 2000.00",
+         QStringList{"00003:state id", "00004:backup", "00104:backup"}},
         {Form1099::Nec, "Form1099NEC", "ReturnAmountsForm1099NEC",
          "00002=186.38/69.14 00003=/ 00101=50.00/10.00 00103=25.00/", "75-1234567 4 261.38 5450.00",
          QStringList{"00002:state id", "00101:state id"}},
