@@ -161,9 +161,9 @@ TEST_F(Parties, AVendorAddedFromInvoiceEntryIsHandedBack)
     tick("Insurance Certificate Required");
     type("Insurance Expire Date", "12/31/2021");
     shot("vendor-1");
-    tick("Direct Deposit");
     tick("Print 1099-MISC");
     tick("Print 1099 NEC");
+    tick("Direct Deposit");
     shot("vendor-2");
     press("Save");
 
