@@ -75,7 +75,8 @@ struct Owner {
     QString fedid = QString(14, ' ');
     std::optional<QString> flag;
     bool printed = false;
-    bool getsForm = false;  ///< Of the form of this report.
+    /// He gets the form of this report, and it reports his withholding alone: he has no revenue of its kinds.
+    bool withholdingAlone = false;
     Figures figures;
 };
 
@@ -188,11 +189,11 @@ private:
         return incomes;
     }
 
-    /// The owner's totals, when he has a line; so also an owner whose form of this kind carries his withholding,
-    /// though none of its lines shows, for the statements to tell what each form reports.
+    /// The owner's totals, when he has a line; so also an owner whose form of this kind reports his withholding
+    /// alone, for the statements to tell what each form reports.
     void finish(Owner& owner)
     {
-        if (!owner.printed && owner.getsForm && owner.figures.withholds()) {
+        if (!owner.printed && owner.withholdingAlone && owner.figures.withholds()) {
             if (summary_ && !anything_) oprint_.pageChk(OldPrint::newPage);
             if (!summary_) oprint_.pageChk(1);
             owner.printed = anything_ = true;
@@ -218,10 +219,15 @@ private:
         owner.add3 = owner.add3.left(45);
         owner.fedid = party[cust::fedid];
         owner.flag = party[run_.form == Form1099::Misc ? cust::prt1099 : cust::prt1099nec];
-        owner.getsForm = owner.flag == flag::yes;
-        // The withholding shows on the statement of the form that reports it.
-        if (withholdingForm(party[cust::prt1099], party[cust::prt1099nec], income.misc > 0, income.nec > 0) !=
-            run_.form)
+        const bool misc = run_.form == Form1099::Misc;
+        // A report of no owner types has nothing to show.
+        owner.withholdingAlone =
+            owner.flag == flag::yes && (misc ? income.misc : income.nec) <= 0 &&
+            (!misc || run_.mwro.contains(ownerType::royalty) || run_.mwro.contains(ownerType::overriding));
+        // The withholding shows on the statement of the form that reports it; of an owner marked exempt from that
+        // form, on none.
+        if (owner.flag == flag::no || withholdingForm(party[cust::prt1099], party[cust::prt1099nec], income.misc > 0,
+                                                      income.nec > 0) != run_.form)
             return owner;
         owner.figures.federal = party[cust::bwhdamt];
         owner.figures.state = party[cust::taxwhdamt];

@@ -89,8 +89,10 @@ private:
         return {run_.minrent, run_.minoth, run_.minatpcds, run_.minsupyts};
     }
 
+    /// The vendor's withholding is on his form of this kind, from which he is not exempt.
     bool withholdingHere(const Record& vendor) const
     {
+        if (vendor[misc_ ? vendor::prt1099 : vendor::prt1099nec] == flag::no) return false;
         const bool miscIncome = vendor[vendor::ytd1099r] > 0 || vendor[vendor::ytd1099o] > 0 ||
                                 vendor[vendor::ytd1099ap] > 0 || vendor[vendor::ytd1099sp] > 0;
         return withholdingForm(vendor[vendor::prt1099], vendor[vendor::prt1099nec], miscIncome,

@@ -16,21 +16,22 @@ class StatementTotalsTest : public Forms1099Test {
 protected:
     StatementTotalsTest() { addPayeesOfEveryMarking(); }
 
-    /// The owner statements of payees not marked "N" for the form, as a bookkeeper asks for them before filing.
-    QStringList owners(Form1099 form)
+    /// The owner statements; of payees not marked "N" for the form alone, as a bookkeeper asks for them before
+    /// filing, unless `all` are asked for.
+    QStringList owners(Form1099 form, bool all = false)
     {
         const OwnerReport1099 report{.form = form,
                                      .mcompnum = "01",
                                      .minimum = form == Form1099::Misc ? 10 : 600,
                                      .mstmtdate = "12/31/2021",
-                                     .mdontprintformarkedno1099 = true};
+                                     .mdontprintformarkedno1099 = !all};
         OldPrint oprint{session, printers};
         oprint.printwide = true;
         oprint.pdf = OutputKind::Display;
         return ownhist(oprint, report) ? pagedLines(oprint) : QStringList();
     }
 
-    QStringList vendors(Form1099 form)
+    QStringList vendors(Form1099 form, bool all = false)
     {
         const VendorReport1099 report{.form = form,
                                       .mcompnum = "01",
@@ -38,7 +39,7 @@ protected:
                                       .minrent = 600,
                                       .minoth = 600,
                                       .minserv = 600,
-                                      .mdontprintformarkedno1099 = true,
+                                      .mdontprintformarkedno1099 = !all,
                                       .mstmtdate = "12/31/2021"};
         OldPrint oprint{session, printers};
         oprint.pdf = OutputKind::Display;
@@ -95,6 +96,11 @@ TEST_F(StatementTotalsTest, EachStatementShowsTheWithholdingOfTheFormThatCarries
     EXPECT_EQ(amountIn(lineOf(services, "00103", "Box 4  Federal"), 43, 13), 25);
     EXPECT_EQ(amountIn(lineOf(services, "00103", "YTD Federal Income Tax Withheld"), 59, 13), 25);
     EXPECT_EQ(lineOf(vendors(Form1099::Misc), "00103", "Box 4"), QString());
+
+    // Ticked for neither form: his withholding is on no form, and the error list tells of it.
+    EXPECT_EQ(amountIn(lineOf(owners(Form1099::Misc, true), "00004", "BOX 4  Federal"), 51, 13), 0);
+    EXPECT_EQ(amountIn(lineOf(vendors(Form1099::Misc, true), "00104", "Box 4  Federal"), 43, 13), 0);
+    EXPECT_EQ(amountIn(lineOf(vendors(Form1099::Misc, true), "00104", "Box 1  Rents"), 43, 13), 700);
 }
 
 TEST_F(StatementTotalsTest, TheOwnersAndVendorsTotalsOfEachFormAreIts1096)
@@ -127,6 +133,13 @@ TEST_F(StatementTotalsTest, TheOwnersAndVendorsTotalsOfEachFormAreIts1096)
                       vendorTotal(each.form == Form1099::Misc ? "Box 15  State" : "Box 5   State"),
                   each.state);
         EXPECT_EQ(form1096(each.form).section(' ', 1), withheld.toString(2) + " " + reported.toString(2));
+
+        // With the exempt payees too, who are reported nothing: not the withholding of those marked for neither.
+        const QStringList allOwners = owners(each.form, true);
+        const QStringList allVendors = vendors(each.form, true);
+        EXPECT_EQ(amountIn(allOwners.filter("BOX 4  Federal").last(), 88, 13) +
+                      amountIn(allVendors.filter("Box 4   Federal").last(), 44, 13),
+                  each.withheld);
     }
 }
 
