@@ -220,9 +220,9 @@ private:
         owner.fedid = party[cust::fedid];
         owner.flag = party[run_.form == Form1099::Misc ? cust::prt1099 : cust::prt1099nec];
         const bool misc = run_.form == Form1099::Misc;
-        // A report of no owner types has nothing to show.
+        // A report of no owner types has nothing to show, and the operator's own accounts get no form.
         owner.withholdingAlone =
-            owner.flag == flag::yes && (misc ? income.misc : income.nec) <= 0 &&
+            owner.flag == flag::yes && (misc ? income.misc : income.nec) <= 0 && !number.startsWith("9999") &&
             (!misc || run_.mwro.contains(ownerType::royalty) || run_.mwro.contains(ownerType::overriding));
         // The withholding shows on the statement of the form that reports it; of an owner marked exempt from that
         // form, on none.

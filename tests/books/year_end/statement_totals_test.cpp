@@ -14,7 +14,13 @@ using testing::HasSubstr;
 
 class StatementTotalsTest : public Forms1099Test {
 protected:
-    StatementTotalsTest() { addPayeesOfEveryMarking(); }
+    StatementTotalsTest()
+    {
+        addPayeesOfEveryMarking();
+        // One of the operator's own accounts, which gets no form, so no statement of its withholding alone.
+        addPayee(cust::table, "99990", {{cust::prt1099nec, "N"}, {cust::bwhdamt, 5}});
+        addRevenue("99990", "WELL1", ownerType::working, 500);
+    }
 
     /// The owner statements; of payees not marked "N" for the form alone, as a bookkeeper asks for them before
     /// filing, unless `all` are asked for.
