@@ -114,6 +114,11 @@ struct Payee1099 {
     Decimal ownerTotal(Form1099 form) const { return form == Form1099::Misc ? year.royalties : year.nonEmpComp; }
 };
 
+/// Which of the two forms reports a payee's withholding, so that it is credited once and on a form that is filed:
+/// the one that he is printed on (flag "Y"), where that is only one; else the 1099-NEC when all his income of the
+/// year is of its kinds and there is some, and the 1099-MISC otherwise.
+Form1099 withholdingForm(const QString& miscFlag, const QString& necFlag, bool miscIncome, bool necIncome);
+
 /// Owners by number, then vendors by number: those whom the run reports or checks.
 std::vector<Payee1099> selectPayees(const Run1099& run, const Year1099& year);
 

@@ -231,11 +231,30 @@ QString withoutTitleAndDescription(const QString& name)
     return words.join(' ');
 }
 
-}  // namespace
+/// The forms of a business that may end its name, as written without their periods.
+const QStringList businessForms{"INC", "LLC",  "LTD",     "CO",          "CORP",         "LP",     "LLP",
+                                "PC",  "PLLC", "COMPANY", "CORPORATION", "INCORPORATED", "LIMITED"};
 
-std::optional<PersonName> splitIrsName(const QString& irsname, bool firstNameFirst)
+bool isBusinessForm(const QString& text)
 {
-    QString name = irsname.simplified();
+    return businessForms.contains(QString(text).remove('.').trimmed(), Qt::CaseInsensitive);
+}
+
+/// A business's name holds no person's name: it joins two names with "&" or the word "AND", or ends with the form
+/// of a business, as its last word or after a comma ("HILL & SONS, INC.", "ACME ROYALTY LLC").
+bool isBusinessName(const QString& name)
+{
+    if (name.contains('&')) return true;
+    const QStringList words = QString(name).replace(',', ' ').split(' ', Qt::SkipEmptyParts);
+    if (words.contains("AND", Qt::CaseInsensitive)) return true;
+    if (!words.isEmpty() && isBusinessForm(words.last())) return true;
+    const QStringList parts = name.split(',');
+    return std::any_of(parts.begin() + 1, parts.end(), isBusinessForm);
+}
+
+/// The person that the words of a name tell, by their number and order.
+std::optional<PersonName> splitWords(QString name, bool firstNameFirst)
+{
     if (firstNameFirst) name = withoutTitleAndDescription(name);
     const QStringList words = name.split(' ', Qt::SkipEmptyParts);
     if (words.size() == 2 && firstNameFirst) return PersonName{.fname = words[0], .lname = words[1]};
@@ -259,6 +278,18 @@ std::optional<PersonName> splitIrsName(const QString& irsname, bool firstNameFir
     const QString last = withoutCommas(name.section(' ', 0, 0));
     if (words.size() == 3) return PersonName{.fname = name.section(' ', 1), .lname = last, .suffix = suffix};
     return PersonName{name.section(' ', 1, 1), initialOf(name.section(' ', 2)), last, suffix};
+}
+
+}  // namespace
+
+std::optional<PersonName> splitIrsName(const QString& irsname, bool firstNameFirst)
+{
+    const QString name = irsname.simplified();
+    if (isBusinessName(name)) return std::nullopt;
+    std::optional<PersonName> person = splitWords(name, firstNameFirst);
+    // A middle initial is a letter: "JOHN 3 SMITH" is no person's name that can be told apart.
+    if (person && person->mi && (person->mi->isEmpty() || !person->mi->front().isLetter())) return std::nullopt;
+    return person;
 }
 
 void efilenamechg(DataSession& session, Printers& printers, const QString& comp, const QString& tables)

@@ -48,6 +48,12 @@ struct Figures {
     Decimal federal, state, nmNonResident, okNonResident, passThrough;
     Decimal okRevenue, nmRevenue;
 
+    bool withholds() const
+    {
+        return !federal.isZero() || !state.isZero() || !nmNonResident.isZero() || !okNonResident.isZero() ||
+               !passThrough.isZero();
+    }
+
     void add(const Figures& other)
     {
         for (size_t index = 0; index < columns.size(); ++index) columns[index] += other.columns[index];
@@ -69,6 +75,8 @@ struct Owner {
     QString fedid = QString(14, ' ');
     std::optional<QString> flag;
     bool printed = false;
+    /// He gets the form of this report, and it reports his withholding alone: he has no revenue of its kinds.
+    bool withholdingAlone = false;
     Figures figures;
 };
 
@@ -136,21 +144,21 @@ public:
         const QString begown = run_.begown.trimmed();
         const Cursor interests =
             session_.select(doi::table, doi::comp == run_.mcompnum, {doi::comp, doi::owner, doi::lnumber});
+        const std::map<QString, Income> incomes = incomesOf(interests);
         std::optional<Owner> owner;
         for (const Record& interest : interests) {
-            if (!takes(interest[doi::owntype])) continue;
             const QString number = interest[doi::owner];
             if (number < begown || number > endown) continue;
             if (!owner || owner->number != number) {
-                if (owner && owner->printed) ownerTotals(*owner);
-                owner = ownerOf(number);
+                if (owner) finish(*owner);
+                owner = ownerOf(number, incomes.at(number));
+                owner_ = &*owner;
                 if (!summary_) oprint_.linecnt = OldPrint::newPage;
             }
-            owner_ = &*owner;
-            unitLine(*owner, interest);
+            if (takes(interest[doi::owntype])) unitLine(*owner, interest);
         }
+        if (owner) finish(*owner);
         if (!anything_) return false;
-        if (owner && owner->printed) ownerTotals(*owner);
         if (summary_)
             summaryTotals();
         else
@@ -166,7 +174,34 @@ private:
                (type == ownerType::royalty || type == ownerType::overriding);
     }
 
-    Owner ownerOf(const QString& number)
+    /// Whether an owner's revenue of the year is of the kinds of either form, which tells the form of his withholding.
+    struct Income {
+        Decimal misc, nec;
+    };
+
+    static std::map<QString, Income> incomesOf(const Cursor& interests)
+    {
+        std::map<QString, Income> incomes;
+        for (const Record& interest : interests) {
+            Income& income = incomes[interest[doi::owner]];
+            (interest[doi::owntype] == ownerType::working ? income.nec : income.misc) += interest[doi::grevrelytd];
+        }
+        return incomes;
+    }
+
+    /// The owner's totals, when he has a line; so also an owner whose form of this kind reports his withholding
+    /// alone, for the statements to tell what each form reports.
+    void finish(Owner& owner)
+    {
+        if (!owner.printed && owner.withholdingAlone && owner.figures.withholds()) {
+            if (summary_ && !anything_) oprint_.pageChk(OldPrint::newPage);
+            if (!summary_) oprint_.pageChk(1);
+            owner.printed = anything_ = true;
+        }
+        if (owner.printed) ownerTotals(owner);
+    }
+
+    Owner ownerOf(const QString& number, const Income& income)
     {
         Owner owner{.number = number};
         const std::optional<Record> found =
@@ -184,6 +219,16 @@ private:
         owner.add3 = owner.add3.left(45);
         owner.fedid = party[cust::fedid];
         owner.flag = party[run_.form == Form1099::Misc ? cust::prt1099 : cust::prt1099nec];
+        const bool misc = run_.form == Form1099::Misc;
+        // A report of no owner types has nothing to show, and the operator's own accounts get no form.
+        owner.withholdingAlone =
+            owner.flag == flag::yes && (misc ? income.misc : income.nec) <= 0 && !number.startsWith("9999") &&
+            (!misc || run_.mwro.contains(ownerType::royalty) || run_.mwro.contains(ownerType::overriding));
+        // The withholding shows on the statement of the form that reports it; of an owner marked exempt from that
+        // form, on none.
+        if (owner.flag == flag::no || withholdingForm(party[cust::prt1099], party[cust::prt1099nec], income.misc > 0,
+                                                      income.nec > 0) != run_.form)
+            return owner;
         owner.figures.federal = party[cust::bwhdamt];
         owner.figures.state = party[cust::taxwhdamt];
         owner.figures.nmNonResident = party[cust::nonrtaxnwh];

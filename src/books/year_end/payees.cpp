@@ -2,6 +2,7 @@
 #include "books/year_end/forms_1099.h"
 
 #include "base/text.h"
+#include "catalogue/codes.h"
 #include "catalogue/doi.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
@@ -69,7 +70,7 @@ public:
             year.attorney = notBelowZero(party[vendor::ytd1099ap]);
             year.substitute = notBelowZero(party[vendor::ytd1099sp]);
             year.nonEmpComp = notBelowZero(party[vendor::ytd1099s]);
-            takeWithholding(payee, party[vendor::bwhdamt], party[vendor::taxwhdamt]);
+            takeWithholding(payee, party, party[vendor::bwhdamt], party[vendor::taxwhdamt]);
             payee.printFlag = party[run_.kind().printFlag];
 
             Boxes& boxes = payee.boxes;
@@ -113,7 +114,7 @@ private:
         year.nonEmpComp = notBelowZero(year.nonEmpComp);
         if (party) {
             owner.record = *party;
-            takeWithholding(owner, (*party)[cust::bwhdamt],
+            takeWithholding(owner, *party, (*party)[cust::bwhdamt],
                             run_.swhattype == "NM"   ? (*party)[cust::nonrtaxnwh]
                             : run_.swhattype == "OK" ? (*party)[cust::nonrtaxgwh]
                                                      : (*party)[cust::taxwhdamt]);
@@ -132,15 +133,13 @@ private:
         chosen.push_back(std::move(owner));
     }
 
-    /// The payee's withholding goes on one of its two forms only, lest it be credited twice: on the 1099-NEC when
-    /// all its income of the year is of that form's kinds, and there is some; on the 1099-MISC otherwise.
-    void takeWithholding(Payee1099& payee, const Decimal& backup, const Decimal& state) const
+    void takeWithholding(Payee1099& payee, const Record& party, const Decimal& backup, const Decimal& state) const
     {
         const Boxes& year = payee.year;
         const bool miscIncome = !year.royalties.isZero() || !year.rents.isZero() || !year.other.isZero() ||
                                 !year.attorney.isZero() || !year.substitute.isZero();
-        const bool onNec = !miscIncome && !year.nonEmpComp.isZero();
-        payee.withholdingHere = onNec == (run_.form == Form1099::Nec);
+        payee.withholdingHere = withholdingForm(party[cust::prt1099], party[cust::prt1099nec], miscIncome,
+                                                !year.nonEmpComp.isZero()) == run_.form;
         if (!payee.withholdingHere) return;
         payee.year.fedWithheld = backup;
         payee.year.stateWithheld = state;
@@ -153,6 +152,13 @@ private:
 };
 
 }  // namespace
+
+Form1099 withholdingForm(const QString& miscFlag, const QString& necFlag, bool miscIncome, bool necIncome)
+{
+    const bool misc = miscFlag == flag::yes;
+    if (misc != (necFlag == flag::yes)) return misc ? Form1099::Misc : Form1099::Nec;
+    return necIncome && !miscIncome ? Form1099::Nec : Form1099::Misc;
+}
 
 const FormKind& kindOf(Form1099 form)
 {

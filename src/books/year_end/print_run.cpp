@@ -89,6 +89,11 @@ private:
         }
         const QString medium = run_.isFederal() ? "E-Filing" : "Magnetic Media";
         const QString forms = QString::number(formcnt_);
+        if (const QStringList unfiled = ownersWithoutRecord(); makesBatch() && !unfiled.isEmpty()) {
+            if (!ok) errors.report(oprint_.printers());
+            dialogs_.stop(cannotFile(unfiled));
+            return !endOperationIf(true);
+        }
         if (!ok) {
             errors.report(oprint_.printers());
             if (run_.b1096only) return true;
@@ -119,6 +124,28 @@ private:
         return dialogs_.ask("Total " + word_ + " Forms to report = " + withTotals + ".\n" + medium +
                             " not required.\nData file check, OK!  You're ready to print 1099s.\nOwners and Vendors "
                             "coded EXEMPT won't get a 1099!\n\nWould you like to Continue the process?");
+    }
+
+    /// The run saves a batch for the review: a 1096 run after a first one makes none.
+    bool makesBatch() const { return run_.efile && !run_.followUp; }
+
+    /// The owners of the interests that get a form but have no owner record, whom the IRS could not take without
+    /// a TIN, a name and an address.
+    QStringList ownersWithoutRecord() const
+    {
+        QStringList numbers;
+        for (const Payee1099& payee : payees_)
+            if (payee.isOwner() && payee.printed() && !payee.record) numbers << payee.number;
+        return numbers;
+    }
+
+    QString cannotFile(const QStringList& owners) const
+    {
+        const bool one = owners.size() == 1;
+        return "The " + word_ + " e-file cannot be made: " + (one ? "owner " : "owners ") + owners.join(", ") +
+               (one ? " is" : " are") + " in the Division of Interest but " + (one ? "has" : "have") +
+               " no owner record, and the I.R.S. takes no form without the payee's TIN, name and address.\n\n" +
+               (one ? "Enter the owner record" : "Enter their owner records") + ", or print the forms only.";
     }
 
     /// True when it ends the operation: no 1096 run follows.

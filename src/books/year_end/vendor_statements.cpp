@@ -42,12 +42,14 @@ public:
         Record totals = session_.table(vendor::table).blank();
         Record boxTotals = totals;
         int count = 0;
-        // The box lines show nothing below their minimums; the labelled amounts are whole.
+        // The box lines show nothing below their minimums, nor withholding that the other form reports; the
+        // labelled amounts are whole.
         const auto inBoxes = [&](const Record& vendor) {
             Record boxed = vendor;
             for (const Box& box : boxes()) {
                 if (vendor[box.column] < box.minimum) boxed.set(box.column, Decimal());
             }
+            if (!withholdingHere(vendor)) boxed.set(vendor::bwhdamt, Decimal()).set(vendor::taxwhdamt, Decimal());
             return boxed;
         };
         for (const Record& vendor :
@@ -87,6 +89,16 @@ private:
         return {run_.minrent, run_.minoth, run_.minatpcds, run_.minsupyts};
     }
 
+    /// The vendor's withholding is on his form of this kind, from which he is not exempt.
+    bool withholdingHere(const Record& vendor) const
+    {
+        if (vendor[misc_ ? vendor::prt1099 : vendor::prt1099nec] == flag::no) return false;
+        const bool miscIncome = vendor[vendor::ytd1099r] > 0 || vendor[vendor::ytd1099o] > 0 ||
+                                vendor[vendor::ytd1099ap] > 0 || vendor[vendor::ytd1099sp] > 0;
+        return withholdingForm(vendor[vendor::prt1099], vendor[vendor::prt1099nec], miscIncome,
+                               vendor[vendor::ytd1099s] > 0) == run_.form;
+    }
+
     bool selected(const Record& vendor) const
     {
         const std::vector<Column<Decimal>> own = amounts();
@@ -95,7 +107,9 @@ private:
                              std::ranges::all_of(own, [&](const auto& column) { return vendor[column].isZero(); }) &&
                              (!misc_ || vendor[vendor::ytd1099s].isZero());
         if (nothing) return false;
-        if (!run_.mprtmin && vendor[vendor::bwhdamt].isZero() && vendor[vendor::taxwhdamt].isZero()) {
+        const bool withheld =
+            withholdingHere(vendor) && (!vendor[vendor::bwhdamt].isZero() || !vendor[vendor::taxwhdamt].isZero());
+        if (!run_.mprtmin && !withheld) {
             const std::vector<Decimal> least = minimums();
             bool allBelow = true;
             for (size_t index = 0; index < own.size(); ++index) allBelow &= below(vendor[own[index]], least[index]);
@@ -104,7 +118,8 @@ private:
         const auto& flag = misc_ ? vendor::prt1099 : vendor::prt1099nec;
         const auto& other = misc_ ? vendor::prt1099nec : vendor::prt1099;
         if (run_.mdontprintformarkedno1099 && vendor[flag] == flag::no) return false;
-        return vendor[other] != flag::yes;
+        // A vendor who gets only the other form has no statement of this one.
+        return vendor[other] != flag::yes || vendor[flag] == flag::yes;
     }
 
     /// The labelled amounts, whole, whatever the minimums.

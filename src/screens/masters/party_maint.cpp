@@ -49,10 +49,9 @@ Panel& party_maint::addInnerPage(const QString& title)
 
 void party_maint::add1099Boxes(Panel& panel, const QString& necLabel)
 {
-    chk& misc = panel.add<chk>("Print 1099-MISC", cust::prt1099);
-    chk& nec = panel.add<chk>(necLabel, cust::prt1099nec);
-    onTicked(misc, [&nec] { nec.set_value(false); });
-    onTicked(nec, [&misc] { misc.set_value(false); });
+    // A payee with income of both kinds, royalties and a working interest, gets both forms.
+    panel.add<chk>("Print 1099-MISC", cust::prt1099);
+    panel.add<chk>(necLabel, cust::prt1099nec);
 }
 
 void party_maint::addDirectDepositBox(Panel& panel, int bankPage)

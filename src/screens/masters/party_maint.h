@@ -14,7 +14,7 @@ protected:
     void addIdentity(Panel& panel, const QString& numberLabel, const QString& nameLabel);
     /// A further inner page, headed by whose it is.
     Panel& addInnerPage(const QString& title);
-    /// Ticking one of them clears the other.
+    /// Whether the payee gets a 1099-MISC, a 1099-NEC, both or neither.
     void add1099Boxes(Panel& panel, const QString& necLabel);
     /// Ticking it turns to the inner page with the bank account.
     void addDirectDepositBox(Panel& panel, int bankPage);

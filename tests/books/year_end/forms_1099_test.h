@@ -63,6 +63,38 @@ protected:
         addPayee(vendor::table, "00100", {{vendor::ytd1099r, 700}, {vendor::ytd1099o, 500}, {vendor::ytd1099ap, 50}});
     }
 
+    /// Payees of every marking of the two boxes: owners with royalties and a working interest (and one with a
+    /// working interest alone), vendors with income of both forms or of one, with backup withholding, state tax or
+    /// both. Of 513.88 withheld for the I.R.S., the 1099-MISC reports 207.50, the 1099-NEC 261.38, and the 45.00
+    /// of the payees marked for neither is on no form.
+    void addPayeesOfEveryMarking()
+    {
+        const auto owner = [&](const QString& number, const QString& misc, const QString& nec, const Values& withheld) {
+            Values values{{cust::prt1099, misc}, {cust::prt1099nec, nec}};
+            values.insert(values.end(), withheld.begin(), withheld.end());
+            addPayee(cust::table, number, values);
+            addRevenue(number, "WELL1", ownerType::royalty, 1000);
+            addRevenue(number, "WELL1", ownerType::working, 2000);
+        };
+        owner("00001", "Y", "N", {{cust::bwhdamt, 100}});
+        owner("00002", "N", "Y", {{cust::bwhdamt, 186.38_d}, {cust::taxwhdamt, 69.14_d}});
+        owner("00003", "Y", "Y", {{cust::bwhdamt, 7.50_d}, {cust::taxwhdamt, 20}});
+        owner("00004", "N", "N", {{cust::bwhdamt, 30}});
+        addPayee(cust::table, "00005", {{cust::prt1099nec, "N"}, {cust::bwhdamt, 60}});
+        addRevenue("00005", "WELL1", ownerType::working, 3000);
+        addPayee(vendor::table, "00101",
+                 {{vendor::prt1099, "N"},
+                  {vendor::ytd1099o, 700},
+                  {vendor::ytd1099ap, 120},
+                  {vendor::ytd1099s, 800},
+                  {vendor::bwhdamt, 50},
+                  {vendor::taxwhdamt, 10}});
+        addPayee(vendor::table, "00102", {{vendor::prt1099nec, "N"}, {vendor::ytd1099s, 900}, {vendor::bwhdamt, 40}});
+        addPayee(vendor::table, "00103", {{vendor::ytd1099s, 650}, {vendor::bwhdamt, 25}});
+        addPayee(vendor::table, "00104",
+                 {{vendor::prt1099, "N"}, {vendor::prt1099nec, "N"}, {vendor::ytd1099r, 700}, {vendor::bwhdamt, 15}});
+    }
+
     Year1099 year()
     {
         return {.interests = session.select(doi::table, {}, {doi::comp, doi::owner, doi::lnumber}),

@@ -37,6 +37,11 @@ TEST(IrsNames, AreSplitByTheirWordsAndSuffixes)
         {"JOHN Q. SMITH, III", true, "JOHN|Q|SMITH|III"},
         {"DRAKE JOHN", true, "DRAKE|-|JOHN|-"},
         {"MARSH, GIDEON", false, "GIDEON|-|MARSH|-"},
+        // The words and forms of a business count only whole.
+        {"ANDREW SANDERS", true, "ANDREW|-|SANDERS|-"},
+        {"BRAND, ANDERS K", false, "ANDERS|K|BRAND|-"},
+        {"Inez Coleman", true, "Inez|-|Coleman|-"},
+        {"Corey P. Incline", true, "Corey|P|Incline|-"},
     };
     for (const Case& each : cases) {
         const std::optional<PersonName> name = splitIrsName(each.irsname, each.firstNameFirst);
@@ -48,6 +53,18 @@ TEST(IrsNames, AreSplitByTheirWordsAndSuffixes)
     for (const char* unsplit : {"CHER", "A B C D E", "JOHN Q R SMITH"})
         EXPECT_FALSE(splitIrsName(unsplit, true)) << unsplit;
     EXPECT_FALSE(splitIrsName("SMITH JOHN Q R", false));
+    // A business, whichever way its names are written.
+    for (const char* business :
+         {"HILL & SONS, INC.", "ACME ROYALTY LLC", "Acme Royalty llc", "Dover Oil Co.", "Bar K Ranch, L.P.",
+          "Smith and Jones", "JOHN AND MARY SMITH", "Peak Energy, inc", "LONE STAR LTD", "Cole Drilling Corp.",
+          "PRAIRIE LAND P.L.L.C.", "Mesa Partners LLP", "Reyes Law PC", "AT&T"}) {
+        EXPECT_FALSE(splitIrsName(business, true)) << business;
+        EXPECT_FALSE(splitIrsName(business, false)) << business;
+    }
+    // A word where the middle initial would stand that is not a letter.
+    EXPECT_FALSE(splitIrsName("JOHN 3 SMITH", true));
+    EXPECT_FALSE(splitIrsName("SMITH JOHN -", false));
+    EXPECT_FALSE(splitIrsName("JOHN ... SMITH", true));
 }
 
 class NameSplitterTest : public Forms1099Test {};
@@ -77,6 +94,26 @@ TEST_F(NameSplitterTest, FillsOnlyEmptyFieldsAndMarksTheCompany)
     efilenamechg(session, printers, "01", "VENDOR");
     EXPECT_EQ(dialogs.takeShown().last(), "Vendor conversion complete.  0 out of 0 vendor names replaced.");
     EXPECT_FALSE(rows(glmhed::table)[0][glmhed::echgedven]);
+}
+
+TEST_F(NameSplitterTest, ABusinessWithAPersonsTaxIdStaysWholeAndIsListedBeforeAnEFile)
+{
+    addPayee(cust::table, "00006", {{cust::irsname, "HILL & SONS, INC."}, {cust::fname, ""}, {cust::lname, ""}});
+    addRevenue("00006", "WELL1", ownerType::royalty, 800);
+    dialogs.willAnswer({Yes});
+    efilenamechg(session, printers, "01", "CUST");
+    EXPECT_EQ(dialogs.takeShown().last(), "Owner conversion complete.  0 out of 1 owner names replaced.");
+    EXPECT_EQ(rows(cust::table)[0][cust::mi], "");
+
+    nameTheSchema();
+    run.efile = run.countOnly = true;
+    run.paper = false;
+    print(run);
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_THAT(list.readAll().toStdString(),
+                testing::HasSubstr("Company 01 Owner 00006 HILL & SONS, INC.         -- Missing First Name or "
+                                   "Association."));
 }
 
 /// Another workstation changes the first owner while the conversion is under way.

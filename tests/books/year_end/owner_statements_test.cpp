@@ -18,7 +18,9 @@ protected:
         change(glmhed::table, {{glmhed::compname, "Mesa Oil Co"}, {glmhed::compid, "75-1234567"}});
         addUnit("WELL1", {{unit::st, "TX"}});
         addUnit("OKWELL", {{unit::st, "OK"}, {unit::ccode, "017"}});
-        addOwner("10001", {{cust::irsname, "PAT PAYEE"}, {cust::fedid, "123-45-6789"}, {cust::bwhdamt, 12}});
+        addOwner(
+            "10001",
+            {{cust::irsname, "PAT PAYEE"}, {cust::fedid, "123-45-6789"}, {cust::bwhdamt, 12}, {cust::prt1099, "Y"}});
     }
 
     void addRevenue(const QString& owner, const QString& unit, const QString& type, const Decimal& revenue,

@@ -304,9 +304,88 @@ TEST_F(WithholdingTest, EachFormsTotalsAnd1096CountItOnce)
     EXPECT_EQ(pdfText(printers.jobs[0]).count("1767.30"), 2);  // The owner's form and the totals form.
 }
 
+/// What a run's error list says of each payee: "number:key" for each line that names withholding.
+QStringList withholdingFaults(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList faults;
+    QString number;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split("\r\n")) {
+        if (line.startsWith("Company ")) number = line.section(' ', 3, 3);
+        if (line.contains("but has Federal Backup W/H")) faults << number + ":backup";
+        if (line.contains("but has State Tax W/H")) faults << number + ":state";
+        if (line.contains("-- Missing State ID Number")) faults << number + ":state id";
+    }
+    return faults;
+}
+
+/// Each payee of a batch as "number=backup/state".
+QString withholdingIn(const Batch& batch, const char* form, const char* amounts)
+{
+    QStringList payees;
+    for (pugi::xml_node payee = batch.payer().child("Payee"); payee; payee = payee.next_sibling("Payee")) {
+        const pugi::xml_node boxes = payee.child("PayeeForms").child(form).child(amounts);
+        payees << QString(payee.attribute("KvoId").value()) + "=" + boxes.child("FITWithh").text().get() + "/" +
+                      boxes.child("StateTaxWithhOne").text().get();
+    }
+    return payees.join(' ');
+}
+
+TEST_F(WithholdingTest, GoesOnAFormThatThePayeeIsPrintedOn)
+{
+    addPayeesOfEveryMarking();
+    struct Case {
+        QString number;
+        QString misc, nec;
+    };
+    const std::vector<Case> payees{
+        {"00001", "100.00/0.00", "-"},        {"00002", "-", "186.38/69.14"}, {"00003", "7.50/20.00", "0.00/0.00"},
+        {"00004", "30.00/0.00", "-"},         {"00005", "60.00/0.00", "-"},   {"00101", "0.00/0.00", "50.00/10.00"},
+        {"00102", "40.00/0.00", "0.00/0.00"}, {"00103", "-", "25.00/0.00"},   {"00104", "15.00/0.00", "-"},
+    };
+    for (const Case& each : payees) {
+        EXPECT_EQ(withheldOn(Form1099::Misc, each.number), each.misc) << each.number.toStdString();
+        EXPECT_EQ(withheldOn(Form1099::Nec, each.number), each.nec) << each.number.toStdString();
+    }
+
+    // What is withheld from the payees marked for neither form is listed, and the rest is filed once.
+    struct Run {
+        Form1099 form;
+        const char* element;
+        const char* amounts;
+        QString batch;
+        QString form1096;
+        QStringList faults;
+    };
+    const std::vector<Run> runs{
+        {Form1099::Misc, "Form1099MISC", "ReturnAmountsForm1099MISC",
+         "00001=100.00/ 00003=7.50/20.00 00005=60.00/ 00102=40.00/", "75-1234567 4 207.50 2000.00",
+         QStringList{"00003:state id", "00004:backup", "00104:backup"}},
+        {Form1099::Nec, "Form1099NEC", "ReturnAmountsForm1099NEC",
+         "00002=186.38/69.14 00003=/ 00101=50.00/10.00 00103=25.00/", "75-1234567 4 261.38 5450.00",
+         QStringList{"00002:state id", "00101:state id"}},
+    };
+    nameTheSchema();
+    for (const Run& each : runs) {
+        run = {.form = each.form, .mcompnum = "01", .efile = true, .mcompid = "75-1234567"};
+        run.minroyl = 10, run.minrent = run.minoth = run.minwork = run.minserv = 600;
+        dialogs.willAnswer({No, Yes});  // Go on after the failed check, and print the 1096.
+        printers.jobs.clear();
+        const Run1099Result first = print(run);
+        EXPECT_EQ(withholdingIn(Batch(first.savedBatch), each.element, each.amounts), each.batch);
+        EXPECT_EQ(withholdingFaults(dataPath() + "/Err1099.txt"), each.faults);
+        run.b1096only = run.followUp = true;
+        print(run);
+        ASSERT_EQ(printers.jobs.size(), 2);
+        EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr(each.form1096.toStdString()));
+        QFile::remove(first.savedBatch);
+    }
+}
+
 TEST_F(WithholdingTest, AnExemptOwnerBelowTheMinimumWithWithholdingIsListed)
 {
-    addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::taxwhdamt, 74.73_d}});
+    addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::prt1099nec, "N"}, {cust::taxwhdamt, 74.73_d}});
     addRevenue("00005", "WELL1", ownerType::royalty, 5);
     run.msid = "TX-1";
     run.countOnly = true;
@@ -337,18 +416,49 @@ TEST_F(PrintRunTest, AnOwnerWithoutAnOwnerRecordShowsTheAmountThatThe1096Counts)
     EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr("75-1234567 4 73.92 2550.00"));
 }
 
-TEST_F(PrintRunTest, TheBatchPayeeOfAnOwnerWithoutAnOwnerRecordCarriesHisNumber)
+TEST_F(PrintRunTest, AnOwnerWithoutAnOwnerRecordStopsTheEFileInWords)
 {
     addRevenue("00009", "WELL1", ownerType::royalty, 300);
+    addRevenue("00012", "WELL1", ownerType::royalty, 40);
+    addRevenue("00013", "WELL1", ownerType::royalty, 5);  // Below the minimum: he gets no form.
+    addRevenue("00014", "WELL1", ownerType::working, 900);
     nameTheSchema();
     run.efile = true;
-    run.paper = false;
+    struct Case {
+        Form1099 form;
+        bool paper;
+        QString stop;
+    };
+    const std::vector<Case> cases{
+        {Form1099::Misc, false,
+         "The 1099-MISC e-file cannot be made: owners 00009, 00012 are in the Division of "
+         "Interest but have no owner record"},
+        {Form1099::Misc, true, "owners 00009, 00012 are"},
+        {Form1099::Nec, false,
+         "The 1099-NEC e-file cannot be made: owner 00014 is in the Division of Interest but "
+         "has no owner record, and the I.R.S. takes no form without the payee's TIN, name and "
+         "address.\n\nEnter the owner record, or print the forms only."},
+    };
+    for (const Case& each : cases) {
+        run.form = each.form;
+        run.paper = each.paper;
+        const Run1099Result result = print(run);
+        EXPECT_TRUE(result.b1096only);
+        EXPECT_FALSE(result.make1099backup);
+        EXPECT_TRUE(result.savedBatch.isEmpty());
+        EXPECT_TRUE(wf().isEmpty());
+        EXPECT_TRUE(printers.jobs.isEmpty());
+        EXPECT_THAT(dialogs.takeShown().last().toStdString(), HasSubstr(each.stop.toStdString()));
+        EXPECT_EQ(printers.previews.size(), &each - cases.data() + 1);  // The error list names them too.
+    }
+
+    // Printing the forms only is left to the user, as before.
+    run.form = Form1099::Misc;
+    run.efile = false;
+    run.paper = true;
     dialogs.willAnswer({No, No});
-    const Batch batch(print(run).savedBatch);
-    const pugi::xml_node payee = batch.payer().child("Payee");
-    EXPECT_EQ(QString(payee.attribute("KvoId").value()), "00009");
-    EXPECT_TRUE(payee.first_child().empty());
-    EXPECT_EQ(QString(payee.next_sibling("Payee").attribute("KvoId").value()), "00010");
+    print(run);
+    EXPECT_EQ(printers.jobs.size(), 1);
 }
 
 TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWellFormed)

@@ -42,9 +42,10 @@ TEST_F(VendorStatementsTest, APageForEachVendorWithItsBoxesAfterTheMinimumsAndTh
                         {vendor::ytd1099r, 700},
                         {vendor::ytd1099o, 500},
                         {vendor::prt1099, "Y"}});
-    addVendor("00200", {{vendor::ytd1099o, 100}});                             // below every minimum
-    addVendor("00300", {{vendor::ytd1099o, 100}, {vendor::taxwhdamt, 5}});     // kept by its withholding
-    addVendor("00400", {{vendor::ytd1099r, 900}, {vendor::prt1099nec, "Y"}});  // on the other form
+    addVendor("00200", {{vendor::ytd1099o, 100}});  // below every minimum
+    addVendor("00300",
+              {{vendor::ytd1099o, 100}, {vendor::taxwhdamt, 5}, {vendor::prt1099, "Y"}});  // kept by its withholding
+    addVendor("00400", {{vendor::ytd1099r, 900}, {vendor::prt1099nec, "Y"}});              // on the other form
     const QStringList lines = print(run);
     EXPECT_EQ(lines.filter("RECIPIENT ID:").size(), 2);
     EXPECT_EQ(at(lineWith(lines, "RECIPIENT ID:"), 52, 25), "RECIPIENT ID: 75-7654321");

@@ -84,7 +84,7 @@ TEST_F(Parties, ANewOwnerIsCheckedAndCompleted)
     const Record saved = owner("A0001");
     EXPECT_EQ(saved[cust::irsname], "Ada Reyes");
     EXPECT_EQ(saved[cust::fedidtype], TaxIdType::SocialSecurity);
-    EXPECT_EQ(saved[cust::code] + saved[cust::netout] + saved[cust::prt1099] + saved[cust::prt1099nec], "OCNY");
+    EXPECT_EQ(saved[cust::code] + saved[cust::netout] + saved[cust::prt1099] + saved[cust::prt1099nec], "OCYY");
     EXPECT_EQ(saved[cust::pasthsttax], "N");
     EXPECT_EQ(saved[cust::abarounum], "001234567");
     EXPECT_EQ(saved[cust::notes], "CUST_01_A0001_NOTE.txt");
@@ -161,6 +161,8 @@ TEST_F(Parties, AVendorAddedFromInvoiceEntryIsHandedBack)
     tick("Insurance Certificate Required");
     type("Insurance Expire Date", "12/31/2021");
     shot("vendor-1");
+    tick("Print 1099-MISC");
+    tick("Print 1099 NEC");
     tick("Direct Deposit");
     shot("vendor-2");
     press("Save");
@@ -168,6 +170,7 @@ TEST_F(Parties, AVendorAddedFromInvoiceEntryIsHandedBack)
     const Record saved = stored(vendor::table, vendor::number == "MESA1");
     EXPECT_EQ(saved[vendor::irsname], "Mesa Pumping and Roustabo");
     EXPECT_EQ(saved[vendor::certify] + saved[vendor::exp1099] + saved[vendor::gl], "YN74100");
+    EXPECT_EQ(saved[vendor::prt1099] + saved[vendor::prt1099nec], "YY");
     switchTo("Vendors");
     press("Close");
     EXPECT_EQ(text("Vendor"), "MESA1");
