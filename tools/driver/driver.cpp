@@ -198,7 +198,9 @@ void Driver::sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& te
         step([=] {
             QWidget* popup = QApplication::activePopupWidget();
             QWindow* target = (popup ? popup : sight::frontWindow()->window())->windowHandle();
-            qt_handleKeyEvent(target, type, key, modifiers, text);
+            // As the window system tells it: Alt is held as it goes down, and no longer as it comes up.
+            const bool pressingAlt = type == QEvent::KeyPress && key == Qt::Key_Alt;
+            qt_handleKeyEvent(target, type, key, pressingAlt ? modifiers | Qt::AltModifier : modifiers, text);
         });
         program_->waitsForClick = false;
     }

@@ -88,7 +88,7 @@ public:
     void focus(const QString& label);
     /// Wherever the focus is.
     void typeText(const QString& text);
-    /// "Enter", "Esc", "Shift+Tab", "Alt+S", "F4, Down, Enter".
+    /// "Enter", "Esc", "Shift+Tab", "Alt+S", "F4, Down, Enter"; "Alt" is Alt pressed and let go alone.
     void key(const QString& keys);
     void press(const QString& button);
     void tick(const QString& checkBox, bool ticked = true);

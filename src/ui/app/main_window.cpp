@@ -161,12 +161,50 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (frame && frame->mdiArea() == desk_ && frame->size() != frame->size().expandedTo(frame->minimumSizeHint()))
             keepOnDesk(*frame);
     }
+    if (event->type() == QEvent::MouseButtonPress) lonelyAlt_ = false;
+    if (event->type() == QEvent::KeyRelease) followAlt(*static_cast<QKeyEvent*>(event));
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Each key reaches this filter once for every widget that it passes through on its way up.
+    if (!key->isAutoRepeat() && key->key() != Qt::Key_Alt) lonelyAlt_ = false;
+    if (key->key() == Qt::Key_Alt && !lonelyAlt_) {
+        lonelyAlt_ = true;
+        barHadKeys_ = QApplication::focusWidget() == menuBar();
+    }
     // Not a shortcut, which a dialog would shut out.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    if (key->key() == Qt::Key_F1) {
         guarded([] { runCommand("RunHelp"); });
         return true;
     }
+    if (key->key() == Qt::Key_F10 && !key->modifiers() && takesMenuKeys()) {
+        toggleMenuBar();
+        return true;
+    }
     return false;
+}
+
+bool MainWindow::takesMenuKeys() const
+{
+    return QApplication::activeWindow() == this && !QApplication::activePopupWidget();
+}
+
+void MainWindow::followAlt(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Alt || !std::exchange(lonelyAlt_, false) || !takesMenuKeys()) return;
+    // The bar mostly answers Alt by itself; where the key did not reach it, it is told.
+    QTimer::singleShot(0, this, [this, hadKeys = barHadKeys_] {
+        if ((QApplication::focusWidget() == menuBar()) == hadKeys && takesMenuKeys()) toggleMenuBar();
+    });
+}
+
+void MainWindow::toggleMenuBar()
+{
+    // Alt pressed and let go alone, as the bar hears it: it takes the keys, on its first pad, and Escape or Alt
+    // again gives them back to the field that had them.
+    QKeyEvent alt(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &alt);
+    QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(this, &letGo);
 }
 
 QWidget* dialogOwner()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -38,11 +39,19 @@ protected:
 
 private:
     void keepOnDesk(QMdiSubWindow& frame) const;
+    /// While no dialog waits and no menu is open.
+    bool takesMenuKeys() const;
+    /// Alt let go, after no other key.
+    void followAlt(const QKeyEvent& key);
+    /// F10 and Alt alone: the menu bar takes the keys, or gives them back, whatever the form in front underlines.
+    void toggleMenuBar();
 
     QMdiArea* desk_;
     QLabel* workstation_;
     QLabel* dataDirectory_;
     QLabel* workingDate_;
+    bool lonelyAlt_ = false;   // Alt is down, and no other key has been pressed since.
+    bool barHadKeys_ = false;  // The menu bar had the keys when it went down.
 };
 
 /// The window that a dialog opened now belongs to; null while nothing is on screen.
