@@ -161,6 +161,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (frame && frame->mdiArea() == desk_ && frame->size() != frame->size().expandedTo(frame->minimumSizeHint()))
             keepOnDesk(*frame);
     }
+    // Ctrl+F4 is the desk's own, whatever the field in front would make of it.
+    if (event->type() == QEvent::ShortcutOverride && isCloseKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) lonelyAlt_ = false;
     if (event->type() == QEvent::KeyRelease) followAlt(*static_cast<QKeyEvent*>(event));
     if (event->type() != QEvent::KeyPress) return false;
@@ -180,7 +185,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         toggleMenuBar();
         return true;
     }
+    if (isCloseKey(*key)) {
+        // As its close box does: a form that holds unsaved work asks first.
+        if (FormWindow* front = frontForm(); front && !key->isAutoRepeat()) guarded([front] { front->close(); });
+        return true;
+    }
     return false;
+}
+
+bool MainWindow::isCloseKey(const QKeyEvent& key) const
+{
+    return key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F4) && takesMenuKeys();
 }
 
 bool MainWindow::takesMenuKeys() const

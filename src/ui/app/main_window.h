@@ -41,6 +41,8 @@ private:
     void keepOnDesk(QMdiSubWindow& frame) const;
     /// While no dialog waits and no menu is open.
     bool takesMenuKeys() const;
+    /// Ctrl+F4, which closes the form in front, while the main window takes keys.
+    bool isCloseKey(const QKeyEvent& key) const;
     /// Alt let go, after no other key.
     void followAlt(const QKeyEvent& key);
     /// F10 and Alt alone: the menu bar takes the keys, or gives them back, whatever the form in front underlines.

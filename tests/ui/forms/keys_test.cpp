@@ -299,17 +299,34 @@ TEST_F(Keys, TheFirstLetterAfterTheMessagesAFormOpensWithIsTheForms)
     EXPECT_EQ(focused(), "*Company");
 }
 
-// Ctrl+F4 closes the form in front, these three as every other; one that holds unsaved work asks first.
+// Ctrl+F4 closes the form in front, these as every other, one after the other; one that holds unsaved work asks first.
 TEST_F(Keys, CtrlF4ClosesTheQuickChecksRefundPrepayAndTheChart)
 {
-    for (const QString entry : {"Transactions > Quick Checks", "Transactions > Refund Prepay", "A/P > A/P Quick Checks",
-                                "File Maintenance > Company Chart of Accounts"}) {
-        SCOPED_TRACE(entry.toStdString());
+    const QStringList entries{"Transactions > Quick Checks", "Transactions > Refund Prepay", "A/P > A/P Quick Checks",
+                              "File Maintenance > Company Chart of Accounts"};
+    QStringList forms;
+    for (const QString& entry : entries) {
         menu(entry);
-        const QString form = caption();
+        forms.prepend(caption());
+    }
+    for (const QString& form : forms) {
+        SCOPED_TRACE(form.toStdString());
+        ASSERT_EQ(caption(), form);
         key("Ctrl+F4");
         EXPECT_FALSE(isOpen(form));
     }
+
+    menu("Transactions > Quick Checks");
+    type("Company Number", "01");
+    type("G/L Account", "76110");
+    type("Amount", "12.50");
+    press("Add Line");
+    key("Ctrl+F4");
+    expectMessage("This Invoice has not been saved.", No);
+    EXPECT_EQ(caption(), "Quick Checks");
+    key("Ctrl+F4");
+    expectMessage("This Invoice has not been saved.", Yes);
+    EXPECT_FALSE(isOpen("Quick Checks"));
 }
 
 }  // namespace
