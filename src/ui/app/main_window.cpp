@@ -186,8 +186,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (isCloseKey(*key)) {
-        // As its close box does: a form that holds unsaved work asks first.
-        if (FormWindow* front = frontForm(); front && !key->isAutoRepeat()) guarded([front] { front->close(); });
+        // As its close box does: a record being edited holds the form open, and a document not saved asks first.
+        if (FormWindow* front = frontForm(); front && !key->isAutoRepeat()) front->QWidget::close();
         return true;
     }
     return false;

@@ -327,6 +327,15 @@ TEST_F(Keys, CtrlF4ClosesTheQuickChecksRefundPrepayAndTheChart)
     key("Ctrl+F4");
     expectMessage("This Invoice has not been saved.", Yes);
     EXPECT_FALSE(isOpen("Quick Checks"));
+
+    menu("File Maintenance > Company Chart of Accounts");
+    doubleClickRow(0);  // Edits the account.
+    key("Ctrl+F4");
+    expectMessage("Form cannot be closed until you \"Save\" or \"Cancel\" the current edit.");
+    EXPECT_EQ(caption(), "GL Chart of Accounts");
+    press("Cancel");
+    key("Ctrl+F4");
+    EXPECT_FALSE(isOpen("GL Chart of Accounts"));
 }
 
 }  // namespace
