@@ -60,6 +60,7 @@ private:
     {
         panel.add<lookup::company>("*Company", unit::comp).key();
         txt& number = panel.add<txt>("*Unit Number", unit::number).upper().key().displayName(numberTooShort);
+        number_ = &number;
         panel.add<txt>("Unit Name", unit::name).editFirst();
         combox& master = panel.add<lookup::masterunit>("Master Unit Number", unit::masunit);
         master.bNeedToValidate = false;
@@ -120,6 +121,7 @@ private:
     {
         if (!bAddMode || oRecord[unit::number].trimmed().size() == unit::number.width) return true;
         dialogs().show({.text = numberTooShort, .icon = Icon::Warning, .title = "Field Required"});
+        number_->mySetFocus();  // Where it is put right.
         return false;
     }
 
@@ -176,6 +178,7 @@ private:
     Child<Legal> legal_{session()};
     Child<AFE> charts_{session()};
     Child<DOI> owners_{session()};
+    txt* number_;
     txt* countyCode_;
     edt* legalText_;
     QString savedLegal_;

@@ -39,6 +39,43 @@ QLabel* addStatusLabel(QStatusBar& bar)
 
 }  // namespace
 
+/// From Alt going down, whether another key or a click comes before it comes up. It hears each event ahead of the
+/// forms, which keep the letters that they underline to themselves.
+class LoneAlt : public QObject {
+public:
+    explicit LoneAlt(std::function<void()> letGoAlone) : letGoAlone_(std::move(letGoAlone)) {}
+
+    void watch()
+    {
+        if (std::exchange(watching_, true)) return;
+        alone_ = true;
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: alone_ = alone_ && key->key() == Qt::Key_Alt; break;
+        case QEvent::MouseButtonPress: alone_ = false; break;
+        case QEvent::KeyRelease:
+            if (key->key() != Qt::Key_Alt) break;
+            watching_ = false;
+            qApp->removeEventFilter(this);
+            if (alone_) letGoAlone_();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> letGoAlone_;
+    bool watching_ = false;
+    bool alone_ = false;
+};
+
 MainWindow::MainWindow()
     : desk_(new QMdiArea), workstation_(addStatusLabel(*statusBar())), dataDirectory_(addStatusLabel(*statusBar())),
       workingDate_(addStatusLabel(*statusBar()))
@@ -56,6 +93,8 @@ MainWindow::MainWindow()
     connect(desk_, &QMdiArea::subWindowActivated, this,
             [](QMdiSubWindow* frame) { oTaskManager().activated(formIn(frame)); });
     qApp->installEventFilter(this);
+    loneAlt_ = new LoneAlt([this] { altLetGoAlone(); });
+    loneAlt_->setParent(this);
 }
 
 MainWindow::~MainWindow()
@@ -166,15 +205,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonPress) lonelyAlt_ = false;
-    if (event->type() == QEvent::KeyRelease) followAlt(*static_cast<QKeyEvent*>(event));
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Each key reaches this filter once for every widget that it passes through on its way up.
-    if (!key->isAutoRepeat() && key->key() != Qt::Key_Alt) lonelyAlt_ = false;
-    if (key->key() == Qt::Key_Alt && !lonelyAlt_) {
-        lonelyAlt_ = true;
+    if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && takesMenuKeys()) {
         barHadKeys_ = QApplication::focusWidget() == menuBar();
+        loneAlt_->watch();
     }
     // Not a shortcut, which a dialog would shut out.
     if (key->key() == Qt::Key_F1) {
@@ -203,9 +238,8 @@ bool MainWindow::takesMenuKeys() const
     return QApplication::activeWindow() == this && !QApplication::activePopupWidget();
 }
 
-void MainWindow::followAlt(const QKeyEvent& key)
+void MainWindow::altLetGoAlone()
 {
-    if (key.key() != Qt::Key_Alt || !std::exchange(lonelyAlt_, false) || !takesMenuKeys()) return;
     // The bar mostly answers Alt by itself; where the key did not reach it, it is told.
     QTimer::singleShot(0, this, [this, hadKeys = barHadKeys_] {
         if ((QApplication::focusWidget() == menuBar()) == hadKeys && takesMenuKeys()) toggleMenuBar();

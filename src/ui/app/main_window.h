@@ -13,6 +13,7 @@ class QMdiSubWindow;
 namespace talvo {
 
 class FormWindow;
+class LoneAlt;
 struct Workplace;
 
 class MainWindow : public QMainWindow {
@@ -43,8 +44,8 @@ private:
     bool takesMenuKeys() const;
     /// Ctrl+F4, which closes the form in front, while the main window takes keys.
     bool isCloseKey(const QKeyEvent& key) const;
-    /// Alt let go, after no other key.
-    void followAlt(const QKeyEvent& key);
+    /// Alt was let go, with no other key or click since it went down.
+    void altLetGoAlone();
     /// F10 and Alt alone: the menu bar takes the keys, or gives them back, whatever the form in front underlines.
     void toggleMenuBar();
 
@@ -52,8 +53,8 @@ private:
     QLabel* workstation_;
     QLabel* dataDirectory_;
     QLabel* workingDate_;
-    bool lonelyAlt_ = false;   // Alt is down, and no other key has been pressed since.
-    bool barHadKeys_ = false;  // The menu bar had the keys when it went down.
+    LoneAlt* loneAlt_;
+    bool barHadKeys_ = false;  // The menu bar had the keys when Alt went down.
 };
 
 /// The window that a dialog opened now belongs to; null while nothing is on screen.

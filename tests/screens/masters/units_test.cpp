@@ -81,6 +81,7 @@ TEST_F(UnitScreen, AMasterUnitFilledFromARefusedNumberFollowsTheCorrectedOne)
     EXPECT_EQ(text("Master Unit Number"), "W1");
     press("Save");
     expectRefusal("Unit Number must be 8 characters long");
+    EXPECT_EQ(focused(), "*Unit Number");
     type("*Unit Number", "w100");
     press("Save");
     expectRefusal("Unit Number must be 8 characters long");
