@@ -297,6 +297,23 @@ TEST_F(Keys, TheFirstLetterAfterTheMessagesAFormOpensWithIsTheForms)
     passEmptyFile();
     key("Alt+N");
     EXPECT_EQ(focused(), "*Company");
+    press("Cancel");
+
+    // Until the window system hands the program the focus back after a message, a key comes to the field that had it
+    // in its window, as it does here, and that field's form has the letter.
+    bool added = false;
+    run([&] {
+        QWidget* field = QApplication::focusWidget();
+        frm* form = nullptr;
+        for (QWidget* at = field; at && !form; at = at->parentWidget()) form = dynamic_cast<frm*>(at);
+        QApplication::setActiveWindow(nullptr);
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent alt(type, Qt::Key_N, Qt::AltModifier, "n");
+            QApplication::sendEvent(field, &alt);
+        }
+        added = form && form->bAddMode;
+    });
+    EXPECT_TRUE(added);
 }
 
 // Ctrl+F4 closes the form in front, these as every other, one after the other; one that holds unsaved work asks first.
