@@ -45,11 +45,11 @@ class LoneAlt : public QObject {
 public:
     explicit LoneAlt(std::function<void()> letGoAlone) : letGoAlone_(std::move(letGoAlone)) {}
 
+    /// Also where an Alt that went up in another program left it watching.
     void watch()
     {
-        if (std::exchange(watching_, true)) return;
         alone_ = true;
-        qApp->installEventFilter(this);
+        if (!std::exchange(watching_, true)) qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
