@@ -192,16 +192,26 @@ void Driver::focusOn(QWidget& field)
 
 void Driver::sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        if (!isRunning()) return;
-        program_->waitsForClick = type == QEvent::KeyRelease;
-        step([=] {
-            QWidget* popup = QApplication::activePopupWidget();
-            QWindow* target = (popup ? popup : sight::frontWindow()->window())->windowHandle();
-            qt_handleKeyEvent(target, type, key, modifiers, text);
-        });
-        program_->waitsForClick = false;
-    }
+    // As a keyboard does: Alt goes down before the letter and comes up after it.
+    const bool withAlt = modifiers & Qt::AltModifier && key != Qt::Key_Alt;
+    if (withAlt) sendKeyEvent(QEvent::KeyPress, Qt::Key_Alt, modifiers & ~Qt::AltModifier, {});
+    sendKeyEvent(QEvent::KeyPress, key, modifiers, text);
+    sendKeyEvent(QEvent::KeyRelease, key, modifiers, text);
+    if (withAlt) sendKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, modifiers & ~Qt::AltModifier, {});
+}
+
+void Driver::sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    if (!isRunning()) return;
+    program_->waitsForClick = type == QEvent::KeyRelease;
+    step([=] {
+        QWidget* popup = QApplication::activePopupWidget();
+        QWindow* target = (popup ? popup : sight::frontWindow()->window())->windowHandle();
+        // As the window system tells it: Alt is held as it goes down, and no longer as it comes up.
+        const bool pressingAlt = type == QEvent::KeyPress && key == Qt::Key_Alt;
+        qt_handleKeyEvent(target, type, key, pressingAlt ? modifiers | Qt::AltModifier : modifiers, text);
+    });
+    program_->waitsForClick = false;
 }
 
 void Driver::click(QWidget& target, QPoint at, int times)

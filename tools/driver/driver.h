@@ -14,6 +14,7 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 
+#include <QEvent>
 #include <QPoint>
 #include <QStringList>
 
@@ -88,7 +89,7 @@ public:
     void focus(const QString& label);
     /// Wherever the focus is.
     void typeText(const QString& text);
-    /// "Enter", "Esc", "Shift+Tab", "Alt+S", "F4, Down, Enter".
+    /// "Enter", "Esc", "Shift+Tab", "Alt+S", "F4, Down, Enter"; "Alt" is Alt pressed and let go alone.
     void key(const QString& keys);
     void press(const QString& button);
     void tick(const QString& checkBox, bool ticked = true);
@@ -160,7 +161,9 @@ private:
     QAbstractItemView& findGrid(const QString& name);
     QModelIndex findCell(QAbstractItemView& grid, int row, const QString& column);
     void focusOn(QWidget& field);
+    /// Presses and lets go.
     void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    void sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void click(QWidget& target, QPoint at, int times = 1);
     void clickButton(QWidget& button);
     void clickItem(QAbstractItemView& view, const QModelIndex& item, int times = 1);

@@ -192,7 +192,9 @@ void Driver::typeText(const QString& text)
 void Driver::key(const QString& keys)
 {
     for (const QString& name : keys.split(", ")) {
-        QKeyCombination stroke = QKeySequence(name == "Enter" ? "Return" : name)[0];
+        // Alt alone is a key too, which a sequence cannot name.
+        QKeyCombination stroke =
+            name == "Alt" ? QKeyCombination(Qt::Key_Alt) : QKeySequence(name == "Enter" ? "Return" : name)[0];
         if (stroke.key() == Qt::Key_unknown) fail("There is no key \"" + name + "\".");
         if (stroke == (Qt::ShiftModifier | Qt::Key_Tab)) stroke = Qt::ShiftModifier | Qt::Key_Backtab;
         window();

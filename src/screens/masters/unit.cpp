@@ -60,11 +60,16 @@ private:
     {
         panel.add<lookup::company>("*Company", unit::comp).key();
         txt& number = panel.add<txt>("*Unit Number", unit::number).upper().key().displayName(numberTooShort);
+        number_ = &number;
         panel.add<txt>("Unit Name", unit::name).editFirst();
         combox& master = panel.add<lookup::masterunit>("Master Unit Number", unit::masunit);
         master.bNeedToValidate = false;
+        // A master unit that was filled from the number follows it while the number is put right; one typed stays.
         number.onChange([this, &master] {
-            if (oRecord[unit::masunit].isEmpty()) master.set_value(oRecord[unit::number]);
+            const QString masterUnit = oRecord[unit::masunit].trimmed();
+            if (!masterUnit.isEmpty() && masterUnit != masterFilledFrom_) return;
+            master.set_value(oRecord[unit::number]);
+            masterFilledFrom_ = oRecord[unit::number].trimmed();
         });
         panel.add<txt>("Lease Number", unit::lease).upper();
         panel.add<txt>("Prospect Number", unit::prosp).upper();
@@ -106,12 +111,17 @@ private:
     bool isLegalChanged() const { return legalText_->get_value() != savedLegal_; }
     bool onHasDataChanged() override { return isLegalChanged() || file_maint::onHasDataChanged(); }
 
-    void onAfterAdd() override { oRecord.set(unit::status, 1); }
+    void onAfterAdd() override
+    {
+        oRecord.set(unit::status, 1);
+        masterFilledFrom_.clear();
+    }
 
     bool onFormValid() override
     {
         if (!bAddMode || oRecord[unit::number].trimmed().size() == unit::number.width) return true;
         dialogs().show({.text = numberTooShort, .icon = Icon::Warning, .title = "Field Required"});
+        number_->mySetFocus();  // Where it is put right.
         return false;
     }
 
@@ -168,9 +178,11 @@ private:
     Child<Legal> legal_{session()};
     Child<AFE> charts_{session()};
     Child<DOI> owners_{session()};
+    txt* number_;
     txt* countyCode_;
     edt* legalText_;
     QString savedLegal_;
+    QString masterFilledFrom_;  // Empty when the master unit was typed, or not filled in.
 };
 
 const FormClass<UnitsWells> form{"unit"};

@@ -56,6 +56,8 @@ private:
         acceptedEntry_ = previous_.value();
         heading_.setText("Company(s) in Directory - " + selectedDirectory_);
         companies_.setRows(std::move(*companies));
+        // Also where the folder chooser gives the focus back, which is to the grid and not to the list.
+        companies_.setFocus();
     }
 
     /// None, after a message, when `folder` holds no books that can be read.

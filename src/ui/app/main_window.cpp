@@ -39,6 +39,43 @@ QLabel* addStatusLabel(QStatusBar& bar)
 
 }  // namespace
 
+/// From Alt going down, whether another key or a click comes before it comes up. It hears each event ahead of the
+/// forms, which keep the letters that they underline to themselves.
+class LoneAlt : public QObject {
+public:
+    explicit LoneAlt(std::function<void()> letGoAlone) : letGoAlone_(std::move(letGoAlone)) {}
+
+    /// Also where an Alt that went up in another program left it watching.
+    void watch()
+    {
+        alone_ = true;
+        if (!std::exchange(watching_, true)) qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: alone_ = alone_ && key->key() == Qt::Key_Alt; break;
+        case QEvent::MouseButtonPress: alone_ = false; break;
+        case QEvent::KeyRelease:
+            if (key->key() != Qt::Key_Alt) break;
+            watching_ = false;
+            qApp->removeEventFilter(this);
+            if (alone_) letGoAlone_();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> letGoAlone_;
+    bool watching_ = false;
+    bool alone_ = false;
+};
+
 MainWindow::MainWindow()
     : desk_(new QMdiArea), workstation_(addStatusLabel(*statusBar())), dataDirectory_(addStatusLabel(*statusBar())),
       workingDate_(addStatusLabel(*statusBar()))
@@ -56,6 +93,8 @@ MainWindow::MainWindow()
     connect(desk_, &QMdiArea::subWindowActivated, this,
             [](QMdiSubWindow* frame) { oTaskManager().activated(formIn(frame)); });
     qApp->installEventFilter(this);
+    loneAlt_ = new LoneAlt([this] { altLetGoAlone(); });
+    loneAlt_->setParent(this);
 }
 
 MainWindow::~MainWindow()
@@ -161,12 +200,60 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (frame && frame->mdiArea() == desk_ && frame->size() != frame->size().expandedTo(frame->minimumSizeHint()))
             keepOnDesk(*frame);
     }
+    // Ctrl+F4 is the desk's own, whatever the field in front would make of it.
+    if (event->type() == QEvent::ShortcutOverride && isCloseKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && takesMenuKeys()) {
+        barHadKeys_ = QApplication::focusWidget() == menuBar();
+        loneAlt_->watch();
+    }
     // Not a shortcut, which a dialog would shut out.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    if (key->key() == Qt::Key_F1) {
         guarded([] { runCommand("RunHelp"); });
         return true;
     }
+    if (key->key() == Qt::Key_F10 && !key->modifiers() && takesMenuKeys()) {
+        toggleMenuBar();
+        return true;
+    }
+    if (isCloseKey(*key)) {
+        // As its close box does: a record being edited holds the form open, and a document not saved asks first.
+        if (FormWindow* front = frontForm(); front && !key->isAutoRepeat()) front->QWidget::close();
+        return true;
+    }
     return false;
+}
+
+bool MainWindow::isCloseKey(const QKeyEvent& key) const
+{
+    return key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F4) && takesMenuKeys();
+}
+
+bool MainWindow::takesMenuKeys() const
+{
+    return QApplication::activeWindow() == this && !QApplication::activePopupWidget();
+}
+
+void MainWindow::altLetGoAlone()
+{
+    // The bar mostly answers Alt by itself; where the key did not reach it, it is told.
+    QTimer::singleShot(0, this, [this, hadKeys = barHadKeys_] {
+        if ((QApplication::focusWidget() == menuBar()) == hadKeys && takesMenuKeys()) toggleMenuBar();
+    });
+}
+
+void MainWindow::toggleMenuBar()
+{
+    // Alt pressed and let go alone, as the bar hears it: it takes the keys, on its first pad, and Escape or Alt
+    // again gives them back to the field that had them.
+    QKeyEvent alt(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &alt);
+    QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(this, &letGo);
 }
 
 QWidget* dialogOwner()

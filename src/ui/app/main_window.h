@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -12,6 +13,7 @@ class QMdiSubWindow;
 namespace talvo {
 
 class FormWindow;
+class LoneAlt;
 struct Workplace;
 
 class MainWindow : public QMainWindow {
@@ -38,11 +40,21 @@ protected:
 
 private:
     void keepOnDesk(QMdiSubWindow& frame) const;
+    /// While no dialog waits and no menu is open.
+    bool takesMenuKeys() const;
+    /// Ctrl+F4, which closes the form in front, while the main window takes keys.
+    bool isCloseKey(const QKeyEvent& key) const;
+    /// Alt was let go, with no other key or click since it went down.
+    void altLetGoAlone();
+    /// F10 and Alt alone: the menu bar takes the keys, or gives them back, whatever the form in front underlines.
+    void toggleMenuBar();
 
     QMdiArea* desk_;
     QLabel* workstation_;
     QLabel* dataDirectory_;
     QLabel* workingDate_;
+    LoneAlt* loneAlt_;
+    bool barHadKeys_ = false;  // The menu bar had the keys when Alt went down.
 };
 
 /// The window that a dialog opened now belongs to; null while nothing is on screen.

@@ -2,8 +2,10 @@
 
 #include "ui/app/main_window.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -66,8 +68,12 @@ Answer MessageBoxes::show(const Message& message)
     box.setEscapeButton(buttonFor(escape));
     makeRoomForTitle(box);
 
+    // The field that had the focus has it back as the box closes, and not only once the window system has moved the
+    // focus back too: the first key after a message belongs to the form that asked.
+    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     const int pressed = box.exec();
     if (box.parentWidget()) box.parentWidget()->activateWindow();
+    if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled()) hadFocus->setFocus(Qt::ActiveWindowFocusReason);
     const auto answer = std::ranges::find(answers, pressed, buttonFor);
     return answer == answers.end() ? escape : *answer;
 }

@@ -41,6 +41,14 @@ public:
                 return QProxyStyle::drawControl(element, &inset, painter, widget);
             }
         }
+        // Fusion marks a pad only while its menu is open; a pad chosen by the keys must show too.
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && option->state & State_Selected) {
+            if (const auto* pad = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem chosen = *pad;
+                chosen.state |= State_Sunken;
+                return QProxyStyle::drawControl(element, &chosen, painter, widget);
+            }
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 };

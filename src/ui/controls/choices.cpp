@@ -52,6 +52,18 @@ Choices countries(DataSession& session)
     return choices;
 }
 
+/// A list whose entry only the user chooses: taking the focus, it makes none current by itself.
+class ChoiceList : public QListWidget {
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool none = currentRow() < 0;
+        const QSignalBlocker quiet(this);
+        QListWidget::focusInEvent(event);
+        if (none) setCurrentRow(-1);
+    }
+};
+
 }  // namespace
 
 chk::chk(frm& form, bool ticked) : Chained(form), box_(new QCheckBox)
@@ -287,7 +299,7 @@ bool spn::takeKey(QKeyEvent& key)
     return passArrows(box_, key);
 }
 
-lst::lst(frm& form, Choices choices) : Chained(form), list_(new QListWidget)
+lst::lst(frm& form, Choices choices) : Chained(form), list_(new ChoiceList)
 {
     setEditor(list_);
     connect(list_, &QListWidget::currentRowChanged, this, [this] {

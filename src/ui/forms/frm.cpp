@@ -47,15 +47,22 @@ bool isUsable(const QWidget& widget, const QWidget& form)
     return widget.isEnabled() && widget.isVisibleTo(&form);
 }
 
+/// The innermost form that holds `widget`, if any.
+frm* formAround(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* form = dynamic_cast<frm*>(widget)) return form;
+    }
+    return nullptr;
+}
+
 /// The form that has the focus: the innermost one around the focused widget, where forms lie inside others. Where
 /// the focus rests on no widget of a form, as on the frame of its window, it is the active form of the active window;
 /// but not while something else of the main window, such as the Quick Menu, has the focus.
 frm* formWithTheFocus()
 {
     QWidget* const focused = QApplication::focusWidget();
-    for (QWidget* widget = focused; widget; widget = widget->parentWidget()) {
-        if (auto* form = dynamic_cast<frm*>(widget)) return form;
-    }
+    if (frm* form = formAround(focused)) return form;
     QWidget* const window = QApplication::activeWindow();
     if (!window || (focused && !qobject_cast<QMdiSubWindow*>(focused) && !qobject_cast<QMdiArea*>(focused)))
         return nullptr;
@@ -76,13 +83,16 @@ public:
         qApp->installEventFilter(filter);
     }
 
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         // An open menu or list has the keys to itself.
         if (key->modifiers() != Qt::AltModifier || QApplication::activePopupWidget()) return false;
-        frm* form = formWithTheFocus();
+        // The field that a key comes to tells its form, also while the window system has yet to hand the program
+        // the focus back, as just after a message has closed.
+        frm* form = formAround(qobject_cast<QWidget*>(watched));
+        if (!form) form = formWithTheFocus();
         QWidget* target = form ? form->accessKeyTarget(key->keyCombination()) : nullptr;
         if (!target) return false;
         key->accept();

@@ -39,7 +39,7 @@ TEST_F(UnitScreen, ANewUnitGetsAChartOwnersAndItsShares)
     press("Save");
     expectRefusal("Unit Number must be 8 characters long");
     type("*Unit Number", "newwell1");
-    EXPECT_EQ(text("Master Unit Number"), "SHORT");
+    EXPECT_EQ(text("Master Unit Number"), "NEWWELL1");  // Filled from the number, it follows the number.
     type("Master Unit Number", "zgroup");
     EXPECT_FALSE(isEnabled("County Code"));
     type("State", "OK");
@@ -68,6 +68,41 @@ TEST_F(UnitScreen, ANewUnitGetsAChartOwnersAndItsShares)
     EXPECT_EQ(live(doi::table, doi::lnumber == "NEWWELL1"),
               live(doi::table, doi::lnumber == brandt && doi::owntype != ownerType::overriding));
     EXPECT_EQ(stored(ldesc::table, ldesc::unit == "NEWWELL1")[ldesc::ldesc], "NE/4 of Section 12");
+}
+
+// Save refuses a short number; the master unit that was filled from it follows the number as it is put right, and is
+// stored with it. One that the user typed stays whatever the number becomes.
+TEST_F(UnitScreen, AMasterUnitFilledFromARefusedNumberFollowsTheCorrectedOne)
+{
+    openOn(brandt);
+    press("New");
+    type("*Company", "01");
+    type("*Unit Number", "w1");
+    EXPECT_EQ(text("Master Unit Number"), "W1");
+    press("Save");
+    expectRefusal("Unit Number must be 8 characters long");
+    EXPECT_EQ(focused(), "*Unit Number");
+    type("*Unit Number", "w100");
+    press("Save");
+    expectRefusal("Unit Number must be 8 characters long");
+    type("*Unit Number", "w1000001");
+    EXPECT_EQ(text("Master Unit Number"), "W1000001");
+    press("Save");
+    press("Cancel");  // Auto Add: nothing copied.
+    EXPECT_EQ(stored(unit::table, unit::number == "W1000001")[unit::masunit], "W1000001");
+    EXPECT_EQ(session.count(unit::table, unit::masunit == "W1" || unit::masunit == "W100"), 0);
+
+    press("New");
+    type("*Company", "01");
+    type("*Unit Number", "w2");
+    type("Master Unit Number", "group9");
+    press("Save");
+    expectRefusal("Unit Number must be 8 characters long");
+    type("*Unit Number", "w2000002");
+    EXPECT_EQ(text("Master Unit Number"), "GROUP9");
+    press("Save");
+    press("Cancel");
+    EXPECT_EQ(stored(unit::table, unit::number == "W2000002")[unit::masunit], "GROUP9");
 }
 
 TEST_F(UnitScreen, ARefusedSaveLeavesTheOtherWorkstationsLegalDescription)

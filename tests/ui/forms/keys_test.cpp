@@ -3,13 +3,19 @@
 #include "catalogue/cust.h"
 #include "catalogue/emp.h"
 #include "catalogue/tran.h"
+#include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "ui/app/main_window.h"
+#include "ui/controls/captions.h"
 #include "ui/screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
 
 namespace talvo {
 namespace {
@@ -59,6 +65,42 @@ protected:
     }
 
     static bool isMenuOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    /// The title of the open menu, empty when none is.
+    static QString openMenu()
+    {
+        const auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return popup ? plainCaption(popup->title()) : QString();
+    }
+    /// The pad that the menu bar has selected, while it has the keys; empty when it has not.
+    static QString selectedPad()
+    {
+        const QMenuBar* bar = oApp().mainWindow().menuBar();
+        const bool hasKeys = QApplication::focusWidget() == bar && bar->activeAction();
+        return hasKeys ? plainCaption(bar->activeAction()->text()) : QString();
+    }
+    /// Whether the bar draws the pad as chosen, in the colour of a selection.
+    static bool looksChosen(const QString& pad)
+    {
+        QMenuBar* bar = oApp().mainWindow().menuBar();
+        const auto actions = bar->actions();
+        const auto found =
+            std::ranges::find(actions, pad, [](const QAction* each) { return plainCaption(each->text()); });
+        if (found == actions.end()) return false;
+        const QImage drawn = bar->grab(bar->actionGeometry(*found)).toImage();
+        const QRgb selection = bar->palette().color(QPalette::Highlight).rgb();
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) == selection) return true;
+            }
+        }
+        return false;
+    }
+    /// Answers what an empty file says as it opens: nothing is to be added now.
+    void passEmptyFile()
+    {
+        expectMessage("No records found.");
+        expectMessage("Input data now?", No);
+    }
 
     void openHours()
     {
@@ -152,6 +194,165 @@ TEST_F(Keys, EnterPrintsTheOwnerListingFromItsConditions)
     EXPECT_NE(caption(), conditions);
     EXPECT_EQ(caption(), "Print");
     key("Esc");
+}
+
+// The Bank form underlines "a" and Land "i", which are Add-Ons' and Financials' too. F10 or Alt alone selects the menu
+// bar's first pad all the same; there the arrows move and the pads' letters open them, and Escape gives the form back
+// the field it had.
+TEST_F(Keys, F10AndALoneAltSelectTheMenuBarWhateverTheFormUnderlines)
+{
+    for (const QString entry : {"Bank > Edit", "File Maintenance > Land Management"}) {
+        for (const QString select : {"F10", "Alt"}) {
+            SCOPED_TRACE((entry + " " + select).toStdString());
+            menu(entry);
+            passEmptyFile();
+            const QString form = caption();
+            const QString field = focused();
+            ASSERT_FALSE(field.isEmpty());
+
+            key(select);
+            EXPECT_EQ(selectedPad(), "File");
+            EXPECT_TRUE(looksChosen("File"));
+            EXPECT_FALSE(isMenuOpen());
+            key("Right, Right");
+            EXPECT_EQ(selectedPad(), "Transactions");
+            EXPECT_TRUE(looksChosen("Transactions"));
+            EXPECT_FALSE(looksChosen("File"));
+            key("Esc");
+            EXPECT_EQ(selectedPad(), "");
+            EXPECT_EQ(focused(), field);
+
+            key(select + ", " + select);  // The second gives the keys back.
+            EXPECT_EQ(selectedPad(), "");
+            EXPECT_EQ(focused(), field);
+
+            key(select);
+            key("A");
+            EXPECT_EQ(openMenu(), "Add-Ons");
+            key("Esc");
+            EXPECT_EQ(selectedPad(), "Add-Ons");
+            key("Esc");
+            EXPECT_EQ(focused(), field);
+            EXPECT_EQ(caption(), form);
+            closeWindow();
+        }
+    }
+    // With no form open, as the bar does by itself.
+    for (const QString select : {"F10", "Alt"}) {
+        key(select);
+        EXPECT_EQ(selectedPad(), "File");
+        key("Esc");
+        EXPECT_EQ(selectedPad(), "");
+    }
+}
+
+// Find New Directory by its letter, with the focus in the list of earlier folders, to which it comes back when the
+// chooser closes: the folder chosen stays chosen, and OK turns to it. The list takes an entry only when one is picked.
+TEST_F(Keys, TheFolderFoundByItsLetterIsTheOneThatOkTurnsTo)
+{
+    const QString other = programPath() + "/Other/";
+    QDir().mkpath(other);
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(file.filePath(), other + file.fileName()));
+    }
+    const QString shown = "Company(s) in Directory - ";
+    menu("Tools > Change Data Directory");
+    EXPECT_EQ(focused(), "Companies");
+    focus("Previous Directories");
+    key("Alt+F");
+    chooseFile(other);
+    EXPECT_TRUE(screenText().contains(shown + other));
+    EXPECT_EQ(focused(), "Companies");
+    key("Shift+Tab, Shift+Tab");
+    EXPECT_EQ(focused(), "Previous Directories");
+    EXPECT_TRUE(screenText().contains(shown + other));
+    key("Enter");
+    expectMessage("Data Directory has been changed to " + other);
+    EXPECT_EQ(oApp().cDataDirectory(), other);
+
+    // Back by the list, whose second entry is now the first books.
+    menu("Tools > Change Data Directory");
+    EXPECT_TRUE(screenText().contains(shown + other));
+    focus("Previous Directories");
+    key("Down");
+    EXPECT_TRUE(screenText().contains(shown + dataPath() + "/"));
+    key("Enter");
+    expectMessage("Data Directory has been changed to " + dataPath() + "/");
+}
+
+// An empty file opens with its messages; once they are answered, the first Alt+N is the form's New.
+TEST_F(Keys, TheFirstLetterAfterTheMessagesAFormOpensWithIsTheForms)
+{
+    menu("File Maintenance > Unit/Well");
+    passEmptyFile();
+    key("Alt+N");
+    EXPECT_EQ(focused(), "*Company");
+    typeText("01\nwell0001\nFirst Well\n");
+    key("Alt+S");
+    press("Cancel");  // Auto Add: nothing copied.
+    EXPECT_EQ(session.locate(unit::table, unit::number == "WELL0001").value()[unit::name], "First Well");
+    closeWindow();
+
+    menu("File Maintenance > Owner/Customer File");
+    passEmptyFile();
+    key("Alt+N");
+    EXPECT_EQ(focused(), "*Company");
+    press("Cancel");
+
+    // Until the window system hands the program the focus back after a message, a key comes to the field that had it
+    // in its window, as it does here, and that field's form has the letter.
+    bool added = false;
+    run([&] {
+        QWidget* field = QApplication::focusWidget();
+        frm* form = nullptr;
+        for (QWidget* at = field; at && !form; at = at->parentWidget()) form = dynamic_cast<frm*>(at);
+        QApplication::setActiveWindow(nullptr);
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent alt(type, Qt::Key_N, Qt::AltModifier, "n");
+            QApplication::sendEvent(field, &alt);
+        }
+        added = form && form->bAddMode;
+    });
+    EXPECT_TRUE(added);
+}
+
+// Ctrl+F4 closes the form in front, these as every other, one after the other; one that holds unsaved work asks first.
+TEST_F(Keys, CtrlF4ClosesTheQuickChecksRefundPrepayAndTheChart)
+{
+    const QStringList entries{"Transactions > Quick Checks", "Transactions > Refund Prepay", "A/P > A/P Quick Checks",
+                              "File Maintenance > Company Chart of Accounts"};
+    QStringList forms;
+    for (const QString& entry : entries) {
+        menu(entry);
+        forms.prepend(caption());
+    }
+    for (const QString& form : forms) {
+        SCOPED_TRACE(form.toStdString());
+        ASSERT_EQ(caption(), form);
+        key("Ctrl+F4");
+        EXPECT_FALSE(isOpen(form));
+    }
+
+    menu("Transactions > Quick Checks");
+    type("Company Number", "01");
+    type("G/L Account", "76110");
+    type("Amount", "12.50");
+    press("Add Line");
+    key("Ctrl+F4");
+    expectMessage("This Invoice has not been saved.", No);
+    EXPECT_EQ(caption(), "Quick Checks");
+    key("Ctrl+F4");
+    expectMessage("This Invoice has not been saved.", Yes);
+    EXPECT_FALSE(isOpen("Quick Checks"));
+
+    menu("File Maintenance > Company Chart of Accounts");
+    doubleClickRow(0);  // Edits the account.
+    key("Ctrl+F4");
+    expectMessage("Form cannot be closed until you \"Save\" or \"Cancel\" the current edit.");
+    EXPECT_EQ(caption(), "GL Chart of Accounts");
+    press("Cancel");
+    key("Ctrl+F4");
+    EXPECT_FALSE(isOpen("GL Chart of Accounts"));
 }
 
 }  // namespace
