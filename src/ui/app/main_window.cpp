@@ -54,13 +54,13 @@ public:
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto keyOf = [event] { return static_cast<const QKeyEvent*>(event)->key(); };
         switch (event->type()) {
         case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: alone_ = alone_ && key->key() == Qt::Key_Alt; break;
+        case QEvent::KeyPress: alone_ = alone_ && keyOf() == Qt::Key_Alt; break;
         case QEvent::MouseButtonPress: alone_ = false; break;
         case QEvent::KeyRelease:
-            if (key->key() != Qt::Key_Alt) break;
+            if (keyOf() != Qt::Key_Alt) break;
             watching_ = false;
             qApp->removeEventFilter(this);
             if (alone_) letGoAlone_();
