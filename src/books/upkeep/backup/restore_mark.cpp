@@ -42,11 +42,16 @@ RestoreMarkText textOf(const File& file)
     return text;
 }
 
-/// False when another holds it. A file that can only be read cannot be locked, and nobody holds it.
+/// False when another holds it. A file that can only be read takes only a shared lock, which the exclusive one of the
+/// workstation that holds it still refuses; where no lock can be taken at all, nobody holds it.
 bool tryHold(File& file)
 {
     try {
         return file.tryLock(holdByte, 1, Lock::Exclusive);
+    } catch (const TableError&) {
+    }
+    try {
+        return file.tryLock(holdByte, 1, Lock::Shared);
     } catch (const TableError&) {
         return true;
     }
