@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -129,6 +131,37 @@ TEST_F(RestoreMarks, AMarkOfAnotherBackupIsSetAsideBeforeTheRestoreThatWasAskedF
     EXPECT_THAT(shown[0].toStdString(), testing::HasSubstr("does not belong to the payroll backup there"));
     EXPECT_THAT(shown[1].toStdString(), testing::HasSubstr("RESTORE this Backup made before Payroll Update?"));
     EXPECT_EQ(state(), restored_);
+}
+
+TEST_F(RestoreMarks, AMarkThatIsAFolderOrALinkIsSetAsideLikeAnyOtherAndThePayRunGoesOn)
+{
+    const QString mark = QDir(dataPath()).filePath(payrollRestoreMark);
+    const QString elsewhere = QDir(programPath()).filePath("elsewhere.txt");
+    QFile(elsewhere).open(QIODevice::WriteOnly);
+    // Each takes the place of the one set aside before it, whatever either is.
+    const std::vector<std::function<bool()>> plants{[&] { return QDir().mkpath(mark + "/inside"); },
+                                                    [&] { return QFile(mark).open(QIODevice::WriteOnly); },
+                                                    [&] { return QDir().mkdir(mark); },
+                                                    [&] { return QFile::link(elsewhere, mark); },
+                                                    [&] { return QFile::link(dataPath() + "/PAYTRAN.PAC", mark); },
+                                                    [&] { return QFile::link(dataPath() + "/nowhere", mark); }};
+    for (std::size_t i = 0; i < plants.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(plants[i]());
+        session.closeTables();
+        // An empty file, or a link to one, is a mark that says nothing of its backup, which is asked about.
+        if (i == 1 || i == 3) dialogs.willAnswer({Answer::No});
+        checkOnStartUp(session);
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_THAT(shown.toStdString(), testing::Not(testing::HasSubstr("could not be finished")));
+        // A link that leads nowhere marks nothing, and the next restore's mark takes its place.
+        EXPECT_EQ(QFileInfo(mark).isSymLink(), i + 1 == plants.size()) << shown.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark)) << shown.toStdString();
+        EXPECT_EQ(state(), posted_);
+        EXPECT_TRUE(mayRunPayroll(session)) << dialogs.takeShown().join('\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo::exists(dataPath() + "/PAYTRAN.PAC"));
 }
 
 /// With the mark writable, or one that the other workstation can only read.
