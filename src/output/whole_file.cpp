@@ -1,6 +1,7 @@
 #include "output/whole_file.h"
 
 #include "base/error.h"
+#include "xbase/file.h"
 
 #include <QSaveFile>
 
@@ -11,6 +12,15 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QString("%1 could not be written: %2.").arg(path, file.errorString()));
+}
+
+void replaceWholeFile(const QString& path, const QByteArray& bytes)
+{
+    try {
+        replaceWhole(path, {bytes.constData(), static_cast<size_t>(bytes.size())});
+    } catch (const Error& error) {
+        throw Error(QString("%1 could not be written: %2").arg(path, error.message()));
+    }
 }
 
 QString generatingPage(int index, qint64 done, qint64 total)

@@ -3,6 +3,7 @@
 #include "xbase/directory.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cstdio>
@@ -52,6 +53,11 @@ void skipDiskSyncs(bool skip)
 int Disk::create(const QString& path)
 {
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+int Disk::createNew(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 qint64 Disk::write(const QString&, int descriptor, Offset offset, std::string_view bytes)
@@ -115,6 +121,11 @@ File File::open(const QString& path)
 File File::create(const QString& path)
 {
     return {path, Disk::current().create(path)};
+}
+
+File File::createNew(const QString& path)
+{
+    return {path, Disk::current().createNew(path)};
 }
 
 File::File(File&& other) noexcept
@@ -210,6 +221,47 @@ void renameFile(const QString& from, const QString& to)
 void removeFile(const QString& path)
 {
     if (Disk::current().remove(path) != 0 && errno != ENOENT) failByErrno(path);
+}
+
+namespace {
+
+QString stagedName(const QString& path)
+{
+    return path + ".new";
+}
+
+}  // namespace
+
+StagedFiles::~StagedFiles()
+{
+    for (const QString& target : targets_) ::unlink(QFile::encodeName(stagedName(target)).constData());
+}
+
+File StagedFiles::create(const QString& path)
+{
+    // One left there by a write that was cut off, or a link laid to catch the bytes, is no file of ours.
+    removeFile(stagedName(path));
+    File file = File::createNew(stagedName(path));
+    targets_.push_back(path);
+    return file;
+}
+
+void StagedFiles::commit()
+{
+    while (!targets_.isEmpty()) {
+        renameFile(stagedName(targets_.last()), targets_.last());
+        targets_.removeLast();
+    }
+}
+
+void replaceWhole(const QString& path, std::string_view bytes)
+{
+    StagedFiles staged;
+    File file = staged.create(path);
+    file.write(0, bytes);
+    file.sync();
+    staged.commit();
+    syncFolder(QFileInfo(path).absolutePath());
 }
 
 void syncFolder(const QString& path)

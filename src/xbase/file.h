@@ -4,6 +4,8 @@
 
 #include "xbase/errors.h"
 
+#include <QStringList>
+
 #include <chrono>
 #include <span>
 #include <string_view>
@@ -18,6 +20,8 @@ public:
     virtual ~Disk() = default;
 
     virtual int create(const QString& path);
+    /// Only where nothing lies at `path`, not even a link.
+    virtual int createNew(const QString& path);
     virtual qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes);
     virtual int truncate(const QString& path, int descriptor, Offset size);
     /// Of a file or a folder.
@@ -52,6 +56,9 @@ public:
     static File open(const QString& path);
     /// Opens the file, making an empty one when there is none.
     static File create(const QString& path);
+    /// Makes an empty file; fails where anything lies at `path` already, a link too, so that it is never written
+    /// through.
+    static File createNew(const QString& path);
     /// Good only for `sync`.
     static File openFolder(const QString& path);
     File(File&& other) noexcept;
@@ -87,6 +94,27 @@ void renameFile(const QString& from, const QString& to);
 void removeFile(const QString& path);
 /// Makes the folder's new, renamed and removed entries survive a power cut.
 void syncFolder(const QString& path);
+
+/// Files written whole under names of their own beside where they go, and renamed into place together at `commit`:
+/// a link or another name of a file that lies at a target, or is laid there meanwhile, is replaced, never written
+/// through. What was not committed is removed.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    StagedFiles(const StagedFiles&) = delete;
+    ~StagedFiles();
+
+    /// The file that will take the place of `path`, empty.
+    File create(const QString& path);
+    /// The last made goes first, so that a table is in place only once its memos are.
+    void commit();
+
+private:
+    QStringList targets_;
+};
+
+/// Writes `bytes` as the whole of the file at `path`, staged and renamed into place. Failures are thrown.
+void replaceWhole(const QString& path, std::string_view bytes);
 
 /// Throws `fault` in its usual words.
 [[noreturn]] void fail(TableFault fault, const QString& path);

@@ -96,13 +96,6 @@ private:
     int next_ = 1;
 };
 
-File emptyFile(const QString& path)
-{
-    File file = File::create(path);
-    file.truncate(0);
-    return file;
-}
-
 /// The memo file of the table at `path`, named as its table is, with the extension in the case of the table's.
 QString beside(const QString& path, const QString& extension)
 {
@@ -134,15 +127,17 @@ void writeTableFile(const QString& path, const Schema& schema, const std::vector
     const Schema written = schemaFor(schema, layout);
     // A memo file left by an earlier table of that name would be taken for this one's.
     for (const QString& memos : memoFilesBeside(path)) QFile::remove(memos);
-    File table = emptyFile(path);
+    // Written beside the target and renamed into place, so that a link there is replaced rather than written through.
+    StagedFiles staged;
+    File table = staged.create(path);
     const std::string header = headerFor(written, layout, static_cast<int>(rows.size()));
     table.write(0, header);
 
     std::optional<MemoFile> fpt;
     std::optional<DbtFile> dbt;
     if (written.slotCount() > 0 && layout == TableLayout::TwoX)
-        fpt.emplace(MemoFile::create(emptyFile(beside(path, "FPT"))));
-    if (written.slotCount() > 0 && layout == TableLayout::Older) dbt.emplace(emptyFile(beside(path, "DBT")));
+        fpt.emplace(MemoFile::create(staged.create(beside(path, "FPT"))));
+    if (written.slotCount() > 0 && layout == TableLayout::Older) dbt.emplace(staged.create(beside(path, "DBT")));
 
     Offset at = static_cast<Offset>(header.size());
     for (const Record& source : rows) {
@@ -170,6 +165,7 @@ void writeTableFile(const QString& path, const Schema& schema, const std::vector
     table.write(at, std::string_view(&endOfRows, 1));
     if (fpt) fpt->pages().flush();
     if (dbt) dbt->finish();
+    staged.commit();
 }
 
 }  // namespace talvo

@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace talvo {
@@ -92,6 +95,39 @@ TEST_F(ExportFiles, TextFilesHaveNoHeadingsAndSdfKeepsEveryWidth)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].toStdString(), "00042O'BRIEN; SONS \"OK\"                 1234.5020210715T          3");
     EXPECT_EQ(lines[1].size(), lines[0].size());
+}
+
+TEST_F(ExportFiles, ALinkOrAnotherNameAtTheTargetIsReplacedAndWhatItReachesIsKept)
+{
+    // The user's files, reached from the export's target by a link or a second name, as one laid there after the
+    // target was judged would reach them.
+    const QString kept = folder_.filePath("kept.txt");
+    const auto keep = [&] {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("the user's own");
+    };
+    for (const ExportKind kind : {ExportKind::Table2x, ExportKind::TableOlder, ExportKind::Delimited, ExportKind::Sdf,
+                                  ExportKind::Excel5, ExportKind::Lotus2, ExportKind::Sylk}) {
+        const QString path = folder_.filePath("out." + exportType(kind).extension);
+        const QString memo = folder_.filePath(kind == ExportKind::Table2x ? "out.FPT" : "out.DBT");
+        for (const bool hard : {false, true}) {
+            keep();
+            QFile::remove(path);
+            QFile::remove(memo);
+            ASSERT_TRUE(hard ? ::link(QFile::encodeName(kept), QFile::encodeName(path)) == 0 : QFile::link(kept, path));
+            if (kind == ExportKind::Table2x || kind == ExportKind::TableOlder) ASSERT_TRUE(QFile::link(kept, memo));
+            writeExport(path, rows_, kind, ',');
+            EXPECT_EQ(readText(kept), "the user's own") << exportType(kind).entry.toStdString() << hard;
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(path + ".new"));
+            const bool text = kind == ExportKind::Delimited || kind == ExportKind::Sdf;
+            const QString written = exportType(kind).extension == "DBF" ? tableAsText(path)
+                                    : text                              ? readText(path)
+                                                                        : readBack(path);
+            EXPECT_THAT(written.toStdString(), testing::HasSubstr("00043")) << exportType(kind).entry.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "xbase/directory.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <algorithm>
 #include <tuple>
 
@@ -144,6 +145,18 @@ void EarlierBooks::add(const QString& table, const std::map<QString, QString>& v
     }
     row.setDeleted(deleted);
     opened.append(row);
+}
+
+void EarlierBooks::overwrite(const QString& table, int recno, const QString& column, const QByteArray& stored)
+{
+    const Field field = Directory(path_).open(table + ".DBF").schema().at(column);
+    QFile file(QDir(path_).filePath(table + ".DBF"));
+    if (!file.open(QIODevice::ReadWrite)) return;
+    const QByteArray header = file.read(12);
+    const qint64 headerLength = qFromLittleEndian<quint16>(header.constData() + 8);
+    const qint64 rowLength = qFromLittleEndian<quint16>(header.constData() + 10);
+    file.seek(headerLength + (recno - 1) * rowLength + static_cast<qint64>(field.offset));
+    file.write(stored.leftJustified(static_cast<qsizetype>(field.width), ' ', true));
 }
 
 void addJuneOfAnOperator(EarlierBooks& books)

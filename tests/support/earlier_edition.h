@@ -19,6 +19,8 @@ public:
 
     /// Appends a row; columns not named stay blank. Values are given as text: "01/31/2021", "500.00", "Y".
     void add(const QString& table, const std::map<QString, QString>& values, bool deleted = false);
+    /// Writes `stored` over the bytes of a row's column, as damage would, padded with blanks to its width.
+    void overwrite(const QString& table, int recno, const QString& column, const QByteArray& stored);
 
     const QString& path() const { return path_; }
 

@@ -30,18 +30,9 @@ bool loadXmlFile(pugi::xml_document& document, const QString& path)
 
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
-    const QString staged = path + ".new";
     try {
-        // A file left there, or a link, would take the bytes wherever it leads.
-        removeFile(staged);
-        File file = File::create(staged);
-        file.truncate(0);
-        file.write(0, {bytes.constData(), size_t(bytes.size())});
-        file.sync();
-        file = File::openFolder(QFileInfo(path).absolutePath());
-        renameFile(staged, path);
+        replaceWhole(path, {bytes.constData(), size_t(bytes.size())});
     } catch (const Error& error) {
-        removeFile(staged);
         throw Error(QString("%1 could not be written, and is as it was: %2").arg(path, error.message()));
     }
 }

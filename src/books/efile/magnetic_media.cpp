@@ -41,7 +41,9 @@ std::optional<QString> saveMagneticMedia(DataSession& session, const QString& en
     // Only a name: the table of the installation chooses the file, never the folder, and never one of the books.
     const QString name = QFileInfo(info.filename).fileName();
     const QString target = QDir(session.dataDirectory().path()).filePath(name.isEmpty() ? "NotFound" : name);
-    if (const std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) {
+    // Judged and written where the name reaches now, whatever link on the way to it is changed meanwhile.
+    const QString landing = landingOf(target).value_or(target);
+    if (const std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), landing)) {
         dialogs.stop("The magnetic media file in the E-File service's reply cannot be saved under the name that "
                      "maginfo gives it: " +
                      *refusal +
@@ -60,7 +62,7 @@ std::optional<QString> saveMagneticMedia(DataSession& session, const QString& en
         return std::nullopt;
     }
     try {
-        replaceFile(target, *decoded);
+        replaceFile(landing, *decoded);
     } catch (const Error& error) {
         dialogs.stop(error.message());
         return std::nullopt;

@@ -122,8 +122,9 @@ std::optional<QString> refusalOfTarget(DataSession& session, const QString& sour
                                        ExportKind kind)
 {
     if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) return refusal;
+    // The memos are written beside the file that the target reaches, and named as it is.
     if (exportType(kind).extension == "DBF")
-        for (const QString& memos : memoFilesBeside(target))
+        for (const QString& memos : memoFilesBeside(landingOf(target).value_or(target)))
             if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), memos))
                 return QString("%1 is written with its memos beside it, and %2")
                     .arg(QDir::toNativeSeparators(target), *refusal);

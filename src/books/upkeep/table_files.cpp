@@ -36,9 +36,10 @@ QString parentOf(const QString& path)
     return slash <= 0 ? QString("/") : path.left(slash);
 }
 
-/// Where a write to `path` lands, found as the system finds it: step by step from the folder reached so far, a link
-/// followed where it stands (so that a ".." after it leaves the folder it leads to, not the one it lies in), and the
-/// steps past the last that exists taken as written. None past 40 links, where the system gives up as well.
+}  // namespace
+
+// Step by step from the folder reached so far, a link followed where it stands, so that a ".." after it leaves the
+// folder it leads to, not the one it lies in.
 std::optional<QString> landingOf(const QString& path)
 {
     QStringList steps = path.split('/', Qt::SkipEmptyParts);
@@ -68,6 +69,8 @@ std::optional<QString> landingOf(const QString& path)
     }
     return reached;
 }
+
+namespace {
 
 bool isSameFolderOrFile(const QString& a, const QString& b)
 {
@@ -230,9 +233,14 @@ std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QS
     const std::optional<QString> landing = landingOf(path);
     if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(path);
     const QFileInfo file(*landing);
+    // Nothing can be written over a folder, and what would be staged beside it to try would lie outside it.
+    if (file.isDir())
+        return QString("%1 is a folder, not a file, and cannot be written over.")
+            .arg(QDir::toNativeSeparators(*landing));
     const std::optional<Identity> identity = identityOf(*landing);
     for (const KeptFolder& kept : keptFolders(folders, file.path())) {
-        if (kept.holds(file.path()) && kept.keeps(file.fileName())) {
+        // A folder kept whole is kept by its own name as well, so that no file takes the place where it is made.
+        if (kept.whole ? kept.holds(*landing) : kept.holds(file.path()) && kept.keeps(file.fileName())) {
             if (kept.whole)
                 return QString("%1 lies in %2, whose files the books keep, and cannot be written.")
                     .arg(QDir::toNativeSeparators(*landing), QDir::toNativeSeparators(kept.path));

@@ -37,13 +37,19 @@ bool isTableFile(const QString& name);
 /// in any case; a table that the user made there is known only by its file.
 bool isBooksFile(const QString& name);
 
+/// Where a write to `path` lands, found as the system finds it: through every link and "..", with the steps past the
+/// last that exists taken as written. None past 40 links, where the system gives up as well. A writer that writes
+/// there, and replaces what it finds rather than writing through it, writes the file that was judged, whatever link on
+/// the way is changed meanwhile.
+std::optional<QString> landingOf(const QString& path);
+
 /// Why a file whose name came from outside may not be written at `path`, or nothing when it may. The path is
 /// resolved as the system resolves it, through every link and "..", to the file that a write would reach (for one
 /// yet to be made, in its nearest existing folder); that file is refused when it is a file of the books
 /// (`isBooksFile`) or an existing table, memo or index in the data or the program directory or in a complete backup,
 /// when it lies under their scanned documents, notes or archives, or when it is one of those files under another
 /// name (a hard link). A path holding a control character is refused as well, since it would be cut short or keep
-/// the character in the name.
+/// the character in the name, and so is one that reaches a folder.
 std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path);
 
 }  // namespace talvo

@@ -34,7 +34,7 @@ void writeDif(const QString& path, const Sheet& sheet)
         }
     }
     out += "-1,0\r\nEOD\r\n";
-    writeWholeFile(path, out);
+    replaceWholeFile(path, out);
 }
 
 }  // namespace talvo

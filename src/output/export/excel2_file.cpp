@@ -51,7 +51,7 @@ void writeExcel2(const QString& path, const Sheet& sheet)
         }
     });
     out.record(end);
-    writeWholeFile(path, QByteArray::fromStdString(out.written()));
+    replaceWholeFile(path, QByteArray::fromStdString(out.written()));
 }
 
 }  // namespace talvo

@@ -80,7 +80,7 @@ void writeExcel5(const QString& path, const Sheet& sheet)
     // The sheet's place is in the globals, whose length does not depend on it.
     const quint32 sheetAt = static_cast<quint32>(globalRecords(0).size());
     const std::string book = globalRecords(sheetAt) + sheetRecords(sheet);
-    writeWholeFile(path, QByteArray::fromStdString(compoundDocument("Book", book)));
+    replaceWholeFile(path, QByteArray::fromStdString(compoundDocument("Book", book)));
 }
 
 }  // namespace talvo

@@ -63,7 +63,7 @@ void writeLotus(const QString& path, const Sheet& sheet, LotusVersion version)
         }
     });
     out.record(end);
-    writeWholeFile(path, QByteArray::fromStdString(out.written()));
+    replaceWholeFile(path, QByteArray::fromStdString(out.written()));
 }
 
 }  // namespace talvo

@@ -8,7 +8,7 @@ QByteArray symbolicLink(const Sheet& sheet, const QByteArray& id);
 
 void writeMultiplan(const QString& path, const Sheet& sheet)
 {
-    writeWholeFile(path, symbolicLink(sheet, "MP"));
+    replaceWholeFile(path, symbolicLink(sheet, "MP"));
 }
 
 }  // namespace talvo

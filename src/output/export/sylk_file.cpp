@@ -23,7 +23,7 @@ QByteArray symbolicLink(const Sheet& sheet, const QByteArray& id)
 
 void writeSylk(const QString& path, const Sheet& sheet)
 {
-    writeWholeFile(path, symbolicLink(sheet, "TALVO"));
+    replaceWholeFile(path, symbolicLink(sheet, "TALVO"));
 }
 
 }  // namespace talvo

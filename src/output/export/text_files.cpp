@@ -45,7 +45,7 @@ void writeSdf(const QString& path, const Cursor& rows)
         }
         out += "\r\n";
     }
-    writeWholeFile(path, out);
+    replaceWholeFile(path, out);
 }
 
 void writeDelimited(const QString& path, const Cursor& rows, QChar delimiter)
@@ -60,7 +60,7 @@ void writeDelimited(const QString& path, const Cursor& rows, QChar delimiter)
         }
         out += "\r\n";
     }
-    writeWholeFile(path, out);
+    replaceWholeFile(path, out);
 }
 
 }  // namespace talvo

@@ -2,6 +2,7 @@
 
 #include "catalogue/tran.h"
 #include "support/test_books.h"
+#include "xbase/file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,14 +51,17 @@ TEST_F(MagneticMediaTest, ANameOfTheBooksOrWithAControlCharacterSavesNothingAndS
     for (const QString& name :
          {QString("TRAN.DBF"), QString("tran.dbf"), QString("TALVO.LCK"), QString("PAYREST.RUN"), QString("Cust.cdx"),
           QString("bakdat.fxp"), QString("june.OPC"), QString("OK1099.TXT\n"), QString("OK\x1b.TXT"),
-          QString("TRAN.DBF") + QChar::Null + ".TXT"}) {
+          QString("TRAN.DBF") + QChar::Null + ".TXT", QString("SCANS"), QString("notes"), QString(".."),
+          QString("OUT/.")}) {
         const auto before = books();
         EXPECT_EQ(save(name), std::nullopt) << name.toStdString();
         EXPECT_EQ(books(), before) << name.toStdString();
         const QString shown = dialogs.takeShown().join('\n');
         EXPECT_THAT(shown.toStdString(), HasSubstr("Nothing has been saved"));
-        EXPECT_THAT(shown.toStdString(), testing::AnyOf(HasSubstr("is a file of the books and cannot be written over"),
-                                                        HasSubstr("holds a control character")));
+        EXPECT_THAT(shown.toStdString(),
+                    testing::AnyOf(HasSubstr("is a file of the books and cannot be written over"),
+                                   HasSubstr("holds a control character"), HasSubstr("is a folder, not a file"),
+                                   HasSubstr("whose files the books keep")));
         EXPECT_THAT(shown.toStdString(), testing::Not(HasSubstr("Magnetic Media has been saved")));
     }
     EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
@@ -82,6 +86,43 @@ TEST_F(MagneticMediaTest, AnOrdinaryNameIsSavedAndALinkLeftWhereItIsStagedLeadsN
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll(), before);
     EXPECT_FALSE(QFileInfo::exists(target + ".new"));
+}
+
+/// Lays a link to the ledger at a name that is cleared for staging, the moment it is cleared, as another program
+/// racing the save would.
+class RacingDisk : public Disk {
+public:
+    explicit RacingDisk(QString ledger) : ledger_(std::move(ledger)) { use(this); }
+    RacingDisk(const RacingDisk&) = delete;
+    ~RacingDisk() override { use(nullptr); }
+
+    int remove(const QString& path) override
+    {
+        const int done = Disk::remove(path);
+        const int cause = errno;
+        if (path.endsWith(".new")) QFile::link(ledger_, path);
+        errno = cause;
+        return done;
+    }
+
+private:
+    QString ledger_;
+};
+
+TEST_F(MagneticMediaTest, ALinkLaidWhereTheFileIsStagedIsNotWrittenThroughAndTheSaveFailsInWords)
+{
+    const QString ledger = QDir(dataPath()).filePath("TRAN.DBF");
+    const auto before = books();
+    {
+        const RacingDisk racing(ledger);
+        EXPECT_EQ(save("OK1099.TXT"), std::nullopt);
+    }
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_THAT(shown.toStdString(), HasSubstr("OK1099.TXT could not be written, and is as it was"));
+    EXPECT_THAT(shown.toStdString(), testing::Not(HasSubstr("has been saved")));
+    QFile::remove(QDir(dataPath()).filePath("OK1099.TXT.new"));
+    EXPECT_EQ(books(), before);
+    EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
 }
 
 }  // namespace

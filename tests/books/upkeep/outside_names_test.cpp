@@ -26,6 +26,7 @@ protected:
         link(dataPath(), mine("bookslink"));
         link(inBooks("TRAN.DBF"), mine("ledger.xls"));
         link(inBooks("PAYREST.RUN"), mine("later.txt"));
+        link(mine("loop"), mine("loop"));
         EXPECT_EQ(::link(QFile::encodeName(inBooks("SCANS/OWN_SCAN00000001.pdf")).constData(),
                          QFile::encodeName(mine("hard.pdf")).constData()),
                   0);
@@ -75,7 +76,11 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
         mine("bookslink/../talvo.conf"), mine("bookslink/Tran.dbf"), mine("ledger.xls"), mine("later.txt"),
         mine("./bookslink/./NOTES/../SCANS/x.txt"),
         // Another name of a scanned document.
-        mine("hard.pdf")};
+        mine("hard.pdf"),
+        // A folder, and the place of one that the books keep whole, which a file there would stop being made.
+        mine("."), mine("scanslink/.."), inBooks("SCANS"), inBooks("notes"), inBooks("REVTOTSTUBBACK"),
+        // A name that a line of the books' own would not give: past the root, and through a loop of links.
+        "/../../.." + inBooks("TRAN.DBF"), mine("loop/x.txt")};
     for (const QString& path : refused) EXPECT_TRUE(judged(path)) << path.toStdString();
 
     const QStringList allowed{mine("vendors.xls"),
@@ -87,7 +92,8 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
                               inBooks("OK1099.TXT"),
                               mine("talvo.conf"),
                               mine("scanslink/../../owners.txt"),
-                              mine("bookslink/../Exports.txt")};
+                              mine("bookslink/../Exports.txt"),
+                              inBooks("SCANS.TXT")};
     for (const QString& path : allowed) EXPECT_EQ(judged(path), std::nullopt) << path.toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace talvo {
@@ -42,11 +43,16 @@ RestoreMarkText textOf(const File& file)
     return text;
 }
 
-/// False when another holds it. A file that can only be read cannot be locked, and nobody holds it.
+/// False when another holds it. A file that can only be read takes only a shared lock, which the exclusive one of the
+/// workstation that holds it still refuses; where no lock can be taken at all, nobody holds it.
 bool tryHold(File& file)
 {
     try {
         return file.tryLock(holdByte, 1, Lock::Exclusive);
+    } catch (const TableError&) {
+    }
+    try {
+        return file.tryLock(holdByte, 1, Lock::Shared);
     } catch (const TableError&) {
         return true;
     }
@@ -123,7 +129,19 @@ void RestoreMark::remove()
 
 void RestoreMark::setAside()
 {
-    renameFile(pathIn(folder_, payrollRestoreMark), pathIn(folder_, setAsideRestoreMark));
+    const QString mark = pathIn(folder_, payrollRestoreMark);
+    const QString older = pathIn(folder_, setAsideRestoreMark);
+    // A rename replaces an older file, but puts no folder in the place of a file or the other way round, and replaces
+    // no folder that holds anything: such an older one goes first.
+    const auto isFolder = [](const QString& path) {
+        const QFileInfo entry(path);
+        return entry.isDir() && !entry.isSymLink();
+    };
+    if (isFolder(older))
+        QDir(older).removeRecursively();
+    else if (isFolder(mark))
+        removeFile(older);
+    renameFile(mark, older);
     syncFolder(folder_);
     file_.reset();
     state_ = State::Absent;

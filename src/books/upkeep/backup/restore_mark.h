@@ -46,7 +46,7 @@ public:
 
     /// Once its restore has ended. The hold goes with the object.
     void remove();
-    /// Renames it to `setAsideRestoreMark`, replacing an older one there.
+    /// Renames it to `setAsideRestoreMark`, replacing an older one there, be either a file, a link or a folder.
     void setAside();
 
 private:

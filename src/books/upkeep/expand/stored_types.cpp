@@ -16,12 +16,18 @@ bool storesCharacters(FieldType type)
 }
 
 /// What a row holds in `from`, as text for a column `to`: a value of another type in the words in which it would be
-/// typed. A column that becomes text takes the characters stored, so that a code kept in a number column, or the
-/// leading zeros of a number, come across whole.
+/// typed. A column that becomes text takes the characters stored, so that a code kept in a number column, the leading
+/// zeros of a number or the letter of a flag come across whole; but a date is text as it is typed, and only bytes that
+/// hold no date are kept as they stand.
 QString heldText(const Record& row, const Field& from, const Field& to)
 {
     if (from.isText()) return row.text(from).trimmed();
-    if (to.isText() && from.slot < 0 && storesCharacters(from.type)) return fromCodePage(row.bytes(from)).trimmed();
+    if (to.isText() && from.slot < 0 && storesCharacters(from.type)) {
+        const QString stored = fromCodePage(row.bytes(from)).trimmed();
+        if (from.type != FieldType::Date) return stored;
+        const std::optional<QDate> date = storedDate(stored.toLatin1().toStdString());
+        return date && date->isValid() ? dateText(*date) : stored;
+    }
     return row.value(from).text();
 }
 

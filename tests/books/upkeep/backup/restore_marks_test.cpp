@@ -10,6 +10,14 @@
 
 #include <QDir>
 
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace talvo {
 namespace {
 
@@ -24,9 +32,10 @@ struct MarkCase {
     const char* words = "";
 };
 
-class RestoreMarks : public BooksTest, public testing::WithParamInterface<MarkCase> {
+/// Books with a posted pay run and its backups beside them.
+class PostedRun : public BooksTest {
 protected:
-    RestoreMarks()
+    PostedRun()
     {
         week_.enter("00001");
         week_.enter("00002");
@@ -61,6 +70,8 @@ protected:
     std::array<int, 4> restored_{};
     QString stamp_;
 };
+
+class RestoreMarks : public PostedRun, public testing::WithParamInterface<MarkCase> {};
 
 TEST_P(RestoreMarks, AreFinishedOnlyWhenTheyNameTheBackupBesideThem)
 {
@@ -122,6 +133,40 @@ TEST_F(RestoreMarks, AMarkOfAnotherBackupIsSetAsideBeforeTheRestoreThatWasAskedF
     EXPECT_EQ(state(), restored_);
 }
 
+TEST_F(RestoreMarks, AMarkThatIsAFolderOrALinkIsSetAsideLikeAnyOtherAndThePayRunGoesOn)
+{
+    const QString mark = QDir(dataPath()).filePath(payrollRestoreMark);
+    const QString elsewhere = QDir(programPath()).filePath("elsewhere.txt");
+    QFile(elsewhere).open(QIODevice::WriteOnly);
+    // Each takes the place of the one set aside before it, whatever either is.
+    const std::vector<std::function<bool()>> plants{[&] { return QDir().mkpath(mark + "/inside"); },
+                                                    [&] { return QFile(mark).open(QIODevice::WriteOnly); },
+                                                    [&] { return QDir().mkdir(mark); },
+                                                    [&] { return QFile::link(elsewhere, mark); },
+                                                    [&] { return QFile::link(dataPath() + "/PAYTRAN.PAC", mark); },
+                                                    [&] { return QFile::link(dataPath() + "/nowhere", mark); }};
+    for (std::size_t i = 0; i < plants.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(plants[i]());
+        session.closeTables();
+        // An empty file, or a link to one, is a mark that says nothing of its backup, which is asked about.
+        if (i == 1 || i == 3) dialogs.willAnswer({Answer::No});
+        checkOnStartUp(session);
+        const QString shown = dialogs.takeShown().join('\n');
+        EXPECT_THAT(shown.toStdString(), testing::Not(testing::HasSubstr("could not be finished")));
+        // A link that leads nowhere marks nothing, and the next restore's mark takes its place.
+        EXPECT_EQ(QFileInfo(mark).isSymLink(), i + 1 == plants.size()) << shown.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark)) << shown.toStdString();
+        EXPECT_EQ(state(), posted_);
+        EXPECT_TRUE(mayRunPayroll(session)) << dialogs.takeShown().join('\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo::exists(dataPath() + "/PAYTRAN.PAC"));
+}
+
+/// With the mark writable, or one that the other workstation can only read.
+class UnderWay : public PostedRun, public testing::WithParamInterface<bool> {};
+
 /// Lets another workstation start while the restore is under way, as soon as the restore first says how it is doing.
 class Interrupted : public SilentProgress {
 public:
@@ -133,13 +178,48 @@ public:
     }
 };
 
-TEST_F(RestoreMarks, ARestoreUnderWayIsNotRunByAnotherWorkstationThatStarts)
+/// Makes the file one that can be opened only for reading: by its mode, and for the superuser, whom the mode does not
+/// stop, by the file system's flag. False where neither holds.
+bool canOnlyBeRead(const QString& path, bool readOnly)
 {
+    const QByteArray name = QFile::encodeName(path);
+    ::chmod(name.constData(), readOnly ? 0444 : 0644);
+    if (const int descriptor = ::open(name.constData(), O_RDONLY); descriptor >= 0) {
+        int flags = 0;
+        if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = readOnly ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(descriptor);
+    }
+    const int writable = ::open(name.constData(), O_RDWR);
+    if (writable >= 0) ::close(writable);
+    return (writable < 0) == readOnly;
+}
+
+TEST_P(UnderWay, ARestoreUnderWayIsNotRunByAnotherWorkstationThatStarts)
+{
+    const bool readOnly = GetParam();
+    if (readOnly) {
+        const QString probe = QDir(dataPath()).filePath("PROBE.TXT");
+        QFile(probe).open(QIODevice::WriteOnly);
+        const bool possible = canOnlyBeRead(probe, true);
+        canOnlyBeRead(probe, false);
+        QFile::remove(probe);
+        if (!possible) GTEST_SKIP() << "no file here can be made one that can only be read";
+    }
     Interrupted progress;
     Workplace restoring{dialogs, progress, clock, dataPath(), programPath(), today, "DESK7", 7};
     DataSession desk7(restoring);
     const auto colleague = otherWorkstation();
+    const QString mark = QDir(dataPath()).filePath(payrollRestoreMark);
+    // Whatever fails, the books are left as files that can be removed.
+    const std::unique_ptr<const QString, void (*)(const QString*)> writableAgain(&mark, [](const QString* path) {
+        if (QFileInfo::exists(*path)) canOnlyBeRead(*path, false);
+    });
     progress.meanwhile = [&] {
+        // A mark that the colleague can only read is held all the same.
+        if (readOnly) ASSERT_TRUE(canOnlyBeRead(mark, true));
         checkOnStartUp(colleague->session);
         Invoice posting(colleague->session);
         EXPECT_FALSE(payupd(posting, {.comp = "01", .trandate = paidWeekDay}));
@@ -148,6 +228,7 @@ TEST_F(RestoreMarks, ARestoreUnderWayIsNotRunByAnotherWorkstationThatStarts)
         EXPECT_TRUE(isPayrollRestoreUnfinished(colleague->session));
         EXPECT_EQ(colleague->session.count(tran::table, tran::tran_id > 0), posted_[0]);
         colleague->session.closeTables();
+        if (readOnly) ASSERT_TRUE(canOnlyBeRead(mark, false));
     };
 
     session.closeTables();
@@ -157,6 +238,9 @@ TEST_F(RestoreMarks, ARestoreUnderWayIsNotRunByAnotherWorkstationThatStarts)
     EXPECT_FALSE(isPayrollRestoreUnfinished(session));
     EXPECT_EQ(state(), restored_);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByItsMark, UnderWay, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ReadOnly" : "Writable"; });
 
 }  // namespace
 }  // namespace talvo

@@ -306,7 +306,9 @@ TEST_F(ConversionTest, RefusesAPostingOrBankRowOfNoSideOrADamagedDateNamingItsRo
     for (const auto& [table, column, stored] :
          {Damage{"TRAN", "cd", "X"}, Damage{"TRAN", "trandt", "13/45/2021"}, Damage{"YTDTRAN", "trandt", "0x/zz/2O21"},
           Damage{"TRAN", "proddt", "02/30/2021"}, Damage{"BANK", "cd", "X"}, Damage{"BANK", "cd", ""},
-          Damage{"BANK", "trandt", "zz/zz/zzzz"}, Damage{"BANK", "trandt", "02/29/2021"}}) {
+          Damage{"BANK", "trandt", "zz/zz/zzzz"}, Damage{"BANK", "trandt", "02/29/2021"},
+          Damage{"BANK", "gltranamt", "5,000.00"}, Damage{"BANK", "gltranamt", "zz"},
+          Damage{"TRAN", "gltranamt", "1O0"}, Damage{"TRAN", "doctype", "Q"}}) {
         SCOPED_TRACE(table + std::string(" ") + column + " " + stored);
         EarlierBooks books(programPath() + "/Damaged" + QString::number(++run));
         books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
@@ -316,8 +318,14 @@ TEST_F(ConversionTest, RefusesAPostingOrBankRowOfNoSideOrADamagedDateNamingItsRo
                                            {"gltranamt", "5000.00"}};
         if (table == std::string("BANK")) opening = earlierDeposit();
         books.add(table, opening);
-        opening[column] = stored;
-        books.add(table, opening);
+        // A column of numbers holds what damage left in it.
+        if (QString(column) == "gltranamt" || QString(column) == "doctype") {
+            books.add(table, opening);
+            books.overwrite(table, 2, column, stored);
+        } else {
+            opening[column] = stored;
+            books.add(table, opening);
+        }
         const QString into = programPath() + "/Refused" + QString::number(run);
         Conversion conversion(session);
         EXPECT_FALSE(conversion.run(books.path(), into));

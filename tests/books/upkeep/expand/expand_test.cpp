@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/install.h"
 #include "catalogue/jibrec.h"
+#include "catalogue/revstub.h"
 #include "catalogue/tran.h"
 #include "catalogue/vendor.h"
 #include "catalogue/whdinfo.h"
@@ -351,6 +352,34 @@ TEST_F(ExpandTest, AColumnOfTextStoredAsANumberTakesTheCharactersStoredWhileAVal
     EXPECT_EQ(check[tran::chknum], "0000000101");
     EXPECT_EQ(check[tran::gltranamt], 40_d);
     EXPECT_EQ(check[tran::trandt], today);
+}
+
+TEST_F(ExpandTest, AColumnOfTextStoredAsADateOrALogicalTakesTheDateAsTypedAndTheFlagAsStored)
+{
+    // The stub lines keep their dates as text, as the program types them; the stored digits of a date column are
+    // not that text. A flag keeps its letter, and bytes that hold no date are kept as they are.
+    session.closeTables();
+    const Schema stored = revstub::table.schema().with(
+        {Field("strandate", FieldType::Character, 8, 0), Field("swhold", FieldType::Character, 1, 0)});
+    session.dataDirectory().write("REVSTUB.DBF", stored, [&](const Table::Visitor& add) {
+        for (const auto& [date, flag] :
+             {std::pair{"20210715", "Y"}, std::pair{"20211231", "N"}, std::pair{"", " "}, std::pair{"2021zz15", "?"}}) {
+            Record row(stored);
+            row.setValue(QString("strandate"), date).setValue(QString("swhold"), flag);
+            add(row);
+        }
+    });
+    for (const auto& [column, type] : {std::pair{"strandate", 'D'}, std::pair{"swhold", 'L'}})
+        storeAs(dataPath() + "/REVSTUB.DBF", column, type);
+
+    ASSERT_TRUE(Expand(session).run()) << dialogs.takeShown().join('\n').toStdString();
+    expectCurrentLayout();
+    std::vector<std::pair<QString, QString>> stubs;
+    session.table(revstub::table).scan([&](const Record& row) {
+        stubs.emplace_back(row[revstub::strandate], row[revstub::swhold]);
+    });
+    EXPECT_EQ(stubs, (std::vector<std::pair<QString, QString>>{
+                         {"07/15/2021", "Y"}, {"12/31/2021", "N"}, {"", ""}, {"2021zz15", "?"}}));
 }
 
 /// A disk that stops taking anything from its `limit`th change on, as when the program is killed.
