@@ -1,0 +1,190 @@
+#include "conversion_test.h"
+
+#include "catalogue/tran.h"
+
+namespace talvo {
+namespace {
+
+using testing::IsEmpty;
+
+TEST_F(ConversionTest, RefusesBooksConvertedOrBegunAndChangesNothing)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    ASSERT_TRUE(convert()) << failure.toStdString();
+
+    // The converted books are not converted again.
+    Conversion again(session);
+    EXPECT_FALSE(again.run(target(), programPath() + "/Again"));
+    EXPECT_THAT(again.failure().toStdString(), testing::HasSubstr("converted already"));
+    EXPECT_FALSE(QFileInfo::exists(programPath() + "/Again"));
+
+    // Books whose bank register was converted by a run that was cut short.
+    EarlierBooks begun(programPath() + "/Begun");
+    {
+        Table bank = Directory(begun.path()).open("BANK.DBF", Access::Exclusive);
+        bank.restructure(bank.schema().with({Field("b_id", FieldType::Integer, 4)}));
+    }
+    const auto before = contentsOf(begun.path());
+    EXPECT_FALSE(again.run(begun.path(), begun.path()));
+    EXPECT_THAT(again.failure().toStdString(), testing::HasSubstr("begun and not finished"));
+    EXPECT_EQ(contentsOf(begun.path()), before);
+}
+
+/// A bank row of the earlier edition: a deposit of 5,000.00 on New Year's Day.
+std::map<QString, QString> earlierDeposit()
+{
+    return {{"glnum", "1010001"}, {"reference", "C100"}, {"trandt", "01/01/2021"},
+            {"cd", "D"},          {"typ", "C"},          {"gltranamt", "5000.00"}};
+}
+
+TEST_F(ConversionTest, RefusesAPostingOrBankRowOfNoSideOrADamagedDateNamingItsRowAndLeavesNoTarget)
+{
+    struct Damage {
+        const char* table;
+        const char* column;
+        const char* stored;
+    };
+    int run = 0;
+    for (const auto& [table, column, stored] :
+         {Damage{"TRAN", "cd", "X"}, Damage{"TRAN", "trandt", "13/45/2021"}, Damage{"YTDTRAN", "trandt", "0x/zz/2O21"},
+          Damage{"TRAN", "proddt", "02/30/2021"}, Damage{"BANK", "cd", "X"}, Damage{"BANK", "cd", ""},
+          Damage{"BANK", "trandt", "zz/zz/zzzz"}, Damage{"BANK", "trandt", "02/29/2021"},
+          Damage{"BANK", "gltranamt", "5,000.00"}, Damage{"BANK", "gltranamt", "zz"},
+          Damage{"TRAN", "gltranamt", "1O0"}, Damage{"TRAN", "doctype", "Q"}}) {
+        SCOPED_TRACE(table + std::string(" ") + column + " " + stored);
+        EarlierBooks books(programPath() + "/Damaged" + QString::number(++run));
+        books.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+        books.add("INSTALL", {});
+        std::map<QString, QString> opening{{"glnum", "1110001"},     {"typ", "G"},     {"docnum", "OPEN"},
+                                           {"trandt", "01/01/2021"}, {"doctype", "3"}, {"cd", "D"},
+                                           {"gltranamt", "5000.00"}};
+        if (table == std::string("BANK")) opening = earlierDeposit();
+        books.add(table, opening);
+        // A column of numbers holds what damage left in it.
+        if (QString(column) == "gltranamt" || QString(column) == "doctype") {
+            books.add(table, opening);
+            books.overwrite(table, 2, column, stored);
+        } else {
+            opening[column] = stored;
+            books.add(table, opening);
+        }
+        const QString into = programPath() + "/Refused" + QString::number(run);
+        Conversion conversion(session);
+        EXPECT_FALSE(conversion.run(books.path(), into));
+        const std::string failure = conversion.failure().toStdString();
+        EXPECT_THAT(failure, testing::HasSubstr(QString("%1.DBF' is damaged: row 2").arg(table).toStdString()));
+        EXPECT_THAT(failure, testing::HasSubstr(QString("\"%1\"").arg(stored).toStdString()));
+        EXPECT_THAT(failure, testing::HasSubstr("column " + QString(column).toUpper().toStdString()));
+        EXPECT_THAT(failure, testing::HasSubstr(books.path().toStdString()));
+        EXPECT_FALSE(QFileInfo::exists(into));
+        EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(into)));
+    }
+
+    // A blank date stays blank, also as the earlier edition wrote an empty one, and a row that moves nothing needs
+    // no side; a deleted row counts nowhere.
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    for (const auto& [date, side, amount, deleted] :
+         {std::tuple{"", "D", "5.00", false}, std::tuple{"  /  /    ", "C", "5.00", false},
+          std::tuple{"04/15/2021", "", "0.00", false}, std::tuple{"13/45/2021", "X", "1.00", true}})
+        earlier.add("TRAN",
+                    {{"glnum", "1110001"},
+                     {"typ", "G"},
+                     {"docnum", "J1"},
+                     {"trandt", date},
+                     {"doctype", "3"},
+                     {"cd", side},
+                     {"gltranamt", amount}},
+                    deleted);
+    for (const auto& [date, side, amount, deleted] :
+         {std::tuple{"", "C", "5.00", false}, std::tuple{"  /  /    ", "D", "5.00", false},
+          std::tuple{"04/15/2021", "", "0.00", false}, std::tuple{"zz/zz/zzzz", "X", "1.00", true}}) {
+        std::map<QString, QString> row = earlierDeposit();
+        row["trandt"] = date;
+        row["cd"] = side;
+        row["gltranamt"] = amount;
+        earlier.add("BANK", row, deleted);
+    }
+    ASSERT_TRUE(convert()) << failure.toStdString();
+    // The ledger and the bank register share the column of the date.
+    for (const char* table : {"TRAN.DBF", "BANK.DBF"}) {
+        SCOPED_TRACE(table);
+        const auto rows = rowsOf(table);
+        ASSERT_EQ(rows.size(), 4U);
+        EXPECT_FALSE(rows[0][tran::trandt].isValid());
+        EXPECT_FALSE(rows[1][tran::trandt].isValid());
+        EXPECT_EQ(rows[2][tran::trandt], QDate(2021, 4, 15));
+        EXPECT_TRUE(rows[3].isDeleted());
+    }
+}
+
+TEST_F(ConversionTest, NeverRemovesWhatALinkLeadsTo)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    addPostedInvoice("01", "1001", "500.00");
+    const auto outsideFolder = [&](const QString& name) {
+        const QString folder = programPath() + "/" + name;
+        QDir().mkpath(folder + "/scans");
+        for (const QString& file : {folder + "/notes.txt", folder + "/scans/lease.pdf"}) {
+            QFile made(file);
+            made.open(QIODevice::WriteOnly);
+            made.write("kept");
+        }
+        return folder;
+    };
+    const auto kept = [](const QString& folder) {
+        return QFileInfo::exists(folder + "/notes.txt") && QFileInfo::exists(folder + "/scans/lease.pdf");
+    };
+
+    // A work folder that is a link is refused, and the folder it leads to keeps its files.
+    const QString elsewhere = outsideFolder("Elsewhere");
+    ASSERT_TRUE(QFile::link(elsewhere, Conversion::workFolderFor(target())));
+    EXPECT_FALSE(convert());
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("is a link"));
+    EXPECT_TRUE(kept(elsewhere));
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    QFile::remove(Conversion::workFolderFor(target()));
+
+    // A target that is a link (a share linked in) gets the books through the link, which stays, and the folder it
+    // leads to keeps what the books do not replace; no work folder is left beside either.
+    const QString share = outsideFolder("Share");
+    ASSERT_TRUE(QFile::link(share, target()));
+    ASSERT_TRUE(convert()) << failure.toStdString();
+    EXPECT_TRUE(QFileInfo(target()).isSymLink());
+    EXPECT_TRUE(kept(share));
+    EXPECT_TRUE(Directory(share).open("TRAN.DBF").schema().find(tran::tran_id));
+    for (const QString& left : {target() + "-converting", share + "-converting", share + ".talvo-replaced"})
+        EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+
+    // Earlier books that lie behind a link are converted where they are, through it.
+    const QString linkedBooks = programPath() + "/LinkedBooks";
+    EarlierBooks behind(outsideFolder("Behind"));
+    behind.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    behind.add("INSTALL", {});
+    ASSERT_TRUE(QFile::link(behind.path(), linkedBooks));
+    Conversion inPlace(session);
+    dialogs.willAnswer({Answer::No});
+    ASSERT_TRUE(inPlace.run(linkedBooks, linkedBooks)) << inPlace.failure().toStdString();
+    EXPECT_TRUE(QFileInfo(linkedBooks).isSymLink());
+    EXPECT_TRUE(kept(behind.path()));
+    EXPECT_TRUE(Directory(behind.path()).open("TRAN.DBF").schema().find(tran::tran_id));
+}
+
+TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
+{
+    QFile::remove(earlier.path() + "/APDET.DBF");
+    EXPECT_FALSE(convert());
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("APDET"));
+    EXPECT_FALSE(QFileInfo::exists(target()));
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+}  // namespace
+}  // namespace talvo
