@@ -196,11 +196,12 @@ struct Case {
     int depositor = 2;  ///< 1 monthly, 2 semiweekly.
     // What the year brings to the books. With any of it, each quarter's run follows its last check; without, all
     // of them follow the year's last.
-    int takenOver = 0;         ///< The first quarter that the program pays; the pay before it is brought in, untaxed.
-    int accountChanged = 0;    ///< From this quarter the employee's Social Security is posted to another account.
-    bool withdrawal = false;   ///< One check's employee Social Security is withdrawn from the ledger.
-    bool lateUpdates = false;  ///< Runs are updated on a later day of their quarter, or tried in the next one.
-    bool inactive = false;     ///< Who leaves is made inactive after his last check, before the quarter's run.
+    int takenOver = 0;            ///< The first quarter that the program pays; the pay before it is brought in.
+    bool broughtInTaxed = false;  ///< That pay's Social Security and Medicare are posted to the ledger beside it.
+    int accountChanged = 0;       ///< From this quarter the employee's Social Security is posted to another account.
+    bool withdrawal = false;      ///< One check's employee Social Security is withdrawn from the ledger.
+    bool lateUpdates = false;     ///< Runs are updated on a later day of their quarter, or tried in the next one.
+    bool inactive = false;        ///< Who leaves is made inactive after his last check, before the quarter's run.
 
     bool quarterByQuarter() const { return takenOver || accountChanged || withdrawal || lateUpdates || inactive; }
 };
@@ -209,7 +210,9 @@ inline void PrintTo(const Case& year, std::ostream* out)
 {
     *out << "seed " << year.seed << (year.preTax ? ", pre-tax deductions" : "") << ", " << year.employees
          << " employees, " << (year.depositor == 1 ? "monthly" : "semiweekly") << " depositor";
-    if (year.takenOver) *out << ", paid from quarter " << year.takenOver;
+    if (year.takenOver)
+        *out << ", paid from quarter " << year.takenOver << (year.broughtInTaxed ? " with" : " without")
+             << " the tax brought in";
     if (year.accountChanged) *out << ", FICA account changed in quarter " << year.accountChanged;
     if (year.withdrawal) *out << ", a withdrawn posting";
     if (year.lateUpdates) *out << ", late updates";

@@ -117,7 +117,8 @@ protected:
             Check check = ruledWages(worker, pay.second, {}, Before(worker, checks_, false));
             check.paid = check.posted = pay.first;
             check.federalWages = check.total;
-            check.broughtIn = true;
+            check.broughtIn = !GetParam().broughtInTaxed;
+            if (GetParam().broughtInTaxed) postTaxOf(check);
             addRow(payhrs::table, {{payhrs::comp, "01"},
                                    {payhrs::enumb, worker.enumb},
                                    {payhrs::upd_date, check.posted},
@@ -128,6 +129,36 @@ protected:
                                    {payhrs::empfiwag, check.socialSecurityWages},
                                    {payhrs::empmewag, check.medicareWages}});
             checks_.push_back(check);
+        }
+    }
+
+    /// The Social Security and Medicare of pay brought in, as the employee's correction posts it to the ledger.
+    void postTaxOf(Check& check)
+    {
+        const Decimal medicare = rounded(check.medicareWages * medicareRate);
+        check.socialSecurity.employee = check.socialSecurity.company =
+            rounded(check.socialSecurityWages * socialSecurityRate);
+        check.medicare = {medicare + (check.overThreshold * additionalMedicareRate).truncate(2), medicare};
+        const Record settings = session.table(install::table).read(1);
+        for (const auto& [account, amount] : {std::pair(install::empficagl, check.socialSecurity.employee),
+                                              {install::coficagl, check.socialSecurity.company},
+                                              {install::empmedgl, check.medicare.employee},
+                                              {install::comedgl, check.medicare.company}}) {
+            if (amount.isZero()) continue;
+            const int key = getKey(session, tran::table.name);
+            addRow(tran::table, {{tran::tran_id, key},
+                                 {tran::inv_id, key},
+                                 {tran::comp, "01"},
+                                 {tran::tran_code, TranCode::Payroll},
+                                 {tran::typ, source::employee},
+                                 {tran::doctype, DocType::StateTaxWithheld},
+                                 {tran::docnum, "PAYROLL"},
+                                 {tran::reference, check.enumb},
+                                 {tran::glnum, settings[account]},
+                                 {tran::cd, side::credit},
+                                 {tran::gltranamt, amount},
+                                 {tran::desc, "Brought in"},
+                                 {tran::trandt, check.posted}});
         }
     }
 
