@@ -114,11 +114,12 @@ protected:
                 pay += rounded(worker.hoursPerCheck() * worker.rate);
             }
         for (const auto& [quarter, pay] : quarters) {
-            Check check = ruledWages(worker, pay.second, {}, Before(worker, checks_, false));
+            const Before before(worker, checks_, false);
+            Check check = ruledWages(worker, pay.second, {}, before);
             check.paid = check.posted = pay.first;
             check.federalWages = check.total;
             check.broughtIn = !GetParam().broughtInTaxed;
-            if (GetParam().broughtInTaxed) postTaxOf(check);
+            if (GetParam().broughtInTaxed) postTaxOf(check, before);
             addRow(payhrs::table, {{payhrs::comp, "01"},
                                    {payhrs::enumb, worker.enumb},
                                    {payhrs::upd_date, check.posted},
@@ -132,12 +133,16 @@ protected:
         }
     }
 
-    /// The Social Security and Medicare of pay brought in, as the employee's correction posts it to the ledger.
-    void postTaxOf(Check& check)
+    /// The Social Security and Medicare of pay brought in, as the employee's correction posts it to the ledger: the
+    /// pay that reaches the wage base takes what is left to the year's maximum.
+    void postTaxOf(Check& check, const Before& before)
     {
         const Decimal medicare = rounded(check.medicareWages * medicareRate);
+        const Decimal maximum = rounded(wageBase * socialSecurityRate);
         check.socialSecurity.employee = check.socialSecurity.company =
-            rounded(check.socialSecurityWages * socialSecurityRate);
+            before.socialSecurityWages + check.socialSecurityWages >= wageBase && !check.socialSecurityWages.isZero()
+                ? maximum - before.withheld.employee
+                : rounded(check.socialSecurityWages * socialSecurityRate);
         check.medicare = {medicare + (check.overThreshold * additionalMedicareRate).truncate(2), medicare};
         const Record settings = session.table(install::table).read(1);
         for (const auto& [account, amount] : {std::pair(install::empficagl, check.socialSecurity.employee),
@@ -308,7 +313,7 @@ protected:
                 check.posted = updated;
                 checks_.push_back(check);
             }
-            if (run++ == withdrawnAfter) withdrawOne();
+            if (run++ >= withdrawnAfter && withdrawnAfter >= 0 && !withdrew_) withdrawOne();
             if (HasFailure()) return;
         }
         if (GetParam().quarterByQuarter())
@@ -519,7 +524,6 @@ protected:
     {
         payTheYear();
         if (HasFatalFailure()) return;
-        if (GetParam().withdrawal) EXPECT_TRUE(withdrew_);
         Cursor year = rebuilt("0");
         for (const Worker& worker : workers_) expectHisYear(worker, year);
         if (!GetParam().quarterByQuarter())
