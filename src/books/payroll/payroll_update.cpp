@@ -92,14 +92,18 @@ QString listOfDates(const std::set<QDate>& dates)
     return texts.join(", ") + " and " + last;
 }
 
-/// Schedule B puts the liability of the run on the update's date.
+/// Schedule B puts the liability of the run on the update's date, also that of a run's checks of an earlier day
+/// when the update takes the date of its latest ones.
 void warnOfOtherDay(DataSession& session, QDate trandate)
 {
-    const std::set<QDate> dates = checkDates(session);
-    if (dates.empty() || trandate == *dates.rbegin()) return;
-    session.dialogs().warn("The update is dated " + dateText(trandate) + ", " +
-                           (trandate > *dates.rbegin() ? "after" : "before") + " the checks of this run (" +
-                           listOfDates(dates) +
+    std::set<QDate> others = checkDates(session);
+    others.erase(trandate);
+    if (others.empty()) return;
+    const QString when = trandate > *others.rbegin()  ? "after"
+                         : trandate < *others.begin() ? "before"
+                                                      : "on another day than";
+    session.dialogs().warn("The update is dated " + dateText(trandate) + ", " + when + " the checks of this run (" +
+                           listOfDates(others) +
                            "). Schedule B of the Form 941 puts their tax liability on the day of "
                            "the update, not on the day they were paid.");
 }

@@ -245,6 +245,31 @@ TEST_F(PayrollRun, TheUpdateTakesTheChecksDateAndIsRefusedInAnotherQuarterAndWar
     EXPECT_EQ(proposedUpdateDate(session, workplace.today), workplace.today);
 }
 
+TEST_F(PayrollRun, AnUpdateOnTheDayOfARunsLatestChecksWarnsOfItsEarlierOnes)
+{
+    // Two check runs before one update: 00001 paid on March 15th, 00002 on the 19th.
+    const QDate march15{2021, 3, 15};
+    const QDate march19{2021, 3, 19};
+    workplace.today = march19;
+    enterWeek("00001");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks(OutputKind::Printer, march15).isAccepted());
+    list.clear();
+    enterWeek("00002");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks(OutputKind::Printer, march19).isAccepted());
+    EXPECT_EQ(proposedUpdateDate(session, {2021, 3, 22}), march19);
+    dialogs.takeShown();
+
+    // The proposed date puts the liability of the 15th's check on the 19th, which is said.
+    EXPECT_EQ(updateDateRefusal(session, march19), QString());
+    ASSERT_TRUE(update(false, march19));
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                testing::HasSubstr("The update is dated 03/19/2021, after the checks of this run (03/15/2021). "
+                                   "Schedule B of the Form 941 puts their tax liability on the day of the update"));
+    EXPECT_EQ(session.count(payhrs::table, payhrs::upd_date == march19), 2);
+}
+
 TEST_F(PayrollRun, AStubShowsItsDetailOnlyWhereTheLayoutLeavesRoomForIt)
 {
     enterWeek("00001");
