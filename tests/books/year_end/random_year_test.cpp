@@ -33,7 +33,13 @@ struct Party {
     std::vector<Interest> interests;
     Decimal rents, other, attorney, substitute, services;
     Decimal backup, state;
+    Decimal okTax, nmTax;  ///< Owners' non-resident tax of Oklahoma and New Mexico.
+    QString st = "TX";     ///< A vendor's state.
 };
+
+/// The wells and their states.
+const std::map<QString, QString> wells{{"WELL1", "TX"},  {"WELL2", "TX"}, {"WELLOK", "OK"},
+                                       {"WELLNM", "NM"}, {"WELL5", "TX"}, {"WELLOK2", "OK"}};
 
 /// What one form's filing should hold, by the rules below.
 struct Filing {
@@ -88,14 +94,22 @@ QString amount(const Decimal& value)
     return value.toString(2);
 }
 
-Filing expected(const std::vector<Party>& parties, Form1099 form, bool withStateId)
+/// For the federal filing, or for that of `filed`, which takes the owners' wells and the vendors of that state.
+Filing expected(const std::vector<Party>& parties, Form1099 form, bool withStateId, const QString& filed = "FED")
 {
     const bool onMisc = form == Form1099::Misc;
+    const bool federal = filed == "FED";
     Filing filing;
     for (const Party& party : parties) {
+        if (!party.owner && !federal && party.st != filed) continue;
         Decimal royalties, working;
-        for (const Interest& interest : party.interests)
+        bool taken = !party.owner;
+        for (const Interest& interest : party.interests) {
+            if (!federal && wells.at(interest.unit) != filed) continue;
             (interest.type == ownerType::working ? working : royalties) += interest.revenue;
+            taken = true;
+        }
+        if (!taken) continue;
         royalties = positive(royalties);
         working = positive(working);
         const Decimal rents = positive(party.rents), other = positive(party.other);
@@ -105,7 +119,9 @@ Filing expected(const std::vector<Party>& parties, Form1099 form, bool withState
         const bool necIncome = party.owner ? working > 0 : services > 0;
         const bool here = party.record && carrierOf(party, miscIncome, necIncome) == form;
         const Decimal backup = here ? party.backup : Decimal();
-        const Decimal state = here ? party.state : Decimal();
+        // An owner's state tax of the state filed for; the checks look at the general one.
+        const Decimal general = here ? party.state : Decimal();
+        const Decimal state = !here || !party.owner || federal ? general : filed == "OK" ? party.okTax : party.nmTax;
         const QString flag = !party.record ? "Y" : onMisc ? party.misc : party.nec;
 
         std::vector<std::pair<QString, Decimal>> boxes;
@@ -119,7 +135,7 @@ Filing expected(const std::vector<Party>& parties, Form1099 form, bool withState
             if (reported) boxes.emplace_back(onMisc ? "Royalties" : "NonEmpComp", total);
             if (flag == "N" && !total.isZero()) keys << "-- Gross Revenue YTD Amount.";
             if (flag == "N" && !backup.isZero()) keys << "-- Backup Withheld";
-            if (flag == "N" && !state.isZero()) keys << "-- State Tax Withheld";
+            if (flag == "N" && !general.isZero()) keys << "-- State Tax Withheld";
         } else {
             const bool exemptFromBoth = party.misc == "N" && party.nec == "N";
             if (onMisc) {
@@ -144,7 +160,7 @@ Filing expected(const std::vector<Party>& parties, Form1099 form, bool withState
             keys = QStringList{" in DOI file but missing in Owner file."};
         } else {
             if (const QString key = tinKey(party.fedid); !key.isEmpty()) keys.prepend(key);
-            if (!withStateId && !state.isZero()) keys << "-- Missing State ID Number";
+            if (!withStateId && !general.isZero()) keys << "-- Missing State ID Number";
         }
         for (const QString& key : keys) filing.errors << party.number + " " + key;
         if (flag != "Y") continue;
@@ -191,10 +207,10 @@ public:
             Party party{.number = QString::number(number += pick(1, 3))};
             party.record = !ownersWithoutRecord || chance(90);
             flagsAndTax(party);
-            const int wells = pick(1, 4);
-            std::vector<QString> units{"WELL1", "WELL2", "WELLOK", "WELLNM", "WELL5", "WELLOK2"};
+            std::vector<QString> units;
+            for (const auto& [unit, state] : wells) units.push_back(unit);
             std::shuffle(units.begin(), units.end(), random_);
-            for (int well = 0; well < wells; ++well) {
+            for (int well = 0, held = pick(1, 4); well < held; ++well) {
                 const QString type =
                     std::array{ownerType::royalty, ownerType::overriding, ownerType::working}[pick(0, 2)];
                 party.interests.push_back({units[well], type, money(type == ownerType::working ? 3000 : 1500)});
@@ -211,6 +227,7 @@ public:
         for (int index = 0; index < vendors; ++index) {
             Party party{.owner = false, .number = QString::number(20001 + index * 2)};
             flagsAndTax(party);
+            party.st = std::array{"TX", "OK", "NM"}[pick(0, 2)];
             for (Decimal* income : {&party.rents, &party.other, &party.attorney, &party.substitute, &party.services}) {
                 if (chance(40)) *income = money(2000);
             }
@@ -240,6 +257,8 @@ private:
         party.nec = chance(75) ? "Y" : "N";
         if (chance(40)) party.backup = Decimal::fromUnits(pick(1, 250000), 2);
         if (chance(30)) party.state = Decimal::fromUnits(pick(1, 120000), 2);
+        if (party.owner && chance(20)) party.okTax = Decimal::fromUnits(pick(1, 90000), 2);
+        if (party.owner && chance(20)) party.nmTax = Decimal::fromUnits(pick(1, 90000), 2);
         party.business = chance(30);
         const int tin = pick(1, 20);
         party.fedid = tin == 1   ? QString()
@@ -257,9 +276,8 @@ class RandomYearTest : public Forms1099Test, public testing::WithParamInterface<
 protected:
     RandomYearTest()
     {
-        for (const auto& [unit, state] :
-             {std::pair{"WELL2", "TX"}, {"WELLOK", "OK"}, {"WELLNM", "NM"}, {"WELL5", "TX"}, {"WELLOK2", "OK"}})
-            addUnit(unit, {{unit::st, state}});
+        for (const auto& [unit, state] : wells)
+            if (unit != "WELL1") addUnit(unit, {{unit::st, state}});
         nameTheSchema();
         run.minroyl = minRoyalty;
         run.minrent = run.minoth = run.minwork = run.minserv = minimum;
@@ -268,14 +286,12 @@ protected:
 
     void enter(const Party& party)
     {
-        Values values{{cust::prt1099, party.misc},
-                      {cust::prt1099nec, party.nec},
-                      {cust::fedid, party.fedid},
-                      {cust::bwhdamt, party.backup},
-                      {cust::taxwhdamt, party.state}};
+        Values values{{cust::prt1099, party.misc},   {cust::prt1099nec, party.nec},  {cust::fedid, party.fedid},
+                      {cust::bwhdamt, party.backup}, {cust::taxwhdamt, party.state}, {cust::st, party.st}};
         if (party.business)
             values.insert(values.end(), {{cust::fname, ""}, {cust::lname, ""}, {cust::asname, "HILL & SONS, INC."}});
         if (party.owner) {
+            values.insert(values.end(), {{cust::nonrtaxgwh, party.okTax}, {cust::nonrtaxnwh, party.nmTax}});
             if (party.record) addPayee(cust::table, party.number, values);
             for (const Interest& interest : party.interests)
                 addRevenue(party.number, interest.unit, interest.type, interest.revenue);
@@ -471,6 +487,29 @@ TEST_P(RandomYearTest, FormsBatches1096sErrorListsAndStatementsFollowTheFilingRu
         statements(filing, form, where);
     }
     EXPECT_GT(forms, 30);
+}
+
+TEST_P(RandomYearTest, StateFilingsTakeTheWellsAndVendorsOfTheirState)
+{
+    const unsigned seed = GetParam();
+    RandomYear year(seed + 100);
+    const std::vector<Party> parties = year.parties(false);
+    for (const Party& party : parties) enter(party);
+    run.msid = "OK-12345";
+    int forms = 0;
+    for (const auto& [filed, form] : {std::pair{"OK", Form1099::Misc}, {"OK", Form1099::Nec}, {"NM", Form1099::Misc}}) {
+        const std::string where = "seed " + std::to_string(seed) + " " + filed;
+        run.swhattype = filed;
+        const Filing filing = expected(parties, form, true, filed);
+        forms += filing.count;
+        efile(filing, form, where);
+        EXPECT_EQ(form1096(filing, form),
+                  filing.count == 0
+                      ? QString()
+                      : QString("%1 %2 %3").arg(filing.count).arg(amount(filing.withheld), amount(filing.reported)))
+            << where;
+    }
+    EXPECT_GT(forms, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, RandomYearTest, testing::Range(1u, 9u));
