@@ -48,7 +48,8 @@ struct Filing {
     Decimal withheld, reported, state;
     QStringList errors;   ///< "number key", sorted.
     QStringList unfiled;  ///< Owners without a record who get a form.
-    std::map<QString, Decimal> box4;
+    /// Of each payee with a record and a form, the Box lines of his statement: "label=amount".
+    std::map<QString, QStringList> statement;
 };
 
 constexpr int minRoyalty = 10;
@@ -167,7 +168,8 @@ Filing expected(const std::vector<Party>& parties, Form1099 form, bool withState
 
         ++filing.count;
         if (!party.record) filing.unfiled << party.number;
-        QString line = party.number + " " + (party.record ? batchTin(party.fedid) : QString("-"));
+        QString line = party.number + " " + (party.record ? batchTin(party.fedid) : QString("-")) +
+                       (party.business ? " [HILL & SONS, INC.]" : " [Pat|Payee]");
         Decimal income;
         for (const auto& [element, value] : boxes) {
             income += value;
@@ -187,7 +189,24 @@ Filing expected(const std::vector<Party>& parties, Form1099 form, bool withState
         if (party.record) filing.payees << line;
         filing.withheld += backup;
         filing.state += state;
-        if (party.record) filing.box4[party.number] = backup;
+        if (!party.record) continue;
+        const auto box = [&](const QString& label, const QString& element) {
+            const auto found = std::ranges::find(boxes, element, &std::pair<QString, Decimal>::first);
+            return label + "=" + amount(found == boxes.end() ? Decimal() : found->second);
+        };
+        QStringList& lines = filing.statement[party.number];
+        if (party.owner) {
+            lines << (onMisc ? box("BOX 2  Royalties", "Royalties") : box("BOX 1  Nonemployee", "NonEmpComp"))
+                  << "BOX 4  Federal=" + amount(backup) << (onMisc ? "BOX 15 State=" : "BOX 5  State=") + amount(state);
+        } else if (onMisc) {
+            lines << box("Box 1  Rents", "Rents") << box("Box 3  Other Income", "OtherIncome")
+                  << "Box 4  Federal=" + amount(backup) << "Box 15 State=" + amount(state)
+                  << box("Box 10 Gross Proceeds", "GrossAttorneyProc")
+                  << box("dividends of interest", "SubstitutePymnts");
+        } else {
+            lines << box("Box 1  Nonemployee", "NonEmpComp") << "Box 4  Federal=" + amount(backup)
+                  << "Box 5  State=" + amount(state);
+        }
     }
     filing.errors.sort();
     return filing;
@@ -348,7 +367,11 @@ protected:
         QStringList payees;
         for (pugi::xml_node payee = data.child("gwx:DataPacket").child("Payer").child("Payee"); payee;
              payee = payee.next_sibling("Payee")) {
-            QString line = QString(payee.attribute("KvoId").value()) + " " + payee.child("TIN").text().get();
+            const QString first = payee.child("FirstName").text().get();
+            const QString name = first.isEmpty() ? payee.child("AssociationName").text().get()
+                                                 : first + "|" + payee.child("LastName").text().get();
+            QString line =
+                QString(payee.attribute("KvoId").value()) + " " + payee.child("TIN").text().get() + " [" + name + "]";
             for (const pugi::xml_node box : payee.child("PayeeForms").child(element).child(amounts).children())
                 line += QString(" %1=%2").arg(box.name(), box.text().get());
             payees << line;
@@ -442,10 +465,18 @@ protected:
         const bool onMisc = form == Form1099::Misc;
         const QStringList owned = ownerStatements(form);
         const QStringList paid = vendorStatements(form);
-        for (const auto& [number, backup] : filing.box4) {
+        for (const auto& [number, lines] : filing.statement) {
             const bool owner = number.startsWith('1');
-            const QString line = lineOf(owner ? owned : paid, number, owner ? "BOX 4  Federal" : "Box 4  Federal");
-            EXPECT_EQ(amountIn(line, owner ? 51 : 43, 13), backup) << where << " " << number.toStdString();
+            // The payee's statement from what it reports to the I.R.S. on.
+            QStringList page = owner ? owned : paid;
+            page = page.mid(page.indexOf(QRegularExpression(".*\\|          " + number + ".*")));
+            page = page.mid(page.indexOf(QRegularExpression(".*INFORMATION REPORTED TO I.R.S..*")));
+            QStringList shown;
+            for (const QString& label : lines) {
+                const QString text = label.section('=', 0, 0);
+                shown << text + "=" + amount(amountIn(lineWith(page, text), owner ? 51 : 43, 13));
+            }
+            EXPECT_EQ(shown, lines) << where << " " << number.toStdString();
         }
         const auto total = [](const QStringList& lines, const QString& text, int column) {
             const QStringList found = lines.filter(text);
