@@ -84,10 +84,13 @@ QString tinKey(const QString& fedid)
     return {};
 }
 
+/// The TIN and its type, which the books keep from the hyphens of the TIN as entered: one that is not nine digits
+/// is filed as missing.
 QString batchTin(const QString& fedid)
 {
     const QString digits = QString(fedid).remove('-');
-    return digits.size() == 9 ? digits : "EMPTY TIN";
+    const QString type = fedid.isEmpty() ? " U" : fedid.count('-') == 1 ? " E" : " S";
+    return (digits.size() == 9 ? digits : "EMPTY TIN") + type;
 }
 
 QString amount(const Decimal& value)
@@ -370,8 +373,8 @@ protected:
             const QString first = payee.child("FirstName").text().get();
             const QString name = first.isEmpty() ? payee.child("AssociationName").text().get()
                                                  : first + "|" + payee.child("LastName").text().get();
-            QString line =
-                QString(payee.attribute("KvoId").value()) + " " + payee.child("TIN").text().get() + " [" + name + "]";
+            QString line = QString(payee.attribute("KvoId").value()) + " " + payee.child("TIN").text().get() + " " +
+                           payee.child("TypeOfTIN").text().get() + " [" + name + "]";
             for (const pugi::xml_node box : payee.child("PayeeForms").child(element).child(amounts).children())
                 line += QString(" %1=%2").arg(box.name(), box.text().get());
             payees << line;
