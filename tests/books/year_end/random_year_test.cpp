@@ -434,6 +434,15 @@ protected:
         return {};
     }
 
+    /// The e-file run and the Form 1096 of the run that follows it.
+    void file(const Filing& filing, Form1099 form, const std::string& where)
+    {
+        efile(filing, form, where);
+        const QString sums =
+            QString("%1 %2 %3").arg(filing.count).arg(amount(filing.withheld), amount(filing.reported));
+        EXPECT_EQ(form1096(filing, form), filing.count == 0 ? QString() : sums) << where;
+    }
+
     QStringList ownerStatements(Form1099 form)
     {
         const OwnerReport1099 report{.form = form,
@@ -512,12 +521,7 @@ TEST_P(RandomYearTest, FormsBatches1096sErrorListsAndStatementsFollowTheFilingRu
         const std::string where = "seed " + std::to_string(seed) + (form == Form1099::Misc ? " MISC" : " NEC");
         const Filing filing = expected(parties, form, !run.msid.isEmpty());
         forms += filing.count;
-        efile(filing, form, where);
-        EXPECT_EQ(form1096(filing, form),
-                  filing.count == 0
-                      ? QString()
-                      : QString("%1 %2 %3").arg(filing.count).arg(amount(filing.withheld), amount(filing.reported)))
-            << where;
+        file(filing, form, where);
         statements(filing, form, where);
     }
     EXPECT_GT(forms, 30);
@@ -536,12 +540,7 @@ TEST_P(RandomYearTest, StateFilingsTakeTheWellsAndVendorsOfTheirState)
         run.swhattype = filed;
         const Filing filing = expected(parties, form, true, filed);
         forms += filing.count;
-        efile(filing, form, where);
-        EXPECT_EQ(form1096(filing, form),
-                  filing.count == 0
-                      ? QString()
-                      : QString("%1 %2 %3").arg(filing.count).arg(amount(filing.withheld), amount(filing.reported)))
-            << where;
+        file(filing, form, where);
     }
     EXPECT_GT(forms, 10);
 }
