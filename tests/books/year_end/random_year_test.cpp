@@ -428,8 +428,11 @@ protected:
         dialogs.takeShown();
         for (const auto& job : printers.jobs) {
             const QRegularExpressionMatch match =
-                QRegularExpression("75-1234567 (\\d+ [\\d.]+ [\\d.]+)").match(pdfText(job));
-            if (match.hasMatch()) return match.captured(1);
+                QRegularExpression("75-1234567 (\\d+) (?:([\\d.]+) )?([\\d.]+)").match(pdfText(job));
+            // No federal tax withheld leaves its box empty.
+            if (match.hasMatch())
+                return match.captured(1) + " " + (match.hasCaptured(2) ? match.captured(2) : "0.00") + " " +
+                       match.captured(3);
         }
         return {};
     }
