@@ -78,7 +78,7 @@ Form1099 carrierOf(const Party& party, bool miscIncome, bool necIncome)
 
 QString tinKey(const QString& fedid)
 {
-    if (fedid.trimmed().isEmpty()) return "-- Missing S.S. or Fed ID Number.";
+    if (fedid.trimmed().isEmpty() || fedid == "000-00-0000") return "-- Missing S.S. or Fed ID Number.";
     if (fedid.count('-') == 2 && fedid.trimmed().size() < 11) return "-- Invalid S.S. Number.";
     if (fedid.count('-') == 1 && fedid.trimmed().size() < 10) return "-- Invalid Federal ID Number.";
     return {};
@@ -286,6 +286,7 @@ private:
         party.fedid = tin == 1   ? QString()
                       : tin == 2 ? "123-45-678"
                       : tin == 3 ? "75-123456"
+                      : tin == 4 ? "000-00-0000"
                       : party.business
                           ? QString("%1-%2").arg(pick(10, 99)).arg(pick(1000000, 9999999))
                           : QString("%1-%2-%3").arg(pick(100, 899)).arg(pick(10, 99)).arg(pick(1000, 9999));
