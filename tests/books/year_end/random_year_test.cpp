@@ -410,6 +410,8 @@ protected:
             EXPECT_TRUE(result.savedBatch.isEmpty()) << where;
             return;
         }
+        // The count that the run tells holds the company totals form.
+        EXPECT_TRUE(shown.contains(" Forms to report = " + QString::number(filing.count + 1))) << where;
         const auto [payees, quantity] = batchPayees(result.savedBatch, form);
         EXPECT_EQ(payees, filing.payees) << where;
         EXPECT_EQ(quantity, QString::number(filing.count)) << where;
