@@ -98,118 +98,152 @@ QString amount(const Decimal& value)
     return value.toString(2);
 }
 
+using Amounts = std::vector<std::pair<QString, Decimal>>;
+
+/// What a payee's form of one kind shows, and what the checks say of him, by the rules of the filing.
+struct PayeeForm {
+    QString flag;
+    Amounts boxes;  ///< The income boxes, by the batch's names.
+    Decimal backup, state;
+    Decimal general;  ///< The state tax that the checks look at.
+    QStringList keys;
+};
+
+/// The year's income of the payee that the filing takes, income below zero counted as none: royalties, working
+/// interest, rents, other income, attorney proceeds, substitute payments, services. None when an owner has no
+/// well of the state filed for.
+std::optional<std::array<Decimal, 7>> incomeOf(const Party& party, const QString& filed)
+{
+    const bool federal = filed == "FED";
+    if (!party.owner && !federal && party.st != filed) return std::nullopt;
+    Decimal royalties, working;
+    bool taken = !party.owner;
+    for (const Interest& interest : party.interests) {
+        if (!federal && wells.at(interest.unit) != filed) continue;
+        (interest.type == ownerType::working ? working : royalties) += interest.revenue;
+        taken = true;
+    }
+    if (!taken) return std::nullopt;
+    return std::array{positive(royalties),     positive(working),        positive(party.rents),
+                      positive(party.other),   positive(party.attorney), positive(party.substitute),
+                      positive(party.services)};
+}
+
+/// None when the run neither checks nor reports the payee.
+std::optional<PayeeForm> formOf(const Party& party, Form1099 form, bool withStateId, const QString& filed)
+{
+    const std::optional<std::array<Decimal, 7>> income = incomeOf(party, filed);
+    if (!income || (party.owner && party.number.startsWith("9999"))) return std::nullopt;
+    const auto [royalties, working, rents, other, attorney, substitute, services] = *income;
+    const bool onMisc = form == Form1099::Misc;
+    const bool miscIncome = party.owner ? royalties > 0 : rents + other + attorney + substitute > 0;
+    const bool necIncome = party.owner ? working > 0 : services > 0;
+    const bool here = party.record && carrierOf(party, miscIncome, necIncome) == form;
+    PayeeForm payee{.flag = !party.record ? "Y" : onMisc ? party.misc : party.nec};
+    payee.backup = here ? party.backup : Decimal();
+    payee.general = here ? party.state : Decimal();
+    payee.state = !here || !party.owner || filed == "FED" ? payee.general : filed == "OK" ? party.okTax : party.nmTax;
+    const bool exempt = payee.flag == "N";
+    const bool exemptFromBoth = party.misc == "N" && party.nec == "N";
+    bool selected = !payee.backup.isZero() || !payee.state.isZero();
+    QStringList& keys = payee.keys;
+    if (party.owner) {
+        const Decimal total = onMisc ? royalties : working;
+        const bool reported = reaches(total, onMisc ? minRoyalty : minimum);
+        selected |= reported && !exempt;
+        if (reported) payee.boxes.emplace_back(onMisc ? "Royalties" : "NonEmpComp", total);
+        if (exempt && !total.isZero()) keys << "-- Gross Revenue YTD Amount.";
+        if (exempt && !payee.backup.isZero()) keys << "-- Backup Withheld";
+        if (exempt && !payee.general.isZero()) keys << "-- State Tax Withheld";
+    } else {
+        const auto box = [&](const char* name, const Decimal& value, bool shown) {
+            if (shown) payee.boxes.emplace_back(name, value);
+        };
+        if (onMisc) {
+            box("Rents", rents, reaches(rents, minimum));
+            box("OtherIncome", other, reaches(other, minimum));
+            box("GrossAttorneyProc", attorney, attorney > 0);
+            box("SubstitutePymnts", substitute, substitute > 0);
+            if (exempt && rents + other + substitute > 0) keys << "-- Rental or Other Amount or Substitute Payments.";
+            if (exemptFromBoth && attorney > 0) keys << "-- Attorney Proceeds.";
+        } else {
+            box("NonEmpComp", services, reaches(services, minimum));
+            if (exempt && services > 0) keys << "-- Service.";
+        }
+        selected |= !payee.boxes.empty();
+        if (exemptFromBoth && !payee.backup.isZero()) keys << "-- Backup Withheld";
+        if (exemptFromBoth && !payee.state.isZero()) keys << "-- State Tax Withheld";
+    }
+    if (!selected) return std::nullopt;
+    if (!party.record) {
+        keys = QStringList{" in DOI file but missing in Owner file."};
+    } else {
+        if (const QString key = tinKey(party.fedid); !key.isEmpty()) keys.prepend(key);
+        if (!withStateId && !payee.general.isZero()) keys << "-- Missing State ID Number";
+    }
+    return payee;
+}
+
+/// The payee's record in the batch: "number TIN type [name] element=amount ...", in the batch's order of elements.
+QString batchLine(const Party& party, const PayeeForm& payee, bool onMisc)
+{
+    QString line =
+        party.number + " " + batchTin(party.fedid) + (party.business ? " [HILL & SONS, INC.]" : " [Pat|Payee]");
+    Decimal income;
+    for (const auto& [element, value] : payee.boxes) income += value;
+    Amounts elements = onMisc ? payee.boxes : Amounts();
+    const auto withheld = [&](const QString& element, const Decimal& value) {
+        if (!value.isZero()) elements.emplace_back(element, value);
+    };
+    withheld("FITWithh", payee.backup);
+    if (!onMisc) elements.insert(elements.end(), payee.boxes.begin(), payee.boxes.end());
+    withheld("StateTaxWithhOne", payee.state);
+    if (onMisc && !payee.state.isZero()) elements.emplace_back("StateIncomeOne", income);
+    for (const auto& [element, value] : elements) line += " " + element + "=" + amount(value);
+    return line;
+}
+
+/// The Box lines of the payee's statement, "label=amount".
+QStringList statementLines(const Party& party, const PayeeForm& payee, bool onMisc)
+{
+    const auto box = [&](const QString& label, const QString& element) {
+        const auto found = std::ranges::find(payee.boxes, element, &std::pair<QString, Decimal>::first);
+        return label + "=" + amount(found == payee.boxes.end() ? Decimal() : found->second);
+    };
+    const QString backup = amount(payee.backup), state = amount(payee.state);
+    if (party.owner) {
+        return {onMisc ? box("BOX 2  Royalties", "Royalties") : box("BOX 1  Nonemployee", "NonEmpComp"),
+                "BOX 4  Federal=" + backup, (onMisc ? "BOX 15 State=" : "BOX 5  State=") + state};
+    }
+    if (!onMisc) return {box("Box 1  Nonemployee", "NonEmpComp"), "Box 4  Federal=" + backup, "Box 5  State=" + state};
+    return {box("Box 1  Rents", "Rents"),
+            box("Box 3  Other Income", "OtherIncome"),
+            "Box 4  Federal=" + backup,
+            "Box 15 State=" + state,
+            box("Box 10 Gross Proceeds", "GrossAttorneyProc"),
+            box("dividends of interest", "SubstitutePymnts")};
+}
+
 /// For the federal filing, or for that of `filed`, which takes the owners' wells and the vendors of that state.
 Filing expected(const std::vector<Party>& parties, Form1099 form, bool withStateId, const QString& filed = "FED")
 {
     const bool onMisc = form == Form1099::Misc;
-    const bool federal = filed == "FED";
     Filing filing;
     for (const Party& party : parties) {
-        if (!party.owner && !federal && party.st != filed) continue;
-        Decimal royalties, working;
-        bool taken = !party.owner;
-        for (const Interest& interest : party.interests) {
-            if (!federal && wells.at(interest.unit) != filed) continue;
-            (interest.type == ownerType::working ? working : royalties) += interest.revenue;
-            taken = true;
-        }
-        if (!taken) continue;
-        royalties = positive(royalties);
-        working = positive(working);
-        const Decimal rents = positive(party.rents), other = positive(party.other);
-        const Decimal attorney = positive(party.attorney), substitute = positive(party.substitute);
-        const Decimal services = positive(party.services);
-        const bool miscIncome = party.owner ? royalties > 0 : rents + other + attorney + substitute > 0;
-        const bool necIncome = party.owner ? working > 0 : services > 0;
-        const bool here = party.record && carrierOf(party, miscIncome, necIncome) == form;
-        const Decimal backup = here ? party.backup : Decimal();
-        // An owner's state tax of the state filed for; the checks look at the general one.
-        const Decimal general = here ? party.state : Decimal();
-        const Decimal state = !here || !party.owner || federal ? general : filed == "OK" ? party.okTax : party.nmTax;
-        const QString flag = !party.record ? "Y" : onMisc ? party.misc : party.nec;
-
-        std::vector<std::pair<QString, Decimal>> boxes;
-        bool selected = !backup.isZero() || !state.isZero();
-        QStringList keys;
-        if (party.owner) {
-            if (party.number.startsWith("9999")) continue;
-            const Decimal total = onMisc ? royalties : working;
-            const bool reported = reaches(total, onMisc ? minRoyalty : minimum);
-            selected |= reported && flag == "Y";
-            if (reported) boxes.emplace_back(onMisc ? "Royalties" : "NonEmpComp", total);
-            if (flag == "N" && !total.isZero()) keys << "-- Gross Revenue YTD Amount.";
-            if (flag == "N" && !backup.isZero()) keys << "-- Backup Withheld";
-            if (flag == "N" && !general.isZero()) keys << "-- State Tax Withheld";
-        } else {
-            const bool exemptFromBoth = party.misc == "N" && party.nec == "N";
-            if (onMisc) {
-                if (reaches(rents, minimum)) boxes.emplace_back("Rents", rents);
-                if (reaches(other, minimum)) boxes.emplace_back("OtherIncome", other);
-                if (attorney > 0) boxes.emplace_back("GrossAttorneyProc", attorney);
-                if (substitute > 0) boxes.emplace_back("SubstitutePymnts", substitute);
-                if (flag == "N" && rents + other + substitute > 0)
-                    keys << "-- Rental or Other Amount or Substitute Payments.";
-                if (exemptFromBoth && attorney > 0) keys << "-- Attorney Proceeds.";
-            } else {
-                if (reaches(services, minimum)) boxes.emplace_back("NonEmpComp", services);
-                if (flag == "N" && services > 0) keys << "-- Service.";
-            }
-            selected |= !boxes.empty();
-            if (exemptFromBoth && !backup.isZero()) keys << "-- Backup Withheld";
-            if (exemptFromBoth && !state.isZero()) keys << "-- State Tax Withheld";
-        }
-        if (!selected) continue;
-
-        if (!party.record) {
-            keys = QStringList{" in DOI file but missing in Owner file."};
-        } else {
-            if (const QString key = tinKey(party.fedid); !key.isEmpty()) keys.prepend(key);
-            if (!withStateId && !general.isZero()) keys << "-- Missing State ID Number";
-        }
-        for (const QString& key : keys) filing.errors << party.number + " " + key;
-        if (flag != "Y") continue;
-
+        const std::optional<PayeeForm> payee = formOf(party, form, withStateId, filed);
+        if (!payee) continue;
+        for (const QString& key : payee->keys) filing.errors << party.number + " " + key;
+        if (payee->flag != "Y") continue;
         ++filing.count;
-        if (!party.record) filing.unfiled << party.number;
-        QString line = party.number + " " + (party.record ? batchTin(party.fedid) : QString("-")) +
-                       (party.business ? " [HILL & SONS, INC.]" : " [Pat|Payee]");
-        Decimal income;
-        for (const auto& [element, value] : boxes) {
-            income += value;
-            filing.reported += value;
+        for (const auto& [element, value] : payee->boxes) filing.reported += value;
+        filing.withheld += payee->backup;
+        filing.state += payee->state;
+        if (!party.record) {
+            filing.unfiled << party.number;
+            continue;
         }
-        // In the batch's order of elements.
-        std::vector<std::pair<QString, Decimal>> elements = boxes;
-        const auto withheld = [&](const QString& element, const Decimal& value) {
-            if (!value.isZero()) elements.emplace_back(element, value);
-        };
-        if (!onMisc) elements.clear();
-        withheld("FITWithh", backup);
-        if (!onMisc) elements.insert(elements.end(), boxes.begin(), boxes.end());
-        withheld("StateTaxWithhOne", state);
-        if (onMisc && !state.isZero()) elements.emplace_back("StateIncomeOne", income);
-        for (const auto& [element, value] : elements) line += " " + element + "=" + amount(value);
-        if (party.record) filing.payees << line;
-        filing.withheld += backup;
-        filing.state += state;
-        if (!party.record) continue;
-        const auto box = [&](const QString& label, const QString& element) {
-            const auto found = std::ranges::find(boxes, element, &std::pair<QString, Decimal>::first);
-            return label + "=" + amount(found == boxes.end() ? Decimal() : found->second);
-        };
-        QStringList& lines = filing.statement[party.number];
-        if (party.owner) {
-            lines << (onMisc ? box("BOX 2  Royalties", "Royalties") : box("BOX 1  Nonemployee", "NonEmpComp"))
-                  << "BOX 4  Federal=" + amount(backup) << (onMisc ? "BOX 15 State=" : "BOX 5  State=") + amount(state);
-        } else if (onMisc) {
-            lines << box("Box 1  Rents", "Rents") << box("Box 3  Other Income", "OtherIncome")
-                  << "Box 4  Federal=" + amount(backup) << "Box 15 State=" + amount(state)
-                  << box("Box 10 Gross Proceeds", "GrossAttorneyProc")
-                  << box("dividends of interest", "SubstitutePymnts");
-        } else {
-            lines << box("Box 1  Nonemployee", "NonEmpComp") << "Box 4  Federal=" + amount(backup)
-                  << "Box 5  State=" + amount(state);
-        }
+        filing.payees << batchLine(party, *payee, onMisc);
+        filing.statement[party.number] = statementLines(party, *payee, onMisc);
     }
     filing.errors.sort();
     return filing;
