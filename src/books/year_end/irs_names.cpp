@@ -275,9 +275,11 @@ std::optional<PersonName> splitWords(QString name, bool firstNameFirst)
     const std::optional<QString> suffix = takeSuffix(name);
     if (!suffix && words.size() == 4) return std::nullopt;
     if (!suffix) return PersonName{words[1], initialOf(words[2]), withoutCommas(words[0]), std::nullopt};
+    // The comma that set the suffix apart ("SMITH, JOHN, JR.") is no part of the first name.
     const QString last = withoutCommas(name.section(' ', 0, 0));
-    if (words.size() == 3) return PersonName{.fname = name.section(' ', 1), .lname = last, .suffix = suffix};
-    return PersonName{name.section(' ', 1, 1), initialOf(name.section(' ', 2)), last, suffix};
+    if (words.size() == 3)
+        return PersonName{.fname = withoutCommas(name.section(' ', 1)), .lname = last, .suffix = suffix};
+    return PersonName{withoutCommas(name.section(' ', 1, 1)), initialOf(name.section(' ', 2)), last, suffix};
 }
 
 }  // namespace

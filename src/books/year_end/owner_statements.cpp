@@ -222,12 +222,13 @@ private:
         const bool misc = run_.form == Form1099::Misc;
         // A report of no owner types has nothing to show, and the operator's own accounts get no form.
         owner.withholdingAlone =
-            owner.flag == flag::yes && (misc ? income.misc : income.nec) <= 0 && !number.startsWith("9999") &&
+            owner.flag == flag::yes && (misc ? income.misc : income.nec) <= 0 && !isOperatorAccount(number) &&
             (!misc || run_.mwro.contains(ownerType::royalty) || run_.mwro.contains(ownerType::overriding));
         // The withholding shows on the statement of the form that reports it; of an owner marked exempt from that
-        // form, on none.
-        if (owner.flag == flag::no || withholdingForm(party[cust::prt1099], party[cust::prt1099nec], income.misc > 0,
-                                                      income.nec > 0) != run_.form)
+        // form, or of one of the operator's own accounts, which get no form, on none.
+        if (owner.flag == flag::no || isOperatorAccount(number) ||
+            withholdingForm(party[cust::prt1099], party[cust::prt1099nec], income.misc > 0, income.nec > 0) !=
+                run_.form)
             return owner;
         owner.figures.federal = party[cust::bwhdamt];
         owner.figures.state = party[cust::taxwhdamt];
@@ -310,8 +311,9 @@ private:
         for (const Decimal* optional : {&figures.nmNonResident, &figures.okNonResident, &figures.passThrough}) {
             if (!optional->isZero()) oprint_.pageChk(1);
         }
-        // Below the minimum the owner gets no form, and the company's box leaves it out.
-        if (figures.box < run_.minimum || figures.box < 0) figures.box = 0;
+        // Below the minimum the owner gets no form, nor does one of the operator's own accounts, and the company's
+        // box leaves it out.
+        if (figures.box < run_.minimum || figures.box < 0 || isOperatorAccount(owner.number)) figures.box = 0;
         irsBlock(figures, 11, 18, 51, false);
         notice(8);
         oprint_.blankLines(2);

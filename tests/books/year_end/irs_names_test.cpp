@@ -2,6 +2,8 @@
 
 #include "forms_1099_test.h"
 
+#include <random>
+
 namespace talvo {
 namespace {
 
@@ -28,6 +30,9 @@ TEST(IrsNames, AreSplitByTheirWordsAndSuffixes)
         {"JONES, MARY", false, "MARY|-|JONES|-"},
         {"JOHN Q SMITH III", true, "JOHN|Q|SMITH|III"},
         {"SMITH JOHN Q M.D.", false, "JOHN|Q|SMITH|M.D."},
+        // The comma before a suffix is no part of the first name.
+        {"SMITH, JOHN, JR.", false, "JOHN|-|SMITH|JR."},
+        {"Marsh, Gideon, III", false, "Gideon|-|Marsh|III"},
         // A title is no first name, and a description after a comma no last name; a suffix after one stays.
         {"Dr. Imogene Falkner", true, "Imogene|-|Falkner|-"},
         {"MRS JANE Q DOE", true, "JANE|Q|DOE|-"},
@@ -65,6 +70,61 @@ TEST(IrsNames, AreSplitByTheirWordsAndSuffixes)
     EXPECT_FALSE(splitIrsName("JOHN 3 SMITH", true));
     EXPECT_FALSE(splitIrsName("SMITH JOHN -", false));
     EXPECT_FALSE(splitIrsName("JOHN ... SMITH", true));
+}
+
+/// Random names of persons, written in either order with or without a title, a middle name or initial, a suffix or
+/// a description, split as their parts were put together; and random names of businesses, left whole.
+TEST(IrsNames, RandomNamesOfPersonsAndBusinesses)
+{
+    std::mt19937 random(41);
+    const auto pick = [&](const QStringList& words) {
+        return words[std::uniform_int_distribution<qsizetype>(0, words.size() - 1)(random)];
+    };
+    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(1, 100)(random) <= percent; };
+    const QStringList firsts{"John", "Mary", "Imogene", "Gideon", "Robert", "Ann", "Srini", "Inez", "Corey", "Dale"};
+    const QStringList lasts{"Smith", "Falkner", "Marsh", "Hill", "Sanders", "Coleman", "Reyes", "Incline", "Brand"};
+    const QStringList middles{"Q", "K.", "Lee", "P.", "Anne"};
+    const QStringList suffixes{"Jr", "Jr.", "SR", "III", "M.D.", "MD"};
+    const QStringList titles{"Dr.", "Mrs", "MR.", "Ms"};
+    const QStringList descriptions{"Geologist", "Trustee", "Landman"};
+    const auto cased = [&](const QString& name) { return chance(50) ? name.toUpper() : name; };
+    for (int count = 0; count < 400; ++count) {
+        const QString first = cased(pick(firsts)), last = cased(pick(lasts));
+        const QString middle = chance(50) ? cased(pick(middles)) : QString();
+        const QString suffix = chance(30) ? cased(pick(suffixes)) : QString();
+        const bool firstNameFirst = chance(50);
+        QString name;
+        if (firstNameFirst) {
+            name = (chance(20) ? pick(titles) + " " : QString()) + first + (middle.isEmpty() ? "" : " " + middle) +
+                   " " + last + (suffix.isEmpty() ? "" : (chance(50) ? ", " : " ") + suffix) +
+                   (suffix.isEmpty() && chance(20) ? ", " + pick(descriptions) : QString());
+        } else {
+            name = last + (chance(50) ? ", " : " ") + first + (middle.isEmpty() ? "" : " " + middle) +
+                   (suffix.isEmpty() ? "" : (chance(50) ? ", " : " ") + suffix);
+        }
+        // A suffix found inside a name written last name first is written as the token it is.
+        const QString wantedSuffix = suffix.isEmpty() ? "-" : firstNameFirst ? suffix : suffix.toUpper();
+        const QString want = QStringList{first, middle.isEmpty() ? "-" : middle.left(1), last, wantedSuffix}.join('|');
+        const std::optional<PersonName> split = splitIrsName(name, firstNameFirst);
+        ASSERT_TRUE(split) << name.toStdString();
+        EXPECT_EQ(
+            QStringList({split->fname, split->mi.value_or("-"), split->lname, split->suffix.value_or("-")}).join('|'),
+            want)
+            << name.toStdString() << (firstNameFirst ? " first name first" : " last name first");
+    }
+    const QStringList words{"Acme", "Royalty", "Prairie", "Land", "Dover", "Oil", "Mesa", "Energy", "Bar K"};
+    const QStringList forms{"INC",  "Inc.",    "LLC",         "L.L.C.",       "Ltd",    "CO", "Co.",
+                            "Corp", "CORP.",   "LP",          "L.P.",         "LLP",    "PC", "P.C.",
+                            "PLLC", "Company", "Corporation", "Incorporated", "Limited"};
+    for (int count = 0; count < 200; ++count) {
+        const int shape = std::uniform_int_distribution<int>(1, 4)(random);
+        const QString name = shape == 1   ? cased(pick(lasts)) + " & " + cased(pick(lasts))
+                             : shape == 2 ? cased(pick(lasts)) + (chance(50) ? " AND " : " and ") + cased(pick(lasts))
+                             : shape == 3 ? cased(pick(words)) + " " + cased(pick(words)) + " " + pick(forms)
+                                          : cased(pick(lasts)) + " " + cased(pick(words)) + ", " + pick(forms);
+        EXPECT_FALSE(splitIrsName(name, true)) << name.toStdString();
+        EXPECT_FALSE(splitIrsName(name, false)) << name.toStdString();
+    }
 }
 
 class NameSplitterTest : public Forms1099Test {};

@@ -3,6 +3,7 @@
 
 #include "output/old_print.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace talvo {
@@ -23,6 +24,20 @@ inline QString lineWith(const QStringList& lines, const QString& text)
         if (line.contains(text)) return line;
     }
     return {};
+}
+
+/// The amount of `width` columns from `column` on, as a sum: "1,450.00" is 1450.
+inline Decimal amountIn(const QString& line, int column, int width)
+{
+    return Decimal::parse(line.mid(line.indexOf('|') + column, width).remove(',').trimmed().toStdString())
+        .value_or(Decimal());
+}
+
+/// The first line that holds `text` after the line of `number`'s address block.
+inline QString lineOf(const QStringList& lines, const QString& number, const QString& text)
+{
+    const qsizetype from = lines.indexOf(QRegularExpression(".*\\|          " + number + ".*"));
+    return from < 0 ? QString() : lineWith(lines.mid(from), text);
 }
 
 }  // namespace talvo

@@ -20,6 +20,10 @@ protected:
         // One of the operator's own accounts, which gets no form, so no statement of its withholding alone.
         addPayee(cust::table, "99990", {{cust::prt1099nec, "N"}, {cust::bwhdamt, 5}});
         addRevenue("99990", "WELL1", ownerType::working, 500);
+        // Another, marked for both forms, whose statements report nothing to the I.R.S.
+        addPayee(cust::table, "99991", {{cust::bwhdamt, 12.34_d}, {cust::taxwhdamt, 5}});
+        addRevenue("99991", "WELL1", ownerType::royalty, 2500);
+        addRevenue("99991", "WELL1", ownerType::working, 4000);
     }
 
     /// The owner statements; of payees not marked "N" for the form alone, as a bookkeeper asks for them before
@@ -66,20 +70,6 @@ protected:
     }
 };
 
-/// The amount of `width` columns from `column` on, as a sum: "1,450.00" is 1450.
-Decimal amountIn(const QString& line, int column, int width)
-{
-    return Decimal::parse(line.mid(line.indexOf('|') + column, width).remove(',').trimmed().toStdString())
-        .value_or(Decimal());
-}
-
-/// The first line that holds `text` after the line of `number`'s address block.
-QString lineOf(const QStringList& lines, const QString& number, const QString& text)
-{
-    const qsizetype from = lines.indexOf(QRegularExpression(".*\\|          " + number + ".*"));
-    return from < 0 ? QString() : lineWith(lines.mid(from), text);
-}
-
 TEST_F(StatementTotalsTest, EachStatementShowsTheWithholdingOfTheFormThatCarriesIt)
 {
     // Both boxes ticked, royalties and a working interest: the withholding is on his 1099-MISC.
@@ -102,6 +92,12 @@ TEST_F(StatementTotalsTest, EachStatementShowsTheWithholdingOfTheFormThatCarries
     EXPECT_EQ(amountIn(lineOf(services, "00103", "Box 4  Federal"), 43, 13), 25);
     EXPECT_EQ(amountIn(lineOf(services, "00103", "YTD Federal Income Tax Withheld"), 59, 13), 25);
     EXPECT_EQ(lineOf(vendors(Form1099::Misc), "00103", "Box 4"), QString());
+
+    // One of the operator's own accounts lists his year, but no form reports it.
+    for (const char* box : {"BOX 2  Royalties", "BOX 4  Federal", "BOX 15 State"})
+        EXPECT_EQ(amountIn(lineOf(misc, "99991", box), 51, 13), 0) << box;
+    EXPECT_EQ(amountIn(lineOf(misc, "99991", "*** OWNER 1099 TOTAL ***"), 38, 11), 2500);
+    EXPECT_EQ(amountIn(lineOf(nec, "99991", "BOX 1  Nonemployee"), 51, 13), 0);
 
     // Ticked for neither form: his withholding is on no form, and the error list tells of it.
     EXPECT_EQ(amountIn(lineOf(owners(Form1099::Misc, true), "00004", "BOX 4  Federal"), 51, 13), 0);

@@ -59,6 +59,7 @@ TEST_F(Parties, ANewOwnerIsCheckedAndCompleted)
     type("Federal Id No", "123-45-6789");
     tick("Print 1099-MISC");
     tick("Print 1099-NEC");
+    shot("cust-1099");
     press("Save");
     expectRefusal("Company and Owner/Customer number has already been entered.");
     type("*Number", "a0001");
@@ -163,6 +164,7 @@ TEST_F(Parties, AVendorAddedFromInvoiceEntryIsHandedBack)
     shot("vendor-1");
     tick("Print 1099-MISC");
     tick("Print 1099 NEC");
+    shot("vendor-1099");
     tick("Direct Deposit");
     shot("vendor-2");
     press("Save");
