@@ -58,9 +58,13 @@ QString pdfFolder()
     return QDir::home().filePath("PDF");
 }
 
-QStringList pdfsIn(const QString& folder)
+/// The PDFs there, each with the time it was last written.
+std::map<QString, QDateTime> pdfsIn(const QString& folder)
 {
-    return QDir(folder).entryList({"*.pdf"}, QDir::Files);
+    std::map<QString, QDateTime> pdfs;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"*.pdf"}, QDir::Files))
+        pdfs[file.fileName()] = file.lastModified();
+    return pdfs;
 }
 
 }  // namespace
@@ -143,8 +147,11 @@ void PrintServer::run(const QString& program, const QStringList& arguments)
 QString PrintServer::nextPdf(int seconds)
 {
     for (int tries = 0; tries < seconds * 10; QThread::msleep(100), ++tries) {
-        for (const QString& name : pdfsIn(pdfFolder())) {
-            if (pdfsBefore_.contains(name)) continue;
+        for (const auto& [name, written] : pdfsIn(pdfFolder())) {
+            // A job of another run may have left a file of the name that this one's job is given, which cups-pdf
+            // then writes over.
+            if (const auto before = pdfsBefore_.find(name); before != pdfsBefore_.end() && before->second == written)
+                continue;
             const QString path = QDir(pdfFolder()).filePath(name);
             // cups-pdf writes the file in place; it is whole once its end is there.
             QFile file(path);

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace talvo {
 
@@ -31,7 +34,7 @@ private:
     QTemporaryDir folder_;
     QProcess server_;
     QString address_;
-    QStringList pdfsBefore_;
+    std::map<QString, QDateTime> pdfsBefore_;
     int rawListener_ = -1;
 };
 
