@@ -246,6 +246,31 @@ TEST_F(Keys, F10AndALoneAltSelectTheMenuBarWhateverTheFormUnderlines)
     }
 }
 
+// A pad opened by its own letter, and another opened from the bar by its letter, and Escape back out: the form has its
+// field back, and with it its letters, where the bar kept the keys that the form's letters then opened pads with.
+TEST_F(Keys, TheFormHasItsLettersBackAfterPadsOpenedByTheirLetters)
+{
+    openHours();
+    const QString pay = accessKey("Pay");
+    ASSERT_EQ(pay, "Alt+A");
+    const QString field = focused();
+    key("Alt+Y");
+    EXPECT_EQ(openMenu(), "Payroll");
+    key("Esc");
+    EXPECT_EQ(selectedPad(), "Payroll");
+    key("Alt+A");
+    EXPECT_EQ(openMenu(), "Add-Ons");
+    key("Esc, Esc");
+    EXPECT_EQ(selectedPad(), "");
+    EXPECT_FALSE(isMenuOpen());
+    EXPECT_EQ(focused(), field);
+    key(pay);
+    EXPECT_FALSE(isMenuOpen());
+    EXPECT_TRUE(isEnabled("Regular Hrs"));
+    press("Cancel");
+    press("Close");
+}
+
 // Find New Directory by its letter, with the focus in the list of earlier folders, to which it comes back when the
 // chooser closes: the folder chosen stays chosen, and OK turns to it. The list takes an entry only when one is picked.
 TEST_F(Keys, TheFolderFoundByItsLetterIsTheOneThatOkTurnsTo)
