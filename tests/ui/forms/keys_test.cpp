@@ -183,6 +183,29 @@ TEST_F(Keys, EnterPressesTheDefaultButtonOfADialogWhereverTheFocusStands)
     press("Cancel");
 }
 
+// An Alt+letter that nothing underlines types nothing into the field that has the focus, in a dialog as on a form of
+// the desk, where the letter went into the field in place of what it held.
+TEST_F(Keys, AnAltLetterThatNothingTakesTypesNothing)
+{
+    run([] { oTaskManager().loadForm("enter_dialog", FormType::Modal); });
+    for (const char* field : {"Description", "Memo"}) {
+        SCOPED_TRACE(field);
+        focus(field);
+        typeText("PUMP");
+        key("Alt+Z, Alt+Shift+Q");
+        EXPECT_EQ(text(field), "PUMP");
+    }
+    press("Cancel");
+
+    openHours();
+    key(accessKey("Pay"));
+    focus("Regular Hrs");
+    typeText("40");
+    key("Alt+Z");
+    EXPECT_EQ(text("Regular Hrs"), "40");
+    press("Cancel");
+}
+
 // Straight after it opens, the focus on its first choice.
 TEST_F(Keys, EnterPrintsTheOwnerListingFromItsConditions)
 {
