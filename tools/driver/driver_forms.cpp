@@ -54,8 +54,10 @@ QStringList entriesOf(const QAbstractItemModel& model)
 QString textOfKey(QKeyCombination keys)
 {
     const int key = keys.key();
-    if (keys.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) return {};
+    // As the window system has it, Alt+A still carries its letter; Ctrl does not.
+    if (keys.keyboardModifiers() & Qt::ControlModifier) return {};
     if (key < Qt::Key_Escape) return keys.keyboardModifiers() & Qt::ShiftModifier ? QChar(key) : QChar(key).toLower();
+    if (keys.keyboardModifiers() & Qt::AltModifier) return {};
     return QHash<int, QString>{{Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"}, {Qt::Key_Tab, "\t"}}.value(key);
 }
 

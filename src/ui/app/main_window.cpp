@@ -93,6 +93,12 @@ MainWindow::MainWindow()
     connect(desk_, &QMdiArea::subWindowActivated, this,
             [](QMdiSubWindow* frame) { oTaskManager().activated(formIn(frame)); });
     qApp->installEventFilter(this);
+    // The bar keeps for itself which field to give the keys back to, but forgets it where a pad is opened by its
+    // letter while the bar already has the keys; so that field is noted here too.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && now == menuWidget() && old && old != now && !qobject_cast<QMenu*>(old) && old->window() == this)
+            fieldBeforeBar_ = old;
+    });
     loneAlt_ = new LoneAlt([this] { altLetGoAlone(); });
     loneAlt_->setParent(this);
 }
@@ -100,6 +106,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    qApp->disconnect(this);
     desk_->disconnect(this);
     qDeleteAll(findChildren<QMdiSubWindow*>());
 }
@@ -207,6 +214,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == menuBar() || qobject_cast<QMenu*>(watched))
+        QTimer::singleShot(0, this, [this] { giveBackBarKeys(); });
     if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && takesMenuKeys()) {
         barHadKeys_ = QApplication::focusWidget() == menuBar();
         loneAlt_->watch();
@@ -244,6 +253,14 @@ void MainWindow::altLetGoAlone()
     QTimer::singleShot(0, this, [this, hadKeys = barHadKeys_] {
         if ((QApplication::focusWidget() == menuBar()) == hadKeys && takesMenuKeys()) toggleMenuBar();
     });
+}
+
+void MainWindow::giveBackBarKeys()
+{
+    const bool barLetGo = QApplication::focusWidget() == menuBar() && !menuBar()->activeAction();
+    if (barLetGo && !QApplication::activePopupWidget() && fieldBeforeBar_ && fieldBeforeBar_->isVisible() &&
+        fieldBeforeBar_->isEnabled())
+        fieldBeforeBar_->setFocus(Qt::MenuBarFocusReason);
 }
 
 void MainWindow::toggleMenuBar()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -48,13 +49,16 @@ private:
     void altLetGoAlone();
     /// F10 and Alt alone: the menu bar takes the keys, or gives them back, whatever the form in front underlines.
     void toggleMenuBar();
+    /// Once the bar has given up the keys, the field that had them before it has them back.
+    void giveBackBarKeys();
 
     QMdiArea* desk_;
     QLabel* workstation_;
     QLabel* dataDirectory_;
     QLabel* workingDate_;
     LoneAlt* loneAlt_;
-    bool barHadKeys_ = false;  // The menu bar had the keys when Alt went down.
+    bool barHadKeys_ = false;           // The menu bar had the keys when Alt went down.
+    QPointer<QWidget> fieldBeforeBar_;  // Had the keys before the menu bar took them.
 };
 
 /// The window that a dialog opened now belongs to; null while nothing is on screen.

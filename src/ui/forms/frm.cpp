@@ -72,6 +72,16 @@ frm* formWithTheFocus()
     return front ? dynamic_cast<frm*>(front->widget()) : nullptr;
 }
 
+/// A letter pressed with Alt, and not with Ctrl (which is AltGr on some keyboards), that comes to a field taking the
+/// letters typed into it.
+bool isStrayLetter(const QKeyEvent& key, const QObject* watched)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    const bool letter = !key.text().isEmpty() && key.text().front().isPrint();
+    return key.type() == QEvent::KeyPress && !(key.modifiers() & Qt::ControlModifier) && letter && widget &&
+           widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 /// While a form has the focus, every letter that it underlines is its own, also where what it names is disabled for
 /// the moment: in the owner file Alt+S saves though the Scan pad has S, and Alt+P at the first record does nothing
 /// rather than open the A/P menu. The key is claimed before Qt looks for shortcuts, and used when it arrives.
@@ -88,13 +98,15 @@ public:
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         // An open menu or list has the keys to itself.
-        if (key->modifiers() != Qt::AltModifier || QApplication::activePopupWidget()) return false;
+        if (!(key->modifiers() & Qt::AltModifier) || QApplication::activePopupWidget()) return false;
+        if (key->modifiers() != Qt::AltModifier) return isStrayLetter(*key, watched);
         // The field that a key comes to tells its form, also while the window system has yet to hand the program
         // the focus back, as just after a message has closed.
         frm* form = formAround(qobject_cast<QWidget*>(watched));
         if (!form) form = formWithTheFocus();
         QWidget* target = form ? form->accessKeyTarget(key->keyCombination()) : nullptr;
-        if (!target) return false;
+        // An Alt+letter that nothing takes is not typing: the field keeps what it holds.
+        if (!target) return isStrayLetter(*key, watched);
         key->accept();
         if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) form->useAccessKey(*target);
         return true;

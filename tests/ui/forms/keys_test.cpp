@@ -183,6 +183,29 @@ TEST_F(Keys, EnterPressesTheDefaultButtonOfADialogWhereverTheFocusStands)
     press("Cancel");
 }
 
+// An Alt+letter that nothing underlines types nothing into the field that has the focus, in a dialog as on a form of
+// the desk, where the letter went into the field in place of what it held.
+TEST_F(Keys, AnAltLetterThatNothingTakesTypesNothing)
+{
+    run([] { oTaskManager().loadForm("enter_dialog", FormType::Modal); });
+    for (const char* field : {"Description", "Memo"}) {
+        SCOPED_TRACE(field);
+        focus(field);
+        typeText("PUMP");
+        key("Alt+Z, Alt+Shift+Q");
+        EXPECT_EQ(text(field), "PUMP");
+    }
+    press("Cancel");
+
+    openHours();
+    key(accessKey("Pay"));
+    focus("Regular Hrs");
+    typeText("40");
+    key("Alt+Z");
+    EXPECT_EQ(text("Regular Hrs"), "40");
+    press("Cancel");
+}
+
 // Straight after it opens, the focus on its first choice.
 TEST_F(Keys, EnterPrintsTheOwnerListingFromItsConditions)
 {
@@ -244,6 +267,31 @@ TEST_F(Keys, F10AndALoneAltSelectTheMenuBarWhateverTheFormUnderlines)
         key("Esc");
         EXPECT_EQ(selectedPad(), "");
     }
+}
+
+// A pad opened by its own letter, and another opened from the bar by its letter, and Escape back out: the form has its
+// field back, and with it its letters, where the bar kept the keys that the form's letters then opened pads with.
+TEST_F(Keys, TheFormHasItsLettersBackAfterPadsOpenedByTheirLetters)
+{
+    openHours();
+    const QString pay = accessKey("Pay");
+    ASSERT_EQ(pay, "Alt+A");
+    const QString field = focused();
+    key("Alt+Y");
+    EXPECT_EQ(openMenu(), "Payroll");
+    key("Esc");
+    EXPECT_EQ(selectedPad(), "Payroll");
+    key("Alt+A");
+    EXPECT_EQ(openMenu(), "Add-Ons");
+    key("Esc, Esc");
+    EXPECT_EQ(selectedPad(), "");
+    EXPECT_FALSE(isMenuOpen());
+    EXPECT_EQ(focused(), field);
+    key(pay);
+    EXPECT_FALSE(isMenuOpen());
+    EXPECT_TRUE(isEnabled("Regular Hrs"));
+    press("Cancel");
+    press("Close");
 }
 
 // Find New Directory by its letter, with the focus in the list of earlier folders, to which it comes back when the
