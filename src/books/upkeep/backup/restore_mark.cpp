@@ -70,7 +70,7 @@ std::optional<RestoreMark> RestoreMark::place(const QString& folder, const Resto
     if (existsIn(folder, payrollRestoreMark)) return std::nullopt;
     const QString staged = pathIn(folder, newRestoreMark);
     removeFile(staged);
-    File file = File::create(staged);
+    File file = File::createNew(staged);  // Never through a link laid at its name.
     file.write(0, bytesOf(text).toStdString());
     file.sync();
     file.tryLock(holdByte, 1, Lock::Exclusive);

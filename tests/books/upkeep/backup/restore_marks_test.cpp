@@ -164,6 +164,23 @@ TEST_F(RestoreMarks, AMarkThatIsAFolderOrALinkIsSetAsideLikeAnyOtherAndThePayRun
     EXPECT_TRUE(QFileInfo::exists(dataPath() + "/PAYTRAN.PAC"));
 }
 
+TEST_F(PostedRun, AMarkIsNeverWrittenThroughALinkWhereItIsLaidFirst)
+{
+    const QString users = QDir(programPath()).filePath("users.txt");
+    QFile file(users);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the user's own");
+    file.close();
+    ASSERT_TRUE(QFile::link(users, QDir(dataPath()).filePath(newRestoreMark)));
+
+    std::optional<RestoreMark> mark = RestoreMark::place(dataPath(), {.stamp = stamp_, .workstation = "DESK5"});
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->state(), RestoreMark::State::Held);
+    EXPECT_FALSE(QFileInfo(QDir(dataPath()).filePath(payrollRestoreMark)).isSymLink());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the user's own");
+}
+
 /// With the mark writable, or one that the other workstation can only read.
 class UnderWay : public PostedRun, public testing::WithParamInterface<bool> {};
 
