@@ -134,4 +134,13 @@ std::optional<QString> refusalOfTarget(DataSession& session, const QString& sour
     return std::nullopt;
 }
 
+std::optional<QString> exportToFile(DataSession& session, const ExportRequest& request, const QString& target,
+                                    ExportKind kind, QChar delimiter)
+{
+    const QString landing = landingOf(target).value_or(target);
+    if (std::optional<QString> refusal = refusalOfTarget(session, request.source, landing, kind)) return refusal;
+    writeExport(landing, exportRows(session, request), kind, delimiter);
+    return std::nullopt;
+}
+
 }  // namespace talvo

@@ -1,6 +1,5 @@
 // The Export Wizard: a table and its fields, up to four conditions, up to three sort fields, then the file.
 #include "books/upkeep/export_data.h"
-#include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 #include "ui/controls/grid.h"
 #include "ui/screen.h"
@@ -315,15 +314,12 @@ private:
             dialogs().show({"Please enter a filename Save As", Icon::Warning, Buttons::Ok, "Veldmarsh"});
             return;
         }
-        // The file may have been made, or the books moved, since it was chosen. What is judged and written is the
-        // file that the name reaches now, whatever link on the way to it is changed meanwhile.
-        const QString target = landingOf(target_->get_value()).value_or(target_->get_value());
-        if (const std::optional<QString> refusal = refusalOfTarget(session(), source_->get_value(), target, kind())) {
+        // The file may have been made, or the books moved, since it was chosen.
+        if (const std::optional<QString> refusal =
+                exportToFile(session(), request(true), target_->get_value(), kind(), delimiter())) {
             dialogs().stop(*refusal);
             return;
         }
-        const Cursor rows = exportRows(session(), request(true));
-        writeExport(target, rows, kind(), delimiter());
         dialogs().inform(source_->get_value() + " has been exported to " + exportType(kind()).code);
         close();
     }

@@ -88,6 +88,34 @@ TEST_F(ExportDataTest, EveryKindHoldsTheChosenVendorsRowsAndValues)
     }
 }
 
+TEST_F(ExportDataTest, AnExportIsWrittenWhereItsNameLandsAndNeverOverTheBooks)
+{
+    // Through a link to the data folder: refused, and the ledger as it was.
+    const QString books = out_.filePath("books");
+    ASSERT_TRUE(QFile::link(dataPath(), books));
+    const QString ledger = QDir(dataPath()).filePath("TRAN.DBF");
+    QFile original(ledger);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray ledgerBytes = original.readAll();
+    original.close();
+    const std::optional<QString> refusal =
+        exportToFile(session, obrienOf01(), books + "/out/../TRAN.DBF", ExportKind::Delimited, '\t');
+    ASSERT_TRUE(refusal);
+    EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("is a file of the books"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), ledgerBytes);
+
+    // Through a link to a folder of the user's: written there, where the name leads.
+    ASSERT_TRUE(QDir(out_.path()).mkdir("mine"));
+    ASSERT_TRUE(QFile::link(out_.filePath("mine"), out_.filePath("minelink")));
+    EXPECT_FALSE(
+        exportToFile(session, obrienOf01(), out_.filePath("minelink/vendors.txt"), ExportKind::Delimited, ','));
+    QFile written(out_.filePath("mine/vendors.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("O'BRIEN"));
+    EXPECT_FALSE(QFileInfo(out_.filePath("minelink/vendors.txt")).isSymLink());
+}
+
 TEST_F(ExportDataTest, NoTableMemoOrIndexOfTheBooksCanBeTheTarget)
 {
     const QString source = QDir(dataPath()).filePath("VENDOR.DBF");
