@@ -128,7 +128,8 @@ std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& lan
     return kept;
 }
 
-/// The path with each control character as \xNN, so that a message can show it.
+}  // namespace
+
 QString visibly(const QString& path)
 {
     QString shown;
@@ -138,8 +139,6 @@ QString visibly(const QString& path)
                      : QString(character);
     return shown;
 }
-
-}  // namespace
 
 QStringList tableFilesIn(const QString& folder)
 {

@@ -37,6 +37,9 @@ bool isTableFile(const QString& name);
 /// in any case; a table that the user made there is known only by its file.
 bool isBooksFile(const QString& name);
 
+/// The path as a message shows it: each control character as \xNN, so that none hides or rewrites what is shown.
+QString visibly(const QString& path);
+
 /// Where a write to `path` lands, found as the system finds it: through every link and "..", with the steps past the
 /// last that exists taken as written. None past 40 links, where the system gives up as well. A writer that writes
 /// there, and replaces what it finds rather than writing through it, writes the file that was judged, whatever link on
