@@ -77,13 +77,13 @@ bool b_AFE::copyGLFromCompanyToUnit(const QString& fromComp, const QString& toCo
 
 int b_AFE::deleteAFEforUnit(const QString& unit, const QString& comp)
 {
-    return session().update(afe::table, afe::comp == comp && afe::afenumber == unit,
+    return session().update(afe::table, afe::comp == comp && afe::afenumber == unit && !Condition::deleted(),
                             [](Record& row) { row.setDeleted(true); });
 }
 
 int b_AFE::recallAFEforUnit(const QString& unit, const QString& comp)
 {
-    return session().update(afe::table, afe::comp == comp && afe::afenumber == unit,
+    return session().update(afe::table, afe::comp == comp && afe::afenumber == unit && Condition::deleted(),
                             [](Record& row) { row.setDeleted(false); });
 }
 

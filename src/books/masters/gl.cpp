@@ -69,12 +69,14 @@ bool b_GL::copySetOfGL(const QString& fromComp, const QString& toComp)
 
 int b_GL::deleteGLForCompany(const QString& comp)
 {
-    return session().update(gl::table, gl::comp == comp, [](Record& row) { row.setDeleted(true); });
+    return session().update(gl::table, gl::comp == comp && !Condition::deleted(),
+                            [](Record& row) { row.setDeleted(true); });
 }
 
 int b_GL::recallGLForCompany(const QString& comp)
 {
-    return session().update(gl::table, gl::comp == comp, [](Record& row) { row.setDeleted(false); });
+    return session().update(gl::table, gl::comp == comp && Condition::deleted(),
+                            [](Record& row) { row.setDeleted(false); });
 }
 
 Cursor b_GL::sanity_Consolidated()
