@@ -109,6 +109,7 @@ TEST_F(KeyCodeChangeTest, ATableOpenElsewhereOrAFailureHalfWayChangesNothing)
 }
 
 struct KindOfCode {
+    const char* name;
     CodeKind kind;
     QString typ;  ///< What a posting or a scan says that its `reference` is.
     QString oldNo;
@@ -142,12 +143,12 @@ private:
 
 void PrintTo(const KindOfCode& kind, std::ostream* out)
 {
-    *out << kind.oldNo.toStdString();
+    *out << kind.name;
 }
 
 TEST_P(EveryCodeColumn, TakesTheNewNumberOrKeepsTheOldAsTheCatalogueSays)
 {
-    const auto& [kind, typ, oldNo, newNo, held] = GetParam();
+    const auto& [name, kind, typ, oldNo, newNo, held] = GetParam();
     std::set<std::string> tables;
     for (const TableDef& definition : keyCodeTables(session, kind)) tables.insert(definition.name);
     EXPECT_EQ(tables, held);
@@ -173,29 +174,31 @@ TEST_P(EveryCodeColumn, TakesTheNewNumberOrKeepsTheOldAsTheCatalogueSays)
 }
 
 // The tables of each change, as the change has always held them.
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EveryCodeColumn,
-    testing::Values(
-        KindOfCode{CodeKind::Owner,
-                   "O",
-                   "00010",
-                   "00020",
-                   {"CUST", "TRAN", "BANK", "RTRAN", "DOI", "DOIHIST", "REVTOTAL", "REVSTUB", "WHDINFO", "JIBHIST",
-                    "SCANNED"}},
-        KindOfCode{CodeKind::Vendor, "V", "50010", "50020", {"VENDOR", "TRAN", "BANK", "RTRAN", "APCHECK", "SCANNED"}},
-        KindOfCode{CodeKind::Employee,
-                   "E",
-                   "00010",
-                   "00020",
-                   {"EMP", "TRAN", "BANK", "QTRYTD", "PAQTRYTD", "PAYHRS", "PAYREG", "PAYTRAN", "SCANNED"}},
-        KindOfCode{CodeKind::Unit,
-                   "U",
-                   "WELL0001",
-                   "WELL0002",
-                   {"UNIT", "TRAN", "RTRAN", "DOI", "DOIHIST", "LDESC", "JIBHIST", "AFE", "REVTOTAL", "REVSTUB",
-                    "WHDINFO", "SCANNED"}},
-        KindOfCode{
-            CodeKind::Account, "", "99001", "99002", {"GL", "TRAN", "BANK", "RTRAN", "PAYTRAN", "AFE", "VENDOR"}}));
+const KindOfCode kinds[] = {
+    {"Owner",
+     CodeKind::Owner,
+     "O",
+     "00010",
+     "00020",
+     {"CUST", "TRAN", "BANK", "RTRAN", "DOI", "DOIHIST", "REVTOTAL", "REVSTUB", "WHDINFO", "JIBHIST", "SCANNED"}},
+    {"Vendor", CodeKind::Vendor, "V", "50010", "50020", {"VENDOR", "TRAN", "BANK", "RTRAN", "APCHECK", "SCANNED"}},
+    {"Employee",
+     CodeKind::Employee,
+     "E",
+     "00010",
+     "00020",
+     {"EMP", "TRAN", "BANK", "QTRYTD", "PAQTRYTD", "PAYHRS", "PAYREG", "PAYTRAN", "SCANNED"}},
+    {"Unit",
+     CodeKind::Unit,
+     "U",
+     "WELL0001",
+     "WELL0002",
+     {"UNIT", "TRAN", "RTRAN", "DOI", "DOIHIST", "LDESC", "JIBHIST", "AFE", "REVTOTAL", "REVSTUB", "WHDINFO",
+      "SCANNED"}},
+    {"Account", CodeKind::Account, "", "99001", "99002", {"GL", "TRAN", "BANK", "RTRAN", "PAYTRAN", "AFE", "VENDOR"}},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryCodeColumn, testing::ValuesIn(kinds),
+                         [](const testing::TestParamInfo<KindOfCode>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvo
