@@ -49,7 +49,21 @@
 #include "catalogue/whdinfo.h"
 #include "catalogue/wwwdata.h"
 
+#include <algorithm>
+
 namespace talvo {
+
+bool CodeUse::renumbers(CodeKind kind) const
+{
+    return (reach == Renumbered || reach == InPlace) && std::ranges::find(kinds, kind) != kinds.end();
+}
+
+bool TableDef::isHeldByKeyCodeChange(CodeKind kind) const
+{
+    if (!codes) return false;
+    return std::ranges::any_of(
+        codes(), [&](const CodeUse& use) { return use.reach == CodeUse::Renumbered && use.renumbers(kind); });
+}
 
 const std::vector<const TableDef*>& allTables()
 {

@@ -8,6 +8,7 @@
 #include "catalogue/unit.h"
 #include "support/test_books.h"
 
+#include <algorithm>
 #include <set>
 
 namespace talvo {
@@ -25,6 +26,33 @@ TEST(Catalogue, ColumnNamesFitTheFileFormatAndDoNotRepeat)
             EXPECT_FALSE(field.isFree());
         }
         EXPECT_LE(names.size(), 255U) << definition->name;
+    }
+}
+
+TEST(Catalogue, EveryColumnThatMayHoldAMastersNumberSaysWhatTheKeyCodeChangeDoesToIt)
+{
+    for (const TableDef* definition : allTables()) {
+        if (definition->home != Home::DataDirectory) continue;
+        const Schema schema = definition->schema();
+        const CodeUses uses = definition->codes ? definition->codes() : CodeUses{};
+        std::set<std::pair<std::string, CodeKind>> marked;
+        for (const CodeUse& use : uses) {
+            SCOPED_TRACE(definition->name + ("." + std::string(use.column)));
+            EXPECT_NE(schema.find(QString::fromLatin1(use.column)), nullptr);
+            EXPECT_EQ(use.kinds.empty(), use.reach == CodeUse::NoCode);
+            EXPECT_EQ(use.why == nullptr, use.reach == CodeUse::Renumbered);
+            for (const CodeKind kind : use.kinds) EXPECT_TRUE(marked.emplace(use.column, kind).second);
+        }
+        // Owners, vendors, employees and accounts have numbers of five characters and units of eight; a posting's
+        // reference holds that of its source.
+        for (const Field& field : schema.fields()) {
+            const bool mayHoldANumber = field.type == FieldType::Character &&
+                                        (field.width == 5 || field.width == 8 || field.name.ends_with("reference"));
+            if (mayHoldANumber) {
+                EXPECT_TRUE(std::ranges::any_of(uses, [&](const CodeUse& use) { return use.column == field.name; }))
+                    << definition->name << "." << field.name << " is marked neither renumbered, kept nor no number";
+            }
+        }
     }
 }
 

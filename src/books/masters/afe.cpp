@@ -1,5 +1,6 @@
 #include "books/masters/afe.h"
 
+#include "books/masters/master_rows.h"
 #include "catalogue/accounts.h"
 #include "catalogue/unit.h"
 
@@ -77,14 +78,12 @@ bool b_AFE::copyGLFromCompanyToUnit(const QString& fromComp, const QString& toCo
 
 int b_AFE::deleteAFEforUnit(const QString& unit, const QString& comp)
 {
-    return session().update(afe::table, afe::comp == comp && afe::afenumber == unit,
-                            [](Record& row) { row.setDeleted(true); });
+    return markDeleted(session(), afe::table, afe::comp == comp && afe::afenumber == unit, true);
 }
 
 int b_AFE::recallAFEforUnit(const QString& unit, const QString& comp)
 {
-    return session().update(afe::table, afe::comp == comp && afe::afenumber == unit,
-                            [](Record& row) { row.setDeleted(false); });
+    return markDeleted(session(), afe::table, afe::comp == comp && afe::afenumber == unit, false);
 }
 
 }  // namespace talvo

@@ -35,6 +35,7 @@ public:
     /// Fills a unit's chart that is empty with the unit-level accounts of a company's chart. False, copying nothing,
     /// when the unit has accounts: the test and the copy are one transaction, so two workstations cannot both fill it.
     bool copyGLFromCompanyToUnit(const QString& fromComp, const QString& toComp, const QString& toUnit);
+    /// These mark the unit's live rows deleted, or its deleted rows live, and answer how many they changed.
     int deleteAFEforUnit(const QString& unit, const QString& comp);
     int recallAFEforUnit(const QString& unit, const QString& comp);
 

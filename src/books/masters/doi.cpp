@@ -114,12 +114,12 @@ void b_DOI::deleteOwnersForUnit(const UnitKey& unit, const OwnerTypes& types)
 
 int b_DOI::deleteDOIforUnit(const QString& unit, const QString& comp)
 {
-    return session().update(doi::table, ofUnit({comp, unit}), [](Record& row) { row.setDeleted(true); });
+    return markDeleted(session(), doi::table, ofUnit({comp, unit}), true);
 }
 
 int b_DOI::recallDOIforUnit(const QString& unit, const QString& comp)
 {
-    return session().update(doi::table, ofUnit({comp, unit}), [](Record& row) { row.setDeleted(false); });
+    return markDeleted(session(), doi::table, ofUnit({comp, unit}), false);
 }
 
 void b_DOI::copyStatusToStatus(const UnitKey& unit, int statusFrom, int statusTo, const OwnerTypes& types,

@@ -73,7 +73,7 @@ public:
     CopyCheck copyOwnersToUnitCheck(const UnitKey& to, const OwnerTypes& types) const;
     void copyOwnersToUnit(const UnitKey& from, const UnitKey& to, const OwnerTypes& types);
     void deleteOwnersForUnit(const UnitKey& unit, const OwnerTypes& types);
-    // These answer how many rows the unit has.
+    /// These mark the unit's live rows deleted, or its deleted rows live, and answer how many they changed.
     int deleteDOIforUnit(const QString& unit, const QString& comp);
     int recallDOIforUnit(const QString& unit, const QString& comp);
     /// Expense fractions are copied only when working interests are among the `types`.

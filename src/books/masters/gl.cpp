@@ -69,12 +69,12 @@ bool b_GL::copySetOfGL(const QString& fromComp, const QString& toComp)
 
 int b_GL::deleteGLForCompany(const QString& comp)
 {
-    return session().update(gl::table, gl::comp == comp, [](Record& row) { row.setDeleted(true); });
+    return markDeleted(session(), gl::table, gl::comp == comp, true);
 }
 
 int b_GL::recallGLForCompany(const QString& comp)
 {
-    return session().update(gl::table, gl::comp == comp, [](Record& row) { row.setDeleted(false); });
+    return markDeleted(session(), gl::table, gl::comp == comp, false);
 }
 
 Cursor b_GL::sanity_Consolidated()

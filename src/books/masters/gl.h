@@ -30,7 +30,7 @@ public:
     bool doesCompHaveGLs(const QString& comp) const;
     /// Copies the chart without its balances; false when there is none. It does not look at the target.
     bool copySetOfGL(const QString& fromComp, const QString& toComp);
-    // These answer how many accounts they touched.
+    /// These mark the company's live accounts deleted, or its deleted ones live, and answer how many they changed.
     int deleteGLForCompany(const QString& comp);
     int recallGLForCompany(const QString& comp);
 

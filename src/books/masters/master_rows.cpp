@@ -63,6 +63,12 @@ std::vector<NumberUse> convertedRegisterUses(DataSession& session, Column<QStrin
     return uses;
 }
 
+int markDeleted(DataSession& session, const TableDef& table, const Condition& rows, bool deleted)
+{
+    const Condition marked = Condition::deleted();
+    return session.update(table, rows && (deleted ? !marked : marked), [&](Record& row) { row.setDeleted(deleted); });
+}
+
 NumberUse scannedUse(const QString& typ)
 {
     return {scanned::table, scanned::comp, scanned::reference, scanned::typ == typ};

@@ -25,6 +25,9 @@ QString notesFileName(const TableDef& master, const QString& comp, const QString
 bool copyToCompany(DataSession& session, const TableDef& master, const QString& fromComp, const QString& toComp,
                    const Amounts& zeroed);
 
+/// Marks the live rows that meet `rows` deleted, or the deleted ones live again, and answers how many it changed.
+int markDeleted(DataSession& session, const TableDef& table, const Condition& rows, bool deleted);
+
 /// A column that holds a master's number, and the rows in which it does.
 struct NumberUse {
     const TableDef& table;

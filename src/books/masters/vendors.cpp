@@ -137,12 +137,12 @@ bool b_Vendors::copySetOfVendor(const QString& fromComp, const QString& toComp)
 
 int b_Vendors::deleteVendorForCompany(const QString& comp)
 {
-    return session().update(vendor::table, vendor::comp == comp, [](Record& row) { row.setDeleted(true); });
+    return markDeleted(session(), vendor::table, vendor::comp == comp, true);
 }
 
 int b_Vendors::recallVendorForCompany(const QString& comp)
 {
-    return session().update(vendor::table, vendor::comp == comp, [](Record& row) { row.setDeleted(false); });
+    return markDeleted(session(), vendor::table, vendor::comp == comp, false);
 }
 
 void b_Vendors::keyCodeChange(const QString& comp, const QString& oldNo, const QString& newNo)

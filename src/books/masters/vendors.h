@@ -33,7 +33,7 @@ public:
     /// Copies those that the target lacks, without their balances. False when the source has none.
     bool copySetOfVendor(const QString& fromComp, const QString& toComp);
     void copyVendorsToCompany(const QString& fromComp, const QString& toComp) { copySetOfVendor(fromComp, toComp); }
-    // These answer how many vendors they touched.
+    /// These mark the company's live vendors deleted, or its deleted ones live, and answer how many they changed.
     int deleteVendorForCompany(const QString& comp);
     int recallVendorForCompany(const QString& comp);
     /// Gives the vendor another number wherever it is used.

@@ -6,52 +6,17 @@
 #include "books/mods/m_units.h"
 #include "books/mods/m_vendors.h"
 #include "books/payroll/employees.h"
-#include "catalogue/afe.h"
-#include "catalogue/apcheck.h"
-#include "catalogue/bank.h"
-#include "catalogue/doihist.h"
-#include "catalogue/emp.h"
-#include "catalogue/jibhist.h"
-#include "catalogue/ldesc.h"
-#include "catalogue/paqtrytd.h"
-#include "catalogue/payhrs.h"
-#include "catalogue/payreg.h"
-#include "catalogue/paytran.h"
-#include "catalogue/qtrytd.h"
-#include "catalogue/revstub.h"
-#include "catalogue/revtotal.h"
-#include "catalogue/rtran.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/scanned.h"
-#include "catalogue/whdinfo.h"
 
 namespace talvo {
-namespace {
-
-TableList tablesOf(CodeKind kind)
-{
-    switch (kind) {
-    case CodeKind::Owner:
-        return {cust::table,     tran::table,    bank::table,    rtran::table,   doi::table,    doihist::table,
-                revtotal::table, revstub::table, whdinfo::table, jibhist::table, scanned::table};
-    case CodeKind::Vendor:
-        return {vendor::table, tran::table, bank::table, rtran::table, apcheck::table, scanned::table};
-    case CodeKind::Employee:
-        return {emp::table,    tran::table,   bank::table,    qtrytd::table, paqtrytd::table,
-                payhrs::table, payreg::table, paytran::table, scanned::table};
-    case CodeKind::Unit:
-        return {unit::table,    tran::table, rtran::table,    doi::table,     doihist::table, ldesc::table,
-                jibhist::table, afe::table,  revtotal::table, revstub::table, whdinfo::table, scanned::table};
-    case CodeKind::Account:
-        return {gl::table, tran::table, bank::table, rtran::table, paytran::table, afe::table, vendor::table};
-    }
-    return {};
-}
-
-}  // namespace
 
 TableList keyCodeTables(DataSession& session, CodeKind kind)
 {
-    TableList tables = tablesOf(kind);
+    TableList tables;
+    for (const TableDef* definition : allTables()) {
+        if (definition->isHeldByKeyCodeChange(kind)) tables.push_back(*definition);
+    }
     for (const TableDef* registers : {&convertedPayables, &convertedReceivables}) {
         if (session.dataDirectory().exists(registers->name)) tables.push_back(*registers);
     }

@@ -6,8 +6,6 @@
 
 namespace talvo {
 
-enum class CodeKind { Owner, Vendor, Employee, Unit, Account };
-
 struct KeyCodeRequest {
     CodeKind kind;
     QString comp;
@@ -15,7 +13,8 @@ struct KeyCodeRequest {
     QString newNo;
 };
 
-/// The tables that a change of `kind` rewrites, of those that these books have.
+/// The tables that a change of `kind` rewrites, as the catalogue marks them, and the converted registers that these
+/// books have.
 TableList keyCodeTables(DataSession& session, CodeKind kind);
 
 /// Holds all of `keyCodeTables` exclusively, then renumbers in one transaction and says so. False, after the

@@ -27,6 +27,29 @@ inline Schema schemaOf(std::initializer_list<Columns> list)
 using Tags = std::vector<Tag>;
 inline constexpr bool candidate = true;
 
+using CodeKinds = std::vector<CodeKind>;
+
+/// The column takes a master's new number, in a table that the key code change holds alone.
+inline CodeUse renumbered(const AnyColumn& column, CodeKinds kinds)
+{
+    return {column.name, std::move(kinds), CodeUse::Renumbered};
+}
+/// The column takes a master's new number, in a table that the key code change does not hold alone.
+inline CodeUse renumberedInPlace(const AnyColumn& column, CodeKinds kinds, const char* why)
+{
+    return {column.name, std::move(kinds), CodeUse::InPlace, why};
+}
+/// The column keeps a master's old number.
+inline CodeUse kept(const AnyColumn& column, CodeKinds kinds, const char* why)
+{
+    return {column.name, std::move(kinds), CodeUse::Kept, why};
+}
+/// The column is as wide as a master's number, but holds something else.
+inline CodeUse noCode(const AnyColumn& column, const char* what)
+{
+    return {column.name, {}, CodeUse::NoCode, what};
+}
+
 namespace firstRows {
 void bakdat(Table& table);
 void chksetup(Table& table);

@@ -28,6 +28,13 @@ const TableDef tran::table{
                         {tag::reference, "reference"},
                         {tag::trandt, "trandt"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(reference, {CodeKind::Owner, CodeKind::Vendor, CodeKind::Employee}),
+                            renumbered(glnum, {CodeKind::Account}), renumbered(lease, {CodeKind::Unit}),
+                            kept(glnumppay, {CodeKind::Account}, "nothing reads or writes it"),
+                            noCode(notes, "a note typed on an invoice")};
+        },
 };
 
 const TableDef rtran::table{
@@ -39,6 +46,15 @@ const TableDef rtran::table{
     .tags =
         [] {
             return Tags{{tag::rtran, "tran_id", candidate}, {tag::tran, "tran_id"}, {tag::inv, "inv_id"}};
+        },
+    .codes =
+        [] {
+            return CodeUses{renumbered(reference, {CodeKind::Owner, CodeKind::Vendor}),
+                            kept(reference, {CodeKind::Employee}, "an employee's change leaves the recurrent entries"),
+                            renumbered(glnum, {CodeKind::Account}),
+                            renumbered(lease, {CodeKind::Unit}),
+                            kept(glnumppay, {CodeKind::Account}, "nothing reads or writes it"),
+                            noCode(notes, "a note typed on an invoice")};
         },
 };
 
@@ -77,6 +93,11 @@ const TableDef bank::table{
                         {tag::tran_id, "b_fk_tran"},
                         {tag::report, "comp+glnum+STR(VAL(chknum))+SYS(11,trandt)"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(reference, {CodeKind::Owner, CodeKind::Vendor, CodeKind::Employee}),
+                            renumbered(glnum, {CodeKind::Account})};
+        },
 };
 
 const TableDef apcheck::table{
@@ -91,6 +112,7 @@ const TableDef apcheck::table{
                         {tag::inv_id, "ck_fk_inv"},
                         {tag::ven_order, "ckcomp+ckvend+ckinv"}};
         },
+    .codes = [] { return CodeUses{renumbered(ckvend, {CodeKind::Vendor})}; },
 };
 
 const TableDef payregap::table{
@@ -102,6 +124,11 @@ const TableDef payregap::table{
     .tags =
         [] {
             return Tags{{tag::payregap, "comp+number"}};
+        },
+    .codes =
+        [] {
+            return CodeUses{kept(number, {CodeKind::Vendor},
+                                 "the register of the last run of A/P checks, emptied when the next one starts")};
         },
 };
 

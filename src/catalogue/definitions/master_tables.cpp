@@ -42,6 +42,7 @@ const TableDef gl::table{
         [] {
             return Tags{{tag::gl, "comp+glnum"}};
         },
+    .codes = [] { return CodeUses{renumbered(glnum, {CodeKind::Account})}; },
 };
 
 const TableDef afe::table{
@@ -55,6 +56,10 @@ const TableDef afe::table{
     .tags =
         [] {
             return Tags{{tag::afe, "comp+afenumber+afenum"}, {tag::lease, "afenumber"}};
+        },
+    .codes =
+        [] {
+            return CodeUses{renumbered(afenumber, {CodeKind::Unit}), renumbered(afenum, {CodeKind::Account})};
         },
 };
 
@@ -73,6 +78,12 @@ const TableDef unit::table{
         [] {
             return Tags{{tag::unit, "comp+number"}};
         },
+    .codes =
+        [] {
+            return CodeUses{
+                renumbered(number, {CodeKind::Unit}),
+                kept(masunit, {CodeKind::Unit}, "a master unit keeps its number when one of its units changes")};
+        },
 };
 
 const TableDef doi::table{
@@ -89,6 +100,10 @@ const TableDef doi::table{
         [] {
             return Tags{{tag::doi, "comp+owner+lnumber"}, {tag::doia, "comp+lnumber+owner"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(owner, {CodeKind::Owner}), renumbered(lnumber, {CodeKind::Unit})};
+        },
 };
 
 const TableDef doihist::table{
@@ -100,6 +115,10 @@ const TableDef doihist::table{
     .tags =
         [] {
             return Tags{{tag::doihist, "comp+owner+lnumber"}, {tag::doihista, "comp+lnumber+owner"}};
+        },
+    .codes =
+        [] {
+            return CodeUses{renumbered(owner, {CodeKind::Owner}), renumbered(lnumber, {CodeKind::Unit})};
         },
 };
 
@@ -123,6 +142,7 @@ const TableDef cust::table{
         [] {
             return Tags{{tag::cust, "comp+number"}};
         },
+    .codes = [] { return CodeUses{renumbered(number, {CodeKind::Owner})}; },
 };
 
 const TableDef vendor::table{
@@ -143,6 +163,10 @@ const TableDef vendor::table{
         [] {
             return Tags{{tag::vendor, "comp+number"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(number, {CodeKind::Vendor}), renumbered(gl, {CodeKind::Account})};
+        },
 };
 
 const TableDef action::table{
@@ -155,6 +179,7 @@ const TableDef action::table{
         [] {
             return Tags{{tag::action, "c_id", candidate}, {tag::actiona, "nextdate"}};
         },
+    .codes = [] { return CodeUses{noCode(type, "the kind of action")}; },
 };
 
 const TableDef land::table{
@@ -172,6 +197,15 @@ const TableDef land::table{
         [] {
             return Tags{{tag::land, "comp+pnum+lnum"}};
         },
+    .codes =
+        [] {
+            return CodeUses{noCode(status, "the lease's status"),
+                            noCode(section, "part of the legal location"),
+                            kept(lowner, {CodeKind::Owner}, "typed on the land record, not looked up among the owners"),
+                            noCode(block, "part of the legal location"),
+                            noCode(townsp, "part of the legal location"),
+                            noCode(lrange, "part of the legal location")};
+        },
 };
 
 const TableDef ldesc::table{
@@ -184,6 +218,7 @@ const TableDef ldesc::table{
         [] {
             return Tags{{tag::ldesc, "comp+unit"}};
         },
+    .codes = [] { return CodeUses{renumbered(unit, {CodeKind::Unit})}; },
 };
 
 const TableDef scanned::table{
@@ -195,6 +230,11 @@ const TableDef scanned::table{
     .tags =
         [] {
             return Tags{{tag::scanned, "comp+reference+typ"}};
+        },
+    .codes =
+        [] {
+            return CodeUses{
+                renumbered(reference, {CodeKind::Owner, CodeKind::Vendor, CodeKind::Employee, CodeKind::Unit})};
         },
 };
 

@@ -25,6 +25,10 @@ const TableDef emp::table{
         [] {
             return Tags{{tag::emp, "comp+enumb"}, {tag::empa, "LEFT(ename,15)"}, {tag::empb, "comp+eclcode+enumb"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(enumb, {CodeKind::Employee}), noCode(eclcode, "the employee's class")};
+        },
 };
 
 const TableDef qtrytd::table{
@@ -44,6 +48,7 @@ const TableDef qtrytd::table{
         [] {
             return Tags{{tag::qtrytd, "comp+enumb"}};
         },
+    .codes = [] { return CodeUses{renumbered(enumb, {CodeKind::Employee})}; },
 };
 
 const TableDef paqtrytd::table{
@@ -59,6 +64,7 @@ const TableDef paqtrytd::table{
         [] {
             return Tags{{tag::paqtrytd, "tcomp+tenumb"}};
         },
+    .codes = [] { return CodeUses{renumbered(tenumb, {CodeKind::Employee})}; },
 };
 
 const TableDef paytran::table{
@@ -66,6 +72,10 @@ const TableDef paytran::table{
     .schema =
         [] {
             return schemaOf({tcomp, treference, tglnum, tgltranamt, tcd, tdesc, ttrandt, upd_stamp});
+        },
+    .codes =
+        [] {
+            return CodeUses{renumbered(treference, {CodeKind::Employee}), renumbered(tglnum, {CodeKind::Account})};
         },
 };
 
@@ -76,6 +86,7 @@ const TableDef payhrs::table{
             return schemaOf({comp, enumb, upd_date, reghrs, ovrhrs, vachrs, holhrs, sichrs, regpay, ovrpay, vacpay,
                              holpay, sicpay, othpay, netpay, totpay, empfiwag, empmewag});
         },
+    .codes = [] { return CodeUses{renumbered(enumb, {CodeKind::Employee})}; },
 };
 
 const TableDef payreg::table{
@@ -88,6 +99,7 @@ const TableDef payreg::table{
         [] {
             return Tags{{tag::payreg, "comp+number"}};
         },
+    .codes = [] { return CodeUses{renumbered(number, {CodeKind::Employee})}; },
 };
 
 const TableDef paytax::table{

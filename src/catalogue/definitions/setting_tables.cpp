@@ -35,6 +35,22 @@ const TableDef install::table{
                  defaultco, autocomp,   autofill,   emaillib,   lefmargin1, sppercent,  sptamt,     sposamt,
                  detintable});
         },
+    .codes =
+        [] {
+            CodeUses uses;
+            for (const AnyColumn& account : {empficagl, coficagl, coeficagl, payexpgl, fedtaxgl, ded1gl, ded2gl, ded3gl,
+                                             spded1gl, spded2gl, empmedgl, comedgl, coemedgl})
+                uses.push_back(renumberedInPlace(account, {CodeKind::Account}, "in the settings, which all share"));
+            for (const AnyColumn& account :
+                 {ded4gl, ded5gl, dedpre1gl, dedpre2gl, dedreim1gl, futagl, sutagl, cofutagl, cosutagl}) {
+                uses.push_back(kept(account, {CodeKind::Account},
+                                    "of the payroll's accounts, only those of the federal tax, FICA, Medicare, "
+                                    "payroll expense, deductions 1 to 3 and the special deductions follow"));
+            }
+            for (const AnyColumn& account : {ok_nr_gl, ok_pt_gl, nm_nr_gl})
+                uses.push_back(kept(account, {CodeKind::Account}, "the owners' state withholding accounts stay"));
+            return uses;
+        },
     .firstRows = firstRows::install,
 };
 
@@ -48,6 +64,7 @@ const TableDef chksetup::table{
         [] {
             return Tags{{tag::chksetup, "prntype+chktype+STR(itemrow)+STR(itemcol)"}};
         },
+    .codes = [] { return CodeUses{noCode(prntype, "the kind of printer")}; },
     .firstRows = firstRows::chksetup,
 };
 
@@ -114,6 +131,7 @@ const TableDef transmit::table{
         [] {
             return Tags{{tag::transmit, "compnum"}};
         },
+    .codes = [] { return CodeUses{noCode(ctrlcode, "the transmitter's control code")}; },
 };
 
 const TableDef submit::table{
@@ -124,6 +142,7 @@ const TableDef submit::table{
                              compst, compzip, compemail, recvname, recvadd1, recvadd2,  recvcity,
                              recvst, recvzip, conname,   conph,    conemail, connotify, concode});
         },
+    .codes = [] { return CodeUses{noCode(pin, "the filer's PIN")}; },
 };
 
 const TableDef frmstate::table{

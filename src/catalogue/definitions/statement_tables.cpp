@@ -20,6 +20,10 @@ const TableDef jibhist::table{
         [] {
             return Tags{{tag::jibhist, "comp+owner+lnumber+ALLTRIM(stamp)"}, {tag::jibhistA, "comp+owner+lnumber"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(owner, {CodeKind::Owner}), renumbered(lnumber, {CodeKind::Unit})};
+        },
 };
 
 const TableDef revtotal::table{
@@ -32,6 +36,10 @@ const TableDef revtotal::table{
                              rnonrtaxg, rnonrtaxn,  rpasthtax,  rbalfwd,  nettedout,  ramttowhd,  ramtrelwhd,
                              rwhold,    hasupdated, chkprinted, dirdep,   rchecknum});
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(rowner, {CodeKind::Owner}), renumbered(runit, {CodeKind::Unit})};
+        },
 };
 
 const TableDef revstub::table{
@@ -40,6 +48,10 @@ const TableDef revstub::table{
         [] {
             return schemaOf({scomp, sowner, sunit, strandate, sproddate, sgldesc, svolume, sprice, sbtu, samount,
                              spercent, sosamount, sclass, stype, snetout, swhold});
+        },
+    .codes =
+        [] {
+            return CodeUses{renumbered(sowner, {CodeKind::Owner}), renumbered(sunit, {CodeKind::Unit})};
         },
 };
 
@@ -54,16 +66,29 @@ const TableDef whdinfo::table{
         [] {
             return Tags{{tag::whdinfo, "scomp+sowner"}};
         },
+    .codes =
+        [] {
+            return CodeUses{renumbered(sowner, {CodeKind::Owner}), renumbered(sunit, {CodeKind::Unit})};
+        },
 };
 
 const TableDef jibrec::table{
     .name = "JIBREC",
     .schema = [] { return tran::table.schema(); },
+    .codes =
+        [] {
+            constexpr const char* lastRun = "the postings of the last statement run, copied anew by the next";
+            return CodeUses{kept(reference, {CodeKind::Owner, CodeKind::Vendor, CodeKind::Employee}, lastRun),
+                            kept(glnum, {CodeKind::Account}, lastRun), kept(lease, {CodeKind::Unit}, lastRun),
+                            kept(glnumppay, {CodeKind::Account}, "nothing reads or writes it"),
+                            noCode(notes, "a note typed on an invoice")};
+        },
 };
 
 const TableDef invnum::table{
     .name = "INVNUM",
     .schema = [] { return schemaOf({arcus}); },
+    .codes = [] { return CodeUses{noCode(arcus, "the last invoice number issued")}; },
     .firstRows = firstRows::invnum,
 };
 

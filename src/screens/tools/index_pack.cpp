@@ -29,6 +29,9 @@ constexpr FileChoice files[] = {
     {"Bank Reconciliation", "BANK.DBF"},
 };
 
+// Ticked, it counts as a choice of its own, though it names no file that has indexes.
+constexpr FileChoice selectAll{"Select All", "T_LAND"};
+
 class index_pack : public frm {
 public:
     explicit index_pack(const QString& cAction)
@@ -39,8 +42,8 @@ public:
         Panel& right = sides.column();
         for (const FileChoice& choice : files)
             boxes_.push_back(&(boxes_.size() * 2 < std::size(files) ? left : right).add<chk>(choice.caption));
-        chk& all = right.add<chk>("Select All");
-        all.onChange([this, &all] { invert(all.get_value()); });
+        all_ = &right.add<chk>(selectAll.caption);
+        all_->onChange([this] { invert(all_->get_value()); });
 
         const QString icon = isPack() ? "edit-table-delete-row" : "view-sort-ascending";
         addButton(work_, [this] { rebuildTicked(); }).icon(icon);
@@ -63,6 +66,7 @@ private:
         for (size_t place = 0; place < boxes_.size(); ++place) {
             if (boxes_[place]->get_value()) names << files[place].file;
         }
+        if (all_->get_value()) names << selectAll.file;
         if (names.isEmpty()) return dialogs().warn("No file(s) have been selected.");
         rebuild(names, isPack());
     }
@@ -79,6 +83,7 @@ private:
 
     const QString work_;
     std::vector<chk*> boxes_;
+    chk* all_;
     cmd* cancel_;
     bool allTicked_ = false;
 };

@@ -1,9 +1,15 @@
+#include "books/mods/m_afe.h"
+#include "books/mods/m_doi.h"
+#include "books/mods/m_gl.h"
 #include "books/mods/m_invoice.h"
 #include "books/mods/m_units.h"
+#include "books/mods/m_vendors.h"
 #include "catalogue/afe.h"
 #include "catalogue/doihist.h"
+#include "catalogue/gl.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/jibrec.h"
+#include "catalogue/vendor.h"
 #include "postings_test.h"
 
 namespace talvo {
@@ -108,6 +114,57 @@ TEST_F(UnitsTest, RenumberingReachesEveryTableOfOneCompany)
 
     addUnit("WELL2");
     EXPECT_THROW(units.keyCodeChange("01", "WELL2", "NEWWELL1"), Error);
+}
+
+// What deleting or recalling a unit or a company offers to do to its other files.
+TEST_F(UnitsTest, TheCascadesOfAUnitAndACompanyCountTheRowsThatTheyChange)
+{
+    addCompany("02");
+    for (const char* number : {"WELL1", "WELL2"}) addUnit(number);
+    for (const char* owner : {"10001", "10002", "10003"}) addInterest(owner, "WELL1", ownerType::working, 0.25_d);
+    addInterest("10001", "WELL2", ownerType::working, 1);
+    for (const char* number : {"50001", "50002"}) addVendor(number);
+    addVendor("50001", {{vendor::comp, "02"}});
+
+    AFE charts{session};
+    DOI owners{session};
+    GL accounts{session};
+    Vendors vendors{session};
+    struct Cascade {
+        const TableDef& definition;
+        Condition rows;
+        Condition oneRow;
+        std::function<int()> remove;
+        std::function<int()> recall;
+    };
+    const Cascade cascades[] = {
+        {afe::table, afe::comp == "01" && afe::afenumber == "WELL1", afe::afenum == "30100",
+         [&] { return charts.deleteAFEforUnit("WELL1", "01"); },
+         [&] { return charts.recallAFEforUnit("WELL1", "01"); }},
+        {doi::table, doi::comp == "01" && doi::lnumber == "WELL1", doi::owner == "10002",
+         [&] { return owners.deleteDOIforUnit("WELL1", "01"); },
+         [&] { return owners.recallDOIforUnit("WELL1", "01"); }},
+        {gl::table, gl::comp == "01", gl::glnum == "30100", [&] { return accounts.deleteGLForCompany("01"); },
+         [&] { return accounts.recallGLForCompany("01"); }},
+        {vendor::table, vendor::comp == "01", vendor::number == "50002",
+         [&] { return vendors.deleteVendorForCompany("01"); }, [&] { return vendors.recallVendorForCompany("01"); }},
+    };
+    for (const Cascade& cascade : cascades) {
+        SCOPED_TRACE(cascade.definition.name);
+        const int all = session.count(cascade.definition, cascade.rows);
+        const int others = session.count(cascade.definition, !cascade.rows);
+        ASSERT_GT(all, 1);
+        ASSERT_GT(others, 0);
+        session.update(cascade.definition, cascade.rows && cascade.oneRow, [](Record& row) { row.setDeleted(true); });
+
+        EXPECT_EQ(cascade.remove(), all - 1);
+        EXPECT_EQ(cascade.remove(), 0);
+        EXPECT_EQ(session.count(cascade.definition, cascade.rows && Condition::deleted()), all);
+        EXPECT_EQ(cascade.recall(), all);
+        EXPECT_EQ(cascade.recall(), 0);
+        EXPECT_EQ(session.count(cascade.definition, Condition::deleted()), 0);
+        EXPECT_EQ(session.count(cascade.definition, !cascade.rows), others);
+    }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include "books/upkeep/key_code_change.h"
 
 #include "books/masters/master_rows.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
 #include "catalogue/emp.h"
+#include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/paytran.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 #include "support/full_disk.h"
 #include "support/test_books.h"
+
+#include <set>
 
 namespace talvo {
 namespace {
@@ -103,6 +107,98 @@ TEST_F(KeyCodeChangeTest, ATableOpenElsewhereOrAFailureHalfWayChangesNothing)
     EXPECT_THAT(uses("00010"), ElementsAre(1, 1, 1, 1, 1, 1));
     EXPECT_THAT(uses("00020"), ElementsAre(0, 0, 0, 0, 0, 0));
 }
+
+struct KindOfCode {
+    const char* name;
+    CodeKind kind;
+    QString typ;  ///< What a posting or a scan says that its `reference` is.
+    QString oldNo;
+    QString newNo;
+    std::set<std::string> held;
+};
+
+class EveryCodeColumn : public BooksTest, public testing::WithParamInterface<KindOfCode> {
+protected:
+    /// Puts the old number in a row of its own, of company "01", or in the settings' one row.
+    void place(const TableDef& definition, const QString& column)
+    {
+        const QString number = GetParam().oldNo;
+        if (&definition == &install::table) {
+            session.update(install::table, {}, [&](Record& row) { row.setValue(column, number); });
+            return;
+        }
+        Table stored = table(definition);
+        Record row = stored.blank();
+        for (const Field& field : row.schema().fields()) {
+            if (field.width == 2 && field.name.ends_with("comp")) row.setValue(field, firstCompany);
+            if (field.name == "typ") row.setValue(field, GetParam().typ);
+            if (field.name.ends_with("_id") && !field.isText()) row.setValue(field, ++rows_);
+        }
+        stored.append(row.setValue(column, number));
+    }
+
+private:
+    int rows_ = 0;  // Of those placed, so that each has keys of its own.
+};
+
+void PrintTo(const KindOfCode& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
+TEST_P(EveryCodeColumn, TakesTheNewNumberOrKeepsTheOldAsTheCatalogueSays)
+{
+    const auto& [name, kind, typ, oldNo, newNo, held] = GetParam();
+    std::set<std::string> tables;
+    for (const TableDef& definition : keyCodeTables(session, kind)) tables.insert(definition.name);
+    EXPECT_EQ(tables, held);
+
+    struct Placed {
+        const TableDef& definition;
+        QString column;
+        bool follows;
+    };
+    std::vector<Placed> placed;
+    for (const TableDef* definition : allTables()) {
+        for (const CodeUse& use : definition->codes ? definition->codes() : CodeUses{}) {
+            if (std::ranges::find(use.kinds, kind) == use.kinds.end()) continue;
+            placed.push_back({*definition, QString::fromLatin1(use.column), use.renumbers(kind)});
+            place(*definition, placed.back().column);
+        }
+    }
+    ASSERT_TRUE(changeKeyCode(session, {kind, firstCompany, oldNo, newNo}));
+    for (const auto& [definition, column, follows] : placed) {
+        SCOPED_TRACE(definition.name + ("." + column.toStdString()));
+        EXPECT_EQ(session.count(definition, Condition(column, Comparison::Equal, follows ? newNo : oldNo)), 1);
+    }
+}
+
+// The tables of each change, as the change has always held them.
+const KindOfCode kinds[] = {
+    {"Owner",
+     CodeKind::Owner,
+     "O",
+     "00010",
+     "00020",
+     {"CUST", "TRAN", "BANK", "RTRAN", "DOI", "DOIHIST", "REVTOTAL", "REVSTUB", "WHDINFO", "JIBHIST", "SCANNED"}},
+    {"Vendor", CodeKind::Vendor, "V", "50010", "50020", {"VENDOR", "TRAN", "BANK", "RTRAN", "APCHECK", "SCANNED"}},
+    {"Employee",
+     CodeKind::Employee,
+     "E",
+     "00010",
+     "00020",
+     {"EMP", "TRAN", "BANK", "QTRYTD", "PAQTRYTD", "PAYHRS", "PAYREG", "PAYTRAN", "SCANNED"}},
+    {"Unit",
+     CodeKind::Unit,
+     "U",
+     "WELL0001",
+     "WELL0002",
+     {"UNIT", "TRAN", "RTRAN", "DOI", "DOIHIST", "LDESC", "JIBHIST", "AFE", "REVTOTAL", "REVSTUB", "WHDINFO",
+      "SCANNED"}},
+    {"Account", CodeKind::Account, "", "99001", "99002", {"GL", "TRAN", "BANK", "RTRAN", "PAYTRAN", "AFE", "VENDOR"}},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryCodeColumn, testing::ValuesIn(kinds),
+                         [](const testing::TestParamInfo<KindOfCode>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvo

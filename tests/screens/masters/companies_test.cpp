@@ -56,6 +56,51 @@ TEST_F(MastersTest, ANewCompanyCopiesEachFileOnce)
     EXPECT_EQ(session.count(vendor::table, Condition::deleted()), session.count(vendor::table, vendor::comp == "07"));
 }
 
+TEST_F(MastersTest, EachCompanyCascadeSaysWhetherItFoundRowsToChange)
+{
+    const struct Step {
+        const char* button;
+        Answer cascades;
+        QStringList said;
+    } steps[] = {
+        {"Delete", No, {}},
+        {"Recall",
+         Yes,
+         {"No Records found in Company Chart of Accounts to Recall for company 01",
+          "No Records found in Vendor File to Recall for company 01"}},
+        {"Delete", Yes, {"Company Chart of Accounts Deleted for company 01", "Vendor Accounts Deleted for company 01"}},
+        {"Recall", No, {}},
+        {"Delete",
+         Yes,
+         {"No Records found in Company Chart of Accounts to Delete for company 01",
+          "No Records found in Vendor File to Delete for company 01"}},
+        {"Recall",
+         Yes,
+         {"Company Chart of Accounts Recalled for company 01", "Vendor Accounts Recalled for company 01"}},
+    };
+    const auto live = [this](const TableDef& definition, const Condition& condition) {
+        return session.count(definition, condition && !Condition::deleted());
+    };
+    const int accounts = live(gl::table, gl::comp == "01");
+    const int vendors = live(vendor::table, vendor::comp == "01");
+    ASSERT_GT(accounts * vendors, 0);
+    menu("File Maintenance > Company Heading");
+    selectRow(findRow("01"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        const QString verb = step.button;
+        press(verb);
+        if (verb == "Delete") expectMessage("Are you sure", Yes);
+        expectMessage(verb + " Company Chart of Accounts?", step.cascades);
+        expectMessage(verb + " Vendor Accounts?", step.cascades);
+        for (const QString& result : step.said) EXPECT_EQ(expectMessage(result), result);
+        EXPECT_EQ(message(), "");
+    }
+    EXPECT_EQ(live(glmhed::table, glmhed::compnum == "01"), 1);
+    EXPECT_EQ(live(gl::table, gl::comp == "01"), accounts);
+    EXPECT_EQ(live(vendor::table, vendor::comp == "01"), vendors);
+}
+
 TEST_F(MastersTest, ClearingTheEFileSettingsSavesAtOnce)
 {
     change(glmhed::table, {{glmhed::e_issetup, true}, {glmhed::e_userid, "someone1"}});

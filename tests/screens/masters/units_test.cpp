@@ -152,6 +152,46 @@ TEST_F(UnitScreen, DeletedAndRecalledWithItsOwnersItReturnsWhole)
     EXPECT_TRUE(bytes() == before);
 }
 
+TEST_F(UnitScreen, EachCascadeSaysWhetherItFoundRowsToChange)
+{
+    const struct Step {
+        const char* button;
+        Answer cascades;
+        QStringList said;
+    } steps[] = {
+        {"Delete", No, {}},
+        {"Recall",
+         Yes,
+         {"No deleted records found in Unit Chart of Accounts to Delete for Unit BRANDT-1",
+          "No deleted owners found in DOI to Delete for unit BRANDT-1"}},
+        {"Delete", Yes, {"Unit Chart of Accounts Deleted for Unit BRANDT-1", "DOI Owners Deleted for Unit BRANDT-1"}},
+        {"Recall", No, {}},
+        {"Delete",
+         Yes,
+         {"No Records found in Unit Chart of Accounts to Delete for Unit BRANDT-1",
+          "No Owners Found in DOI to Delete for unit BRANDT-1"}},
+        {"Recall", Yes, {"Unit Chart of Accounts recalled for Unit BRANDT-1", "DOI Owners recalled for Unit BRANDT-1"}},
+    };
+    const int charts = live(afe::table, afe::afenumber == brandt);
+    const int owners = live(doi::table, doi::lnumber == brandt);
+    ASSERT_GT(charts * owners, 0);
+    openOn(brandt);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        const bool deleting = QString(step.button) == "Delete";
+        press(step.button);
+        if (deleting) expectMessage("Are you sure", Yes);
+        expectMessage(deleting ? "Delete Unit Chart of Accounts?" : "Recall Unit Chart of Accounts?", step.cascades);
+        expectMessage(deleting ? "Delete DOI Owners for this Unit?" : "Recall DOI Owners for this Unit?",
+                      step.cascades);
+        for (const QString& result : step.said) EXPECT_EQ(expectMessage(result), result);
+        EXPECT_EQ(message(), "");
+    }
+    EXPECT_EQ(live(unit::table, unit::number == brandt), 1);
+    EXPECT_EQ(live(afe::table, afe::afenumber == brandt), charts);
+    EXPECT_EQ(live(doi::table, doi::lnumber == brandt), owners);
+}
+
 TEST_F(UnitScreen, NotesAreEditedPrintedAndKeptInsideTheirFolder)
 {
     change(unit::table, {{unit::notes, "../OUT.txt"}}, unit::number == brandt);

@@ -74,6 +74,28 @@ TEST_F(UpkeepScreens, IndexKeepsDeletedRowsAndPackRemovesThoseOfTheChosenFiles)
     EXPECT_TRUE(rows(vendor::table).empty());
 }
 
+TEST_F(UpkeepScreens, SelectAllAloneCountsAsAChoiceThatRebuildsNothing)
+{
+    session.update(vendor::table, {}, [](Record& row) { row.setDeleted(true); });
+    for (const QString& work : QStringList{"Index", "Pack"}) {
+        SCOPED_TRACE(work.toStdString());
+        session.closeTables();
+        menu("Tools > Data Maintenence > " + work);
+        for (const char* box :
+             {"GL Transaction", "GL Chart of Accounts for Company", "Vendor", "Unit", "A/P Computer Checks",
+              "Recurrent Transaction", "Company Heading", "Owner/Customer", "Division of Interest",
+              "GL Chart of Accounts for Unit", "Employee", "Employee Quarter & YTD Values", "Critical Action",
+              "Land Management", "Bank Reconciliation"})
+            tick(box);
+        tick("Select All");
+        EXPECT_FALSE(isTicked("Vendor"));
+        press(work);
+        expectMessage(work + " is complete.");
+        press("Cancel");
+        EXPECT_EQ(rows(vendor::table).size(), 1);
+    }
+}
+
 TEST_F(UpkeepScreens, ARestoreUndoesWhatWasPostedSinceTheBackup)
 {
     const QString folder = programPath() + "/My Backups";
