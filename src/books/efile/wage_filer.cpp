@@ -179,6 +179,12 @@ bool WageFiler::soapInit()
     return true;
 }
 
+void WageFiler::failed()
+{
+    wasError_ = true;
+    if (!failure_.isEmpty()) tellLost();
+}
+
 void WageFiler::tellLost()
 {
     session_.dialogs().warn(failure_.isEmpty() ? connectionLost : connectionLost + "\n\n" + failure_);
@@ -277,7 +283,7 @@ WageFiler::Cost WageFiler::getUnconfirmedBatchCost(const QString& userId, const 
         else if (const pugi::xml_node total = xml::find(answer, "TotalCost"))
             cost.totalCost = xml::text(total).trimmed();
     } catch (const Error&) {
-        wasError_ = true;
+        failed();
     }
     return cost;
 }
@@ -307,6 +313,13 @@ bool WageFiler::confirm(const Request& request, const QString& formType, const Q
 
 bool WageFiler::getUserAccountData(const QString& userId, const QString& password)
 {
+    if (askUserAccountData(userId, password)) return true;
+    if (!failureTold_ && !failure_.isEmpty()) tellLost();
+    return false;
+}
+
+bool WageFiler::askUserAccountData(const QString& userId, const QString& password)
+{
     if (!soapInit()) return false;
     try {
         const Waiting wait(*this, waiting);
@@ -334,7 +347,7 @@ bool WageFiler::getUserData(const QString& clientId, const QString& email)
         reply_ = parseReply(replies::credentials, call("GetUserData", root));
         return true;
     } catch (const Error&) {
-        wasError_ = true;
+        failed();
         return false;
     }
 }
@@ -352,9 +365,10 @@ int WageFiler::emailCredentials(const QString& userId, const QString& subject, c
         bool isNumber = false;
         const int code = simpleResult(call("EmailCredentials", root)).toInt(&isNumber);
         if (isNumber) return code;
+        wasError_ = true;
     } catch (const Error&) {
+        failed();
     }
-    wasError_ = true;
     return 0;
 }
 
@@ -405,7 +419,7 @@ bool WageFiler::isCorrectCredForCompany(const QString& company, const QString& u
         session_.dialogs().warn("User ID does not match ID in Company file.");
         return false;
     }
-    const bool known = getUserAccountData(userId, password) && !reply_.empty();
+    const bool known = askUserAccountData(userId, password) && !reply_.empty();
     reply_ = {};
     return known;
 }

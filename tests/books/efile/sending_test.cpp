@@ -15,6 +15,7 @@ namespace talvo {
 namespace {
 
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 constexpr char userId[] = "bluestem1";
 constexpr char password[] = "Secret2021pw";
@@ -332,6 +333,42 @@ TEST_F(EFileTest, AnAnswerTooLargeOrTooSlowEndsInAMessage)
         EXPECT_THAT(shown.toStdString(), HasSubstr("Connection Error - 2")) << c.mode;
         EXPECT_THAT(shown.toStdString(), HasSubstr(c.says)) << c.mode;
     }
+}
+
+TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
+{
+    EFileSettings hurried = servers.settings();
+    hurried.timeoutSeconds = 2;
+    hurried.deadlineSeconds = 4;
+    WageFiler client(session, hurried, false);
+    ASSERT_TRUE(client.soapInit()) << "the description comes quickly";
+    const auto calls = std::to_array<std::pair<const char*, std::function<void()>>>({
+        {"GetUserAccountData", [&] { EXPECT_FALSE(client.getUserAccountData(userId, password)); }},
+        {"GetUserData", [&] { EXPECT_FALSE(client.getUserData("73842", "office@bluestem.example")); }},
+        {"EmailCredentials", [&] { EXPECT_EQ(client.emailCredentials(userId, "Lost password", "E-File"), 0); }},
+        {"GetUnconfirmedBatchCost",
+         [&] { EXPECT_EQ(client.getUnconfirmedBatchCost(userId, password, "77001").totalCost, "0.00"); }},
+    });
+    const std::pair<const char*, int> replies[] = {{"huge", 0}, {"huge", 1}, {"silent", 0}};
+    for (const auto& [mode, code] : replies) {
+        SCOPED_TRACE(mode);
+        servers.answer("AccountSetup", "1", mode, code);
+        EXPECT_EQ(client.accountSetup(client.accountRequest()), -55);
+        const QStringList setUp = dialogs.takeShown();
+        ASSERT_EQ(setUp.size(), 1);
+        EXPECT_THAT(setUp[0].toStdString(), HasSubstr("Connection Error - 2"));
+        if (QString(mode) == "huge") EXPECT_THAT(setUp[0].toStdString(), HasSubstr("larger than 64 MB"));
+        for (const auto& [operation, makeCall] : calls) {
+            SCOPED_TRACE(operation);
+            servers.answer(operation, "<ErrorCode>1</ErrorCode>", mode, code);
+            makeCall();
+            EXPECT_EQ(dialogs.takeShown(), setUp);
+        }
+    }
+    // The service's own refusal, as of a wrong password, is the caller's to tell.
+    servers.answer("GetUserAccountData", "Unknown user", "fault");
+    EXPECT_FALSE(client.getUserAccountData(userId, password));
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
 }
 
 TEST_F(EFileTest, AnUnreachableServiceIsNamedAndTheBatchKept)
