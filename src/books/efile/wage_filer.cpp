@@ -365,7 +365,9 @@ int WageFiler::emailCredentials(const QString& userId, const QString& subject, c
         bool isNumber = false;
         const int code = simpleResult(call("EmailCredentials", root)).toInt(&isNumber);
         if (isNumber) return code;
+        // A reply without its number is told as Account Setup tells it.
         wasError_ = true;
+        tellLost();
     } catch (const Error&) {
         failed();
     }
@@ -384,8 +386,10 @@ bool WageFiler::statusCheck(const QString& operation, const QString& title, cons
         return true;
     } catch (const Error&) {
         wasError_ = true;
-        session_.dialogs().warn(
-            "You have either lost connection or have entered and invalid Batch ID.  Please try again.");
+        // A reply that was lost or refused says why, as Account Setup tells it; the service's own refusal does not.
+        const QString told = "You have either lost connection or have entered and invalid Batch ID.  Please try again.";
+        session_.dialogs().warn(failure_.isEmpty() ? told : told + "\n\n" + failure_);
+        failureTold_ = true;
         return false;
     }
 }

@@ -109,9 +109,11 @@ private:
         QStringList query;
         for (const auto& [key, field] : values) query << QString(key) + '=' + encodeQueryValue(field->shownText());
         WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
-        if (!sendNotice(client, "efile_memo_understand.php", query.join('&'))) {
+        QString why;
+        if (!sendNotice(client, "efile_memo_understand.php", query.join('&'), &why)) {
             dialogs().warn(
-                "Your consent could not be sent to Veldmarsh, so it has not been stored.  Please try again.");
+                "Your consent could not be sent to Veldmarsh, so it has not been stored.  Please try again." +
+                reasonAfter(why));
             return false;
         }
         session().update(glmhed::table, glmhed::compnum == company_,

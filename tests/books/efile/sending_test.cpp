@@ -349,22 +349,64 @@ TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
         {"GetUnconfirmedBatchCost",
          [&] { EXPECT_EQ(client.getUnconfirmedBatchCost(userId, password, "77001").totalCost, "0.00"); }},
     });
-    const std::pair<const char*, int> replies[] = {{"huge", 0}, {"huge", 1}, {"silent", 0}};
-    for (const auto& [mode, code] : replies) {
-        SCOPED_TRACE(mode);
-        servers.answer("AccountSetup", "1", mode, code);
+    // Each reply, and the reason told after the words of Account Setup ("%1" is the call).
+    const struct {
+        const char* mode;
+        int code;
+        const char* body;
+        const char* says;
+    } replies[] = {
+        {"huge", 0, "1", "larger than 64 MB"},
+        {"huge", 1, "1", "larger than 64 MB"},
+        {"silent", 0, "1", "had not finished answering after 4 seconds"},
+        {"drop", 0, "", ""},
+        {"raw", 0, "<html>Service unavailable</html", "The service's answer to %1 cannot be read (status 200)."},
+        {"raw", 0, "<html><body>Sign in to the network</body></html>", "The service's answer to %1 is not a SOAP"},
+        {"status", 503, "<html>Busy</html>", "The service answered %1 with status 503."},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(std::string(reply.mode) + " " + reply.body);
+        const auto expect = [&](const QStringList& shown, const QString& operation) {
+            ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+            EXPECT_TRUE(shown[0].startsWith(connectionLost + "\n\n")) << shown[0].toStdString();
+            EXPECT_THAT(shown[0].toStdString(), HasSubstr(QString(reply.says).replace("%1", operation).toStdString()));
+        };
+        servers.answer("AccountSetup", reply.body, reply.mode, reply.code);
         EXPECT_EQ(client.accountSetup(client.accountRequest()), -55);
         const QStringList setUp = dialogs.takeShown();
-        ASSERT_EQ(setUp.size(), 1);
-        EXPECT_THAT(setUp[0].toStdString(), HasSubstr("Connection Error - 2"));
-        if (QString(mode) == "huge") EXPECT_THAT(setUp[0].toStdString(), HasSubstr("larger than 64 MB"));
+        expect(setUp, "AccountSetup");
         for (const auto& [operation, makeCall] : calls) {
             SCOPED_TRACE(operation);
-            servers.answer(operation, "<ErrorCode>1</ErrorCode>", mode, code);
+            servers.answer(operation, reply.body, reply.mode, reply.code);
             makeCall();
-            EXPECT_EQ(dialogs.takeShown(), setUp);
+            expect(dialogs.takeShown(), operation);
         }
+        // The status checks keep their own words and add the reason.
+        servers.answer("GeneralStatusCheck", reply.body, reply.mode, reply.code);
+        EXPECT_FALSE(client.generalStatusCheck(userId, password, "77001"));
+        const QStringList status = dialogs.takeShown();
+        ASSERT_EQ(status.size(), 1);
+        EXPECT_TRUE(status[0].startsWith("You have either lost connection or have entered and invalid Batch ID.  "
+                                         "Please try again.\n\n"))
+            << status[0].toStdString();
+        EXPECT_THAT(status[0].toStdString(),
+                    HasSubstr(QString(reply.says).replace("%1", "GeneralStatusCheck").toStdString()));
+        // A page of the maker's server is any answer of its with success; only a lost or refused one fails.
+        if (QString(reply.mode) == "raw") continue;
+        // The maker's server, which takes the billing notice, is told of with the reason as well.
+        servers.answer("efile_email16.php", reply.body, reply.mode, reply.code);
+        const Order order{.quantity = "2", .formType = "1099-MISC", .oid = "41"};
+        EXPECT_FALSE(OrderConfirmation(client, order, steps).billMe());
+        const QStringList billed = dialogs.takeShown();
+        ASSERT_EQ(billed.size(), 1);
+        EXPECT_THAT(billed[0].toStdString(), HasSubstr("The billing notice could not be sent"));
+        EXPECT_THAT(billed[0].toStdString(), HasSubstr("efile_email16.php"));
+        if (QString(reply.mode) == "huge") EXPECT_THAT(billed[0].toStdString(), HasSubstr("larger than 64 MB"));
     }
+    // A reply that holds no number is told as Account Setup tells one.
+    servers.answerWith("EmailCredentials", "sent");
+    EXPECT_EQ(client.emailCredentials(userId, "Lost password", "E-File"), 0);
+    EXPECT_EQ(dialogs.takeShown(), QStringList{connectionLost});
     // The service's own refusal, as of a wrong password, is the caller's to tell.
     servers.answer("GetUserAccountData", "Unknown user", "fault");
     EXPECT_FALSE(client.getUserAccountData(userId, password));

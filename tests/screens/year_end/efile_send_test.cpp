@@ -74,6 +74,13 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     type("*Contact", "Ann Lee");
     type("*Initials", "AL");
     shot("efile-consent");
+    // A consent that the maker's server refuses is not stored, and the message says why.
+    servers.answer("efile_memo_understand.php", "<html>Busy</html>", "status", 503);
+    press("Agree");
+    const QString refused = expectMessage("Your consent could not be sent to Veldmarsh, so it has not been stored.");
+    EXPECT_THAT(refused.toStdString(), testing::HasSubstr("efile_memo_understand.php answered 503."));
+    EXPECT_FALSE(bool((*session.locate(glmhed::table, glmhed::compnum == "01"))[glmhed::usrconsent]));
+    servers.answer("efile_memo_understand.php", "<html>OK</html>");
     press("Agree");
     expectMessage("Before sending, please name this file in case you need to send it again.");
     type("Save As", "Year end");
