@@ -110,6 +110,7 @@ TEST_F(FolderTargets, TheCompleteBackupRefusesTheProgramFolderAndTheArchivesAndM
         SCOPED_TRACE(target.folder.toStdString());
         type("Backup To", target.folder);
         press("OK");
+        if (target.folder.endsWith("/autoback")) shot("backup-into-archive");
         EXPECT_THAT(expectMessage(target.says).toStdString(), testing::StartsWith("You cannot make a backup to"));
     }
     EXPECT_THAT(changedSince(before), testing::IsEmpty());
@@ -135,6 +136,33 @@ TEST_F(FolderTargets, ANewDataDirectoryAndACopyOfTheBooksRefuseTheProgramFolderA
         press("Cancel");
     }
     EXPECT_THAT(changedSince(before), testing::IsEmpty());
+}
+
+TEST_F(FolderTargets, ARestoreFromAFolderThatLinksToTheBooksNamesTheFileAndLeavesTheFolderAsItWas)
+{
+    const QString folder = programPath() + "/Backups";
+    QDir().mkpath(folder);
+    session.closeTables();
+    menu("Tools > Backup/Restore > Make a Complete Backup...");
+    type("Backup To", folder);
+    press("OK");
+    expectMessage("Routine completed...");
+    // As a backup copied by hand, with the ledger's table laid in as a link to the books' own.
+    QFile::remove(folder + "/TALVO.LCK");
+    QFile::remove(folder + "/TRAN.DBF");
+    ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", folder + "/TRAN.DBF"));
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    session.closeTables();
+    menu("Tools > Backup/Restore > Restore a Complete Backup...");
+    type("Restore From", folder);
+    press("OK");
+    expectMessage("Do you want to continue?", Yes);
+    shot("restore-refused");
+    const QString said = expectMessage("No files have been restored");
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr((folder + "/TRAN.DBF is a link to " + dataPath() +
+                                                        "/TRAN.DBF, and a backup's files must be files of their own.")
+                                                           .toStdString()));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
 }
 
 }  // namespace
