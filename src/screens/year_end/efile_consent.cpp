@@ -90,8 +90,9 @@ private:
             return;
         }
         const QString target = QDir(oApp().cProgramDirectory()).filePath(agreement);
-        if (!httpGet(client.settings().downloads + agreement, target))
-            return dialogs().warn("The agreement could not be downloaded.  Please try again.");
+        QString why;
+        if (!httpGet(client.settings().downloads + agreement, target, {}, &why))
+            return dialogs().warn("The agreement could not be downloaded.  Please try again." + reasonAfter(why));
         downloaded_ = true;
         refreshForm();
     }

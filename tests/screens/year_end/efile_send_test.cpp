@@ -66,6 +66,12 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     press("Download EULA Document");
     expectMessage("The agreement cannot be downloaded, because Veldmarsh's server cannot be reached.");
     servers.answer("connect.tst", "YES");
+    servers.answer("END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf", "", "huge");
+    press("Download EULA Document");
+    EXPECT_THAT(expectMessage("The agreement could not be downloaded.").toStdString(),
+                testing::HasSubstr("larger than 64 MB"));
+    EXPECT_FALSE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
+    servers.answer("END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf", "%PDF-1.4 agreement");
     press("Download EULA Document");
     EXPECT_TRUE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
     closeWindow();
