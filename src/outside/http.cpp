@@ -45,16 +45,21 @@ HttpResponse httpRequest(const HttpRequest& request)
     return {transfer.responseCode(), body};
 }
 
-bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting)
+bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting, QString* why)
 {
     try {
         const HttpResponse response = httpRequest({.url = url, .whileWaiting = std::move(whileWaiting)});
+        if (!response.ok()) {
+            if (why) *why = QString("%1 answered %2.").arg(shownAddress(url)).arg(response.status);
+            return false;
+        }
         QSaveFile output(file);
-        return response.ok() && output.open(QIODevice::WriteOnly) && output.write(response.body) >= 0 &&
-               output.commit();
-    } catch (const Error&) {
-        return false;
+        if (output.open(QIODevice::WriteOnly) && output.write(response.body) >= 0 && output.commit()) return true;
+        if (why) *why = QString("%1 cannot be written.  %2").arg(file, output.errorString());
+    } catch (const Error& error) {
+        if (why) *why = error.message();
     }
+    return false;
 }
 
 }  // namespace talvo

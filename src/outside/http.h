@@ -32,12 +32,13 @@ struct HttpResponse {
 /// from "https" to "http".
 HttpResponse httpRequest(const HttpRequest& request);
 
-/// Fetches `url` into `file`. False, with the file as it was, unless the whole of it arrived.
 /// The address as it may be shown: without its query and any user name, which may hold an account or a password.
 QString shownAddress(const QString& url);
 /// Whether `url` is an "https" address.
 bool isSecureAddress(const QString& url);
 
-bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting = {});
+/// Fetches `url` into `file`. False, with the file as it was, unless the whole of it arrived; `why` (if given) then
+/// says what came instead, or why the file could not be written.
+bool httpGet(const QString& url, const QString& file, std::function<void()> whileWaiting = {}, QString* why = nullptr);
 
 }  // namespace talvo

@@ -79,6 +79,11 @@ QString billingQuery(const QString& action, const Order& order)
     return query.join('&');
 }
 
+QString reasonAfter(const QString& why)
+{
+    return why.isEmpty() ? QString() : "\n\n" + why;
+}
+
 bool passesConnectionTest(WageFiler& client, QString* unanswered)
 {
     const EFileSettings& settings = client.settings();
@@ -102,17 +107,25 @@ bool passesConnectionTest(WageFiler& client, QString* unanswered)
     return false;
 }
 
-bool sendNotice(WageFiler& client, const QString& page, const QString& query)
+bool sendNotice(WageFiler& client, const QString& page, const QString& query, QString* unanswered)
 {
-    if (client.settings().pages.isEmpty() || !passesConnectionTest(client)) return false;
-    try {
-        return httpRequest({.url = client.settings().pages + page + '?' + query,
-                            .timeoutSeconds = client.settings().timeoutSeconds,
-                            .deadlineSeconds = client.settings().deadlineSeconds})
-            .ok();
-    } catch (const Error&) {
+    const EFileSettings& settings = client.settings();
+    if (settings.pages.isEmpty()) {
+        if (unanswered) *unanswered = "The " + emptySettingMessage("maker_pages", settings.settingsFile);
         return false;
     }
+    if (!passesConnectionTest(client, unanswered)) return false;
+    const QString address = settings.pages + page;
+    try {
+        const HttpResponse answer = httpRequest({.url = address + '?' + query,
+                                                 .timeoutSeconds = settings.timeoutSeconds,
+                                                 .deadlineSeconds = settings.deadlineSeconds});
+        if (answer.ok()) return true;
+        if (unanswered) *unanswered = QString("%1 answered %2.").arg(shownAddress(address)).arg(answer.status);
+    } catch (const Error& error) {
+        if (unanswered) *unanswered = "There was no answer from " + shownAddress(address) + ".  " + error.message();
+    }
+    return false;
 }
 
 OrderConfirmation::OrderConfirmation(WageFiler& client, Order order, OrderSteps& steps)
@@ -150,9 +163,11 @@ bool OrderConfirmation::billMe()
     if (!steps_.acceptAffidavit(order_.formType)) return false;
     {
         const StatusScope wait(client_.session().progress(), {}, "Init...");
-        if (!sendNotice(client_, "efile_email16.php", billingQuery("BILL_ME", order_))) {
+        QString why;
+        if (!sendNotice(client_, "efile_email16.php", billingQuery("BILL_ME", order_), &why)) {
             dialogs.warn("The billing notice could not be sent to Veldmarsh, so nothing has been confirmed.  Please "
-                         "try again.");
+                         "try again." +
+                         reasonAfter(why));
             return false;
         }
     }
@@ -175,9 +190,11 @@ bool OrderConfirmation::billMe()
     if (client_.storeOID(order_.xmlFile, order_.oid)) giveAcceptedName();
     {
         const StatusScope wait(client_.session().progress(), {}, "Confirming...");
-        if (!sendNotice(client_, "efile_email16.php", billingQuery("BILL_ME_CONFIRMED", order_)))
+        QString why;
+        if (!sendNotice(client_, "efile_email16.php", billingQuery("BILL_ME_CONFIRMED", order_), &why))
             dialogs.warn("Your order is confirmed, but its notice could not be sent to Veldmarsh.  Please call "
-                         "them so that they can bill you.");
+                         "them so that they can bill you." +
+                         reasonAfter(why));
     }
     return true;
 }

@@ -28,8 +28,11 @@ QString billingQuery(const QString& action, const Order& order);
 /// file came, `unanswered` (if given) is told which address did not answer and why.
 bool passesConnectionTest(WageFiler& client, QString* unanswered = nullptr);
 /// Fetches one of the maker's pages. False, having said why when the server answered oddly, unless the server
-/// passed the connection test and then answered the page with success.
-bool sendNotice(WageFiler& client, const QString& page, const QString& query);
+/// passed the connection test and then answered the page with success. When no answer came or it was refused,
+/// `unanswered` (if given) is told which address and why, as for the connection test.
+bool sendNotice(WageFiler& client, const QString& page, const QString& query, QString* unanswered = nullptr);
+/// Two line breaks and `why`, to end a message with; nothing when there is no reason.
+QString reasonAfter(const QString& why);
 
 class OrderSteps {
 public:

@@ -179,6 +179,12 @@ bool WageFiler::soapInit()
     return true;
 }
 
+void WageFiler::failed()
+{
+    wasError_ = true;
+    if (!failure_.isEmpty()) tellLost();
+}
+
 void WageFiler::tellLost()
 {
     session_.dialogs().warn(failure_.isEmpty() ? connectionLost : connectionLost + "\n\n" + failure_);
@@ -277,7 +283,7 @@ WageFiler::Cost WageFiler::getUnconfirmedBatchCost(const QString& userId, const 
         else if (const pugi::xml_node total = xml::find(answer, "TotalCost"))
             cost.totalCost = xml::text(total).trimmed();
     } catch (const Error&) {
-        wasError_ = true;
+        failed();
     }
     return cost;
 }
@@ -307,6 +313,13 @@ bool WageFiler::confirm(const Request& request, const QString& formType, const Q
 
 bool WageFiler::getUserAccountData(const QString& userId, const QString& password)
 {
+    if (askUserAccountData(userId, password)) return true;
+    if (!failureTold_ && !failure_.isEmpty()) tellLost();
+    return false;
+}
+
+bool WageFiler::askUserAccountData(const QString& userId, const QString& password)
+{
     if (!soapInit()) return false;
     try {
         const Waiting wait(*this, waiting);
@@ -334,7 +347,7 @@ bool WageFiler::getUserData(const QString& clientId, const QString& email)
         reply_ = parseReply(replies::credentials, call("GetUserData", root));
         return true;
     } catch (const Error&) {
-        wasError_ = true;
+        failed();
         return false;
     }
 }
@@ -352,9 +365,12 @@ int WageFiler::emailCredentials(const QString& userId, const QString& subject, c
         bool isNumber = false;
         const int code = simpleResult(call("EmailCredentials", root)).toInt(&isNumber);
         if (isNumber) return code;
+        // A reply without its number is told as Account Setup tells it.
+        wasError_ = true;
+        tellLost();
     } catch (const Error&) {
+        failed();
     }
-    wasError_ = true;
     return 0;
 }
 
@@ -370,8 +386,10 @@ bool WageFiler::statusCheck(const QString& operation, const QString& title, cons
         return true;
     } catch (const Error&) {
         wasError_ = true;
-        session_.dialogs().warn(
-            "You have either lost connection or have entered and invalid Batch ID.  Please try again.");
+        // A reply that was lost or refused says why, as Account Setup tells it; the service's own refusal does not.
+        const QString told = "You have either lost connection or have entered and invalid Batch ID.  Please try again.";
+        session_.dialogs().warn(failure_.isEmpty() ? told : told + "\n\n" + failure_);
+        failureTold_ = true;
         return false;
     }
 }
@@ -405,7 +423,7 @@ bool WageFiler::isCorrectCredForCompany(const QString& company, const QString& u
         session_.dialogs().warn("User ID does not match ID in Company file.");
         return false;
     }
-    const bool known = getUserAccountData(userId, password) && !reply_.empty();
+    const bool known = askUserAccountData(userId, password) && !reply_.empty();
     reply_ = {};
     return known;
 }

@@ -83,7 +83,8 @@ public:
         QString errorCode = "-2";
         QString totalCost = "0.00";
     };
-    /// The service's price of a transmitted batch; the defaults when it gives none.
+    /// The service's price of a transmitted batch; the defaults when it gives none. Here and in the calls below, a
+    /// reply that was lost or refused is told as Account Setup tells it.
     Cost getUnconfirmedBatchCost(const QString& userId, const QString& password, const QString& oid);
 
     Request confirmRequest() const;
@@ -92,7 +93,8 @@ public:
     bool confirm(const Request& request, const QString& formType = {}, const QString& mmState = {});
     const std::optional<MagFileInfo>& magneticMedia() const { return magneticMedia_; }
 
-    /// True when the account exists; `reply` then holds its data.
+    /// True when the account exists; `reply` then holds its data. A refusal of the service itself, as for a wrong
+    /// password, is not told.
     bool getUserAccountData(const QString& userId, const QString& password);
     bool getUserData(const QString& clientId, const QString& email);
     /// The service's code; 0 when it could not be reached.
@@ -102,7 +104,8 @@ public:
     /// As above, and `payerList` the forms when the status was good.
     bool detailedStatusCheck(const QString& userId, const QString& password, const QString& oid);
 
-    /// Whether the company's stored user ID is this one and the service knows the pair.
+    /// Whether the company's stored user ID is this one and the service knows the pair. A reply that was lost or
+    /// refused is left in `failure` for the caller to tell, with what it does with the batch.
     bool isCorrectCredForCompany(const QString& company, const QString& userId, const QString& password);
     /// Whether the service knows the pair as an account registered under the company's e-mail address. It asks about
     /// that one account, and never has the service's passwords sent here.
@@ -140,6 +143,10 @@ private:
     std::optional<QString> connectionTest();
     /// The message that a call was lost, with its reason.
     void tellLost();
+    /// After a call that failed: tells it when the service's reply was lost or refused.
+    void failed();
+    /// As `getUserAccountData`, but leaves the failure untold.
+    bool askUserAccountData(const QString& userId, const QString& password);
 
     /// Throws `Error` when the call fails; keeps the reply in the log under `logName` when logging, or `always`.
     pugi::xml_document call(const QString& operation, const pugi::xml_node& parameters, const QString& logName = {},

@@ -16,13 +16,19 @@ namespace {
 
 constexpr char autoCheckFile[] = "AutoCheck.txt";
 
-/// None unless the server itself answered with the file.
-std::optional<QByteArray> getRemoteFile(Workplace& workplace, const QString& address, const QString& status)
-try {
-    const StatusScope waiting(workplace.progress, "Update Check", status);
-    const HttpResponse response = httpRequest({.url = address});
-    return response.ok() ? std::optional(response.body) : std::nullopt;
-} catch (const Error&) {
+/// None unless the server itself answered with the file; `why` then says what came instead, to end a message with.
+std::optional<QByteArray> getRemoteFile(Workplace& workplace, const QString& address, const QString& status,
+                                        QString& why)
+{
+    why.clear();
+    try {
+        const StatusScope waiting(workplace.progress, "Update Check", status);
+        const HttpResponse response = httpRequest({.url = address});
+        if (response.ok()) return response.body;
+        why = QString("\n\n%1 answered %2.").arg(shownAddress(address)).arg(response.status);
+    } catch (const Error& error) {
+        why = "\n\nThere was no answer from " + shownAddress(address) + ".  " + error.message();
+    }
     return std::nullopt;
 }
 
@@ -56,16 +62,17 @@ void VersionManager::checkForUpdates()
     const WwwData settings = getWwwData();
     const QString checking = "Checking for updates...";
     Dialogs& dialogs = workplace_.dialogs;
-    if (!getRemoteFile(workplace_, settings.cConnectTest, checking).value_or("").toUpper().contains("YES"))
-        return dialogs.warn("ERROR: Cannot connect to Server.");
+    QString why;
+    if (!getRemoteFile(workplace_, settings.cConnectTest, checking, why).value_or("").toUpper().contains("YES"))
+        return dialogs.warn("ERROR: Cannot connect to Server." + why);
 
     // The patch's address, its version without dots, and its size in bytes.
     const QString infoAddress = settings.cVersionInfoPath + settings.cVersionInfoFileName;
-    const QString info = getRemoteFile(workplace_, infoAddress, checking).value_or("");
+    const QString info = getRemoteFile(workplace_, infoAddress, checking, why).value_or("");
     bool hasVersion = false;
     const qint64 version = info.section(',', 1, 1).toLongLong(&hasVersion);
     if (!hasVersion || info.contains("NOT FOUND", Qt::CaseInsensitive))
-        return dialogs.warn("ERROR: Remote file not found - " + infoAddress);
+        return dialogs.warn("ERROR: Remote file not found - " + infoAddress + why);
 
     if (QCoreApplication::applicationVersion().remove('.').toLongLong() >= version)
         return dialogs.inform("You are currently running the latest version of Talvo 2021.");
@@ -81,9 +88,10 @@ void VersionManager::downloadUpdate(const QString& address, qint64 size) const
     if (!mayHoldPatch(workplace_.cProgramDirectory, name))
         return dialogs.warn("ERROR: The server offers a patch under a name that cannot be used - " + name);
 
-    const std::optional<QByteArray> patch = getRemoteFile(workplace_, address, "Downloading " + name + "...");
+    QString why;
+    const std::optional<QByteArray> patch = getRemoteFile(workplace_, address, "Downloading " + name + "...", why);
     if (!patch || (size > 0 && patch->size() != size))
-        return dialogs.warn("ERROR: The patch did not arrive in full - " + address);
+        return dialogs.warn("ERROR: The patch did not arrive in full - " + address + why);
     QSaveFile file(pathIn(workplace_.cProgramDirectory, name));
     if (!file.open(QIODevice::WriteOnly) || file.write(*patch) != patch->size() || !file.commit())
         throw Error(file.fileName() + " cannot be written.  " + file.errorString());

@@ -3,6 +3,7 @@
 
 #include "base/paths.h"
 #include "books/upkeep/backup/payroll_restore.h"
+#include "books/upkeep/folder_targets.h"
 #include "books/upkeep/table_files.h"
 #include "ui/app/folders.h"
 #include "ui/app/secure_manager.h"
@@ -72,8 +73,9 @@ private:
             return false;
         }
         if (!isApartFromBooks()) return false;
-        if (isSameFolder(folder(), oApp().cProgramDirectory())) {
-            dialogs().warn("You cannot make a backup to the same directory that your programs are installed.");
+        if (const std::optional<QString> refusal =
+                refusalOfFolderTarget(session().workplace(), folder(), "make a backup to")) {
+            dialogs().warn(*refusal);
             return false;
         }
         return QFileInfo(folder()).isDir() || makeFolder();

@@ -2,6 +2,7 @@
 #include "base/codes.h"
 #include "base/paths.h"
 #include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/folder_targets.h"
 #include "books/upkeep/table_files.h"
 #include "outside/zippy.h"
 #include "ui/app/folders.h"
@@ -125,6 +126,11 @@ private:
         }
         if (isSameFolder(target, oApp().cDataDirectory())) {
             dialogs().stop("The new data directory cannot be the current data directory.  Please enter another.");
+            return false;
+        }
+        if (const std::optional<QString> refusal =
+                refusalOfFolderTarget(session().workplace(), target, "convert the data into")) {
+            dialogs().stop(*refusal);
             return false;
         }
         // The folder stays empty until the converted books take its place; one made for a conversion that fails goes

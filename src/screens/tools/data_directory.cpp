@@ -2,6 +2,7 @@
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
 #include "books/upkeep/data_check.h"
+#include "books/upkeep/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/users.h"
@@ -151,6 +152,12 @@ private:
     bool onOk() override
     {
         const QString folder = withSlash(pathIn(parent_->get_value(), name_->get_value().trimmed()));
+        if (const std::optional<QString> refusal = refusalOfFolderTarget(
+                session().workplace(), folder,
+                mastersOnly_ ? "make a new data directory in" : "make a copy of the data directory in")) {
+            dialogs().warn(*refusal);
+            return false;
+        }
         if (!makeDirectory(folder)) return false;
         oApp().session().closeTables();
         const StatusLine say = [this](const QString& line) {

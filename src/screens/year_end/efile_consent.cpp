@@ -90,8 +90,9 @@ private:
             return;
         }
         const QString target = QDir(oApp().cProgramDirectory()).filePath(agreement);
-        if (!httpGet(client.settings().downloads + agreement, target))
-            return dialogs().warn("The agreement could not be downloaded.  Please try again.");
+        QString why;
+        if (!httpGet(client.settings().downloads + agreement, target, {}, &why))
+            return dialogs().warn("The agreement could not be downloaded.  Please try again." + reasonAfter(why));
         downloaded_ = true;
         refreshForm();
     }
@@ -109,9 +110,11 @@ private:
         QStringList query;
         for (const auto& [key, field] : values) query << QString(key) + '=' + encodeQueryValue(field->shownText());
         WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
-        if (!sendNotice(client, "efile_memo_understand.php", query.join('&'))) {
+        QString why;
+        if (!sendNotice(client, "efile_memo_understand.php", query.join('&'), &why)) {
             dialogs().warn(
-                "Your consent could not be sent to Veldmarsh, so it has not been stored.  Please try again.");
+                "Your consent could not be sent to Veldmarsh, so it has not been stored.  Please try again." +
+                reasonAfter(why));
             return false;
         }
         session().update(glmhed::table, glmhed::compnum == company_,

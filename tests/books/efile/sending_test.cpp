@@ -15,6 +15,7 @@ namespace talvo {
 namespace {
 
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 constexpr char userId[] = "bluestem1";
 constexpr char password[] = "Secret2021pw";
@@ -332,6 +333,84 @@ TEST_F(EFileTest, AnAnswerTooLargeOrTooSlowEndsInAMessage)
         EXPECT_THAT(shown.toStdString(), HasSubstr("Connection Error - 2")) << c.mode;
         EXPECT_THAT(shown.toStdString(), HasSubstr(c.says)) << c.mode;
     }
+}
+
+TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
+{
+    EFileSettings hurried = servers.settings();
+    hurried.timeoutSeconds = 2;
+    hurried.deadlineSeconds = 4;
+    WageFiler client(session, hurried, false);
+    ASSERT_TRUE(client.soapInit()) << "the description comes quickly";
+    const auto calls = std::to_array<std::pair<const char*, std::function<void()>>>({
+        {"GetUserAccountData", [&] { EXPECT_FALSE(client.getUserAccountData(userId, password)); }},
+        {"GetUserData", [&] { EXPECT_FALSE(client.getUserData("73842", "office@bluestem.example")); }},
+        {"EmailCredentials", [&] { EXPECT_EQ(client.emailCredentials(userId, "Lost password", "E-File"), 0); }},
+        {"GetUnconfirmedBatchCost",
+         [&] { EXPECT_EQ(client.getUnconfirmedBatchCost(userId, password, "77001").totalCost, "0.00"); }},
+    });
+    // Each reply, and the reason told after the words of Account Setup ("%1" is the call).
+    const struct {
+        const char* mode;
+        int code;
+        const char* body;
+        const char* says;
+    } replies[] = {
+        {"huge", 0, "1", "larger than 64 MB"},
+        {"huge", 1, "1", "larger than 64 MB"},
+        {"silent", 0, "1", "had not finished answering after 4 seconds"},
+        {"drop", 0, "", ""},
+        {"raw", 0, "<html>Service unavailable</html", "The service's answer to %1 cannot be read (status 200)."},
+        {"raw", 0, "<html><body>Sign in to the network</body></html>", "The service's answer to %1 is not a SOAP"},
+        {"status", 503, "<html>Busy</html>", "The service answered %1 with status 503."},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(std::string(reply.mode) + " " + reply.body);
+        const auto expect = [&](const QStringList& shown, const QString& operation) {
+            ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+            EXPECT_TRUE(shown[0].startsWith(connectionLost + "\n\n")) << shown[0].toStdString();
+            EXPECT_THAT(shown[0].toStdString(), HasSubstr(QString(reply.says).replace("%1", operation).toStdString()));
+        };
+        servers.answer("AccountSetup", reply.body, reply.mode, reply.code);
+        EXPECT_EQ(client.accountSetup(client.accountRequest()), -55);
+        const QStringList setUp = dialogs.takeShown();
+        expect(setUp, "AccountSetup");
+        for (const auto& [operation, makeCall] : calls) {
+            SCOPED_TRACE(operation);
+            servers.answer(operation, reply.body, reply.mode, reply.code);
+            makeCall();
+            expect(dialogs.takeShown(), operation);
+        }
+        // The status checks keep their own words and add the reason.
+        servers.answer("GeneralStatusCheck", reply.body, reply.mode, reply.code);
+        EXPECT_FALSE(client.generalStatusCheck(userId, password, "77001"));
+        const QStringList status = dialogs.takeShown();
+        ASSERT_EQ(status.size(), 1);
+        EXPECT_TRUE(status[0].startsWith("You have either lost connection or have entered and invalid Batch ID.  "
+                                         "Please try again.\n\n"))
+            << status[0].toStdString();
+        EXPECT_THAT(status[0].toStdString(),
+                    HasSubstr(QString(reply.says).replace("%1", "GeneralStatusCheck").toStdString()));
+        // A page of the maker's server is any answer of its with success; only a lost or refused one fails.
+        if (QString(reply.mode) == "raw") continue;
+        // The maker's server, which takes the billing notice, is told of with the reason as well.
+        servers.answer("efile_email16.php", reply.body, reply.mode, reply.code);
+        const Order order{.quantity = "2", .formType = "1099-MISC", .oid = "41"};
+        EXPECT_FALSE(OrderConfirmation(client, order, steps).billMe());
+        const QStringList billed = dialogs.takeShown();
+        ASSERT_EQ(billed.size(), 1);
+        EXPECT_THAT(billed[0].toStdString(), HasSubstr("The billing notice could not be sent"));
+        EXPECT_THAT(billed[0].toStdString(), HasSubstr("efile_email16.php"));
+        if (QString(reply.mode) == "huge") EXPECT_THAT(billed[0].toStdString(), HasSubstr("larger than 64 MB"));
+    }
+    // A reply that holds no number is told as Account Setup tells one.
+    servers.answerWith("EmailCredentials", "sent");
+    EXPECT_EQ(client.emailCredentials(userId, "Lost password", "E-File"), 0);
+    EXPECT_EQ(dialogs.takeShown(), QStringList{connectionLost});
+    // The service's own refusal, as of a wrong password, is the caller's to tell.
+    servers.answer("GetUserAccountData", "Unknown user", "fault");
+    EXPECT_FALSE(client.getUserAccountData(userId, password));
+    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
 }
 
 TEST_F(EFileTest, AnUnreachableServiceIsNamedAndTheBatchKept)

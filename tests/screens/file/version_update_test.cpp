@@ -43,7 +43,9 @@ private:
 TEST_F(UpdateCheck, FetchesOnlyAWholePatchUnderAHarmlessName)
 {
     press("Check Now");
-    expectMessage("ERROR: Remote file not found - ");
+    // The server's own answer is told too.
+    EXPECT_THAT(expectMessage("ERROR: Remote file not found - ").toStdString(),
+                testing::HasSubstr("/~veldmarsh/downloads/patches/v.txt answered 404."));
     offer("fix.run", "20211,5");
     expectMessage("You are currently running the latest version");
 
@@ -73,7 +75,8 @@ TEST_F(UpdateCheck, UsesTheSavedSettings)
     press("OK");
     expectMessage("Are you sure, you want to save these changes?", Yes);
     press("Check Now");
-    expectMessage("ERROR: Cannot connect to Server.");
+    EXPECT_THAT(expectMessage("ERROR: Cannot connect to Server.").toStdString(),
+                testing::HasSubstr("/none.tst answered 404."));
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     press("Download EULA Document");
     expectMessage("The agreement cannot be downloaded, because Veldmarsh's server cannot be reached.");
     servers.answer("connect.tst", "YES");
+    servers.answer("END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf", "", "huge");
+    press("Download EULA Document");
+    EXPECT_THAT(expectMessage("The agreement could not be downloaded.").toStdString(),
+                testing::HasSubstr("larger than 64 MB"));
+    EXPECT_FALSE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
+    servers.answer("END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf", "%PDF-1.4 agreement");
     press("Download EULA Document");
     EXPECT_TRUE(QFile::exists(programPath() + "/END-USER_LICENSE_AND_SERVICES_AGREEMENT.pdf"));
     closeWindow();
@@ -74,6 +80,13 @@ TEST_F(EFileSendTest, ANewBatchIsAgreedNamedSentAndBilled)
     type("*Contact", "Ann Lee");
     type("*Initials", "AL");
     shot("efile-consent");
+    // A consent that the maker's server refuses is not stored, and the message says why.
+    servers.answer("efile_memo_understand.php", "<html>Busy</html>", "status", 503);
+    press("Agree");
+    const QString refused = expectMessage("Your consent could not be sent to Veldmarsh, so it has not been stored.");
+    EXPECT_THAT(refused.toStdString(), testing::HasSubstr("efile_memo_understand.php answered 503."));
+    EXPECT_FALSE(bool((*session.locate(glmhed::table, glmhed::compnum == "01"))[glmhed::usrconsent]));
+    servers.answer("efile_memo_understand.php", "<html>OK</html>");
     press("Agree");
     expectMessage("Before sending, please name this file in case you need to send it again.");
     type("Save As", "Year end");

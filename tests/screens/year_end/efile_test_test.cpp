@@ -59,5 +59,22 @@ TEST_F(EFileHarnessTest, CallsEachOperationAndNeverShowsAPassword)
     }
 }
 
+TEST_F(EFileHarnessTest, AnOversizedOrLostAnswerIsToldAsAccountSetupTellsIt)
+{
+    run([] { oTaskManager().loadForm("efile_test", FormType::Modal); });
+    type("UserID#5", "bluestem1");
+    type("Password#4", "Secret2021pw");
+    for (const auto& [mode, says] : {std::pair{"huge", "larger than 64 MB"}, {"drop", "Connection Error - 2"}}) {
+        SCOPED_TRACE(mode);
+        servers.answer("GetUserAccountData", "1", mode);
+        press("Get User Account Data");
+        if (QString(mode) == "huge") shot("efile-test-oversized");
+        const QString told = expectMessage("Connection Error - 2");
+        EXPECT_THAT(told.toStdString(), testing::HasSubstr(says));
+        expectMessage("was error");
+    }
+    press("Close");
+}
+
 }  // namespace
 }  // namespace talvo

@@ -10,6 +10,10 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <map>
+
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -31,6 +35,35 @@ void writeNote(const QString& folder, const char* name, const QString& text)
     QSaveFile file(pathIn(folder, name));
     if (!file.open(QIODevice::WriteOnly) || file.write(QFile::encodeName(text)) < 0 || !file.commit())
         QFile::remove(file.fileName());
+}
+
+/// Why the files of the backup in `folder` may not be restored into `books`, found before any of them is opened, which
+/// would lay a lock file there: a table, memo or index that is a link, or another name of a file of the books, which
+/// the restore would copy over itself; or two tables whose names differ in letter case only, either of which could
+/// be taken for the table.
+std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString& books)
+{
+    const QFileInfoList kept = QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    std::map<QString, QString> byCapitals;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!isTableFile(entry.fileName())) continue;
+        const QString shown = QDir::toNativeSeparators(visibly(entry.filePath()));
+        if (entry.isSymLink())
+            return QString("%1 is a link to %2, and a backup's files must be files of their own.")
+                .arg(shown, QDir::toNativeSeparators(visibly(entry.symLinkTarget())));
+        struct stat status {};
+        if (::stat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 && status.st_nlink > 1)
+            for (const QFileInfo& file : kept)
+                if (isSameFile(entry.filePath(), file.filePath()))
+                    return QString("%1 is another name of %2, a file of your data directory.")
+                        .arg(shown, QDir::toNativeSeparators(visibly(file.filePath())));
+        const auto [twin, isFirst] = byCapitals.try_emplace(entry.fileName().toUpper(), entry.fileName());
+        if (!isFirst)
+            return QString("%1 holds %2 and %3, which differ in letter case only, and either could be taken for the "
+                           "table.")
+                .arg(QDir::toNativeSeparators(visibly(folder)), visibly(twin->second), visibly(entry.fileName()));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,6 +115,13 @@ bool CompleteBackup::restoreFrom(const QString& folder)
 bool CompleteBackup::copyData(Kind kind, const QString& source, const QString& destination)
 {
     const bool restoring = kind == Kind::Restore;
+    if (restoring) {
+        if (const std::optional<QString> refusal = refusalOfBackupFiles(source, destination)) {
+            session_.dialogs().warn("There was an error while trying to restore a backup of your data files.\n" +
+                                    *refusal + "\nNo files have been restored");
+            return false;
+        }
+    }
     const QStringList files = tableFilesIn(source);
     if (testFiles(session_, source, files)) {
         session_.dialogs().warn(QString("There was an error while trying to %1 a backup of your data files.\n%2")

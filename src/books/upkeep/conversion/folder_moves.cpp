@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
+
 namespace talvo {
 namespace {
 
@@ -21,10 +23,18 @@ bool copyFile(const QString& from, const QString& to)
         Offset offset = 0;
         for (QByteArray chunk; !(chunk = source.read(1 << 20)).isEmpty(); offset += chunk.size())
             copy.write(offset, std::string_view(chunk.constData(), chunk.size()));
-        return source.error() == QFileDevice::NoError;
+        if (source.error() != QFileDevice::NoError) return false;
     } catch (const Error&) {
         return false;
     }
+    // The mode goes with the file, so that a program carried over still starts, and a private file stays private.
+    // A file system that keeps no modes refuses to take one, which costs the copy nothing.
+    std::error_code failure;
+    const std::filesystem::file_status origin = std::filesystem::status(QFile::encodeName(from).toStdString(), failure);
+    if (!failure)
+        std::filesystem::permissions(QFile::encodeName(to).toStdString(),
+                                     origin.permissions() & std::filesystem::perms::all, failure);
+    return true;
 }
 
 void removeFolder(const QString& folder)

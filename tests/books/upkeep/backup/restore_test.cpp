@@ -1,7 +1,9 @@
+#include "base/paths.h"
 #include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/backup/payroll_restore.h"
 #include "books/upkeep/data_check.h"
 #include "catalogue/bank.h"
+#include "catalogue/cust.h"
 #include "catalogue/emp.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/paytran.h"
@@ -11,7 +13,10 @@
 #include "support/test_books.h"
 #include "xbase/file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -33,6 +38,7 @@ private:
 };
 
 using Restores = BooksTest;
+using testing::HasSubstr;
 
 TEST_F(Restores, ATableInUseAFullDiskOrATruncatedBackupLeavesTheBooksAsTheyWere)
 {
@@ -58,6 +64,66 @@ TEST_F(Restores, ATableInUseAFullDiskOrATruncatedBackupLeavesTheBooksAsTheyWere)
 
     EXPECT_EQ(rows(vendor::table).size(), 2);
     EXPECT_EQ(session.table("CUST").count(), 1);
+}
+
+/// Each file of the folder with a digest of its bytes.
+std::map<QString, QString> filesIn(const QString& folder)
+{
+    std::map<QString, QString> files;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        QFile file(entry.filePath());
+        files[entry.fileName()] =
+            file.open(QIODevice::ReadOnly)
+                ? QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex())
+                : QString("unreadable");
+    }
+    return files;
+}
+
+TEST_F(Restores, AFolderWhoseTablesAreTheBooksOwnOrTwiceNamedIsRefusedByNameAndLeftAsItWas)
+{
+    addVendor("OLD");
+    const auto linkTo = [this](const QString& folder, const QString& file) {
+        QFile::remove(pathIn(folder, file));
+        ASSERT_TRUE(QFile::link(pathIn(dataPath(), file), pathIn(folder, file)));
+    };
+    const auto hardLinkTo = [this](const QString& folder, const QString& file) {
+        QFile::remove(pathIn(folder, file));
+        ASSERT_EQ(::link(QFile::encodeName(pathIn(dataPath(), file)).constData(),
+                         QFile::encodeName(pathIn(folder, file)).constData()),
+                  0);
+    };
+    const struct {
+        std::function<void(const QString& folder)> lay;
+        QString says;
+    } cases[] = {
+        {[&](const QString& folder) { linkTo(folder, "TRAN.DBF"); }, "TRAN.DBF is a link to "},
+        {[&](const QString& folder) { linkTo(folder, "LDESC.FPT"); }, "LDESC.FPT is a link to "},
+        {[&](const QString& folder) { hardLinkTo(folder, "TRAN.DBF"); }, "TRAN.DBF is another name of "},
+        {[&](const QString& folder) { hardLinkTo(folder, "VENDOR.DBF"); }, "VENDOR.DBF is another name of "},
+        {[](const QString& folder) { ASSERT_TRUE(QFile::copy(folder + "/VENDOR.DBF", folder + "/vendor.dbf")); },
+         "VENDOR.DBF and vendor.dbf, which differ in letter case only"},
+    };
+    int owner = 10001;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        const QTemporaryDir folder;
+        CompleteBackup backup(session);
+        ASSERT_TRUE(backup.backUpTo(folder.path()));
+        dialogs.takeShown();
+        QFile::remove(pathIn(folder.path(), "TALVO.LCK"));  // as in a backup copied by hand
+        c.lay(folder.path());
+        addOwner(QString::number(owner++));
+        const size_t owners = rows(cust::table).size();
+        const auto before = filesIn(folder.path());
+        EXPECT_FALSE(backup.restoreFrom(folder.path()));
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_THAT(shown[0].toStdString(), HasSubstr(c.says.toStdString()));
+        EXPECT_THAT(shown[0].toStdString(), HasSubstr("No files have been restored"));
+        EXPECT_EQ(filesIn(folder.path()), before);
+        EXPECT_EQ(rows(cust::table).size(), owners);
+    }
 }
 
 TEST_F(Restores, ThePayrollRestoreWithdrawsItsOwnUpdateOnlyAndWorksOnce)

@@ -494,5 +494,29 @@ TEST_F(ConversionTest, AStepWhoseTableAnotherProgramHoldsIsLeftOutWithAWarningAn
     EXPECT_GT(books.open("CHKSETUP.DBF").count(), 1);
 }
 
+TEST_F(ConversionTest, AFileCarriedOverKeepsItsMode)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions program =
+        P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    const QFileDevice::Permissions secret = P::ReadOwner | P::WriteOwner;
+    const auto lay = [](const QString& path, QFileDevice::Permissions mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(mode));
+    };
+    // A program already in the target, and a private note among the earlier books, which the conversion copies.
+    ASSERT_TRUE(QDir().mkpath(target()));
+    lay(target() + "/startup", program);
+    lay(earlier.path() + "/keys.txt", secret);
+    ASSERT_TRUE(convert()) << failure.toStdString();
+    EXPECT_EQ(QFile::permissions(target() + "/startup") & 0x7077, program);
+    EXPECT_EQ(QFile::permissions(target() + "/keys.txt") & 0x7077, secret);
+}
+
 }  // namespace
 }  // namespace talvo

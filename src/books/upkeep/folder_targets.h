@@ -1,0 +1,20 @@
+// The folders that the user names for a copy of the books: the conversion's new data directory, the complete backup's
+// folder and a new or copied data directory. None may be the program's own folder or one of the data directory's
+// archive folders, whose backups a restore needs as they are.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace talvo {
+
+struct Workplace;
+
+/// Why a copy of the books may not be made in `folder`, or nothing when it may. `making` is what the tool does there,
+/// as the refusal says it after "You cannot": "make a backup to". The folder is found as the system finds it, through
+/// every link and in any letter case, also when it is yet to be made, and it is refused when it is the program
+/// directory, or one of the data directory's archive folders or lies beneath one.
+std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const QString& folder, const QString& making);
+
+}  // namespace talvo
