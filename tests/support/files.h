@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,19 @@ inline QByteArray fileContent(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Every file below `folder`, by its path there, with its bytes: what a test holds against a later look to show that
+/// nothing in it changed, was added or went.
+inline std::map<QString, QByteArray> folderContents(const QString& folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        const QString file = files.next();
+        contents[QDir(folder).relativeFilePath(file)] = fileContent(file);
+    }
+    return contents;
 }
 
 }  // namespace talvo
