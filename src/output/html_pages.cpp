@@ -152,6 +152,17 @@ void viewIt(Printers& printers, const QString& file)
     if (pages.hasPage(0)) printers.preview(pages);
 }
 
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress)
+{
+    try {
+        HtmlPages pages(files);
+        if (!pages.hasPage(0)) return std::nullopt;
+        return pdfOf(pages, &progress);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress)
 {
     const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";

@@ -39,4 +39,16 @@ inline std::map<QString, QByteArray> folderContents(const QString& folder)
     return contents;
 }
 
+/// The files of `folder` that are not as `before` holds them: changed, added or gone.
+inline QStringList changedFiles(const QString& folder, const std::map<QString, QByteArray>& before)
+{
+    const std::map<QString, QByteArray> now = folderContents(folder);
+    QStringList changed;
+    for (const auto& [name, bytes] : now)
+        if (!before.contains(name) || before.at(name) != bytes) changed << name;
+    for (const auto& [name, bytes] : before)
+        if (!now.contains(name)) changed << name;
+    return changed;
+}
+
 }  // namespace talvo

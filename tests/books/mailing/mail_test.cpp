@@ -152,7 +152,7 @@ TEST_F(MailTest, TheExportRefusesEveryNameOfTheBooksAndWritesNothingForIt)
             EXPECT_THAT(refused.message().toStdString(), testing::AllOf(testing::HasSubstr("is a file of the books"),
                                                                         testing::EndsWith("Nothing was written.")));
         }
-        EXPECT_EQ(folderContents(dataPath()), before);
+        EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
     }
 }
 

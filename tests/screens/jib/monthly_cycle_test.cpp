@@ -8,6 +8,7 @@
 #include "catalogue/invnum.h"
 #include "catalogue/statement_options.h"
 #include "screen_support/screen_test.h"
+#include "support/files.h"
 #include "support/pdf.h"
 #include "support/smtp_server.h"
 
@@ -93,6 +94,22 @@ public:
 
     const StatementFiles files{dataPath()};
 };
+
+TEST_F(MonthlyCycleTest, TheRunsCopiesNeverReachAFileOfTheBooks)
+{
+    putFile(dataPath() + "/SCANS/SCAN_000000001.pdf", "%PDF a scanned lease");
+    ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", dataPath() + "/LEDGER.HTM"));
+    ASSERT_TRUE(QFile::link(dataPath() + "/SCANS/SCAN_000000001.pdf", dataPath() + "/LEASE.pdf"));
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    askForMarch();
+    tick("Print to file too.");
+    tick("and PDF.");
+    type("File Name", "LEDGER");
+    expectMessage("TRAN.DBF is a file of the books and cannot be written over.");
+    type("File Name", "LEASE");
+    expectMessage("whose files the books keep");
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+}
 
 TEST_F(MonthlyCycleTest, MarchIsRunPaidPostedRestoredAndPostedAgain)
 {
