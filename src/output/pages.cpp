@@ -5,10 +5,10 @@
 #include "base/text.h"
 #include "output/whole_file.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
 
 namespace talvo {
 

@@ -117,6 +117,7 @@ private:
         SanityFilter allDecks = filterOf(run);
         allDecks.typReport.clear();
         if (run.mcheckdoistatus && !jib_.checkDOIPercent(allDecks)) return;
+        copy_.reset();
         if (toFile_.get_value()) copy_.emplace(copyPath());
         if (!passesSanity(run, mode)) return;
 

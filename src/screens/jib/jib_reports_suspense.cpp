@@ -121,7 +121,8 @@ private:
         if (fileName().isEmpty()) return true;
         if (!isCopyNameValid(*this, fileName())) return false;
         const StatementFiles files{session().dataDirectory().path()};
-        return mayWriteCopy(*this, files.path(fileName() + ".pdf"), "This file already exists, do you want to overwrite it.");
+        return mayWriteCopy(*this, files.path(fileName() + ".pdf"),
+                            "This file already exists, do you want to overwrite it.");
     }
 
     void request(ReportMode mode) override

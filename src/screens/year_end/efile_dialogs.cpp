@@ -37,10 +37,10 @@ std::optional<QString> refusalOfBatchAt(const QString& target)
         return QString("The file name %1 holds a control character and cannot be used.").arg(shown);
     struct stat status {};
     if (::lstat(QFile::encodeName(target).constData(), &status) != 0) return std::nullopt;
-    if (S_ISLNK(status.st_mode)) return QString("%1 is a link, and a saved E-File is not written through one.").arg(shown);
+    if (S_ISLNK(status.st_mode))
+        return QString("%1 is a link, and a saved E-File is not written through one.").arg(shown);
     if (!S_ISREG(status.st_mode)) return QString("%1 is not a plain file and cannot be written over.").arg(shown);
-    if (status.st_nlink > 1)
-        return QString("%1 is also another file's name and cannot be written over.").arg(shown);
+    if (status.st_nlink > 1) return QString("%1 is also another file's name and cannot be written over.").arg(shown);
     return std::nullopt;
 }
 

@@ -155,7 +155,7 @@ void ReportPipeline::saveCopyAndArchive(const QString& name, bool spreadsheet)
         const bool hasVariant = layoutExists(oApp().cProgramDirectory(), "ex_" + layout);
         const StatusScope status = exporting("TXT");
         writeUserFile(dataFile(name + ".txt"), textOf(request(hasVariant ? "ex_" + layout : layout),
-                                                     hasVariant ? TextPitch::Condensed : TextPitch::Wide, &progress));
+                                                      hasVariant ? TextPitch::Condensed : TextPitch::Wide, &progress));
     }
     writeUserFile(dataFile(name + ".rpz"), savedReportOf(request(cReportName), cReportName, progress));
 }

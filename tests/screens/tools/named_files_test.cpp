@@ -99,7 +99,8 @@ TEST_F(NamedFiles, TheReportsCopiesRefuseTheBooksInWordsAndWriteNothing)
         press("OK");
         expectMessage(one.words);
         press("Cancel");
-        EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty()) << one.name << " " << (one.tick ? one.tick : "");
+        EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty())
+            << one.name << " " << (one.tick ? one.tick : "");
     }
     press("Close");
 }
