@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/paths.h"
-#include "books/upkeep/table_files.h"
 #include "ui/app/application.h"
 #include "ui/app/user_files.h"
 #include "ui/forms/frm_dialog.h"
@@ -10,8 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-#include <sys/stat.h>
 
 namespace talvo {
 
@@ -26,23 +23,6 @@ EFileSettings eFileSettings()
 }
 
 namespace {
-
-/// Why a saved batch may not take the place of `target` in the data folder, or nothing when it may. The batch takes
-/// the place of the name itself, so what is refused is what that place would lead another writer to: a link, a file
-/// with another name as well, or what is not a plain file.
-std::optional<QString> refusalOfBatchAt(const QString& target)
-{
-    const QString shown = QDir::toNativeSeparators(visibly(target));
-    if (std::ranges::any_of(target, [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QString("The file name %1 holds a control character and cannot be used.").arg(shown);
-    struct stat status {};
-    if (::lstat(QFile::encodeName(target).constData(), &status) != 0) return std::nullopt;
-    if (S_ISLNK(status.st_mode))
-        return QString("%1 is a link, and a saved E-File is not written through one.").arg(shown);
-    if (!S_ISREG(status.st_mode)) return QString("%1 is not a plain file and cannot be written over.").arg(shown);
-    if (status.st_nlink > 1) return QString("%1 is also another file's name and cannot be written over.").arg(shown);
-    return std::nullopt;
-}
 
 /// Puts the file at `path` in the place of `target`: a batch by its own name, a spreadsheet through the gate for
 /// the files that the user names.
@@ -83,7 +63,8 @@ std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const 
         }
         // Spelled as a file that is there already in another letter case, which is then the one replaced.
         const QString target = pathIn(dataFolder(), base + '.' + extension);
-        if (const std::optional<QString> refusal = excel ? refusalOfUserFile(target) : refusalOfBatchAt(target)) {
+        const auto refusalOfBatch = [&] { return refusalOfBooksPlace(target, "a saved E-File"); };
+        if (const std::optional<QString> refusal = excel ? refusalOfUserFile(target) : refusalOfBatch()) {
             dialogs.stop(*refusal);
             continue;
         }
@@ -95,8 +76,7 @@ std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const 
             continue;
         try {
             // Judged again, since the question gave anyone time to lay something at the name.
-            if (const std::optional<QString> refusal = excel ? std::nullopt : refusalOfBatchAt(target))
-                throw Error(*refusal);
+            if (const std::optional<QString> refusal = excel ? std::nullopt : refusalOfBatch()) throw Error(*refusal);
             putInPlace(path, target, !excel);
         } catch (const Error& failure) {
             dialogs.stop(failure.message() + "\n\nError saving file.  Be sure to use a valid file name.  Please try "

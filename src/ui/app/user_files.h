@@ -17,4 +17,10 @@ std::optional<QString> existingUserFile(const QString& path);
 /// refused or the file cannot be written; then nothing was written.
 void writeUserFile(const QString& path, const QByteArray& bytes);
 
+/// Why a file that the user names among the books' own files (`what`: a saved E-File, a stored statement) may not
+/// take the place of `target`, or nothing when it may. Such a file takes the place of the name itself, so what is
+/// refused is what that place would lead another writer to: a link, a file with another name as well, or what is
+/// not a plain file.
+std::optional<QString> refusalOfBooksPlace(const QString& target, const QString& what);
+
 }  // namespace talvo

@@ -143,7 +143,7 @@ TEST_F(MailTest, TheExportRefusesEveryNameOfTheBooksAndWritesNothingForIt)
     putFile(dataPath() + "/owntab.txt", "an earlier export");
     putFile(dataPath() + "/MAIL.txt", "an earlier export");
     const std::map<QString, QByteArray> before = folderContents(dataPath());
-    for (const char* name : {"TRAN", "tran", "DOI", "Cust.dbf", "PAYTRAN", "MAIL", "owntab"}) {
+    for (const char* name : {"TRAN", "tran", "DOI", "Cust.dbf", "PAYTRAN", "MAIL", "owntab", "BAKUPDIR"}) {
         SCOPED_TRACE(name);
         try {
             mails->codesToTextFile(codes, name);
@@ -154,6 +154,9 @@ TEST_F(MailTest, TheExportRefusesEveryNameOfTheBooksAndWritesNothingForIt)
         }
         EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
     }
+    // A name of the user's own is written beside them, and nothing else is touched.
+    EXPECT_EQ(mails->codesToTextFile(codes, "Letters"), 1);
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::UnorderedElementsAre("Letters.txt", "Letters.dbf"));
 }
 
 TEST_F(MailTest, AnEarlierExportOfTheSameNameIsReplacedWithoutAQuestion)
