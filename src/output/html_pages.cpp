@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "output/html_style.h"
+#include "output/whole_file.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -152,17 +153,28 @@ void viewIt(Printers& printers, const QString& file)
     if (pages.hasPage(0)) printers.preview(pages);
 }
 
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress)
+{
+    try {
+        HtmlPages pages(files);
+        if (!pages.hasPage(0)) return std::nullopt;
+        return pdfOf(pages, &progress);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress)
 {
     const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";
+    if (!isPlainFileName(fileName)) return false;
+    const std::optional<QByteArray> pdf = pdfOfPageFiles(files, progress);
     try {
-        HtmlPages pages(files);
-        if (!isPlainFileName(fileName) || !pages.hasPage(0)) return false;
-        writePdf(pages, pathIn(dataDirectory, fileName), &progress);
-        return true;
+        if (pdf) writeWholeFile(pathIn(dataDirectory, fileName), *pdf);
     } catch (const Error&) {
         return false;
     }
+    return pdf.has_value();
 }
 
 }  // namespace talvo

@@ -35,6 +35,9 @@ int printIt(Printers& printers, const QString& file, bool ask, int printer);
 bool printIt(Printers& printers, const QStringList& files);
 void viewIt(Printers& printers, const QString& file);
 
+/// The PDF of `files` joined, as bytes, for a writer that lays it where the user's name leads; none when it could
+/// not be made.
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress);
 /// Joins `files` into the PDF `name` (".pdf" is added when missing) of `dataDirectory`. False when it was not made;
 /// an earlier PDF of that name then stays.
 bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress);

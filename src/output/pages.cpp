@@ -5,10 +5,10 @@
 #include "base/text.h"
 #include "output/whole_file.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace talvo {
 
@@ -62,11 +62,11 @@ void paintPages(Pages& pages, QPagedPaintDevice& device, PageRange range, Progre
     if (!painter.end()) throw failure;
 }
 
-void writePdf(Pages& pages, const QString& path, Progress* progress, PageRange range)
+QByteArray pdfOf(Pages& pages, Progress* progress, PageRange range)
 {
-    QSaveFile file(path);
-    const auto failure = [&] { return Error(QString("%1 could not be written: %2.").arg(path, file.errorString())); };
-    if (!file.open(QIODevice::WriteOnly)) throw failure();
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setTitle(pages.title());
@@ -75,7 +75,12 @@ void writePdf(Pages& pages, const QString& path, Progress* progress, PageRange r
         setPaper(writer, pages);
         paintPages(pages, writer, range, progress);
     }
-    if (!file.commit()) throw failure();
+    return bytes;
+}
+
+void writePdf(Pages& pages, const QString& path, Progress* progress, PageRange range)
+{
+    writeWholeFile(path, pdfOf(pages, progress, range));
 }
 
 }  // namespace talvo

@@ -51,6 +51,8 @@ void paintPages(Pages& pages, QPagedPaintDevice& device, PageRange range = {}, P
 /// Gives `device` the paper and orientation of `pages`, without margins.
 void setPaper(QPagedPaintDevice& device, const Pages& pages);
 
+/// The pages as a PDF file's bytes, for a writer that lays them where the user's name leads.
+QByteArray pdfOf(Pages& pages, Progress* progress = nullptr, PageRange range = {});
 /// Writes the whole file, or throws and leaves what was at `path` as it was.
 void writePdf(Pages& pages, const QString& path, Progress* progress = nullptr, PageRange range = {});
 

@@ -3,17 +3,23 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/progress.h"
+#include "books/upkeep/outside_file.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/cust.h"
 #include "catalogue/mail.h"
 #include "catalogue/nextkey.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -371,6 +377,36 @@ void addNewNames(DataSession& session, const NewList& names, const QString& sour
     adding.commit();
 }
 
+/// Whether `path` holds what an earlier export by code left: a table of the mailing list's columns, under its own
+/// name alone and no link, with its text beside it, that the books do not know by name and that is not the mailing
+/// list itself.
+bool isEarlierExport(const QString& path, const QString& text, const Table& mails)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_nlink != 1 || isBooksFile(path) || !QFileInfo::exists(text) || isSameFile(path, mails.path()))
+        return false;
+    try {
+        return Directory(QFileInfo(path).path()).open(QFileInfo(path).fileName()).schema() == mails.schema();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+/// The rows as the file of a table of their own: made in a folder of the program's, so that the table engine never
+/// writes where the user's name leads, and read back whole.
+QByteArray tableBytes(const Schema& schema, const std::vector<Record>& rows)
+{
+    const QTemporaryDir work;
+    if (!work.isValid()) throw Error(QString("A work folder could not be made: %1.").arg(work.errorString()));
+    Directory(work.path()).write("EXPORT.DBF", schema, [&](const Table::Visitor& add) {
+        for (const Record& row : rows) add(row);
+    });
+    QFile made(work.filePath("EXPORT.DBF"));
+    if (!made.open(QIODevice::ReadOnly)) throw Error("The table of the export could not be read back.");
+    return made.readAll();
+}
+
 }  // namespace
 
 QString strip(QString text)
@@ -493,17 +529,23 @@ int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fi
         }
         text += values.join(',').toLatin1() + "\r\n";
     }
-    QFile out(stem + ".txt");
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
-        throw Error(QString("%1 cannot be written: %2").arg(out.fileName(), out.errorString()));
-    out.close();
-
-    const QFileInfo target(stem + ".dbf");
-    const Directory folder(target.absolutePath());
-    Table copy = folder.create(target.fileName(), mails.schema());
-    Transaction writing{folder};
-    for (const Record& row : chosen) copy.append(row);
-    writing.commit();
+    // Both files are judged before either is written, so that a name of the books leaves nothing behind.
+    const auto judged = [&](const QString& path) {
+        try {
+            return OutsideFile(session().workplace(), path);
+        } catch (const Error& refused) {
+            throw Error(refused.message() + " Nothing was written.");
+        }
+    };
+    const OutsideFile textFile = judged(stem + ".txt");
+    // The table of an earlier export lies in the data directory, where the gate keeps every table; that one alone is
+    // taken away for the new one.
+    const QString earlier = pathIn(QFileInfo(stem).path(), QFileInfo(stem).fileName() + ".dbf");
+    if (isEarlierExport(earlier, textFile.existing().value_or(QString()), mails)) removeFile(earlier);
+    const OutsideFile tableFile = judged(stem + ".dbf");
+    const QByteArray table = tableBytes(mails.schema(), chosen);
+    textFile.write({text.constData(), size_t(text.size())});
+    tableFile.write({table.constData(), size_t(table.size())});
     return int(chosen.size());
 }
 

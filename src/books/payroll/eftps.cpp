@@ -6,6 +6,7 @@
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
 #include "data/session.h"
+#include "xbase/file.h"
 
 #include <QFile>
 
@@ -104,10 +105,13 @@ QString eftpsWorkSheet(DataSession& session, const Cursor& postings, const QStri
         "Your EFT Acknowledgement Number is ..... ",
         "Date of Call ........................... ",
     };
-    QFile file(pathIn(folder, name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(lines.join("\r\n").toLatin1()) < 0 ||
-        !file.flush())
-        throw Error("The EFTPS worksheet " + file.fileName() + " could not be written: " + file.errorString());
+    // Replaced whole, so that a link laid at the name is replaced rather than written through.
+    const QByteArray text = lines.join("\r\n").toLatin1();
+    try {
+        replaceWhole(pathIn(folder, name), {text.constData(), static_cast<size_t>(text.size())});
+    } catch (const Error& failure) {
+        throw Error("The EFTPS worksheet " + pathIn(folder, name) + " could not be written: " + failure.message());
+    }
     return name;
 }
 

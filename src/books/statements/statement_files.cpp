@@ -10,7 +10,6 @@
 namespace talvo {
 namespace {
 
-const QString markExtension = ".OPC";
 constexpr int keptEmailRuns = 6;
 
 QString emailFile(int age)
@@ -79,7 +78,11 @@ void StatementFiles::createStoredStatement(const QString& name, bool backedUp) c
 {
     const QString stored = path(name + storedExtension);
     renameFile(path(pendingPages), stored);
-    if (backedUp) append(name + markExtension, {stored});
+    if (!backedUp) return;
+    QFile copy(stored);
+    if (!copy.open(QIODevice::ReadOnly)) throw Error(stored + " could not be read.");
+    const QByteArray bytes = copy.readAll();
+    replaceWhole(path(name + markExtension), {bytes.constData(), static_cast<size_t>(bytes.size())});
 }
 
 void StatementFiles::removeMarks() const

@@ -11,6 +11,8 @@ public:
     static constexpr char pendingPages[] = "OPTEMP.XXX";
     static constexpr char pendingEmail[] = "curemail.jib";
     static constexpr char storedExtension[] = ".OPS";
+    /// Beside the stored statement of the update that can be restored.
+    static constexpr char markExtension[] = ".OPC";
     /// What an update that has begun to post must still do if it is cut off: see `finishPostedRun`.
     static constexpr char pendingUpdate[] = "OPTEMP.UPD";
 
@@ -32,7 +34,8 @@ public:
     QFileInfoList storedStatements() const;
     /// By name, which puts the pending run's first.
     QFileInfoList emailedStatements() const { return withExtension(".jib"); }
-    /// Makes the pending pages the stored statement `name`, and marks it when its update can be restored.
+    /// Makes the pending pages the stored statement `name`, and marks it when its update can be restored. Both take
+    /// the place of their names, never of a file that a link there leads to.
     void createStoredStatement(const QString& name, bool backedUp) const;
     /// For when the backup is replaced: the statement that went with it is then one like any other.
     void removeMarks() const;

@@ -87,12 +87,22 @@ std::unique_ptr<Pages> reportPages(Report report)
     return std::make_unique<ReportPages>(std::move(report));
 }
 
+QByteArray pdfOf(const Report& report, Progress* progress)
+{
+    return pdfOf(*reportPages(report), progress);
+}
+
 void exportPdf(const Report& report, const QString& path, Progress* progress)
 {
     writePdf(*reportPages(report), path, progress);
 }
 
 void exportText(const Report& report, const QString& path, TextPitch pitch, Progress* progress)
+{
+    writeWholeFile(path, textOf(report, pitch, progress));
+}
+
+QByteArray textOf(const Report& report, TextPitch pitch, Progress* progress)
 {
     Run run(report);
     const Layout& layout = run.layout();
@@ -110,7 +120,7 @@ void exportText(const Report& report, const QString& path, TextPitch pitch, Prog
         const QPointF origin(layout.margins.left(), layout.margins.top());
         text += toCodePage(pageText(paginator.page(index), origin, *typesetter.grid()));
     }
-    writeWholeFile(path, text);
+    return text;
 }
 
 }  // namespace talvo

@@ -48,6 +48,9 @@ std::unique_ptr<Pages> reportPages(Report report);
 void exportPdf(const Report& report, const QString& path, Progress* progress = nullptr);
 /// One sheet without page breaks, whose numbers and dates are numbers and dates.
 void exportSpreadsheet(const Report& report, const QString& path, Progress* progress = nullptr);
+// The same files as bytes, for a writer that lays them where the user's name leads.
+QByteArray pdfOf(const Report& report, Progress* progress = nullptr);
+QByteArray spreadsheetOf(const Report& report, Progress* progress = nullptr);
 
 enum class TextPitch {
     Wide,       ///< 132 columns, 6 lines to the inch.
@@ -56,5 +59,6 @@ enum class TextPitch {
 /// Pages of plain text, parted by form feeds. Lines grow longer sooner than cut an amount.
 void exportText(const Report& report, const QString& path, TextPitch pitch = TextPitch::Wide,
                 Progress* progress = nullptr);
+QByteArray textOf(const Report& report, TextPitch pitch = TextPitch::Wide, Progress* progress = nullptr);
 
 }  // namespace talvo

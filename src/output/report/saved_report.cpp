@@ -99,6 +99,11 @@ QString memberOf(const QString& archive, const QStringList& members, const QStri
 
 void saveReport(const Report& report, const QString& layoutName, const QString& archive, Progress& progress)
 {
+    writeWholeFile(archive, savedReportOf(report, layoutName, progress));
+}
+
+QByteArray savedReportOf(const Report& report, const QString& layoutName, Progress& progress)
+{
     const QTemporaryDir work;
     const QString folder = folderOf(work);
     const Cursor variables = variablesRow(report.variables);
@@ -120,7 +125,10 @@ void saveReport(const Report& report, const QString& layoutName, const QString& 
     const QString stem = work.filePath(QFileInfo(layoutName).completeBaseName());
     writeWholeFile(stem + ".frx", QJsonDocument(layout).toJson());
     writeWholeFile(stem + ".frt", {});
-    Zippy(progress).zip(members, archive);
+    QFile archive(work.filePath("saved.rpz"));
+    Zippy(progress).zip(members, archive.fileName());
+    if (!archive.open(QIODevice::ReadOnly)) throw Error("The saved report could not be read back.");
+    return archive.readAll();
 }
 
 Report loadSavedReport(const QString& archive, Progress& progress)

@@ -213,6 +213,11 @@ private:
 
 void exportSpreadsheet(const Report& report, const QString& path, Progress* progress)
 {
+    writeWholeFile(path, spreadsheetOf(report, progress));
+}
+
+QByteArray spreadsheetOf(const Report& report, Progress* progress)
+{
     Run run(report);
     const QTemporaryDir work;
     QFile made(work.filePath("report.xlsx"));
@@ -228,7 +233,7 @@ void exportSpreadsheet(const Report& report, const QString& path, Progress* prog
     }
     sheet.close();
     if (!made.open(QIODevice::ReadOnly)) throw Error("The spreadsheet could not be written.");
-    writeWholeFile(path, made.readAll());
+    return made.readAll();
 }
 
 }  // namespace talvo

@@ -1,6 +1,7 @@
 #include "screens/file/version_manager.h"
 
 #include "base/paths.h"
+#include "books/upkeep/outside_file.h"
 #include "catalogue/wwwdata.h"
 #include "data/workplace.h"
 #include "outside/http.h"
@@ -9,7 +10,6 @@
 #include "xbase/directory.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 namespace talvo {
 namespace {
@@ -92,10 +92,10 @@ void VersionManager::downloadUpdate(const QString& address, qint64 size) const
     const std::optional<QByteArray> patch = getRemoteFile(workplace_, address, "Downloading " + name + "...", why);
     if (!patch || (size > 0 && patch->size() != size))
         return dialogs.warn("ERROR: The patch did not arrive in full - " + address + why);
-    QSaveFile file(pathIn(workplace_.cProgramDirectory, name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(*patch) != patch->size() || !file.commit())
-        throw Error(file.fileName() + " cannot be written.  " + file.errorString());
-    dialogs.inform("The Talvo 2021 patch was successfully downloaded and saved as " + file.fileName() +
+    // The name came from the server: it replaces what lies there, never a file that a link there leads to.
+    const OutsideFile file(workplace_, pathIn(workplace_.cProgramDirectory, name));
+    file.write({patch->constData(), static_cast<size_t>(patch->size())});
+    dialogs.inform("The Talvo 2021 patch was successfully downloaded and saved as " + file.path() +
                    "\nTo install this patch you will need to exit of Talvo 2021 and run the file " + name);
 }
 

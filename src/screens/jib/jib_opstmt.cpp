@@ -13,6 +13,7 @@
 #include "screens/jib/jib_opstmt_warn.h"
 #include "screens/jib/statement_filter.h"
 #include "screens/jib/statement_output.h"
+#include "ui/app/user_files.h"
 #include "ui/screen.h"
 
 #include <QScopeGuard>
@@ -88,15 +89,17 @@ private:
     }
 
     QString fileName() const { return fileName_.get_value().trimmed(); }
+    QString copyPath() const { return files_.path(fileName() + copyExtension); }
 
     bool isFileNameAccepted(const QString& verb)
     {
         if (fileName().isEmpty()) return true;
         if (!isCopyNameValid(*this, fileName())) return false;
-        if (!files_.exists(fileName() + copyExtension)) return true;
-        if (!dialogs().ask("This file already exists, do you " + verb + " to overwrite it.")) return false;
-        files_.remove(fileName() + copyExtension);
-        return true;
+        // The PDF beside the copy replaces an earlier one without a question, but never a file of the books.
+        if (const std::optional<QString> refusal =
+                toPdf_->get_value() ? refusalOfUserFile(files_.path(fileName() + ".pdf")) : std::nullopt)
+            return refuse(*refusal);
+        return mayWriteCopy(*this, copyPath(), "This file already exists, do you " + verb + " to overwrite it.");
     }
 
     bool onFormValid() override
@@ -114,6 +117,8 @@ private:
         SanityFilter allDecks = filterOf(run);
         allDecks.typReport.clear();
         if (run.mcheckdoistatus && !jib_.checkDOIPercent(allDecks)) return;
+        copy_.reset();
+        if (toFile_.get_value()) copy_.emplace(copyPath());
         if (!passesSanity(run, mode)) return;
 
         try {
@@ -134,7 +139,7 @@ private:
         if (result.isOk()) return true;
 
         const SanityPageFile failures(result);
-        if (toFile_.get_value()) files_.append(fileName() + copyExtension, failures.pages());
+        if (copy_) copy_->add(failures.pages());
         putOutPages(*this, failures.pages(), mode, "Sanity Check");
 
         if (!dialogs().ask(sanityFailed)) return false;
@@ -153,8 +158,8 @@ private:
 
         // The run is stored by now, so its pages are kept before a printer has the chance to fail.
         files_.append(StatementFiles::pendingPages, pages);
-        if (toFile_.get_value()) {
-            files_.append(fileName() + copyExtension, pages);
+        if (copy_) {
+            copy_->add(pages);
             if (toPdf_->get_value()) savePagesAsPdf(*this, pages, fileName());
         }
         if (!pages.empty()) deliver(pages, mode);
@@ -182,6 +187,7 @@ private:
     const Record settings_ = session().table(install::table).read(1);
     const StatementFiles files_{session().dataDirectory().path()};
     std::optional<std::vector<Table>> hold_;
+    std::optional<PagesCopy> copy_;
 
     StatementFilter conditions_{body(), StatementFilter::Use::Run};
     Panel& keeping_ = body().row();

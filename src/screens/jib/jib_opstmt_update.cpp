@@ -7,6 +7,7 @@
 #include "catalogue/install.h"
 #include "catalogue/statement_options.h"
 #include "screens/jib/run_summary.h"
+#include "ui/app/user_files.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
 
@@ -87,10 +88,22 @@ private:
         else if (!isValidFilename(name))
             dialogs().show({R"(Invalid filename.  Filename cannot contain the following characters &/\,* or spaces.)",
                             Icon::Question});
+        else if (const std::optional<QString> refusal = refusalOfStoredPlace(name))
+            dialogs().warn(*refusal);
         else
             return !files_.exists(name + StatementFiles::storedExtension) ||
                    dialogs().ask("This file already exists.  Do you want to overwrite it?");
         return false;
+    }
+
+    /// The stored statement and its mark take the places of their names among the books' files.
+    std::optional<QString> refusalOfStoredPlace(const QString& name) const
+    {
+        for (const char* extension : {StatementFiles::storedExtension, StatementFiles::markExtension})
+            if (std::optional<QString> refusal =
+                    refusalOfBooksPlace(files_.path(name + extension), "a stored statement"))
+                return refusal;
+        return std::nullopt;
     }
 
     void updateRun()

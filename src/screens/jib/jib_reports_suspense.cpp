@@ -121,10 +121,8 @@ private:
         if (fileName().isEmpty()) return true;
         if (!isCopyNameValid(*this, fileName())) return false;
         const StatementFiles files{session().dataDirectory().path()};
-        if (!files.exists(fileName() + ".PDF")) return true;
-        if (!dialogs().ask("This file already exists, do you want to overwrite it.")) return false;
-        files.remove(fileName() + ".PDF");
-        return true;
+        return mayWriteCopy(*this, files.path(fileName() + ".pdf"),
+                            "This file already exists, do you want to overwrite it.");
     }
 
     void request(ReportMode mode) override

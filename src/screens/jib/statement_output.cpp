@@ -2,9 +2,11 @@
 
 #include "base/codes.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "books/statements/jib.h"
 #include "catalogue/install.h"
 #include "output/html_pages.h"
+#include "ui/app/user_files.h"
 #include "ui/printing/report_preview.h"
 #include "ui/printing/window_printers.h"
 #include "ui/templates/posting_fields.h"
@@ -35,9 +37,43 @@ bool isCopyNameValid(const frm& form, const QString& name)
     return false;
 }
 
+bool mayWriteCopy(const frm& form, const QString& path, const QString& question)
+{
+    if (const std::optional<QString> refusal = refusalOfUserFile(path)) {
+        form.dialogs().warn(*refusal);
+        return false;
+    }
+    const std::optional<QString> existing = existingUserFile(path);
+    if (!existing) return true;
+    if (!form.dialogs().ask(question)) return false;
+    QFile::remove(*existing);
+    return true;
+}
+
+void PagesCopy::add(const QStringList& pages)
+{
+    for (const QString& page : pages) {
+        QFile part(page);
+        if (!part.open(QIODevice::ReadOnly)) throw Error(page + " could not be read.");
+        bytes_ += part.readAll();
+    }
+    writeUserFile(path_, bytes_);
+}
+
 bool savePagesAsPdf(const frm& form, const QStringList& pages, const QString& name)
 {
-    if (runPdfConvert(pages, name, form.session().dataDirectory().path(), form.session().progress())) return true;
+    const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";
+    const std::optional<QByteArray> pdf =
+        isPlainFileName(fileName) ? pdfOfPageFiles(pages, form.session().progress()) : std::nullopt;
+    try {
+        if (pdf) {
+            writeUserFile(pathIn(form.session().dataDirectory().path(), fileName), *pdf);
+            return true;
+        }
+    } catch (const Error& failure) {
+        form.dialogs().warn("There was a problem exporting to PDF.\n\n" + failure.message());
+        return false;
+    }
     form.dialogs().warn("There was a problem exporting to PDF.");
     return false;
 }

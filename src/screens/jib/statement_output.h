@@ -27,6 +27,23 @@ void putOutPages(frm& form, const QStringList& pages, ReportMode mode, const QSt
 /// Whether a copy of the pages may be given this name, to which the program adds the extension. Says why not.
 bool isCopyNameValid(const frm& form, const QString& name);
 
+/// Whether the copy at `path` may be written: a name that the gate for the files that the user names refuses is
+/// refused in words, and one that is there already is asked about with `question` and, on Yes, taken away.
+bool mayWriteCopy(const frm& form, const QString& path, const QString& question);
+
+/// The copy of a run's pages that the user names: each part is added at its end, and the whole is written again
+/// through the gate for the files that the user names. Failures are thrown.
+class PagesCopy {
+public:
+    explicit PagesCopy(QString path) : path_(std::move(path)) {}
+
+    void add(const QStringList& pages);
+
+private:
+    QString path_;
+    QByteArray bytes_;
+};
+
 /// Joins the files into the PDF `name` of the data directory. False, after a message, when that failed.
 bool savePagesAsPdf(const frm& form, const QStringList& pages, const QString& name);
 

@@ -1,8 +1,14 @@
 #include "screens/year_end/efile_dialogs.h"
 
+#include "base/error.h"
+#include "base/paths.h"
 #include "ui/app/application.h"
+#include "ui/app/user_files.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/screen.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace talvo {
 
@@ -15,6 +21,27 @@ EFileSettings eFileSettings()
 {
     return EFileSettings::of(oApp().cProgramDirectory());
 }
+
+namespace {
+
+/// Puts the file at `path` in the place of `target`: a batch by its own name, a spreadsheet through the gate for
+/// the files that the user names.
+void putInPlace(const QString& path, const QString& target, bool batch)
+{
+    if (batch) {
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
+            throw Error(QString("%1 could not be written: %2.")
+                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    QFile made(path);
+    if (!made.open(QIODevice::ReadOnly)) throw Error(QString("%1 could not be read.").arg(path));
+    writeUserFile(target, made.readAll());
+    made.close();
+    made.remove();
+}
+
+}  // namespace
 
 std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const QString& type)
 {
@@ -29,21 +56,31 @@ std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const 
             dialogs.stop("A filename has not been entered.");
             continue;
         }
-        const QString target = QDir(dataFolder()).filePath(QFileInfo(typed).completeBaseName() + '.' + extension);
-        if (QFileInfo::exists(target) &&
+        const QString base = QFileInfo(typed).completeBaseName();
+        if (base.isEmpty()) {
+            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
+            continue;
+        }
+        // Spelled as a file that is there already in another letter case, which is then the one replaced.
+        const QString target = pathIn(dataFolder(), base + '.' + extension);
+        const auto refusalOfBatch = [&] { return refusalOfBooksPlace(target, "a saved E-File"); };
+        if (const std::optional<QString> refusal = excel ? refusalOfUserFile(target) : refusalOfBatch()) {
+            dialogs.stop(*refusal);
+            continue;
+        }
+        const bool exists = excel ? existingUserFile(target).has_value() : QFileInfo::exists(target);
+        if (exists &&
             dialogs.show({"A saved E-File with the specified name already exists.\n\nDo you want to overwrite the "
                           "existing file?",
                           Icon::Question, Buttons::YesNo}) != Answer::Yes)
             continue;
-        QFile trial(target);
-        if (QFileInfo(typed).completeBaseName().isEmpty() || !trial.open(QIODevice::WriteOnly)) {
-            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
-            continue;
-        }
-        trial.close();
-        trial.remove();
-        if (!QFile::rename(path, target)) {
-            dialogs.stop("Error saving file.  Be sure to use a valid file name.  Please try again.");
+        try {
+            // Judged again, since the question gave anyone time to lay something at the name.
+            if (const std::optional<QString> refusal = excel ? std::nullopt : refusalOfBatch()) throw Error(*refusal);
+            putInPlace(path, target, !excel);
+        } catch (const Error& failure) {
+            dialogs.stop(failure.message() + "\n\nError saving file.  Be sure to use a valid file name.  Please try "
+                                             "again.");
             continue;
         }
         return target;

@@ -2,6 +2,7 @@
 
 #include "base/codes.h"
 #include "base/paths.h"
+#include "ui/app/user_files.h"
 #include "ui/screen.h"
 
 #include <algorithm>
@@ -42,9 +43,15 @@ private:
                            "extension.");
             return false;
         }
-        const auto exists = [&](const QString& extension) {
-            return existsIn(session().workplace().cDataDirectory, name + extension);
+        const auto file = [&](const QString& extension) {
+            return pathIn(session().workplace().cDataDirectory, name + extension);
         };
+        for (const QString& extension : extensions())
+            if (const std::optional<QString> refusal = refusalOfUserFile(file(extension))) {
+                dialogs().warn(*refusal);
+                return false;
+            }
+        const auto exists = [&](const QString& extension) { return existingUserFile(file(extension)).has_value(); };
         return std::ranges::none_of(extensions(), exists) ||
                dialogs().ask("This file already exists.  Do you want to overwrite it.");
     }

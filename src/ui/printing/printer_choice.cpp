@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "ui/app/application.h"
+#include "ui/app/user_files.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -65,7 +66,7 @@ public:
     void accept() override
     {
         if (const QString fault = faultOf(choice()); !fault.isEmpty()) return oApp().dialogs().warn(fault);
-        const bool replaces = toPdf() && QFile::exists(pdfPath());
+        const bool replaces = toPdf() && existingUserFile(pdfPath());
         if (replaces && !oApp().dialogs().ask("This file already exists.  Do you want to overwrite it?", Answer::No))
             return;
         lastPrinter = printer_->currentText();
@@ -113,7 +114,8 @@ private:
         if (!toPdf()) return {};
         if (file_->text().trimmed().isEmpty()) return "File name required!";
         const QDir folder = QFileInfo(choice.pdfPath).dir();
-        return folder.exists() ? QString() : QString("The folder %1 does not exist.").arg(folder.path());
+        if (!folder.exists()) return QString("The folder %1 does not exist.").arg(folder.path());
+        return refusalOfUserFile(choice.pdfPath).value_or(QString());
     }
 
     void followPrinter()
@@ -152,7 +154,11 @@ void printOn(const PrinterChoice& choice, Pages& pages)
 {
     if (!pages.hasPage(choice.range.first))
         throw Error(QString("\"%1\" has no page %2.").arg(pages.title()).arg(choice.range.first + 1));
-    if (choice.printer.isEmpty()) return writePdf(pages, choice.pdfPath, &oApp().progress(), choice.range);
+    if (choice.printer.isEmpty()) {
+        // Judged before the pages are laid out, so that a refused name costs no wait.
+        if (const std::optional<QString> refusal = refusalOfUserFile(choice.pdfPath)) throw Error(*refusal);
+        return writeUserFile(choice.pdfPath, pdfOf(pages, &oApp().progress(), choice.range));
+    }
 
     const QPrinterInfo queue = QPrinterInfo::printerInfo(choice.printer);
     if (queue.isNull()) throw Error(QString("The printer %1 is not available.").arg(choice.printer));

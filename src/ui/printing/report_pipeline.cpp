@@ -7,6 +7,7 @@
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
 #include "ui/app/main_window.h"
+#include "ui/app/user_files.h"
 #include "ui/dialogs/getfilename.h"
 #include "ui/printing/preview.h"
 #include "ui/printing/printer_choice.h"
@@ -135,7 +136,7 @@ void ReportPipeline::saveToFile()
     const Report report = request(cReportName);
     try {
         const StatusScope status = exporting("PDF");
-        exportPdf(report, dataFile(chosen->name + ".pdf"), &oApp().progress());
+        writeUserFile(dataFile(chosen->name + ".pdf"), pdfOf(report, &oApp().progress()));
     } catch (const Error& failure) {
         return dialogs.inform("Error creating PDF.\n\n" + failure.message());
     }
@@ -149,14 +150,14 @@ void ReportPipeline::saveCopyAndArchive(const QString& name, bool spreadsheet)
     if (spreadsheet) {
         if (layout.compare("tranowner.frx", Qt::CaseInsensitive) == 0) cReportName = "tranowner_xls.frx";
         const StatusScope status = exporting("XLS");
-        exportSpreadsheet(request(cReportName), dataFile(name + ".xlsx"), &progress);
+        writeUserFile(dataFile(name + ".xlsx"), spreadsheetOf(request(cReportName), &progress));
     } else {
         const bool hasVariant = layoutExists(oApp().cProgramDirectory(), "ex_" + layout);
         const StatusScope status = exporting("TXT");
-        exportText(request(hasVariant ? "ex_" + layout : layout), dataFile(name + ".txt"),
-                   hasVariant ? TextPitch::Condensed : TextPitch::Wide, &progress);
+        writeUserFile(dataFile(name + ".txt"), textOf(request(hasVariant ? "ex_" + layout : layout),
+                                                      hasVariant ? TextPitch::Condensed : TextPitch::Wide, &progress));
     }
-    saveReport(request(cReportName), cReportName, dataFile(name + ".rpz"), progress);
+    writeUserFile(dataFile(name + ".rpz"), savedReportOf(request(cReportName), cReportName, progress));
 }
 
 Cursor ReportPipeline::onGetReportCursor(ReportManager&)

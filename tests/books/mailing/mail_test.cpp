@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cust.h"
 #include "catalogue/mail.h"
+#include "support/files.h"
 #include "support/mailing_list.h"
 #include "support/test_books.h"
 
@@ -130,6 +131,53 @@ TEST_F(MailTest, TheExportWritesTheTickedCodesTwice)
     EXPECT_TRUE(lines[0].startsWith("7,\"ACME OIL COMPANY\",\"100 MAIN\""));
     EXPECT_TRUE(lines[1].startsWith("8,\"BETA GAS\""));
     EXPECT_EQ(Directory(dataPath()).open("LETTERS.dbf").count(), 2);
+}
+
+TEST_F(MailTest, TheExportRefusesEveryNameOfTheBooksAndWritesNothingForIt)
+{
+    std::array<bool, 12> codes{};
+    codes[0] = true;
+    // Tables beside a text of their name, as an earlier export leaves them: the mailing list itself, and one of
+    // other columns.
+    Directory(dataPath()).create("OWNTAB.DBF", Schema({Field("what", FieldType::Character, 10)}));
+    putFile(dataPath() + "/owntab.txt", "an earlier export");
+    putFile(dataPath() + "/MAIL.txt", "an earlier export");
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    for (const char* name : {"TRAN", "tran", "DOI", "Cust.dbf", "PAYTRAN", "MAIL", "owntab", "BAKUPDIR"}) {
+        SCOPED_TRACE(name);
+        try {
+            mails->codesToTextFile(codes, name);
+            ADD_FAILURE() << "written";
+        } catch (const Error& refused) {
+            EXPECT_THAT(refused.message().toStdString(), testing::AllOf(testing::HasSubstr("is a file of the books"),
+                                                                        testing::EndsWith("Nothing was written.")));
+        }
+        EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+    }
+    // A name of the user's own is written beside them, and nothing else is touched.
+    EXPECT_EQ(mails->codesToTextFile(codes, "Letters"), 1);
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::UnorderedElementsAre("Letters.txt", "Letters.dbf"));
+}
+
+TEST_F(MailTest, AnEarlierExportOfTheSameNameIsReplacedWithoutAQuestion)
+{
+    addRow(mail::table, {{mail::m_id, 8}, {mail::name, "BETA GAS"}, {mail::city, "ADA"}, {mail::code, 3}});
+    std::array<bool, 12> codes{};
+    codes[0] = codes[2] = true;
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    putFile(dataPath() + "/letters.txt", "an earlier export");
+    EXPECT_EQ(mails->codesToTextFile(codes, "LETTERS"), 2);
+    codes[2] = false;
+    EXPECT_EQ(mails->codesToTextFile(codes, "LETTERS"), 1);
+
+    std::map<QString, QByteArray> after = folderContents(dataPath());
+    EXPECT_EQ(fileContent(dataPath() + "/letters.txt").count('\n'), 1) << "the earlier file, in its own case";
+    EXPECT_FALSE(QFile::exists(dataPath() + "/LETTERS.txt"));
+    EXPECT_EQ(Directory(dataPath()).open("LETTERS.dbf").count(), 1);
+    EXPECT_TRUE(dialogs.takeShown().isEmpty());
+    after.erase("letters.txt");
+    after.erase("LETTERS.dbf");
+    EXPECT_EQ(after, before) << "the files of the books";
 }
 
 TEST_F(MailTest, BoughtListsBecomeTheNewNames)

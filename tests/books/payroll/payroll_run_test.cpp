@@ -451,6 +451,24 @@ TEST_F(PayrollRun, TheNinthWorksheetOfADayReplacesTheLastOneIfTheUserSaysSo)
     EXPECT_TRUE(last.readAll().contains("Federal W/H Amount .....................           0.00"));
 }
 
+TEST_F(PayrollRun, AWorksheetReplacesALinkLaidAtItsNameAndNeverWritesThroughIt)
+{
+    const QDir books(dataPath());
+    for (const QString suffix : {"", "a", "b", "c", "d", "e", "f"})
+        ASSERT_TRUE(QFile(books.filePath(eftpsFileName("01", updateDay, suffix))).open(QIODevice::WriteOnly));
+    const QString last = books.filePath("eft_01_11052021g.eft");
+    ASSERT_TRUE(QFile::link(books.filePath("TRAN.DBF"), last));
+    QFile ledger(books.filePath("TRAN.DBF"));
+    ASSERT_TRUE(ledger.open(QIODevice::ReadOnly));
+    const QByteArray before = ledger.readAll();
+    dialogs.willAnswer({Yes});
+    EXPECT_EQ(eftpsWorkSheet(session, Cursor{tran::table.schema()}, "01", updateDay, "1-800-555-3453"),
+              "eft_01_11052021g.eft");
+    EXPECT_FALSE(QFileInfo(last).isSymLink());
+    ASSERT_TRUE(ledger.seek(0));
+    EXPECT_EQ(ledger.readAll(), before);
+}
+
 TEST_F(PayrollRun, KilledAtAnyMomentTheUpdateIsWholeOrAbsentAndOkAgainPostsOnce)
 {
     enterWeek("00001");

@@ -9,8 +9,11 @@
 #include "catalogue/invnum.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/statement_options.h"
+#include "support/files.h"
 #include "support/pdf.h"
 #include "support/programs.h"
+
+#include <QTemporaryDir>
 
 namespace talvo {
 
@@ -309,6 +312,24 @@ TEST_F(UpdateTest, ACancelledUpdateLeavesTheEmailAndThePagesWhereTheyAre)
     ASSERT_TRUE(restore());
     EXPECT_TRUE(files.exists(StatementFiles::pendingEmail) && files.exists(StatementFiles::pendingPages));
     EXPECT_FALSE(files.exists("file1.jib") || files.exists("March.OPS") || files.exists("March.OPC"));
+}
+
+TEST_F(UpdateTest, TheStoredStatementAndItsMarkTakeThePlaceOfALinkAtTheirNames)
+{
+    // Laid while the update posts, after it has taken away the marks of earlier updates.
+    const StatementFiles files(dataPath());
+    putFile(files.path(StatementFiles::pendingPages), "<PRE>\r\nthe pages of the run\r\n");
+    const QTemporaryDir elsewhere;
+    const QString kept = putFile(elsewhere.filePath("kept.txt"), "a file that a link at the name leads to");
+    for (const char* name : {"March.OPS", "March.OPC"}) ASSERT_TRUE(QFile::link(kept, dataPath() + '/' + name));
+
+    files.createStoredStatement("March", true);
+    EXPECT_EQ(fileContent(kept), "a file that a link at the name leads to");
+    for (const char* name : {"March.OPS", "March.OPC"}) {
+        EXPECT_FALSE(QFileInfo(dataPath() + '/' + name).isSymLink()) << name;
+        EXPECT_EQ(fileContent(dataPath() + '/' + name), "<PRE>\r\nthe pages of the run\r\n") << name;
+    }
+    EXPECT_FALSE(files.exists(StatementFiles::pendingPages));
 }
 
 TEST_F(UpdateTest, StateWithholdingNeedsItsAccountsBeforeTheUpdateIsOffered)

@@ -65,6 +65,16 @@ TEST_F(UpdateCheck, FetchesOnlyAWholePatchUnderAHarmlessName)
     }
 }
 
+TEST_F(UpdateCheck, APatchNeverReplacesAFileOfTheBooksThroughALink)
+{
+    const QByteArray ledger = fileContent(dataPath() + "/TRAN.DBF");
+    ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", programPath() + "/linked.run"));
+    offer("linked.run", "99999,5");
+    expectMessage("Would you like to download", Yes);
+    expectError("TRAN.DBF is a file of the books and cannot be written over.");
+    EXPECT_EQ(fileContent(dataPath() + "/TRAN.DBF"), ledger);
+}
+
 TEST_F(UpdateCheck, UsesTheSavedSettings)
 {
     tick("Automatically check each time the program starts");

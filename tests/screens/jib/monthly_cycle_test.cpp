@@ -8,8 +8,11 @@
 #include "catalogue/invnum.h"
 #include "catalogue/statement_options.h"
 #include "screen_support/screen_test.h"
+#include "support/files.h"
 #include "support/pdf.h"
 #include "support/smtp_server.h"
+
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -93,6 +96,22 @@ public:
 
     const StatementFiles files{dataPath()};
 };
+
+TEST_F(MonthlyCycleTest, TheRunsCopiesNeverReachAFileOfTheBooks)
+{
+    putFile(dataPath() + "/SCANS/SCAN_000000001.pdf", "%PDF a scanned lease");
+    ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", dataPath() + "/LEDGER.HTM"));
+    ASSERT_TRUE(QFile::link(dataPath() + "/SCANS/SCAN_000000001.pdf", dataPath() + "/LEASE.pdf"));
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    askForMarch();
+    tick("Print to file too.");
+    tick("and PDF.");
+    type("File Name", "LEDGER");
+    expectMessage("TRAN.DBF is a file of the books and cannot be written over.");
+    type("File Name", "LEASE");
+    expectMessage("whose files the books keep");
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+}
 
 TEST_F(MonthlyCycleTest, MarchIsRunPaidPostedRestoredAndPostedAgain)
 {
@@ -178,6 +197,35 @@ TEST_F(MonthlyCycleTest, TheUpdateOffersTheOwnerReportForItsRun)
     EXPECT_TRUE(screenText().contains("03/31/2021"));
     press("Close");
     EXPECT_FALSE(isOpen("Operating Statement Update"));
+}
+
+TEST_F(MonthlyCycleTest, TheStoredStatementNeverTakesTheNameOfALinkOrOfAnotherFile)
+{
+    viewMarch();
+    const QString tran = dataPath() + "/TRAN.DBF";
+    ASSERT_TRUE(QFile::link(tran, dataPath() + "/LINKED.OPS"));
+    ASSERT_TRUE(QFile::link(tran, dataPath() + "/MARKED.OPC"));
+    ASSERT_EQ(::link(QFile::encodeName(tran).constData(), QFile::encodeName(dataPath() + "/HARD.OPS")), 0);
+    putFile(dataPath() + "/march.ops", "an earlier statement");
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    menu("JIB > Update Statements & Checks");
+    expectMessage("Revenue Checks not printed", No);
+    const std::pair<const char*, const char*> refused[] = {
+        {"LINKED", "LINKED.OPS is a link, and a stored statement is not written through one."},
+        {"MARKED", "MARKED.OPC is a link, and a stored statement is not written through one."},
+        {"HARD", "HARD.OPS is also another file's name and cannot be written over."},
+    };
+    for (const auto& [name, words] : refused) {
+        type("Name of Stored Operating Statement", name);
+        fillInUpdate();
+        expectMessage(words);
+        EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty()) << name;
+    }
+    type("Name of Stored Operating Statement", "MARCH");
+    fillInUpdate();
+    expectMessage("This file already exists.  Do you want to overwrite it?", No);
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+    press("Cancel");
 }
 
 TEST_F(MonthlyCycleTest, DeletesOnlyTheChosenStoredStatement)

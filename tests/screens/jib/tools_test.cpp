@@ -275,6 +275,23 @@ TEST_F(StatementTools, SuspenseIsSummedUpAndItsDetailSaved)
     EXPECT_EQ(message(), "");
 }
 
+TEST_F(StatementTools, TheSuspenseDetailsPdfNeverReachesAFileOfTheBooks)
+{
+    suspend();
+    putFile(dataPath() + "/SCANS/SCAN_000000001.pdf", "%PDF a scanned lease");
+    ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", dataPath() + "/LEDGER.pdf"));
+    ASSERT_TRUE(QFile::link(dataPath() + "/SCANS/SCAN_000000001.pdf", dataPath() + "/LEASE.pdf"));
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    open("Other Reports > Non-Released Suspense");
+    choose("Report Type", "Detail");
+    tick("Save As PDF");
+    type("File Name", "LEDGER");
+    expectMessage("TRAN.DBF is a file of the books and cannot be written over.");
+    type("File Name", "LEASE");
+    expectMessage("whose files the books keep");
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+}
+
 TEST_F(StatementTools, ReleasedSuspenseIsPrintedOnceTheSanityCheckIsPassed)
 {
     suspend();

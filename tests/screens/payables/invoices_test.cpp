@@ -237,8 +237,9 @@ TEST_F(ApInvoices, AReportThatCouldNotBeSavedIsNotCalledSaved)
     press("File");
     type("Save As", "JULY");
     press("OK");
-    if (message().contains("already exists")) expectMessage("already exists", Yes);
-    expectError("JULY");
+    // Refused before anything is written, since nothing can be written over a folder.
+    expectMessage("JULY.rpz is a folder, not a file, and cannot be written over.");
+    press("Cancel");
     EXPECT_EQ(message(), "");
 }
 

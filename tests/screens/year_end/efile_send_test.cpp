@@ -4,8 +4,11 @@
 #include "screen_support/screen_test.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
+#include "support/files.h"
 #include "support/pdf.h"
 #include "ui/app/task_manager.h"
+
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -128,6 +131,47 @@ TEST_F(EFileSendTest, ANewBatchIsExportedAndKeptForLater)
     expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
     EXPECT_TRUE(QFile::exists(dataPath() + "/Year end 2.1099"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EFileSendTest, ASavedBatchIsNeverWrittenThroughALinkAndFindsItsNameInAnyCase)
+{
+    const QString tran = dataPath() + "/TRAN.DBF";
+    const QByteArray ledger = fileContent(tran);
+    ASSERT_TRUE(QFile::link(tran, dataPath() + "/LINKED.1099"));
+    ASSERT_TRUE(QFile::link(tran, dataPath() + "/LINKED.xls"));
+    ASSERT_TRUE(QFile::link(dataPath() + "/gone/nowhere", dataPath() + "/DANGLING.1099"));
+    ASSERT_EQ(::link(QFile::encodeName(tran).constData(), QFile::encodeName(dataPath() + "/HARD.1099")), 0);
+    writeBatch(dataPath() + "/old2.1099", {.payees = manyPayees(1)});
+    const QString path = writeBatch(dataPath() + "/wf/t0000004.xml", {.payees = manyPayees(2)});
+    const QByteArray batch = fileContent(path);
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, QString()}); });
+
+    press("Save");
+    type("Save As", "LINKED");
+    press("OK");
+    expectMessage("TRAN.DBF is a file of the books and cannot be written over.");
+    press("Cancel");
+
+    press("Send Later");
+    const std::pair<const char*, const char*> refused[] = {
+        {"LINKED", "LINKED.1099 is a link, and a saved E-File is not written through one."},
+        {"DANGLING", "DANGLING.1099 is a link"},
+        {"HARD", "HARD.1099 is also another file's name and cannot be written over."},
+    };
+    for (const auto& [name, words] : refused) {
+        type("Save As", name);
+        press("OK");
+        expectMessage(words);
+        EXPECT_EQ(fileContent(tran), ledger) << name;
+    }
+    type("Save As", "OLD2");
+    press("OK");
+    expectMessage("A saved E-File with the specified name already exists.", Yes);
+    expectMessage("You can send this file later by going to");
+    EXPECT_EQ(fileContent(dataPath() + "/old2.1099"), batch);
+    EXPECT_FALSE(QFile::exists(dataPath() + "/OLD2.1099"));
+    EXPECT_FALSE(QFile::exists(dataPath() + "/gone"));
+    EXPECT_EQ(fileContent(tran), ledger);
 }
 
 TEST_F(EFileSendTest, AnUnreachableServiceKeepsTheNewBatchForLater)
