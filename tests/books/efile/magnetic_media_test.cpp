@@ -71,7 +71,8 @@ TEST_F(MagneticMediaTest, AnOrdinaryNameIsSavedAndALinkLeftWhereItIsStagedLeadsN
 {
     const QString ledger = QDir(dataPath()).filePath("TRAN.DBF");
     const QString target = QDir(dataPath()).filePath("OK1099.TXT");
-    ASSERT_TRUE(QFile::link(ledger, target + ".new"));
+    const QString staged = QDir(dataPath()).filePath(stagingName("OK1099.TXT"));
+    ASSERT_TRUE(QFile::link(ledger, staged));
     QFile read(ledger);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     const QByteArray before = read.readAll();
@@ -85,7 +86,7 @@ TEST_F(MagneticMediaTest, AnOrdinaryNameIsSavedAndALinkLeftWhereItIsStagedLeadsN
     EXPECT_EQ(saved.readAll(), media);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll(), before);
-    EXPECT_FALSE(QFileInfo::exists(target + ".new"));
+    EXPECT_FALSE(QFileInfo(staged).exists() || QFileInfo(staged).isSymLink());
 }
 
 /// Lays a link to the ledger at a name that is cleared for staging, the moment it is cleared, as another program
@@ -96,11 +97,11 @@ public:
     RacingDisk(const RacingDisk&) = delete;
     ~RacingDisk() override { use(nullptr); }
 
-    int remove(const QString& path) override
+    int removeAt(int folder, const QString& path) override
     {
-        const int done = Disk::remove(path);
+        const int done = Disk::removeAt(folder, path);
         const int cause = errno;
-        if (path.endsWith(".new")) QFile::link(ledger_, path);
+        if (path.endsWith(stagingName("OK1099.TXT"))) QFile::link(ledger_, path);
         errno = cause;
         return done;
     }
@@ -120,7 +121,7 @@ TEST_F(MagneticMediaTest, ALinkLaidWhereTheFileIsStagedIsNotWrittenThroughAndThe
     const QString shown = dialogs.takeShown().join('\n');
     EXPECT_THAT(shown.toStdString(), HasSubstr("OK1099.TXT could not be written, and is as it was"));
     EXPECT_THAT(shown.toStdString(), testing::Not(HasSubstr("has been saved")));
-    QFile::remove(QDir(dataPath()).filePath("OK1099.TXT.new"));
+    QFile::remove(QDir(dataPath()).filePath(stagingName("OK1099.TXT")));
     EXPECT_EQ(books(), before);
     EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
 }
