@@ -254,12 +254,14 @@ HeldFolder HeldFolder::open(const QString& path)
     const QStringList steps = path.split('/', Qt::SkipEmptyParts);
     if (!path.startsWith('/') || steps.contains("..") || steps.contains("."))
         throw TableError(TableFault::InputOutput, QString("Folder '%1' is not a resolved path.").arg(path));
-    File reached("/", ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folders on the way need only be passed through, not read.
+    File reached("/", ::open("/", (steps.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
     QString at;
-    for (const QString& step : steps) {
-        at += '/' + step;
-        const int next = ::openat(reached.descriptor_, QFile::encodeName(step).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        at += '/' + steps[i];
+        const int access = i + 1 == steps.size() ? O_RDONLY : O_PATH;
+        const int next = ::openat(reached.descriptor_, QFile::encodeName(steps[i]).constData(),
+                                  access | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && (errno == ELOOP || errno == ENOTDIR))
             throw TableError(TableFault::InputOutput,
                              QString("Folder '%1' cannot be written in: %2 is no longer the folder that it was, but "
@@ -267,12 +269,22 @@ HeldFolder HeldFolder::open(const QString& path)
                                  .arg(path, at));
         reached = File(at, next);
     }
-    return HeldFolder(File(path.isEmpty() ? QString("/") : path, ::dup(reached.descriptor_)));
+    return HeldFolder(std::move(reached));
 }
 
 HeldFolder HeldFolder::reached(const QString& path)
 {
     return HeldFolder(File::openFolder(path));
+}
+
+HeldFolder::HeldFolder(const HeldFolder& other) : folder_(other.path(), ::fcntl(other.descriptor(), F_DUPFD_CLOEXEC, 0))
+{
+}
+
+HeldFolder& HeldFolder::operator=(const HeldFolder& other)
+{
+    if (this != &other) folder_ = HeldFolder(other).folder_;
+    return *this;
 }
 
 QString HeldFolder::filePath(const QString& name) const
@@ -287,11 +299,23 @@ FileIdentity HeldFolder::identity() const
     return {status.st_dev, status.st_ino};
 }
 
-HeldFolder HeldFolder::parent() const
+std::vector<FileIdentity> HeldFolder::lineage() const
 {
-    const qsizetype slash = path().lastIndexOf('/');
-    const QString above = slash <= 0 ? QString("/") : path().left(slash);
-    return HeldFolder(File(above, ::openat(descriptor(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    std::vector<FileIdentity> lineage{identity()};
+    // Opened only to be looked at, which needs no right to read them.
+    int at = ::dup(descriptor());
+    while (at >= 0 && lineage.size() < 4096) {
+        const int above = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = above;
+        struct stat status {};
+        if (at < 0 || ::fstat(at, &status) != 0) break;
+        const FileIdentity identity{status.st_dev, status.st_ino};
+        if (identity == lineage.back()) break;
+        lineage.push_back(identity);
+    }
+    if (at >= 0) ::close(at);
+    return lineage;
 }
 
 EntryKind HeldFolder::kindOf(const QString& name) const
@@ -350,9 +374,10 @@ void HeldFolder::rename(const QString& from, const QString& to) const
     if (Disk::current().renameAt(descriptor(), filePath(from), filePath(to)) != 0) failByErrno(filePath(to));
 }
 
-void HeldFolder::remove(const QString& name) const
+void HeldFolder::remove(const QString& name, const QString& shownAs) const
 {
-    if (Disk::current().removeAt(descriptor(), filePath(name)) != 0 && errno != ENOENT) failByErrno(filePath(name));
+    if (Disk::current().removeAt(descriptor(), filePath(name)) != 0 && errno != ENOENT)
+        failByErrno(shownAs.isEmpty() ? filePath(name) : shownAs);
 }
 
 void HeldFolder::sync() const
@@ -377,7 +402,7 @@ StagedFiles::~StagedFiles()
 File StagedFiles::create(const QString& name)
 {
     // One left there by a write that was cut off, or a link laid to catch the bytes, is no file of ours.
-    folder_.remove(stagingName(name));
+    folder_.remove(stagingName(name), folder_.filePath(name));
     File file = folder_.createNew(stagingName(name), folder_.filePath(name));
     targets_.push_back(name);
     return file;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace talvo {
 
@@ -121,13 +122,18 @@ public:
     static HeldFolder open(const QString& path);
     /// Opens the folder that `path` reaches, through whatever links lie on the way.
     static HeldFolder reached(const QString& path);
+    /// A copy holds the same folder open on its own.
+    HeldFolder(const HeldFolder& other);
+    HeldFolder& operator=(const HeldFolder& other);
+    HeldFolder(HeldFolder&&) noexcept = default;
+    HeldFolder& operator=(HeldFolder&&) noexcept = default;
 
     const QString& path() const { return folder_.path(); }
     /// The path of `name` in it, for messages.
     QString filePath(const QString& name) const;
     FileIdentity identity() const;
-    /// The folder that holds this one; itself at the root.
-    HeldFolder parent() const;
+    /// Its own identity, then that of the folder that holds it, and so on up to the root, whatever their names are now.
+    std::vector<FileIdentity> lineage() const;
 
     EntryKind kindOf(const QString& name) const;
     /// None where nothing, or only a link, lies at `name`.
@@ -140,8 +146,8 @@ public:
     File createNew(const QString& name, const QString& shownAs = {}) const;
     /// Failures name the file at `to`.
     void rename(const QString& from, const QString& to) const;
-    /// Does nothing where nothing lies at `name`.
-    void remove(const QString& name) const;
+    /// Does nothing where nothing lies at `name`. Failures name `shownAs`, the path of `name` when that is empty.
+    void remove(const QString& name, const QString& shownAs = {}) const;
     /// Makes its new, renamed and removed entries survive a power cut.
     void sync() const;
 

@@ -130,10 +130,10 @@ std::optional<QString> refusalOfTarget(DataSession& session, const QString& sour
             if (std::optional<QString> refusal =
                     refusalOfOutsideTarget(session.workplace(), landing.dir().filePath(memos)))
                 return QString("%1 is written with its memos beside it, and %2")
-                    .arg(QDir::toNativeSeparators(target), *refusal);
+                    .arg(visibly(QDir::toNativeSeparators(target)), *refusal);
     if (isSameFile(source, target))
         return QString("%1 is the file being exported and cannot be written over.")
-            .arg(QDir::toNativeSeparators(target));
+            .arg(visibly(QDir::toNativeSeparators(target)));
     return std::nullopt;
 }
 

@@ -27,7 +27,7 @@ HeldFolder heldFolder(const QString& path, const QString& landing)
     try {
         return HeldFolder::open(QFileInfo(landing).path());
     } catch (const Error& error) {
-        throw Error(QString("%1 cannot be written: %2").arg(shownName(path), error.message()));
+        throw Error(QString("%1 cannot be written: %2").arg(shownName(path), visibly(error.message())));
     }
 }
 
@@ -78,7 +78,9 @@ void OutsideFile::write(const std::function<void(const HeldFolder& folder, const
     try {
         writer(folder_, target);
     } catch (const Error& error) {
-        throw Error(QString("%1 could not be written, and is as it was: %2").arg(shownName(path_), error.message()));
+        // The system's words name the file by its path in the folder, which is shown as any name of a file is.
+        throw Error(
+            QString("%1 could not be written, and is as it was: %2").arg(shownName(path_), visibly(error.message())));
     }
 }
 

@@ -252,28 +252,28 @@ std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QS
     if (std::ranges::any_of(path, isControlCharacter))
         return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(path));
     const std::optional<QString> landing = landingOf(path);
-    if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(path);
+    if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(visibly(path));
     const QFileInfo file(*landing);
     // Nothing can be written over a folder, and what would be staged beside it to try would lie outside it.
     if (file.isDir())
         return QString("%1 is a folder, not a file, and cannot be written over.")
-            .arg(QDir::toNativeSeparators(*landing));
+            .arg(visibly(QDir::toNativeSeparators(*landing)));
     if (file.exists() && !file.isFile())
         return QString("%1 is not a plain file but a pipe or a device, and cannot be written over.")
-            .arg(QDir::toNativeSeparators(*landing));
+            .arg(visibly(QDir::toNativeSeparators(*landing)));
     const std::optional<Identity> identity = identityOf(*landing);
     for (const KeptFolder& kept : keptFolders(folders, file.path())) {
         // A folder kept whole is kept by its own name as well, so that no file takes the place where it is made.
         if (kept.whole ? kept.holds(*landing) : kept.holds(file.path()) && kept.keeps(file.fileName())) {
             if (kept.whole)
                 return QString("%1 lies in %2, whose files the books keep, and cannot be written.")
-                    .arg(QDir::toNativeSeparators(*landing), QDir::toNativeSeparators(kept.path));
+                    .arg(visibly(QDir::toNativeSeparators(*landing)), QDir::toNativeSeparators(kept.path));
             return QString("%1 is a file of the books and cannot be written over.")
-                .arg(QDir::toNativeSeparators(*landing));
+                .arg(visibly(QDir::toNativeSeparators(*landing)));
         }
         if (identity && kept.keepsFile(*identity))
             return QString("%1 is another name of a file of the books and cannot be written over.")
-                .arg(QDir::toNativeSeparators(path));
+                .arg(visibly(QDir::toNativeSeparators(path)));
     }
     return std::nullopt;
 }
@@ -294,12 +294,7 @@ std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolde
     default: break;
     }
     // The folder and each that holds it, as they are, whatever path led to them.
-    std::vector<FileIdentity> chain{folder.identity()};
-    for (HeldFolder above = folder.parent(); chain.size() < 256; above = above.parent()) {
-        const FileIdentity identity = above.identity();
-        if (identity == chain.back()) break;
-        chain.push_back(identity);
-    }
+    const std::vector<FileIdentity> chain = folder.lineage();
     const auto same = [](const std::optional<Identity>& kept, const FileIdentity& held) {
         return kept && kept->first == held.device && kept->second == held.inode;
     };

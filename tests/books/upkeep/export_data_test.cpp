@@ -260,6 +260,7 @@ TEST_F(ExportDataTest, AFolderOnThePathSwappedForALinkToTheBooksWhileExportingNe
     swapper.join();
     EXPECT_EQ(bytesOf(ledger), ledgerBytes);
     EXPECT_GT(written, 0) << "the export was written in the user's folder";
+    EXPECT_LT(written, 300) << "the swap was met, and the export refused";
     EXPECT_TRUE(bytesOf(mine + "/TRAN.DBF").contains("O'BRIEN"));
     for (const QString& leftover : QDir(dataPath()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden))
         ADD_FAILURE() << "staged in the books: " << leftover.toStdString();
