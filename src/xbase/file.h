@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace talvo {
 
@@ -30,6 +32,11 @@ public:
     /// Swaps two files or folders at one stroke; -1 where the file system cannot, as a network share may not.
     virtual int exchange(const QString& first, const QString& second);
     virtual int remove(const QString& path);
+    /// The same in the open folder `folder`, whatever becomes of the path that led to it. Each `path` is the folder's
+    /// path with a name of it joined, for messages; the name is its last part.
+    virtual int createNewAt(int folder, const QString& path);
+    virtual int renameAt(int folder, const QString& from, const QString& to);
+    virtual int removeAt(int folder, const QString& path);
 
     /// How long a lock is waited for.
     virtual std::chrono::milliseconds patience() const { return std::chrono::seconds(30); }
@@ -82,6 +89,7 @@ public:
     void unlock(Offset first, Offset count) noexcept;
 
 private:
+    friend class HeldFolder;
     File(const QString& path, int descriptor);
 
     QString path_;
@@ -95,25 +103,89 @@ void removeFile(const QString& path);
 /// Makes the folder's new, renamed and removed entries survive a power cut.
 void syncFolder(const QString& path);
 
-/// Files written whole under names of their own beside where they go, and renamed into place together at `commit`:
-/// a link or another name of a file that lies at a target, or is laid there meanwhile, is replaced, never written
-/// through. What was not committed is removed.
+/// Where a file lies, whatever name or link reaches it.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// What lies at a name in a folder, a link there not followed.
+enum class EntryKind { None, Plain, Folder, Link, Other };
+
+/// A folder held open: files are made, renamed and removed in it by name, so that they go to this very folder
+/// whatever becomes meanwhile of the path that led to it. Failures are thrown as `TableError`.
+class HeldFolder {
+public:
+    /// Opens the folder at `path`, an absolute path already resolved: a link met on the way now was laid since, and
+    /// is refused.
+    static HeldFolder open(const QString& path);
+    /// Opens the folder that `path` reaches, through whatever links lie on the way.
+    static HeldFolder reached(const QString& path);
+    /// A copy holds the same folder open on its own.
+    HeldFolder(const HeldFolder& other);
+    HeldFolder& operator=(const HeldFolder& other);
+    HeldFolder(HeldFolder&&) noexcept = default;
+    HeldFolder& operator=(HeldFolder&&) noexcept = default;
+
+    const QString& path() const { return folder_.path(); }
+    /// The path of `name` in it, for messages.
+    QString filePath(const QString& name) const;
+    FileIdentity identity() const;
+    /// Its own identity, then that of the folder that holds it, and so on up to the root, whatever their names are now.
+    std::vector<FileIdentity> lineage() const;
+
+    EntryKind kindOf(const QString& name) const;
+    /// None where nothing, or only a link, lies at `name`.
+    std::optional<FileIdentity> identityOf(const QString& name) const;
+    /// The name of what lies there already in any letter case, or `name` itself when nothing does.
+    QString spelled(const QString& name) const;
+
+    /// Makes an empty file at `name`, where nothing may lie, not even a link. It is known by `shownAs` in messages,
+    /// its path when that is empty.
+    File createNew(const QString& name, const QString& shownAs = {}) const;
+    /// Failures name the file at `to`.
+    void rename(const QString& from, const QString& to) const;
+    /// Does nothing where nothing lies at `name`. Failures name `shownAs`, the path of `name` when that is empty.
+    void remove(const QString& name, const QString& shownAs = {}) const;
+    /// Makes its new, renamed and removed entries survive a power cut.
+    void sync() const;
+
+private:
+    friend class StagedFiles;
+    explicit HeldFolder(File folder) : folder_(std::move(folder)) {}
+    int descriptor() const { return folder_.descriptor_; }
+
+    File folder_;
+};
+
+/// The short name of the program's own under which a file that will be named `name` is written first, in the same
+/// folder. The same name gets the same one every time, so that a write finds what a write cut off before it left.
+QString stagingName(const QString& name);
+
+/// Files written whole under names of their own in one folder, and renamed into place together at `commit`: a link
+/// or another name of a file that lies at a target, or is laid there meanwhile, is replaced, never written through.
+/// What was not committed is removed.
 class StagedFiles {
 public:
-    StagedFiles() = default;
+    /// In `folder`, which outlives it.
+    explicit StagedFiles(const HeldFolder& folder) : folder_(folder) {}
     StagedFiles(const StagedFiles&) = delete;
     ~StagedFiles();
 
-    /// The file that will take the place of `path`, empty.
-    File create(const QString& path);
-    /// The last made goes first, so that a table is in place only once its memos are.
+    /// The file that will take the place of `name`, empty. Messages name it by that name.
+    File create(const QString& name);
+    /// The last made goes first, so that a table is in place only once its memos are. The folder is synced.
     void commit();
 
 private:
+    const HeldFolder& folder_;
     QStringList targets_;
 };
 
-/// Writes `bytes` as the whole of the file at `path`, staged and renamed into place. Failures are thrown.
+/// Writes `bytes` as the whole of the file `name` in `folder`, staged and renamed into place. Failures are thrown.
+void replaceWhole(const HeldFolder& folder, const QString& name, std::string_view bytes);
+/// The same at `path`, in the folder that its folder's path reaches.
 void replaceWhole(const QString& path, std::string_view bytes);
 
 /// Throws `fault` in its usual words.

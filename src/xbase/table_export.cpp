@@ -96,21 +96,19 @@ private:
     int next_ = 1;
 };
 
-/// The memo file of the table at `path`, named as its table is, with the extension in the case of the table's.
-QString beside(const QString& path, const QString& extension)
+/// The memo file of the table `name`, named as its table is, with the extension in the case of the table's.
+QString beside(const QString& name, const QString& extension)
 {
-    const QFileInfo table(path);
-    return table.dir().filePath(besideTable(table.fileName(), extension));
+    return besideTable(name, extension);
 }
 
 }  // namespace
 
-QStringList memoFilesBeside(const QString& path)
+QStringList memoFilesBeside(const QString& name)
 {
-    const QFileInfo table(path);
-    QStringList files{beside(path, "FPT"), beside(path, "DBT")};
+    QStringList files{beside(name, "FPT"), beside(name, "DBT")};
     for (const char* extension : {".FPT", ".DBT", ".fpt", ".dbt"})
-        files << table.dir().filePath(table.completeBaseName() + extension);
+        files << QFileInfo(name).completeBaseName() + extension;
     files.removeDuplicates();
     return files;
 }
@@ -122,22 +120,23 @@ Schema schemaFor(const Schema& schema, TableLayout layout)
     return Schema(fields);
 }
 
-void writeTableFile(const QString& path, const Schema& schema, const std::vector<Record>& rows, TableLayout layout)
+void writeTableFile(const HeldFolder& folder, const QString& name, const Schema& schema,
+                    const std::vector<Record>& rows, TableLayout layout)
 {
     const Schema written = schemaFor(schema, layout);
     // A memo file left by an earlier table of that name would be taken for this one's.
-    for (const QString& memos : memoFilesBeside(path)) QFile::remove(memos);
+    for (const QString& memos : memoFilesBeside(name)) folder.remove(memos);
     // Written beside the target and renamed into place, so that a link there is replaced rather than written through.
-    StagedFiles staged;
-    File table = staged.create(path);
+    StagedFiles staged(folder);
+    File table = staged.create(name);
     const std::string header = headerFor(written, layout, static_cast<int>(rows.size()));
     table.write(0, header);
 
     std::optional<MemoFile> fpt;
     std::optional<DbtFile> dbt;
     if (written.slotCount() > 0 && layout == TableLayout::TwoX)
-        fpt.emplace(MemoFile::create(staged.create(beside(path, "FPT"))));
-    if (written.slotCount() > 0 && layout == TableLayout::Older) dbt.emplace(staged.create(beside(path, "DBT")));
+        fpt.emplace(MemoFile::create(staged.create(beside(name, "FPT"))));
+    if (written.slotCount() > 0 && layout == TableLayout::Older) dbt.emplace(staged.create(beside(name, "DBT")));
 
     Offset at = static_cast<Offset>(header.size());
     for (const Record& source : rows) {

@@ -1,6 +1,7 @@
 // Tables in the older layouts that other xBase programs read, written for them as a whole and never opened here.
 #pragma once
 
+#include "xbase/file.h"
 #include "xbase/record.h"
 
 #include <QStringList>
@@ -17,11 +18,13 @@ enum class TableLayout {
 /// The columns as `layout` can hold them: integers, currency, doubles and moments become numbers or text.
 Schema schemaFor(const Schema& schema, TableLayout layout);
 
-/// The memo files beside a table written at `path`, as `writeTableFile` names them: it replaces or removes each.
-QStringList memoFilesBeside(const QString& path);
+/// The names of the memo files beside a table named `name`, as `writeTableFile` names them: it replaces or removes
+/// each.
+QStringList memoFilesBeside(const QString& name);
 
-/// Replaces whatever is at `path` by a table of `rows`, with no index, outside any folder's locks and journal.
-/// The rows may have any columns; those of `schemaFor` are taken from them by name.
-void writeTableFile(const QString& path, const Schema& schema, const std::vector<Record>& rows, TableLayout layout);
+/// Replaces whatever is at `name` in `folder` by a table of `rows`, with no index, outside any folder's locks and
+/// journal. The rows may have any columns; those of `schemaFor` are taken from them by name.
+void writeTableFile(const HeldFolder& folder, const QString& name, const Schema& schema,
+                    const std::vector<Record>& rows, TableLayout layout);
 
 }  // namespace talvo

@@ -120,7 +120,7 @@ TEST_F(ExportFiles, ALinkOrAnotherNameAtTheTargetIsReplacedAndWhatItReachesIsKep
             writeExport(path, rows_, kind, ',');
             EXPECT_EQ(readText(kept), "the user's own") << exportType(kind).entry.toStdString() << hard;
             EXPECT_FALSE(QFileInfo(path).isSymLink());
-            EXPECT_FALSE(QFileInfo::exists(path + ".new"));
+            EXPECT_FALSE(QFileInfo::exists(folder_.filePath(stagingName(QFileInfo(path).fileName()))));
             const bool text = kind == ExportKind::Delimited || kind == ExportKind::Sdf;
             const QString written = exportType(kind).extension == "DBF" ? tableAsText(path)
                                     : text                              ? readText(path)

@@ -26,6 +26,11 @@ public:
     }
     int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
     int remove(const QString& path) override { return change(), Disk::remove(path); }
+    int renameAt(int folder, const QString& from, const QString& to) override
+    {
+        return change(), Disk::renameAt(folder, from, to);
+    }
+    int removeAt(int folder, const QString& path) override { return change(), Disk::removeAt(folder, path); }
 
 private:
     void change()

@@ -56,6 +56,11 @@ public:
     }
     int rename(const QString& from, const QString& to) override { return fails() ? -1 : Disk::rename(from, to); }
     int remove(const QString& path) override { return fails() ? -1 : Disk::remove(path); }
+    int renameAt(int folder, const QString& from, const QString& to) override
+    {
+        return fails() ? -1 : Disk::renameAt(folder, from, to);
+    }
+    int removeAt(int folder, const QString& path) override { return fails() ? -1 : Disk::removeAt(folder, path); }
 
 private:
     static constexpr size_t sector = 512;

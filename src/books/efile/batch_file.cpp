@@ -1,6 +1,7 @@
 #include "books/efile/batch_file.h"
 
 #include "base/error.h"
+#include "books/upkeep/table_files.h"
 
 namespace talvo {
 namespace {
@@ -33,7 +34,8 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     try {
         replaceWhole(path, {bytes.constData(), size_t(bytes.size())});
     } catch (const Error& error) {
-        throw Error(QString("%1 could not be written, and is as it was: %2").arg(path, error.message()));
+        throw Error(QString("%1 could not be written, and is as it was: %2")
+                        .arg(visibly(QDir::toNativeSeparators(path)), visibly(error.message())));
     }
 }
 

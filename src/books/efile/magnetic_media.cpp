@@ -1,7 +1,7 @@
 #include "books/efile/magnetic_media.h"
 
 #include "base/error.h"
-#include "books/efile/batch_file.h"
+#include "books/upkeep/outside_file.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/maginfo.h"
 
@@ -41,12 +41,14 @@ std::optional<QString> saveMagneticMedia(DataSession& session, const QString& en
     // Only a name: the table of the installation chooses the file, never the folder, and never one of the books.
     const QString name = QFileInfo(info.filename).fileName();
     const QString target = QDir(session.dataDirectory().path()).filePath(name.isEmpty() ? "NotFound" : name);
-    // Judged and written where the name reaches now, whatever link on the way to it is changed meanwhile.
-    const QString landing = landingOf(target).value_or(target);
-    if (const std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), landing)) {
+    // Judged in the folder where the name lands, and written there, whatever link on the way is changed meanwhile.
+    std::optional<OutsideFile> file;
+    try {
+        file.emplace(session.workplace(), target);
+    } catch (const Error& refusal) {
         dialogs.stop("The magnetic media file in the E-File service's reply cannot be saved under the name that "
                      "maginfo gives it: " +
-                     *refusal +
+                     refusal.message() +
                      "  Nothing has been saved.  Your confirmation stands; please have maginfo corrected "
                      "and ask the E-File service for the file.");
         return std::nullopt;
@@ -62,12 +64,12 @@ std::optional<QString> saveMagneticMedia(DataSession& session, const QString& en
         return std::nullopt;
     }
     try {
-        replaceFile(landing, *decoded);
+        file->write({decoded.decoded.constData(), static_cast<size_t>(decoded.decoded.size())});
     } catch (const Error& error) {
         dialogs.stop(error.message());
         return std::nullopt;
     }
-    dialogs.inform("Magnetic Media has been saved to " + QDir::toNativeSeparators(target) +
+    dialogs.inform("Magnetic Media has been saved to " + visibly(QDir::toNativeSeparators(target)) +
                    ".  You will need to copy it to floppy disk or CD before sending.");
     return target;
 }

@@ -1,6 +1,7 @@
 #include "books/upkeep/export_data.h"
 
 #include "base/dates.h"
+#include "books/upkeep/outside_file.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/catalogue.h"
 #include "data/row_filter.h"
@@ -123,23 +124,38 @@ std::optional<QString> refusalOfTarget(DataSession& session, const QString& sour
 {
     if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) return refusal;
     // The memos are written beside the file that the target reaches, and named as it is.
+    const QFileInfo landing(landingOf(target).value_or(target));
     if (exportType(kind).extension == "DBF")
-        for (const QString& memos : memoFilesBeside(landingOf(target).value_or(target)))
-            if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), memos))
+        for (const QString& memos : memoFilesBeside(landing.fileName()))
+            if (std::optional<QString> refusal =
+                    refusalOfOutsideTarget(session.workplace(), landing.dir().filePath(memos)))
                 return QString("%1 is written with its memos beside it, and %2")
-                    .arg(QDir::toNativeSeparators(target), *refusal);
+                    .arg(visibly(QDir::toNativeSeparators(target)), *refusal);
     if (isSameFile(source, target))
         return QString("%1 is the file being exported and cannot be written over.")
-            .arg(QDir::toNativeSeparators(target));
+            .arg(visibly(QDir::toNativeSeparators(target)));
     return std::nullopt;
 }
 
 std::optional<QString> exportToFile(DataSession& session, const ExportRequest& request, const QString& target,
                                     ExportKind kind, QChar delimiter)
 {
-    const QString landing = landingOf(target).value_or(target);
-    if (std::optional<QString> refusal = refusalOfTarget(session, request.source, landing, kind)) return refusal;
-    writeExport(landing, exportRows(session, request), kind, delimiter);
+    if (std::optional<QString> refusal = refusalOfTarget(session, request.source, target, kind)) return refusal;
+    std::optional<OutsideFile> file;
+    try {
+        file.emplace(session.workplace(), target);
+    } catch (const Error& refusal) {
+        return refusal.message();
+    }
+    // Judged again in the folder that is held, where they are written.
+    if (exportType(kind).extension == "DBF")
+        for (const QString& memos : memoFilesBeside(file->name()))
+            if (std::optional<QString> refusal = file->refusalBeside(memos))
+                return QString("%1 is written with its memos beside it, and %2")
+                    .arg(visibly(QDir::toNativeSeparators(target)), *refusal);
+    const Cursor rows = exportRows(session, request);
+    file->write(
+        [&](const HeldFolder& folder, const QString& name) { writeExport(folder, name, rows, kind, delimiter); });
     return std::nullopt;
 }
 

@@ -43,9 +43,9 @@ Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorte
 std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target,
                                        ExportKind kind = ExportKind::Table2x);
 
-/// Writes the request's rows as `kind` to the file that `target` reaches now, judged there by `refusalOfTarget`, so
-/// that a link on the way to it changed meanwhile cannot lead the rows elsewhere. The refusal, with nothing written,
-/// where it may not be written.
+/// Writes the request's rows as `kind` to the file that `target` reaches now, judged there by `refusalOfTarget` and
+/// written in the folder held open since it was judged (`OutsideFile`), so that a folder or a link on the way to it
+/// changed meanwhile cannot lead the rows elsewhere. The refusal, with nothing written, where it may not be written.
 std::optional<QString> exportToFile(DataSession& session, const ExportRequest& request, const QString& target,
                                     ExportKind kind, QChar delimiter);
 

@@ -30,6 +30,15 @@ std::optional<Identity> identityOf(const QString& path)
     return Identity(status.st_dev, status.st_ino);
 }
 
+/// A character that cuts a name short, or turns what follows it around or onto another line where it is shown.
+bool isControlCharacter(QChar c)
+{
+    const char16_t code = c.unicode();
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
 QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -110,7 +119,8 @@ struct KeptFolder {
     }
 };
 
-std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& landingFolder)
+/// The books' own folders.
+std::vector<KeptFolder> booksFolders(const Workplace& folders)
 {
     std::vector<KeptFolder> kept;
     for (const QString& home : {folders.cDataDirectory, folders.cProgramDirectory}) {
@@ -123,6 +133,12 @@ std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& lan
         for (const char* archives :
              {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder, AutoBackup::runFolder})
             kept.push_back({pathIn(folders.cDataDirectory, archives), true});
+    return kept;
+}
+
+std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& landingFolder)
+{
+    std::vector<KeptFolder> kept = booksFolders(folders);
     // A complete backup, which a restore copies into the books as it stands.
     if (existsIn(landingFolder, "BAKDATA.TXT")) kept.push_back({landingFolder});
     return kept;
@@ -133,10 +149,16 @@ std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& lan
 QString visibly(const QString& path)
 {
     QString shown;
-    for (const QChar character : path)
-        shown += character.category() == QChar::Other_Control
-                     ? "\\x" + QString("%1").arg(character.unicode(), 2, 16, QChar('0')).toUpper()
-                     : QString(character);
+    for (const QChar character : path) {
+        const QChar::Category category = character.category();
+        if (category == QChar::Other_Control)
+            shown += "\\x" + QString("%1").arg(character.unicode(), 2, 16, QChar('0')).toUpper();
+        else if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+                 category == QChar::Separator_Paragraph)
+            shown += "\\u" + QString("%1").arg(character.unicode(), 4, 16, QChar('0')).toUpper();
+        else
+            shown += character;
+    }
     return shown;
 }
 
@@ -227,28 +249,82 @@ bool isBooksFile(const QString& name)
 
 std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path)
 {
-    if (std::ranges::any_of(path, [](QChar c) { return c.category() == QChar::Other_Control; }))
+    if (std::ranges::any_of(path, isControlCharacter))
         return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(path));
     const std::optional<QString> landing = landingOf(path);
-    if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(path);
+    if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(visibly(path));
     const QFileInfo file(*landing);
     // Nothing can be written over a folder, and what would be staged beside it to try would lie outside it.
     if (file.isDir())
         return QString("%1 is a folder, not a file, and cannot be written over.")
-            .arg(QDir::toNativeSeparators(*landing));
+            .arg(visibly(QDir::toNativeSeparators(*landing)));
+    if (file.exists() && !file.isFile())
+        return QString("%1 is not a plain file but a pipe or a device, and cannot be written over.")
+            .arg(visibly(QDir::toNativeSeparators(*landing)));
     const std::optional<Identity> identity = identityOf(*landing);
     for (const KeptFolder& kept : keptFolders(folders, file.path())) {
         // A folder kept whole is kept by its own name as well, so that no file takes the place where it is made.
         if (kept.whole ? kept.holds(*landing) : kept.holds(file.path()) && kept.keeps(file.fileName())) {
             if (kept.whole)
                 return QString("%1 lies in %2, whose files the books keep, and cannot be written.")
-                    .arg(QDir::toNativeSeparators(*landing), QDir::toNativeSeparators(kept.path));
+                    .arg(visibly(QDir::toNativeSeparators(*landing)), QDir::toNativeSeparators(kept.path));
             return QString("%1 is a file of the books and cannot be written over.")
-                .arg(QDir::toNativeSeparators(*landing));
+                .arg(visibly(QDir::toNativeSeparators(*landing)));
         }
         if (identity && kept.keepsFile(*identity))
             return QString("%1 is another name of a file of the books and cannot be written over.")
-                .arg(QDir::toNativeSeparators(path));
+                .arg(visibly(QDir::toNativeSeparators(path)));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name)
+{
+    const QString shown = QDir::toNativeSeparators(folder.filePath(name));
+    if (std::ranges::any_of(name, isControlCharacter))
+        return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(shown));
+    if (!isPlainFileName(name) || name == "." || name == "..")
+        return QString("%1 is not the name of a file in its folder.").arg(visibly(shown));
+    switch (folder.kindOf(name)) {
+    case EntryKind::Folder:
+        return QString("%1 is a folder, not a file, and cannot be written over.").arg(visibly(shown));
+    case EntryKind::Other:
+        return QString("%1 is not a plain file but a pipe or a device, and cannot be written over.")
+            .arg(visibly(shown));
+    default: break;
+    }
+    // The folder and each that holds it, as they are, whatever path led to them.
+    const std::vector<FileIdentity> chain = folder.lineage();
+    const auto same = [](const std::optional<Identity>& kept, const FileIdentity& held) {
+        return kept && kept->first == held.device && kept->second == held.inode;
+    };
+    const std::optional<FileIdentity> entry = folder.identityOf(name);
+    const auto isAnotherName = [&](const KeptFolder& kept) {
+        return entry && kept.keepsFile(Identity(entry->device, entry->inode));
+    };
+    for (const KeptFolder& kept : booksFolders(folders)) {
+        const std::optional<Identity> keptFolder = identityOf(kept.path);
+        const bool here = same(keptFolder, chain.front());
+        if (kept.whole) {
+            // Below it, or at its own place, where a file would stop it being made.
+            const bool atItsPlace = same(identityOf(parentOf(kept.path)), chain.front()) &&
+                                    QFileInfo(kept.path).fileName().compare(name, Qt::CaseInsensitive) == 0;
+            if (atItsPlace || std::ranges::any_of(chain, [&](const FileIdentity& at) { return same(keptFolder, at); }))
+                return QString("%1 lies in %2, whose files the books keep, and cannot be written.")
+                    .arg(visibly(shown), QDir::toNativeSeparators(kept.path));
+        } else if (here && kept.keeps(name)) {
+            return QString("%1 is a file of the books and cannot be written over.").arg(visibly(shown));
+        }
+        if (isAnotherName(kept))
+            return QString("%1 is another name of a file of the books and cannot be written over.").arg(visibly(shown));
+    }
+    // A complete backup, which a restore copies into the books as it stands.
+    if (folder.kindOf(folder.spelled("BAKDATA.TXT")) == EntryKind::Plain) {
+        const KeptFolder backup{folder.path()};
+        if (isBooksFile(name) || (isTableFile(name) && folder.kindOf(folder.spelled(name)) != EntryKind::None))
+            return QString("%1 is a file of the books and cannot be written over.").arg(visibly(shown));
+        if (isAnotherName(backup))
+            return QString("%1 is another name of a file of the books and cannot be written over.").arg(visibly(shown));
     }
     return std::nullopt;
 }

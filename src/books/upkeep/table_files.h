@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QStringList>
 
@@ -37,7 +38,8 @@ bool isTableFile(const QString& name);
 /// in any case; a table that the user made there is known only by its file.
 bool isBooksFile(const QString& name);
 
-/// The path as a message shows it: each control character as \xNN, so that none hides or rewrites what is shown.
+/// The path as a message shows it: each control character as \xNN, and each format character and line or paragraph
+/// separator as \uNNNN, so that none hides, turns around or rewrites what is shown.
 QString visibly(const QString& path);
 
 /// Where a write to `path` lands, found as the system finds it: through every link and "..", with the steps past the
@@ -52,7 +54,13 @@ std::optional<QString> landingOf(const QString& path);
 /// (`isBooksFile`) or an existing table, memo or index in the data or the program directory or in a complete backup,
 /// when it lies under their scanned documents, notes or archives, or when it is one of those files under another
 /// name (a hard link). A path holding a control character is refused as well, since it would be cut short or keep
-/// the character in the name, and so is one that reaches a folder.
+/// the character in the name, and so is one holding a line or paragraph separator or a control of the writing
+/// direction, which would show it as another name; and so is one that reaches a folder, a pipe or a device.
 std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path);
+
+/// The same for `name` in `folder`, held open where a write lands, or nothing when it may be written there. The
+/// folder is judged by what it is, by its device and file number and those of the folders above it, never by a path
+/// that may lead elsewhere by now: a write there goes where it was judged.
+std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name);
 
 }  // namespace talvo

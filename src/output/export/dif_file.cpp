@@ -1,6 +1,5 @@
 // The Data Interchange Format: a heading of the table's size, then each row as a tuple of values, in lines of text.
 #include "output/export/export_files.h"
-#include "output/whole_file.h"
 
 namespace talvo {
 namespace {
@@ -18,7 +17,7 @@ QByteArray item(const QByteArray& topic, int vector, int value, const QByteArray
 
 }  // namespace
 
-void writeDif(const QString& path, const Sheet& sheet)
+QByteArray difFile(const Sheet& sheet)
 {
     const int columns = sheet.empty() ? 0 : static_cast<int>(sheet.front().size());
     QByteArray out = item("TABLE", 0, 1, "\"\"") + item("VECTORS", 0, columns, "\"\"") +
@@ -34,7 +33,7 @@ void writeDif(const QString& path, const Sheet& sheet)
         }
     }
     out += "-1,0\r\nEOD\r\n";
-    replaceWholeFile(path, out);
+    return out;
 }
 
 }  // namespace talvo

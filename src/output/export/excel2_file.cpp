@@ -1,7 +1,6 @@
 // The worksheet of Excel 2.0: a beginning, the formats, the range in use, a record for each cell, an end.
 #include "output/export/export_files.h"
 #include "output/export/record_stream.h"
-#include "output/whole_file.h"
 
 namespace talvo {
 namespace {
@@ -26,7 +25,7 @@ constexpr int longestLabel = 255;
 
 }  // namespace
 
-void writeExcel2(const QString& path, const Sheet& sheet)
+QByteArray excel2File(const Sheet& sheet)
 {
     RecordStream out;
     out.u16(2).u16(worksheet).record(beginning);
@@ -51,7 +50,7 @@ void writeExcel2(const QString& path, const Sheet& sheet)
         }
     });
     out.record(end);
-    replaceWholeFile(path, QByteArray::fromStdString(out.written()));
+    return QByteArray::fromStdString(out.written());
 }
 
 }  // namespace talvo

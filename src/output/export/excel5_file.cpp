@@ -2,7 +2,6 @@
 // in the stream "Book" of a compound document.
 #include "output/export/export_files.h"
 #include "output/export/record_stream.h"
-#include "output/whole_file.h"
 
 namespace talvo {
 namespace {
@@ -75,12 +74,12 @@ std::string sheetRecords(const Sheet& sheet)
 
 }  // namespace
 
-void writeExcel5(const QString& path, const Sheet& sheet)
+QByteArray excel5File(const Sheet& sheet)
 {
     // The sheet's place is in the globals, whose length does not depend on it.
     const quint32 sheetAt = static_cast<quint32>(globalRecords(0).size());
     const std::string book = globalRecords(sheetAt) + sheetRecords(sheet);
-    replaceWholeFile(path, QByteArray::fromStdString(compoundDocument("Book", book)));
+    return QByteArray::fromStdString(compoundDocument("Book", book));
 }
 
 }  // namespace talvo

@@ -3,6 +3,8 @@
 #include "output/export/export_files.h"
 #include "xbase/table_export.h"
 
+#include <QFileInfo>
+
 namespace talvo {
 
 const std::vector<ExportType>& exportTypes()
@@ -32,25 +34,50 @@ const ExportType& exportType(ExportKind kind)
     return exportTypes().at(static_cast<size_t>(kind));
 }
 
-void writeExport(const QString& path, const Cursor& rows, ExportKind kind, QChar delimiter)
+namespace {
+
+QByteArray fileOf(const Cursor& rows, ExportKind kind, QChar delimiter)
 {
     using enum ExportKind;
     switch (kind) {
-    case Table2x: return writeTableFile(path, rows.schema(), {rows.begin(), rows.end()}, TableLayout::TwoX);
+    case Delimited: return delimitedFile(rows, delimiter);
+    case Sdf: return sdfFile(rows);
+    case Excel5: return excel5File(sheetOf(rows));
+    case Excel2: return excel2File(sheetOf(rows));
+    case Lotus2: return lotusFile(sheetOf(rows), LotusVersion::Release2);
+    case Lotus1A: return lotusFile(sheetOf(rows), LotusVersion::Release1A);
+    case Symphony110: return lotusFile(sheetOf(rows), LotusVersion::Symphony110);
+    case Symphony101: return lotusFile(sheetOf(rows), LotusVersion::Symphony101);
+    case Multiplan: return multiplanFile(sheetOf(rows));
+    case Dif: return difFile(sheetOf(rows));
+    case Sylk: return sylkFile(sheetOf(rows));
+    case Table2x:
     case TableOlder:
-    case DBase4: return writeTableFile(path, rows.schema(), {rows.begin(), rows.end()}, TableLayout::Older);
-    case Delimited: return writeDelimited(path, rows, delimiter);
-    case Sdf: return writeSdf(path, rows);
-    case Excel5: return writeExcel5(path, sheetOf(rows));
-    case Excel2: return writeExcel2(path, sheetOf(rows));
-    case Lotus2: return writeLotus(path, sheetOf(rows), LotusVersion::Release2);
-    case Lotus1A: return writeLotus(path, sheetOf(rows), LotusVersion::Release1A);
-    case Symphony110: return writeLotus(path, sheetOf(rows), LotusVersion::Symphony110);
-    case Symphony101: return writeLotus(path, sheetOf(rows), LotusVersion::Symphony101);
-    case Multiplan: return writeMultiplan(path, sheetOf(rows));
-    case Dif: return writeDif(path, sheetOf(rows));
-    case Sylk: return writeSylk(path, sheetOf(rows));
+    case DBase4: break;
     }
+    return {};
+}
+
+}  // namespace
+
+void writeExport(const HeldFolder& folder, const QString& name, const Cursor& rows, ExportKind kind, QChar delimiter)
+{
+    using enum ExportKind;
+    switch (kind) {
+    case Table2x: return writeTableFile(folder, name, rows.schema(), {rows.begin(), rows.end()}, TableLayout::TwoX);
+    case TableOlder:
+    case DBase4: return writeTableFile(folder, name, rows.schema(), {rows.begin(), rows.end()}, TableLayout::Older);
+    default: {
+        const QByteArray bytes = fileOf(rows, kind, delimiter);
+        replaceWhole(folder, name, {bytes.constData(), static_cast<size_t>(bytes.size())});
+    }
+    }
+}
+
+void writeExport(const QString& path, const Cursor& rows, ExportKind kind, QChar delimiter)
+{
+    const QFileInfo file(path);
+    writeExport(HeldFolder::reached(file.absolutePath()), file.fileName(), rows, kind, delimiter);
 }
 
 }  // namespace talvo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/cursor.h"
+#include "xbase/file.h"
 
 namespace talvo {
 
@@ -33,8 +34,11 @@ struct ExportType {
 const std::vector<ExportType>& exportTypes();
 const ExportType& exportType(ExportKind kind);
 
-/// Writes the rows, with their columns in order, as a file of `kind`, replacing whatever is at `path`. The delimiter
-/// is only for delimited text.
+/// Writes the rows, with their columns in order, as a file of `kind`, replacing whatever is at `name` in `folder`:
+/// staged there and renamed into place, a table with its memos. The delimiter is only for delimited text.
+void writeExport(const HeldFolder& folder, const QString& name, const Cursor& rows, ExportKind kind,
+                 QChar delimiter = '\t');
+/// The same at `path`, in the folder that its folder's path reaches.
 void writeExport(const QString& path, const Cursor& rows, ExportKind kind, QChar delimiter = '\t');
 
 }  // namespace talvo

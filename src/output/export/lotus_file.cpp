@@ -1,7 +1,6 @@
 // The worksheet of 1-2-3 and Symphony: a beginning with the version, the range in use, a record for each cell, an end.
 #include "output/export/export_files.h"
 #include "output/export/record_stream.h"
-#include "output/whole_file.h"
 
 #include <iconv.h>
 
@@ -48,7 +47,7 @@ int versionCode(LotusVersion version)
 
 }  // namespace
 
-void writeLotus(const QString& path, const Sheet& sheet, LotusVersion version)
+QByteArray lotusFile(const Sheet& sheet, LotusVersion version)
 {
     RecordStream out;
     out.u16(versionCode(version)).record(beginning);
@@ -63,7 +62,7 @@ void writeLotus(const QString& path, const Sheet& sheet, LotusVersion version)
         }
     });
     out.record(end);
-    replaceWholeFile(path, QByteArray::fromStdString(out.written()));
+    return QByteArray::fromStdString(out.written());
 }
 
 }  // namespace talvo

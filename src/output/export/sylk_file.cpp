@@ -1,6 +1,5 @@
 // The Symbolic Link format: a line for each cell, by row and column, and a date format for the dates.
 #include "output/export/export_files.h"
-#include "output/whole_file.h"
 
 namespace talvo {
 
@@ -21,9 +20,9 @@ QByteArray symbolicLink(const Sheet& sheet, const QByteArray& id)
     return out + "E\r\n";
 }
 
-void writeSylk(const QString& path, const Sheet& sheet)
+QByteArray sylkFile(const Sheet& sheet)
 {
-    replaceWholeFile(path, symbolicLink(sheet, "TALVO"));
+    return symbolicLink(sheet, "TALVO");
 }
 
 }  // namespace talvo

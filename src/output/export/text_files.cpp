@@ -1,6 +1,5 @@
 // The two text kinds: fields at their full width (SDF), and delimited fields with texts in double quotes.
 #include "output/export/export_files.h"
-#include "output/whole_file.h"
 
 namespace talvo {
 namespace {
@@ -34,7 +33,7 @@ int widthOf(const Field& field)
 
 }  // namespace
 
-void writeSdf(const QString& path, const Cursor& rows)
+QByteArray sdfFile(const Cursor& rows)
 {
     QByteArray out;
     for (const Record& row : rows) {
@@ -45,10 +44,10 @@ void writeSdf(const QString& path, const Cursor& rows)
         }
         out += "\r\n";
     }
-    replaceWholeFile(path, out);
+    return out;
 }
 
-void writeDelimited(const QString& path, const Cursor& rows, QChar delimiter)
+QByteArray delimitedFile(const Cursor& rows, QChar delimiter)
 {
     QByteArray out;
     for (const Record& row : rows) {
@@ -60,7 +59,7 @@ void writeDelimited(const QString& path, const Cursor& rows, QChar delimiter)
         }
         out += "\r\n";
     }
-    replaceWholeFile(path, out);
+    return out;
 }
 
 }  // namespace talvo

@@ -1,5 +1,8 @@
 // The Export Wizard: a table and its fields, up to four conditions, up to three sort fields, then the file.
+#include "base/error.h"
 #include "books/upkeep/export_data.h"
+#include "books/upkeep/outside_file.h"
+#include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 #include "ui/controls/grid.h"
 #include "ui/screen.h"
@@ -257,8 +260,17 @@ private:
             dialogs().stop(*refusal);
             return false;
         }
-        return !QFileInfo::exists(target) ||
-               dialogs().ask(target + " already exists.  Do you want to replace it?", Answer::No);
+        // Found in any letter case, as a user of a folder on a server sees it: that file is the one replaced.
+        std::optional<QString> existing;
+        try {
+            existing = OutsideFile(session().workplace(), target).existing();
+        } catch (const Error& refusal) {
+            dialogs().stop(refusal.message());
+            return false;
+        }
+        return !existing || dialogs().ask(visibly(QDir::toNativeSeparators(*existing)) +
+                                              " already exists.  Do you want to replace it?",
+                                          Answer::No);
     }
 
     // ---- Moving between the steps

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -15,7 +17,11 @@ using testing::HasSubstr;
 
 class MagneticMediaTest : public BooksTest {
 protected:
-    MagneticMediaTest() { session.closeTables(); }
+    MagneticMediaTest()
+    {
+        session.closeTables();
+        EXPECT_EQ(::mkfifo(QFile::encodeName(QDir(dataPath()).filePath("PIPE.TXT")).constData(), 0600), 0);
+    }
 
     /// Every entry under the data folder by its path there: a digest of a file's bytes, or where a link leads.
     std::map<QString, QString> books() const
@@ -30,6 +36,7 @@ protected:
             entries[folder.relativeFilePath(entry.filePath())] =
                 entry.isSymLink() ? "-> " + entry.symLinkTarget()
                 : entry.isDir()   ? QString("folder")
+                : !entry.isFile() ? QString("pipe")
                 : file.open(QIODevice::ReadOnly)
                     ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().left(12)
                     : QString("unreadable");
@@ -52,7 +59,8 @@ TEST_F(MagneticMediaTest, ANameOfTheBooksOrWithAControlCharacterSavesNothingAndS
          {QString("TRAN.DBF"), QString("tran.dbf"), QString("TALVO.LCK"), QString("PAYREST.RUN"), QString("Cust.cdx"),
           QString("bakdat.fxp"), QString("june.OPC"), QString("OK1099.TXT\n"), QString("OK\x1b.TXT"),
           QString("TRAN.DBF") + QChar::Null + ".TXT", QString("SCANS"), QString("notes"), QString(".."),
-          QString("OUT/.")}) {
+          QString("OUT/."), QString("TRAN.\u202EFBD."), QString("OK\u2028.TXT"), QString("\u2066OK.TXT"),
+          QString("PIPE.TXT")}) {
         const auto before = books();
         EXPECT_EQ(save(name), std::nullopt) << name.toStdString();
         EXPECT_EQ(books(), before) << name.toStdString();
@@ -61,7 +69,7 @@ TEST_F(MagneticMediaTest, ANameOfTheBooksOrWithAControlCharacterSavesNothingAndS
         EXPECT_THAT(shown.toStdString(),
                     testing::AnyOf(HasSubstr("is a file of the books and cannot be written over"),
                                    HasSubstr("holds a control character"), HasSubstr("is a folder, not a file"),
-                                   HasSubstr("whose files the books keep")));
+                                   HasSubstr("whose files the books keep"), HasSubstr("is not a plain file")));
         EXPECT_THAT(shown.toStdString(), testing::Not(HasSubstr("Magnetic Media has been saved")));
     }
     EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
@@ -71,7 +79,8 @@ TEST_F(MagneticMediaTest, AnOrdinaryNameIsSavedAndALinkLeftWhereItIsStagedLeadsN
 {
     const QString ledger = QDir(dataPath()).filePath("TRAN.DBF");
     const QString target = QDir(dataPath()).filePath("OK1099.TXT");
-    ASSERT_TRUE(QFile::link(ledger, target + ".new"));
+    const QString staged = QDir(dataPath()).filePath(stagingName("OK1099.TXT"));
+    ASSERT_TRUE(QFile::link(ledger, staged));
     QFile read(ledger);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     const QByteArray before = read.readAll();
@@ -85,7 +94,93 @@ TEST_F(MagneticMediaTest, AnOrdinaryNameIsSavedAndALinkLeftWhereItIsStagedLeadsN
     EXPECT_EQ(saved.readAll(), media);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll(), before);
-    EXPECT_FALSE(QFileInfo::exists(target + ".new"));
+    EXPECT_FALSE(QFileInfo(staged).exists() || QFileInfo(staged).isSymLink());
+}
+
+TEST_F(MagneticMediaTest, ALongNameIsSavedAndAFormatCharacterInItIsShown)
+{
+    const QString longest = QString(251, 'A') + ".TXT";
+    const QString staged = QDir(dataPath()).filePath(stagingName(longest));
+    // What a save cut off before its rename left behind.
+    QFile leftover(staged);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    EXPECT_EQ(save(longest), QDir(dataPath()).filePath(longest));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    dialogs.takeShown();
+
+    EXPECT_EQ(save("OK\u200B1099.TXT"), QDir(dataPath()).filePath("OK\u200B1099.TXT"));
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                HasSubstr("Magnetic Media has been saved to " + dataPath().toStdString() + "/OK\\u200B1099.TXT."));
+}
+
+/// Moves the data folder aside the moment the file is about to be staged, once the name was judged, and lays a link to
+/// its automatic backups in its place, until the file has taken its name: as someone who may rename entries in the
+/// folder above would, so that a write by the path would land among the backups.
+class SwappingDisk : public Disk {
+public:
+    explicit SwappingDisk(QString books) : books_(std::move(books)) { use(this); }
+    SwappingDisk(const SwappingDisk&) = delete;
+    ~SwappingDisk() override
+    {
+        use(nullptr);
+        putBack();
+    }
+
+    // Made by its path or in an open folder, renamed either way.
+    int createNew(const QString& path) override { return swap(), Disk::createNew(path); }
+    int createNewAt(int folder, const QString& path) override { return swap(), Disk::createNewAt(folder, path); }
+    int rename(const QString& from, const QString& to) override { return putBackAfter(Disk::rename(from, to)); }
+    int renameAt(int folder, const QString& from, const QString& to) override
+    {
+        return putBackAfter(Disk::renameAt(folder, from, to));
+    }
+
+    bool swapped_ = false;
+
+private:
+    QString aside() const { return books_ + ".aside"; }
+    void swap()
+    {
+        if (!swapped_ && QDir().rename(books_, aside()) && QFile::link(aside() + "/AutoBack", books_)) swapped_ = true;
+    }
+    int putBackAfter(int done)
+    {
+        const int cause = errno;
+        putBack();
+        errno = cause;
+        return done;
+    }
+    void putBack()
+    {
+        if (QFileInfo(books_).isSymLink() && QFile::remove(books_)) QDir().rename(aside(), books_);
+    }
+
+    QString books_;
+};
+
+TEST_F(MagneticMediaTest, TheFileIsSavedInTheDataFolderThatWasJudgedThoughALinkTakesItsPlaceMeanwhile)
+{
+    const QString archived = QDir(dataPath()).filePath("AutoBack/OK1099.TXT");
+    ASSERT_TRUE(QDir(dataPath()).mkpath("AutoBack"));
+    QFile backup(archived);
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write("the automatic backup's own");
+    backup.close();
+    const auto before = books();
+    {
+        SwappingDisk swapping(dataPath());
+        EXPECT_EQ(save("OK1099.TXT"), QDir(dataPath()).filePath("OK1099.TXT"));
+        EXPECT_TRUE(swapping.swapped_) << "the folder was swapped while the file was written";
+    }
+    ASSERT_FALSE(QFileInfo(dataPath()).isSymLink());
+    QFile saved(QDir(dataPath()).filePath("OK1099.TXT"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), media);
+    auto after = books();
+    EXPECT_EQ(after.erase("OK1099.TXT"), 1u);
+    EXPECT_EQ(after, before) << "the backups and every other file are as they were";
+    EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
 }
 
 /// Lays a link to the ledger at a name that is cleared for staging, the moment it is cleared, as another program
@@ -96,11 +191,11 @@ public:
     RacingDisk(const RacingDisk&) = delete;
     ~RacingDisk() override { use(nullptr); }
 
-    int remove(const QString& path) override
+    int removeAt(int folder, const QString& path) override
     {
-        const int done = Disk::remove(path);
+        const int done = Disk::removeAt(folder, path);
         const int cause = errno;
-        if (path.endsWith(".new")) QFile::link(ledger_, path);
+        if (path.endsWith(stagingName("OK1099.TXT"))) QFile::link(ledger_, path);
         errno = cause;
         return done;
     }
@@ -120,7 +215,7 @@ TEST_F(MagneticMediaTest, ALinkLaidWhereTheFileIsStagedIsNotWrittenThroughAndThe
     const QString shown = dialogs.takeShown().join('\n');
     EXPECT_THAT(shown.toStdString(), HasSubstr("OK1099.TXT could not be written, and is as it was"));
     EXPECT_THAT(shown.toStdString(), testing::Not(HasSubstr("has been saved")));
-    QFile::remove(QDir(dataPath()).filePath("OK1099.TXT.new"));
+    QFile::remove(QDir(dataPath()).filePath(stagingName("OK1099.TXT")));
     EXPECT_EQ(books(), before);
     EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
 }

@@ -512,7 +512,8 @@ TEST_F(EFileTest, AFullDiskOrASecondReviewChangesNothing)
     const QString path = saved({.payees = manyPayees(3)});
     const QByteArray before = contents(path);
     {
-        const FullDisk full(QFileInfo(path).fileName() + ".new");
+        // The staged copy, which messages name by the file that it replaces.
+        const FullDisk full(QFileInfo(path).fileName());
         PayeeEditor editor(path, 0, false);
         editor.setValue("City", "Form1099NEC", "Ada");
         EXPECT_THROW(editor.save(), Error);

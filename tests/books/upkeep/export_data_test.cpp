@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <thread>
+
 #include <unistd.h>
 
 namespace talvo {
@@ -210,6 +213,57 @@ TEST_F(ExportDataTest, ATableIsNotWrittenWhereItsMemosWouldReplaceThoseOfTheBook
     EXPECT_FALSE(refusalOfTarget(session, source, QDir(dataPath()).filePath("ldesc.txt"), ExportKind::Delimited));
     EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("notes.xls"), ExportKind::Excel5));
     EXPECT_FALSE(refusalOfTarget(session, source, out_.filePath("vendors.dbf"), ExportKind::Table2x));
+}
+
+TEST_F(ExportDataTest, AFolderOnThePathSwappedForALinkToTheBooksWhileExportingNeverLeadsThere)
+{
+    // Someone who may rename entries in a folder on the path moves the user's folder aside and lays a link to the
+    // books in its place, and back, over and over, while the export writes TRAN.DBF there.
+    const QString ledger = QDir(dataPath()).filePath("TRAN.DBF");
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray ledgerBytes = bytesOf(ledger);
+    ASSERT_FALSE(ledgerBytes.isEmpty());
+    const QString mine = out_.filePath("shared");
+    const QString aside = out_.filePath("shared.aside");
+    ASSERT_TRUE(QDir(out_.path()).mkdir("shared"));
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        const QByteArray at = QFile::encodeName(mine), away = QFile::encodeName(aside);
+        const QByteArray books = QFile::encodeName(dataPath());
+        for (int turn = 0; !done; ++turn) {
+            if (::rename(at.constData(), away.constData()) != 0) continue;
+            if (::symlink(books.constData(), at.constData()) == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ::unlink(at.constData());
+            }
+            ::rename(away.constData(), at.constData());
+            std::this_thread::sleep_for(std::chrono::microseconds(turn % 2 ? 200 : 2000));
+        }
+    });
+    int written = 0;
+    for (int round = 0; round < 300; ++round) {
+        const ExportKind kind = round % 2 ? ExportKind::Delimited : ExportKind::Table2x;
+        try {
+            written += !exportToFile(session, obrienOf01(), mine + "/TRAN.DBF", kind, ',');
+        } catch (const Error&) {
+            // The folder was away, or a link stood on the way when it was opened.
+        }
+        if (bytesOf(ledger) != ledgerBytes) {
+            ADD_FAILURE() << "the ledger was replaced in round " << round;
+            break;
+        }
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(bytesOf(ledger), ledgerBytes);
+    EXPECT_GT(written, 0) << "the export was written in the user's folder";
+    EXPECT_LT(written, 300) << "the swap was met, and the export refused";
+    EXPECT_TRUE(bytesOf(mine + "/TRAN.DBF").contains("O'BRIEN"));
+    for (const QString& leftover : QDir(dataPath()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden))
+        ADD_FAILURE() << "staged in the books: " << leftover.toStdString();
 }
 
 }  // namespace

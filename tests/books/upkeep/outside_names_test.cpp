@@ -1,9 +1,11 @@
+#include "books/upkeep/outside_file.h"
 #include "books/upkeep/table_files.h"
 
 #include "support/test_books.h"
 
 #include <QDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -30,6 +32,7 @@ protected:
         EXPECT_EQ(::link(QFile::encodeName(inBooks("SCANS/OWN_SCAN00000001.pdf")).constData(),
                          QFile::encodeName(mine("hard.pdf")).constData()),
                   0);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(mine("pipe.csv")).constData(), 0600), 0);
     }
 
     QString inBooks(const QString& name) const { return QDir(dataPath()).filePath(name); }
@@ -80,8 +83,13 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
         // A folder, and the place of one that the books keep whole, which a file there would stop being made.
         mine("."), mine("scanslink/.."), inBooks("SCANS"), inBooks("notes"), inBooks("REVTOTSTUBBACK"),
         // A name that a line of the books' own would not give: past the root, and through a loop of links.
-        "/../../.." + inBooks("TRAN.DBF"), mine("loop/x.txt")};
-    for (const QString& path : refused) EXPECT_TRUE(judged(path)) << path.toStdString();
+        "/../../.." + inBooks("TRAN.DBF"), mine("loop/x.txt"),
+        // What is no plain file.
+        mine("pipe.csv"), "/dev/null"};
+    for (const QString& path : refused) {
+        EXPECT_TRUE(judged(path)) << path.toStdString();
+        EXPECT_THROW(OutsideFile(workplace, path), Error) << path.toStdString();
+    }
 
     const QStringList allowed{mine("vendors.xls"),
                               mine("mine.txt"),
@@ -93,8 +101,12 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
                               mine("talvo.conf"),
                               mine("scanslink/../../owners.txt"),
                               mine("bookslink/../Exports.txt"),
-                              inBooks("SCANS.TXT")};
-    for (const QString& path : allowed) EXPECT_EQ(judged(path), std::nullopt) << path.toStdString();
+                              inBooks("SCANS.TXT"),
+                              mine(QString(251, 'a') + ".csv")};
+    for (const QString& path : allowed) {
+        EXPECT_EQ(judged(path), std::nullopt) << path.toStdString();
+        EXPECT_EQ(OutsideFile::refusal(workplace, path), std::nullopt) << path.toStdString();
+    }
 }
 
 TEST_F(OutsideNamesTest, BooksOpenedThroughALinkAreJudgedWhereTheyReallyLie)
@@ -109,13 +121,100 @@ TEST_F(OutsideNamesTest, BooksOpenedThroughALinkAreJudgedWhereTheyReallyLie)
 
 TEST_F(OutsideNamesTest, ANameWithAControlCharacterIsRefusedAndShownWithIt)
 {
-    for (const QString& name : {QString("OK1099.TXT\n"), QString("OK\x1b[2J.TXT"), QString("OK\t.TXT"),
-                                QString("TRAN.DBF") + QChar::Null + ".TXT"}) {
+    QStringList names{QString("OK1099.TXT\n"), QString("OK\x1b[2J.TXT"), QString("OK\t.TXT"),
+                      QString("TRAN.DBF") + QChar::Null + ".TXT", QString("TRAN.\u202EFBD.")};
+    // Line and paragraph separators and every control of the writing direction as well, which would show another name.
+    for (const char16_t code : {u'\u2028', u'\u2029', u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066',
+                                u'\u2067', u'\u2068', u'\u2069'})
+        names << "OK" + QString(QChar(code)) + ".TXT";
+    for (const QString& name : names) {
         const std::optional<QString> refusal = judged(inBooks(name));
         ASSERT_TRUE(refusal) << name.toStdString();
         EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("holds a control character"));
     }
     EXPECT_THAT(judged(mine("a\nb.txt"))->toStdString(), testing::HasSubstr("a\\x0Ab.txt"));
+    EXPECT_THAT(judged(mine("TRAN.\u202EFBD."))->toStdString(), testing::HasSubstr("TRAN.\\u202EFBD."));
+    // Other format characters pass, but every message shows them.
+    EXPECT_EQ(judged(mine("a\u200Bb.txt")), std::nullopt);
+    EXPECT_THAT(judged(mine("scanslink/a\u200Bb\u00ADc.pdf"))->toStdString(),
+                testing::HasSubstr("a\\u200Bb\\u00ADc.pdf lies in"));
+    EXPECT_EQ(visibly(QString("\u00E9t\u00E9 \u2013 1.txt")), QString("\u00E9t\u00E9 \u2013 1.txt"));
+}
+
+TEST_F(OutsideNamesTest, APipeOrADeviceIsRefusedInWords)
+{
+    for (const QString& path : {mine("pipe.csv"), QString("/dev/null"), QString("/dev/zero")}) {
+        ASSERT_TRUE(judged(path)) << path.toStdString();
+        EXPECT_THAT(judged(path)->toStdString(), testing::HasSubstr("is not a plain file"));
+    }
+    // One laid at the name after it was judged is refused when the file is written, and stays a pipe.
+    const OutsideFile file(workplace, mine("later.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(mine("later.csv")).constData(), 0600), 0);
+    try {
+        file.write("rows");
+        ADD_FAILURE() << "written over a pipe";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("later.csv is not a plain file"));
+    }
+    for (const char* pipe : {"pipe.csv", "later.csv"}) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(mine(pipe)).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << pipe;
+    }
+}
+
+TEST_F(OutsideNamesTest, ALongNameIsStagedUnderAShortOneWhichTheNextWriteClearsOfWhatACutOffWriteLeft)
+{
+    const QString longest = mine(QString(251, 'a') + ".csv");
+    // What a write cut off before its rename left behind.
+    write(mine(stagingName(QFileInfo(longest).fileName())));
+    OutsideFile(workplace, longest).write("rows");
+    QFile written(longest);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "rows");
+    EXPECT_EQ(QDir(out_.path()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    // One byte past what the system takes: the failure names the user's file, never the staged one.
+    const QString tooLong = mine(QString(252, 'a') + ".csv");
+    try {
+        OutsideFile(workplace, tooLong).write("rows");
+        ADD_FAILURE() << "a name too long was written";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.message().toStdString(), testing::HasSubstr(tooLong.toStdString()));
+        EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("talvo-stage")));
+    }
+    EXPECT_EQ(QDir(out_.path()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(OutsideNamesTest, TheFolderIsWrittenAsItWasJudgedWhateverItsPathLeadsToSince)
+{
+    ASSERT_TRUE(QDir(out_.path()).mkdir("shared"));
+    const OutsideFile file(workplace, mine("shared/TRAN.DBF"));
+    // The folder moved aside, and a link to the books laid in its place.
+    ASSERT_TRUE(QDir(out_.path()).rename("shared", "aside"));
+    link(dataPath(), mine("shared"));
+    QFile ledger(inBooks("TRAN.DBF"));
+    ASSERT_TRUE(ledger.open(QIODevice::ReadOnly));
+    const QByteArray before = ledger.readAll();
+    file.write("rows");
+    ASSERT_TRUE(ledger.seek(0));
+    EXPECT_EQ(ledger.readAll(), before);
+    QFile written(mine("aside/TRAN.DBF"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "rows");
+
+    // Opened now, the link on the way is refused; and the books' folder, held by whatever path, is judged as
+    // what it is.
+    EXPECT_THROW(HeldFolder::open(mine("shared")), Error);
+    EXPECT_THROW(OutsideFile(workplace, mine("shared/TRAN.DBF")), Error);
+    const HeldFolder books = HeldFolder::reached(mine("bookslink"));
+    EXPECT_THAT(refusalInFolder(workplace, books, "Tran.dbf")->toStdString(),
+                testing::HasSubstr("is a file of the books"));
+    EXPECT_THAT(refusalInFolder(workplace, HeldFolder::reached(mine("scanslink")), "x.txt")->toStdString(),
+                testing::HasSubstr("whose files the books keep"));
+    EXPECT_THAT(refusalInFolder(workplace, HeldFolder::reached(out_.path()), "hard.pdf")->toStdString(),
+                testing::HasSubstr("another name of a file of the books"));
+    EXPECT_EQ(refusalInFolder(workplace, books, "vendors.xls"), std::nullopt);
 }
 
 TEST_F(OutsideNamesTest, TheRefusalNamesTheFileThatTheNameReaches)

@@ -49,6 +49,15 @@ TEST_F(ExportWizardScreens, ExportsTheFilteredVendorsAndNeverOverATableOfTheBook
     press("Save As");
     chooseFile(out_.filePath("books/bakdat.fxp"));
     expectMessage("bakdat.fxp is a file of the books and cannot be written over.");
+    // A file of the user's under the name in another letter case is asked about, by its own name, and kept on No.
+    QFile earlier(out_.filePath("VENDORS.XLS"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the user's own");
+    earlier.close();
+    press("Save As");
+    chooseFile(out_.filePath("vendors.xls"));
+    expectMessage(out_.filePath("VENDORS.XLS") + " already exists.  Do you want to replace it?", Answer::No);
+    ASSERT_TRUE(QFile::remove(out_.filePath("VENDORS.XLS")));
     press("Save As");
     const QString target = out_.filePath("vendors.xls");
     chooseFile(target);
