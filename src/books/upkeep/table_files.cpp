@@ -30,15 +30,6 @@ std::optional<Identity> identityOf(const QString& path)
     return Identity(status.st_dev, status.st_ino);
 }
 
-/// A character that cuts a name short, or turns what follows it around or onto another line where it is shown.
-bool isControlCharacter(QChar c)
-{
-    const char16_t code = c.unicode();
-    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-           c.category() == QChar::Separator_Paragraph || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
-
 QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -146,6 +137,16 @@ std::vector<KeptFolder> keptFolders(const Workplace& folders, const QString& lan
 
 }  // namespace
 
+bool nameHoldsControlCharacter(const QString& name)
+{
+    return std::ranges::any_of(name, [](QChar c) {
+        const char16_t code = c.unicode();
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+               c.category() == QChar::Separator_Paragraph || (code >= 0x202A && code <= 0x202E) ||
+               (code >= 0x2066 && code <= 0x2069);
+    });
+}
+
 QString visibly(const QString& path)
 {
     QString shown;
@@ -249,7 +250,7 @@ bool isBooksFile(const QString& name)
 
 std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path)
 {
-    if (std::ranges::any_of(path, isControlCharacter))
+    if (nameHoldsControlCharacter(path))
         return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(path));
     const std::optional<QString> landing = landingOf(path);
     if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(visibly(path));
@@ -281,7 +282,7 @@ std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QS
 std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name)
 {
     const QString shown = QDir::toNativeSeparators(folder.filePath(name));
-    if (std::ranges::any_of(name, isControlCharacter))
+    if (nameHoldsControlCharacter(name))
         return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(shown));
     if (!isPlainFileName(name) || name == "." || name == "..")
         return QString("%1 is not the name of a file in its folder.").arg(visibly(shown));

@@ -38,6 +38,10 @@ bool isTableFile(const QString& name);
 /// in any case; a table that the user made there is known only by its file.
 bool isBooksFile(const QString& name);
 
+/// Whether the name holds a character that cuts it short, or turns what follows it around or onto another line where
+/// it is shown: a control character, a line or paragraph separator, or a control of the writing direction.
+bool nameHoldsControlCharacter(const QString& name);
+
 /// The path as a message shows it: each control character as \xNN, and each format character and line or paragraph
 /// separator as \uNNNN, so that none hides, turns around or rewrites what is shown.
 QString visibly(const QString& path);

@@ -31,7 +31,7 @@ void writeUserFile(const QString& path, const QByteArray& bytes)
 std::optional<QString> refusalOfBooksPlace(const QString& target, const QString& what)
 {
     const QString shown = QDir::toNativeSeparators(visibly(target));
-    if (std::ranges::any_of(target, [](QChar c) { return c.category() == QChar::Other_Control; }))
+    if (nameHoldsControlCharacter(target))
         return QString("The file name %1 holds a control character and cannot be used.").arg(shown);
     struct stat status {};
     if (::lstat(QFile::encodeName(target).constData(), &status) != 0) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/pdf.h"
 #include "ui/app/task_manager.h"
+#include "ui/app/user_files.h"
 
 #include <unistd.h>
 
@@ -172,6 +173,23 @@ TEST_F(EFileSendTest, ASavedBatchIsNeverWrittenThroughALinkAndFindsItsNameInAnyC
     EXPECT_FALSE(QFile::exists(dataPath() + "/OLD2.1099"));
     EXPECT_FALSE(QFile::exists(dataPath() + "/gone"));
     EXPECT_EQ(fileContent(tran), ledger);
+}
+
+// A name that no key types, as one pasted may be: shown as "TRAN.DBF" it would pass for the ledger.
+TEST_F(EFileSendTest, ABatchsNameThatTurnsAroundOrBreaksWhereItIsShownIsRefusedAndShownAsItIs)
+{
+    const std::pair<QString, const char*> refused[] = {
+        {QString("TRAN") + QChar(0x202E) + "FBD.1099", "TRAN\\u202EFBD.1099"},
+        {QString("A") + QChar(0x2028) + "B.1099", "A\\u2028B.1099"},
+        {QString("A") + QChar(0x2067) + "B.1099", "A\\u2067B.1099"},
+        {QString("A") + QChar(0x07) + "B.1099", "A\\x07B.1099"},
+    };
+    for (const auto& [name, shown] : refused) {
+        const std::optional<QString> refusal = refusalOfBooksPlace(dataPath() + "/" + name, "a saved E-File");
+        ASSERT_TRUE(refusal) << shown;
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr(std::string(shown) + " holds a control character"));
+    }
+    EXPECT_FALSE(refusalOfBooksPlace(dataPath() + "/" + QString("A") + QChar(0x00E9) + "B.1099", "a saved E-File"));
 }
 
 TEST_F(EFileSendTest, AnUnreachableServiceKeepsTheNewBatchForLater)
