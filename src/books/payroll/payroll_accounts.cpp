@@ -73,17 +73,37 @@ const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QStrin
     return kind == kinds.end() ? nullptr : &*kind;
 }
 
+std::vector<QString> adjustmentOffsetAccounts(const Record& settings)
+{
+    return {settings[install::payexpgl], settings[install::coeficagl], settings[install::coemedgl]};
+}
+
 const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,
                           const QString& desc)
 {
     const PayrollKind* first = nullptr;
     const QString described = desc.trimmed().toUpper();
+    const auto bears = [&](const PayrollKind& kind) {
+        return std::ranges::find(kind.descriptions, described) != kind.descriptions.end();
+    };
     for (const PayrollKind& kind : kinds) {
         if (glnum.isEmpty() || install[kind.account] != glnum) continue;
-        if (std::ranges::find(kind.descriptions, described) != kind.descriptions.end()) return &kind;
+        if (bears(kind)) return &kind;
         if (!first) first = &kind;
     }
-    return first;
+    if (first || glnum.isEmpty()) return first;
+    // An account that the settings named before they were changed: the update's and the adjustments' own
+    // descriptions still tell the kind, where only one kind bears it. An adjustment's offset bears its kind's
+    // description too, on an expense account.
+    const std::vector<QString> offsets = adjustmentOffsetAccounts(install);
+    if (std::ranges::find(offsets, glnum) != offsets.end()) return nullptr;
+    const PayrollKind* borne = nullptr;
+    for (const PayrollKind& kind : kinds) {
+        if (!bears(kind)) continue;
+        if (borne) return nullptr;
+        borne = &kind;
+    }
+    return borne;
 }
 
 }  // namespace talvo

@@ -26,7 +26,11 @@ std::vector<PayrollKind> payrollKinds(const Record& install);
 const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QString& name, bool forCompany);
 
 /// The kind of a payroll posting: among those on its account, the one whose description it bears, or else the first.
-/// Null when no kind uses its account.
+/// On an account that no kind uses now, as one the settings named before a change, the one kind whose update or
+/// adjustment description it bears; never on an account that the adjustments offset on. Null otherwise.
+/// The expense accounts that an adjustment of the year's totals posts its other side to.
+std::vector<QString> adjustmentOffsetAccounts(const Record& install);
+
 const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,
                           const QString& desc);
 

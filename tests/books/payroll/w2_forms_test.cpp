@@ -1,11 +1,13 @@
 // The W-2 as lines and columns on the stock: each box where the pre-printed form has it, and the forms two to a
 // laser page with the subtotal form after them.
+#include "books/mods/m_employees.h"
 #include "books/payroll/w2_forms.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
 #include "output/old_print.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
@@ -159,6 +161,85 @@ TEST_F(W2Forms, ADeletedEmployeeWithoutPayrollInTheYearNeedsNoFormAndStopsNothin
     dialogs.willAnswer({No});
     const QString stopped = w2();
     EXPECT_TRUE(stopped.contains("Sanity check failed")) << qPrintable(stopped);
+}
+
+/// Books whose ledger and pay history hold a year of weekly checks, as the update posts them.
+class W2TaxesOffTheRates : public W2Forms {
+protected:
+    /// 25 weeks of `pay`; the check numbered `lacking` (from 0) has no row of the employee's tax `lacked`.
+    void payWeeks(const QString& enumb, const Decimal& pay, int lacking = -1, const QString& lacked = {})
+    {
+        employee(enumb, "444-55-" + enumb.right(4));
+        Decimal socialSecurityWages, medicareWages;
+        for (int n = 0; n < 25; ++n) {
+            const QDate paid = QDate(2021, 1, 8).addDays(7 * n);
+            const Decimal taxed = std::min(pay, std::max(142'800 - socialSecurityWages, Decimal()));
+            const Decimal over = std::min(pay, std::max(medicareWages + pay - 200'000, Decimal()));
+            socialSecurityWages += taxed;
+            medicareWages += pay;
+            addRow(payhrs::table, {{payhrs::comp, "01"},
+                                   {payhrs::enumb, enumb},
+                                   {payhrs::upd_date, paid},
+                                   {payhrs::totpay, pay},
+                                   {payhrs::empfiwag, taxed},
+                                   {payhrs::empmewag, pay}});
+            const std::vector<std::pair<QString, Decimal>> taxes{
+                {"P/R Tot Employee FICA", (taxed * 0.062_d).round(2)},
+                {"P/R Tot Emp'ee Medicare", (pay * 0.0145_d).round(2) + (over * 0.009_d).truncate(2)}};
+            for (const auto& [desc, amount] : taxes) {
+                if (n == lacking && desc == lacked) continue;
+                const int key = getKey(session, tran::table.name);
+                addRow(tran::table, {{tran::tran_id, key},
+                                     {tran::inv_id, key},
+                                     {tran::comp, "01"},
+                                     {tran::tran_code, TranCode::Payroll},
+                                     {tran::typ, source::employee},
+                                     {tran::doctype, DocType::StateTaxWithheld},
+                                     {tran::docnum, "PAYROLL"},
+                                     {tran::reference, enumb},
+                                     {tran::glnum, desc.contains("FICA") ? "22100" : "22105"},
+                                     {tran::cd, side::credit},
+                                     {tran::gltranamt, amount},
+                                     {tran::desc, desc},
+                                     {tran::trandt, paid}});
+            }
+        }
+    }
+
+    /// What the run warns of, a line for each box.
+    QStringList warnings()
+    {
+        const Cursor year = Employees(session).updateQtrYtd({.comp = "01", .qtr = "0", .year = "2021"});
+        OldPrint oprint(session, printers);
+        run.paper = false;
+        payw2(oprint, run, year, {});
+        QStringList lines;
+        for (const QString& shown : dialogs.takeShown())
+            if (shown.startsWith("The tax withheld on these W-2s")) lines << shown.split('\n').filter("WORKER ");
+        return lines;
+    }
+};
+
+TEST_F(W2TaxesOffTheRates, BoxesFourAndSixAreHeldToTheRatesWithinTheYearsRounding)
+{
+    payWeeks("00001", 1'000);
+    // Past the wage base and the Additional Medicare threshold: 8,853.60 and 3,625.00 + 450.00.
+    payWeeks("00002", 10'000);
+    payWeeks("00003", 1'000, 7, "P/R Tot Employee FICA");
+    payWeeks("00004", 10'000, 24, "P/R Tot Emp'ee Medicare");
+    EXPECT_EQ(warnings(), (QStringList{"WORKER 00003: box 4 shows 1,488.00, where 6.2% of the 25,000.00 of box 3 is "
+                                       "1,550.00.",
+                                       "WORKER 00004: box 6 shows 3,840.00, where 1.45% of the 250,000.00 of box 5, "
+                                       "and 0.9% of the 50,000.00 of it over 200,000.00, are 4,075.00."}));
+
+    // A cent for each check is the rounding of the year.
+    change(tran::table, {{tran::gltranamt, 62.25_d}},
+           tran::reference == "00001" && tran::glnum == "22100" && tran::trandt == QDate(2021, 1, 8));
+    EXPECT_EQ(warnings().filter("00001").size(), 0);
+    change(tran::table, {{tran::gltranamt, 62.26_d}},
+           tran::reference == "00001" && tran::glnum == "22100" && tran::trandt == QDate(2021, 1, 8));
+    EXPECT_EQ(warnings().filter("00001"),
+              QStringList{"WORKER 00001: box 4 shows 1,550.26, where 6.2% of the 25,000.00 of box 3 is 1,550.00."});
 }
 
 }  // namespace

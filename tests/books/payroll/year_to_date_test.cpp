@@ -103,6 +103,39 @@ TEST_F(YearToDateTest, KindsThatShareAnAccountAreToldApartByTheirDescriptions)
     EXPECT_EQ(session.count(tran::table, tran::glnum == "22100"), 1);
 }
 
+TEST_F(YearToDateTest, TheUpdatesAndAdjustmentsOfAKindCountOnTheAccountsThatTheSettingsNamedBefore)
+{
+    // 1,000.00 a week for 25 weeks: 62.00 of Social Security and 100.00 of federal tax on each check, posted to 22100
+    // and 22120 until the settings moved them to 22101 and 22121, after the twelfth check of 00001 and the sixth of
+    // 00002. Twelve checks are of the first quarter, 744.00 of the employee's Social Security.
+    for (const auto& [employee, moved] : {std::pair{"00001", 12}, std::pair{"00002", 6}}) {
+        for (int n = 0; n < 25; ++n) {
+            const QDate paid = QDate(2021, 1, 8).addDays(7 * n);
+            history(paid, 1'000, 40, employee);
+            pay(n < moved ? "22100" : "22101", side::credit, 62, paid, "P/R Tot Employee FICA", employee);
+            pay(n < moved ? "22120" : "22121", side::credit, 100, paid, "P/R Tot Federal Tax", employee);
+        }
+    }
+    // Before the move, 10.00 more of the employee's Medicare: its offset on the expense account is no tax of his.
+    const Record before = rebuild("0")[0];
+    employees.adjustValues({.comp = firstCompany, .reference = "00001", .trandt = april}, before,
+                           Record(before).set(qtrytd::yempmed, before[qtrytd::yempmed] + 10));
+    // A row of no payroll description on an account that no setting names is still nobody's tax.
+    pay("22100", side::credit, 5, april, "Brought in");
+    change(install::table, {{install::empficagl, "22101"}, {install::fedtaxgl, "22121"}, {install::empmedgl, "22106"}});
+
+    const QStringList columns{"enumb", "qempfica", "qfedtax", "yempfica", "yfedtax", "yempmed"};
+    const Cursor first = rebuild("1");
+    EXPECT_EQ(show(first[0], columns), "00001|744|1200|744|1200|0");
+    EXPECT_EQ(show(first[1], columns), "00002|744|1200|744|1200|0");
+    const Cursor year = rebuild("0");
+    EXPECT_EQ(show(year[0], columns), "00001|0|0|1550|2500|10");
+    EXPECT_EQ(show(year[1], columns), "00002|0|0|1550|2500|0");
+    // One employee's fresh year, which the next check withholds on, reads them the same way.
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", 2021), {"yempfica", "yfedtax", "yempmed"}),
+              "1550|2500|10");
+}
+
 TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
 {
     pay("22120", side::credit, 7, july, "P/R Tot Federal Tax", "00003");
@@ -183,7 +216,7 @@ TEST_F(YearToDateTest, WhereTheLedgerLacksTaxOnThePayHistoryTheCheckAtTheWageBas
     for (const QString employee : {"00003", "00004", "00005", "00006", "00007"}) addEmployee(employee);
     weeks("00003", 1, 141'950);  // brought in from elsewhere, in one row
     weeks("00004", 1, 130'000);
-    weeks("00005", 20, week);  // the employee's account was changed after ten weeks
+    weeks("00005", 20, week);  // the employee's account was changed after ten weeks: both hold his share
     withheld("00005", 10, "22199", "P/R Tot Employee FICA");
     withheld("00005", 10, "22100", "P/R Tot Employee FICA");
     withheld("00005", 20, "22110", "P/R Tot Employer FICA");
@@ -209,7 +242,7 @@ TEST_F(YearToDateTest, WhereTheLedgerLacksTaxOnThePayHistoryTheCheckAtTheWageBas
         Decimal employeeShare, companyShare;
     };
     for (const Case& c : {Case{"00003", 1'150, 52.70_d, 52.70_d}, Case{"00004", 20'000, 793.60_d, 793.60_d},
-                          Case{"00005", 1'150, 52.70_d, 52.60_d}, Case{"00006", 1'150, 52.70_d, 52.60_d},
+                          Case{"00005", 1'150, 52.60_d, 52.60_d}, Case{"00006", 1'150, 52.70_d, 52.60_d},
                           Case{"00007", 1'150, 52.60_d, 52.60_d}}) {
         const TaxShares shares = check(c.employee, c.pay);
         EXPECT_EQ(shares.employee, c.employeeShare) << c.employee;
