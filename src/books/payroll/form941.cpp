@@ -28,10 +28,11 @@ bool usesPreTax(const Record& settings)
     return settings[install::usepreded] == "Y";
 }
 
-/// The five accounts of the taxes that the 941 reports.
+/// The settings of the accounts of the five taxes that the 941 reports.
 const std::array<Column<QString>, 5> taxColumns{install::empficagl, install::coficagl, install::empmedgl,
                                                 install::comedgl, install::fedtaxgl};
 
+/// Those accounts, each once.
 std::vector<QString> taxAccounts(const Record& settings)
 {
     std::vector<QString> accounts;
@@ -46,8 +47,9 @@ struct Ledger {
     std::vector<std::pair<QDate, Decimal>> liabilities;
 };
 
-/// One pass over the quarter's rows on the tax accounts. A downward adjustment is a debit that lowers the tax owed:
-/// no deposit, but less liability on its day.
+/// One pass over the quarter's rows of the five taxes: those on their accounts, and the update's and the adjustments'
+/// rows of a tax wherever they went, as on an account that the settings named before a change. A downward adjustment
+/// is a debit that lowers the tax owed: no deposit, but less liability on its day.
 Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
 {
     const QDate first(year, 3 * quarter - 2, 1);
@@ -55,7 +57,7 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     const QDate converted = settings[install::convdate];
     const bool conversionQuarter = converted.year() == year && (converted.month() - 1) / 3 + 1 == quarter;
     const std::vector<QString> accounts = taxAccounts(settings);
-    // The update's and the adjustments' rows of a tax on an account that the settings named before a change.
+    // The update's and the adjustments' rows on other accounts, of which `isTax` keeps those of a tax.
     const Condition moved = tran::typ == source::employee && !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
                             (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to "));
     const Cursor rows = session.query(
@@ -66,8 +68,8 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
             tran::comp == comp && (oneOf(tran::glnum, accounts) || moved) && within(tran::trandt, first, last)}
             .typed({tran::gltranamt, tran::trandt}));
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
+    // As the quarter's totals count them: a deposit on a tax account is its tax's, a row of another kind is not.
     const auto isTax = [&](const Record& row) {
-        if (std::ranges::find(accounts, row[tran::glnum]) != accounts.end()) return true;
         const PayrollKind* kind = kindOf(kinds, settings, row[tran::glnum], row[tran::desc]);
         return kind && std::ranges::any_of(taxColumns, [&](const Column<QString>& account) {
                    return account.qname() == kind->account.qname();

@@ -22,10 +22,10 @@ namespace talvo {
 namespace {
 
 constexpr int formLines = 22;
-const Decimal socialSecurityRate = Decimal::parse("0.062").value();
-const Decimal medicareRate = Decimal::parse("0.0145").value();
-const Decimal additionalMedicareRate = Decimal::parse("0.009").value();
 constexpr int formLength = 33;
+const Decimal socialSecurityRate = 0.062_d;
+const Decimal medicareRate = 0.0145_d;
+const Decimal additionalMedicareRate = 0.009_d;
 
 QString amount11(const Decimal& value)
 {

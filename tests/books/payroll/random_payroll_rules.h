@@ -194,7 +194,7 @@ struct Case {
     // of them follow the year's last.
     int takenOver = 0;            ///< The first quarter that the program pays; the pay before it is brought in.
     bool broughtInTaxed = false;  ///< That pay's Social Security and Medicare are posted to the ledger beside it.
-    int accountChanged = 0;       ///< From this quarter Social Security and federal tax go to other accounts.
+    int accountChanged = 0;       ///< From this quarter the employee's taxes go to other accounts.
     bool withdrawal = false;      ///< One check's employee Social Security is withdrawn from the ledger.
     bool lateUpdates = false;     ///< Runs are updated on a later day of their quarter, or tried in the next one.
     bool inactive = false;        ///< Who leaves is made inactive after his last check, before the quarter's run.
@@ -209,7 +209,7 @@ inline void PrintTo(const Case& year, std::ostream* out)
     if (year.takenOver)
         *out << ", paid from quarter " << year.takenOver << (year.broughtInTaxed ? " with" : " without")
              << " the tax brought in";
-    if (year.accountChanged) *out << ", FICA and federal tax accounts changed in quarter " << year.accountChanged;
+    if (year.accountChanged) *out << ", tax accounts changed in quarter " << year.accountChanged;
     if (year.withdrawal) *out << ", a withdrawn posting";
     if (year.lateUpdates) *out << ", late updates";
     if (year.inactive) *out << ", inactive leavers";

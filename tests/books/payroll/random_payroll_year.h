@@ -4,8 +4,8 @@
 // Schedule B, the quarter's FUTA accrual and the Form 940.
 //
 // The books may also hold what a company's year brings: pay brought in from elsewhere without its tax, the
-// employee's Social Security and federal tax posted to other accounts from a quarter on, a withdrawn posting, runs
-// updated days after their checks, and employees made inactive after their last check.
+// employee's Social Security and Medicare and the federal tax posted to other accounts from a quarter on, a withdrawn
+// posting, runs updated days after their checks, and employees made inactive after their last check.
 #pragma once
 
 #include "books/ledger/posting.h"
@@ -55,6 +55,7 @@ protected:
         change(install::table, {{install::usepreded, GetParam().preTax ? "Y" : "N"}});
         addAccount(otherFicaAccount);
         addAccount(otherFederalTaxAccount);
+        addAccount(otherMedicareAccount);
         firstFicaAccount_ = session.table(install::table).read(1)[install::empficagl];
     }
 
@@ -252,11 +253,13 @@ protected:
         return employees.updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
     }
 
-    /// From here on the employees' Social Security and federal tax go to other accounts, as the settings alone are
-    /// changed: what was posted before stays where it was.
+    /// From here on the employees' Social Security and Medicare and the federal tax go to other accounts, as the
+    /// settings alone are changed: what was posted before stays where it was.
     void changeAccount()
     {
-        change(install::table, {{install::empficagl, otherFicaAccount}, {install::fedtaxgl, otherFederalTaxAccount}});
+        change(install::table, {{install::empficagl, otherFicaAccount},
+                                {install::empmedgl, otherMedicareAccount},
+                                {install::fedtaxgl, otherFederalTaxAccount}});
         for (Check& check : checks_) check.oldAccount = !check.broughtIn;
     }
 
@@ -562,6 +565,7 @@ protected:
 
     inline static const QString otherFicaAccount = "22101";
     inline static const QString otherFederalTaxAccount = "22121";
+    inline static const QString otherMedicareAccount = "22106";
     std::vector<Worker> workers_;
     std::vector<Check> checks_;
 

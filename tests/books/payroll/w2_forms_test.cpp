@@ -1,6 +1,7 @@
 // The W-2 as lines and columns on the stock: each box where the pre-printed form has it, and the forms two to a
 // laser page with the subtotal form after them.
 #include "books/mods/m_employees.h"
+#include "books/payroll/federal_forms.h"
 #include "books/payroll/w2_forms.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
@@ -163,31 +164,46 @@ TEST_F(W2Forms, ADeletedEmployeeWithoutPayrollInTheYearNeedsNoFormAndStopsNothin
     EXPECT_TRUE(stopped.contains("Sanity check failed")) << qPrintable(stopped);
 }
 
-/// Books whose ledger and pay history hold a year of weekly checks, as the update posts them.
+/// Books whose ledger and pay history hold weekly checks, as the update posts them.
 class W2TaxesOffTheRates : public W2Forms {
 protected:
-    /// 25 weeks of `pay`; the check numbered `lacking` (from 0) has no row of the employee's tax `lacked`.
-    void payWeeks(const QString& enumb, const Decimal& pay, int lacking = -1, const QString& lacked = {})
+    struct Weeks {
+        QString enumb;
+        Decimal pay;
+        Decimal federalTax;
+        QDate first{2021, 1, 8};
+        int from = 0;  ///< The checks posted now, counted from 0 of 25.
+        int to = 25;
+        int lacking = -1;  ///< The check that has no row of the employee's tax `lacked`.
+        QString lacked;
+    };
+
+    /// Each check's taxes go to the accounts that the settings name when it is posted.
+    void payWeeks(const Weeks& weeks)
     {
-        employee(enumb, "444-55-" + enumb.right(4));
-        Decimal socialSecurityWages, medicareWages;
-        for (int n = 0; n < 25; ++n) {
-            const QDate paid = QDate(2021, 1, 8).addDays(7 * n);
-            const Decimal taxed = std::min(pay, std::max(142'800 - socialSecurityWages, Decimal()));
-            const Decimal over = std::min(pay, std::max(medicareWages + pay - 200'000, Decimal()));
-            socialSecurityWages += taxed;
-            medicareWages += pay;
+        if (weeks.from == 0) employee(weeks.enumb, "444-55-" + weeks.enumb.right(4));
+        for (int n = weeks.from; n < weeks.to; ++n) {
+            const QDate paid = weeks.first.addDays(7 * n);
+            const Decimal before = weeks.pay * n;
+            const Decimal taxed = std::min(weeks.pay, std::max(142'800 - before, Decimal()));
+            const Decimal over = std::min(weeks.pay, std::max(before + weeks.pay - 200'000, Decimal()));
             addRow(payhrs::table, {{payhrs::comp, "01"},
-                                   {payhrs::enumb, enumb},
+                                   {payhrs::enumb, weeks.enumb},
                                    {payhrs::upd_date, paid},
-                                   {payhrs::totpay, pay},
+                                   {payhrs::totpay, weeks.pay},
                                    {payhrs::empfiwag, taxed},
-                                   {payhrs::empmewag, pay}});
-            const std::vector<std::pair<QString, Decimal>> taxes{
-                {"P/R Tot Employee FICA", (taxed * 0.062_d).round(2)},
-                {"P/R Tot Emp'ee Medicare", (pay * 0.0145_d).round(2) + (over * 0.009_d).truncate(2)}};
-            for (const auto& [desc, amount] : taxes) {
-                if (n == lacking && desc == lacked) continue;
+                                   {payhrs::empmewag, weeks.pay}});
+            const Record settings = session.table(install::table).read(1);
+            const Decimal socialSecurity = (taxed * 0.062_d).round(2);
+            const Decimal medicare = (weeks.pay * 0.0145_d).round(2);
+            const std::vector<std::tuple<Column<QString>, QString, Decimal>> taxes{
+                {install::empficagl, "P/R Tot Employee FICA", socialSecurity},
+                {install::coficagl, "P/R Tot Employer FICA", socialSecurity},
+                {install::empmedgl, "P/R Tot Emp'ee Medicare", medicare + (over * 0.009_d).truncate(2)},
+                {install::comedgl, "P/R Tot Emp'er Medicare", medicare},
+                {install::fedtaxgl, "P/R Tot Federal Tax", weeks.federalTax}};
+            for (const auto& [account, desc, amount] : taxes) {
+                if ((n == weeks.lacking && desc == weeks.lacked) || amount.isZero()) continue;
                 const int key = getKey(session, tran::table.name);
                 addRow(tran::table, {{tran::tran_id, key},
                                      {tran::inv_id, key},
@@ -196,8 +212,8 @@ protected:
                                      {tran::typ, source::employee},
                                      {tran::doctype, DocType::StateTaxWithheld},
                                      {tran::docnum, "PAYROLL"},
-                                     {tran::reference, enumb},
-                                     {tran::glnum, desc.contains("FICA") ? "22100" : "22105"},
+                                     {tran::reference, weeks.enumb},
+                                     {tran::glnum, settings[account]},
                                      {tran::cd, side::credit},
                                      {tran::gltranamt, amount},
                                      {tran::desc, desc},
@@ -222,11 +238,11 @@ protected:
 
 TEST_F(W2TaxesOffTheRates, BoxesFourAndSixAreHeldToTheRatesWithinTheYearsRounding)
 {
-    payWeeks("00001", 1'000);
+    payWeeks({.enumb = "00001", .pay = 1'000});
     // Past the wage base and the Additional Medicare threshold: 8,853.60 and 3,625.00 + 450.00.
-    payWeeks("00002", 10'000);
-    payWeeks("00003", 1'000, 7, "P/R Tot Employee FICA");
-    payWeeks("00004", 10'000, 24, "P/R Tot Emp'ee Medicare");
+    payWeeks({.enumb = "00002", .pay = 10'000});
+    payWeeks({.enumb = "00003", .pay = 1'000, .lacking = 7, .lacked = "P/R Tot Employee FICA"});
+    payWeeks({.enumb = "00004", .pay = 10'000, .lacking = 24, .lacked = "P/R Tot Emp'ee Medicare"});
     EXPECT_EQ(warnings(), (QStringList{"WORKER 00003: box 4 shows 1,488.00, where 6.2% of the 25,000.00 of box 3 is "
                                        "1,550.00.",
                                        "WORKER 00004: box 6 shows 3,840.00, where 1.45% of the 250,000.00 of box 5, "
@@ -240,6 +256,63 @@ TEST_F(W2TaxesOffTheRates, BoxesFourAndSixAreHeldToTheRatesWithinTheYearsRoundin
            tran::reference == "00001" && tran::glnum == "22100" && tran::trandt == QDate(2021, 1, 8));
     EXPECT_EQ(warnings().filter("00001"),
               QStringList{"WORKER 00001: box 4 shows 1,550.26, where 6.2% of the 25,000.00 of box 3 is 1,550.00."});
+}
+
+TEST_F(W2TaxesOffTheRates, TaxPostedBeforeTheAccountsWereChangedIsOnTheW2TheW3AndTheQuartersReturn)
+{
+    // 1,000.00 a week from January 8 with 100.00 of federal tax, and 1,234.56 from February 19 with 150.00: 62.00 and
+    // 76.54 of Social Security, 14.50 and 17.90 of Medicare. After March 26, the twelfth check of the one and the
+    // sixth of the other, the settings move the employee's Social Security and Medicare and the federal tax.
+    const Weeks first{.enumb = "00001", .pay = 1'000, .federalTax = 100, .to = 12};
+    const Weeks second{.enumb = "00002", .pay = 1'234.56_d, .federalTax = 150, .first = {2021, 2, 19}, .to = 6};
+    payWeeks(first);
+    payWeeks(second);
+    change(install::table, {{install::empficagl, "22101"}, {install::empmedgl, "22106"}, {install::fedtaxgl, "22121"}});
+    payWeeks({.enumb = "00001", .pay = 1'000, .federalTax = 100, .from = 12});
+    payWeeks({.enumb = "00002", .pay = 1'234.56_d, .federalTax = 150, .first = {2021, 2, 19}, .from = 6});
+
+    const Cursor year = Employees(session).updateQtrYtd({.comp = "01", .qtr = "0", .year = "2021"});
+    struct Boxes {
+        const char* enumb;
+        Decimal fedTax, ssWages, ssTax, medTax;
+    };
+    for (const Boxes& each :
+         {Boxes{"00001", 2'500, 25'000, 1'550, 362.50_d}, Boxes{"00002", 3'750, 30'864, 1'913.50_d, 447.50_d}}) {
+        const W2Boxes boxes = w2Boxes(*year.find(qtrytd::enumb == each.enumb), w2Settings(session));
+        EXPECT_EQ(boxes.fedTax, each.fedTax) << each.enumb;
+        EXPECT_EQ(boxes.ssWages, each.ssWages) << each.enumb;
+        EXPECT_EQ(boxes.ssTax, each.ssTax) << each.enumb;
+        EXPECT_EQ(boxes.medTax, each.medTax) << each.enumb;
+    }
+    // The W-3's sums on the last form, and no warning: 6.2% of 30,864.00 is 1,913.57, 1.45% of it 447.53.
+    OldPrint oprint(session, printers);
+    run.paper = true;
+    payw2(oprint, run, year,
+          {.getAlign = [](const AlignmentPrompt& prompt) { return AlignmentAnswer{.values = prompt.values}; }});
+    EXPECT_EQ(dialogs.takeShown().filter("The tax withheld").size(), 0);
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QStringList pages = pdfPages(printers.jobs[0]);
+    const QString w3 = pages.last().simplified();
+    EXPECT_TRUE(w3.contains("SUB-TOTAL")) << qPrintable(w3);
+    for (const char* sum : {"55864.00 6250.00", "55864.00 3463.50", "55864.00 810.00"})
+        EXPECT_TRUE(w3.contains(sum)) << sum << ": " << qPrintable(w3);
+
+    // The first quarter's return, all of whose tax stands on the accounts used before: 12 checks of 253.00 and 6 of
+    // 338.88 booked, 5,069.28 against 5,069.32 by the rates on 19,407.36, within a cent for each of the 18 checks.
+    const Cursor quarter = Employees(session).updateQtrYtd({.comp = "01", .qtr = "1", .year = "2021"});
+    const std::optional<Form941> form =
+        quarterReturn(session, quarter, {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
+    ASSERT_TRUE(form) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_EQ(dialogs.takeShown(), QStringList());
+    EXPECT_EQ(form->coqfedtax, 2'100);
+    EXPECT_EQ(form->lntaxbeforeadj, 5'069.32_d);
+    EXPECT_EQ(form->lnfractioncents, -0.04_d);
+    EXPECT_EQ(form->lntottaxafteradj, 5'069.28_d);
+    // Schedule B: each Friday's liability.
+    ASSERT_EQ(form->liabilities.size(), 12u);
+    for (const auto& [day, amount] : form->liabilities)
+        EXPECT_EQ(amount, day < QDate(2021, 2, 19) ? 253 : 591.88_d) << qPrintable(day.toString(Qt::ISODate));
+    EXPECT_EQ(form->monthLiability(), (std::array<Decimal, 3>{1'012, 1'689.76_d, 2'367.52_d}));
 }
 
 }  // namespace

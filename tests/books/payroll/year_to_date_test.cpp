@@ -136,6 +136,40 @@ TEST_F(YearToDateTest, TheUpdatesAndAdjustmentsOfAKindCountOnTheAccountsThatTheS
               "1550|2500|10");
 }
 
+TEST_F(YearToDateTest, AKindKeepsItsPostingsOnAnAccountThatAnotherKindHasTakenOver)
+{
+    // The employee's Social Security and Medicare shared 22100 and his first deduction was on 22130; the payroll
+    // expense, which the adjustments offset on, was 77100.
+    change(install::table, {{install::empmedgl, "22100"}, {install::hedded1, "Union"}});
+    pay("22100", side::credit, 62, april, "P/R Tot Employee FICA");
+    pay("22100", side::credit, 14.50_d, april, "P/R Tot Emp'ee Medicare");
+    pay("22130", side::credit, 20, april, "P/R Tot Union");
+    const Record before = rebuild("0")[0];
+    employees.adjustValues({.comp = firstCompany, .reference = "00001", .trandt = april}, before,
+                           Record(before)
+                               .set(qtrytd::yempfica, before[qtrytd::yempfica] + 3)
+                               .set(qtrytd::yempmed, before[qtrytd::yempmed] - 1)
+                               .set(qtrytd::yded[1], before[qtrytd::yded[1]] + 5));
+    ASSERT_EQ(session.count(tran::table, tran::glnum == "77100"), 3);
+    // Then Medicare moved to 22105, Social Security to 22101, the federal tax onto 22100 and the deduction onto
+    // 22120, and the expense to 77101.
+    change(install::table, {{install::empmedgl, "22105"},
+                            {install::empficagl, "22101"},
+                            {install::fedtaxgl, "22100"},
+                            {install::ded1gl, "22120"},
+                            {install::payexpgl, "77101"}});
+    pay("22105", side::credit, 14.50_d, july, "P/R Tot Emp'ee Medicare");
+    pay("22101", side::credit, 62, july, "P/R Tot Employee FICA");
+    pay("22100", side::credit, 100, july, "P/R Tot Federal Tax");
+    pay("22120", side::credit, 20, july, "P/R Tot Union");
+    // A row of no payroll description counts for the kind that its account serves now.
+    pay("22100", side::credit, 7, july, "Brought in");
+
+    const QStringList columns{"yempfica", "yempmed", "yfedtax", "yded1", "qempfica", "qfedtax"};
+    EXPECT_EQ(show(rebuild()[0], columns), "127|28|107|45|62|107");
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", 2021), columns.mid(0, 4)), "127|28|107|45");
+}
+
 TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
 {
     pay("22120", side::credit, 7, july, "P/R Tot Federal Tax", "00003");
