@@ -353,15 +353,28 @@ private:
         return true;
     }
 
-    /// The checks of each employee of the company in the filing year, as the pay history holds them.
-    std::map<QString, int> checksOfTheYear() const
+    /// An employee's checks of the filing year, as the pay history holds them.
+    struct Checks {
+        int all = 0;
+        int pastThreshold = 0;  ///< Those that withheld the Additional Medicare tax, each truncated to the cent.
+    };
+
+    std::map<QString, Checks> checksOfTheYear() const
     {
         const int year = run_.filingyear.toInt();
-        std::map<QString, int> checks;
-        for (const Record& paid :
-             session_.select(payhrs::table, payhrs::comp == run_.mcompnum &&
-                                                within(payhrs::upd_date, QDate(year, 1, 1), QDate(year, 12, 31))))
-            if (!paid[payhrs::totpay].isZero()) ++checks[paid[payhrs::enumb]];
+        std::map<QString, Checks> checks;
+        std::map<QString, Decimal> medicareWages;
+        for (const Record& paid : session_.select(payhrs::table,
+                                                  payhrs::comp == run_.mcompnum &&
+                                                      within(payhrs::upd_date, QDate(year, 1, 1), QDate(year, 12, 31)),
+                                                  {payhrs::upd_date})) {
+            if (paid[payhrs::totpay].isZero()) continue;
+            Checks& his = checks[paid[payhrs::enumb]];
+            ++his.all;
+            Decimal& wages = medicareWages[paid[payhrs::enumb]];
+            wages += paid[payhrs::empmewag];
+            if (wages > settings_.medicareThreshold && paid[payhrs::empmewag] > Decimal()) ++his.pastThreshold;
+        }
         return checks;
     }
 
@@ -369,14 +382,15 @@ private:
     /// the rounding of the year's checks, the ledger lacks tax that was withheld, or holds tax that was not.
     void warnOfTaxesOffTheRates()
     {
-        const std::map<QString, int> checks = checksOfTheYear();
+        const std::map<QString, Checks> checks = checksOfTheYear();
         QStringList found;
         for (const Record& e : employees_) {
             const Record* year = totalsOf(e);
             if (!year || (*year)[qtrytd::ytotpay].isZero()) continue;
             const W2Boxes b = w2Boxes(*year, settings_);
             const auto paid = checks.find(e[emp::enumb]);
-            const Decimal rounding = checksRounding(paid == checks.end() ? 0 : paid->second);
+            const Checks his = paid == checks.end() ? Checks() : paid->second;
+            const Decimal rounding = checksRounding(his.all);
             const Decimal socialSecurity = b.ssWages * socialSecurityRate;
             const Decimal over = std::max(b.medWages - settings_.medicareThreshold, Decimal());
             const Decimal medicare = b.medWages * medicareRate + over * additionalMedicareRate;
@@ -385,7 +399,7 @@ private:
                 found << QString("%1: box 4 shows %2, where 6.2% of the %3 of box 3 is %4.")
                              .arg(name, b.ssTax.grouped(2), b.ssWages.grouped(2), socialSecurity.round(2).grouped(2));
             }
-            if ((b.medTax - medicare).abs() > rounding) {
+            if ((b.medTax - medicare).abs() > rounding + Decimal(his.pastThreshold) * 0.01_d) {
                 found << QString("%1: box 6 shows %2, where 1.45% of the %3 of box 5, and 0.9% of the %4 of it over "
                                  "%5, are %6.")
                              .arg(name, b.medTax.grouped(2), b.medWages.grouped(2), over.grouped(2),
@@ -393,8 +407,9 @@ private:
             }
         }
         if (found.isEmpty()) return;
-        dialogs_.warn("The tax withheld on these W-2s differs from what the rates give on their wages by more than a "
-                      "cent for each check:\n\n" +
+        dialogs_.warn("The tax withheld on these W-2s differs from what the rates give on their wages by more than the "
+                      "rounding of their checks, a cent for each and another for each that withheld the Additional "
+                      "Medicare tax:\n\n" +
                       found.join('\n') +
                       "\n\nThe ledger may lack tax that was withheld, or hold it on an account that no payroll "
                       "setting names: look into it before filing.");

@@ -243,6 +243,8 @@ TEST_F(W2TaxesOffTheRates, BoxesFourAndSixAreHeldToTheRatesWithinTheYearsRoundin
     payWeeks({.enumb = "00002", .pay = 10'000});
     payWeeks({.enumb = "00003", .pay = 1'000, .lacking = 7, .lacked = "P/R Tot Employee FICA"});
     payWeeks({.enumb = "00004", .pay = 10'000, .lacking = 24, .lacked = "P/R Tot Emp'ee Medicare"});
+    // One check past the threshold: 2,948.33 and 29.99 truncated from 29.99997, 0.0133 short of the rates.
+    payWeeks({.enumb = "00005", .pay = 203'333.33_d, .to = 1});
     EXPECT_EQ(warnings(), (QStringList{"WORKER 00003: box 4 shows 1,488.00, where 6.2% of the 25,000.00 of box 3 is "
                                        "1,550.00.",
                                        "WORKER 00004: box 6 shows 3,840.00, where 1.45% of the 250,000.00 of box 5, "
@@ -256,6 +258,11 @@ TEST_F(W2TaxesOffTheRates, BoxesFourAndSixAreHeldToTheRatesWithinTheYearsRoundin
            tran::reference == "00001" && tran::glnum == "22100" && tran::trandt == QDate(2021, 1, 8));
     EXPECT_EQ(warnings().filter("00001"),
               QStringList{"WORKER 00001: box 4 shows 1,550.26, where 6.2% of the 25,000.00 of box 3 is 1,550.00."});
+    // Past the threshold a check's truncation is one cent more.
+    change(tran::table, {{tran::gltranamt, 2'978.31_d}}, tran::reference == "00005" && tran::glnum == "22105");
+    EXPECT_EQ(warnings().filter("00005"),
+              QStringList{"WORKER 00005: box 6 shows 2,978.31, where 1.45% of the 203,333.33 of box 5, and 0.9% of the "
+                          "3,333.33 of it over 200,000.00, are 2,978.33."});
 }
 
 TEST_F(W2TaxesOffTheRates, TaxPostedBeforeTheAccountsWereChangedIsOnTheW2TheW3AndTheQuartersReturn)
