@@ -43,6 +43,10 @@ QString deletedButPaid(const QString& name, const QString& period);
 /// Whether the employee has pay history or payroll postings from `first` to `last`, both included.
 bool hasPayrollBetween(DataSession& session, const QString& comp, const QString& enumb, QDate first, QDate last);
 
+/// How far the taxes withheld on `checks` checks, each rounded to the cent, may stand from what the rates give on
+/// their wages all at once: a cent for each check, and a cent where there is none.
+Decimal checksRounding(int checks);
+
 /// Dollars and cents of an amount rounded to cents, as the forms take them: "12345" and "60". Below a dollar the
 /// dollars are "0", and a negative amount of a dollar or more carries its minus sign.
 std::pair<QString, QString> amountPair(const Decimal& value);

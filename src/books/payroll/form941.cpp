@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
+#include "books/payroll/payroll_accounts.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
@@ -27,12 +28,15 @@ bool usesPreTax(const Record& settings)
     return settings[install::usepreded] == "Y";
 }
 
-/// The five accounts of the taxes that the 941 reports.
+/// The settings of the accounts of the five taxes that the 941 reports.
+const std::array<Column<QString>, 5> taxColumns{install::empficagl, install::coficagl, install::empmedgl,
+                                                install::comedgl, install::fedtaxgl};
+
+/// Those accounts, each once.
 std::vector<QString> taxAccounts(const Record& settings)
 {
     std::vector<QString> accounts;
-    for (const Column<QString>& account :
-         {install::empficagl, install::coficagl, install::empmedgl, install::comedgl, install::fedtaxgl})
+    for (const Column<QString>& account : taxColumns)
         if (!isBlank(settings[account]) && std::ranges::find(accounts, settings[account]) == accounts.end())
             accounts.push_back(settings[account]);
     return accounts;
@@ -43,24 +47,38 @@ struct Ledger {
     std::vector<std::pair<QDate, Decimal>> liabilities;
 };
 
-/// One pass over the quarter's rows on the tax accounts. A downward adjustment is a debit that lowers the tax owed:
-/// no deposit, but less liability on its day.
+/// One pass over the quarter's rows of the five taxes: those on their accounts, and the update's and the adjustments'
+/// rows of a tax wherever they went, as on an account that the settings named before a change. A downward adjustment
+/// is a debit that lowers the tax owed: no deposit, but less liability on its day.
 Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
 {
     const QDate first(year, 3 * quarter - 2, 1);
     const QDate last = first.addMonths(3).addDays(-1);
     const QDate converted = settings[install::convdate];
     const bool conversionQuarter = converted.year() == year && (converted.month() - 1) / 3 + 1 == quarter;
+    const std::vector<QString> accounts = taxAccounts(settings);
+    // The update's and the adjustments' rows on other accounts, of which `isTax` keeps those of a tax.
+    const Condition moved = tran::typ == source::employee && !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
+                            (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to "));
     const Cursor rows = session.query(
-        Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts,
-                      sum(gltranamt) as gltranamt
-               from tran where ? group by trandt, cd, typ, live, adjusts order by trandt)",
+        Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts, glnum,
+                      "desc", sum(gltranamt) as gltranamt
+               from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc" order by trandt)",
             static_cast<int>(SubCode::PayrollAdjustment),
-            tran::comp == comp && oneOf(tran::glnum, taxAccounts(settings)) && within(tran::trandt, first, last)}
+            tran::comp == comp && (oneOf(tran::glnum, accounts) || moved) && within(tran::trandt, first, last)}
             .typed({tran::gltranamt, tran::trandt}));
+    const std::vector<PayrollKind> kinds = payrollKinds(settings);
+    // As the quarter's totals count them: a deposit on a tax account is its tax's, a row of another kind is not.
+    const auto isTax = [&](const Record& row) {
+        const PayrollKind* kind = kindOf(kinds, settings, row[tran::glnum], row[tran::desc]);
+        return kind && std::ranges::any_of(taxColumns, [&](const Column<QString>& account) {
+                   return account.qname() == kind->account.qname();
+               });
+    };
     Ledger ledger;
     std::map<QDate, Decimal> days;
     for (const Record& row : rows) {
+        if (!isTax(row)) continue;
         const QDate day = row[tran::trandt];
         const bool live = row.value("live").integer() != 0;
         const bool adjusts = row.value("adjusts").integer() != 0;
@@ -120,6 +138,11 @@ int paidOnTheTwelfth(DataSession& session, const QString& comp, const std::map<Q
 }
 
 }  // namespace
+
+Decimal checksRounding(int checks)
+{
+    return Decimal(std::max(checks, 1)) * Decimal::parse("0.01").value();
+}
 
 QString deletedButPaid(const QString& name, const QString& period)
 {
@@ -280,8 +303,7 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     // What was booked against what the rates give.
     form.lnfractioncents = form.codeposit - form.lntaxbeforeadj;
     form.lntottaxafteradj = form.lntaxbeforeadj + form.lnfractioncents;
-    const Decimal tolerance = Decimal(std::max(form.checks, 1)) * Decimal::parse("0.01").value();
-    if (form.lnfractioncents.abs() > tolerance)
+    if (form.lnfractioncents.abs() > checksRounding(form.checks))
         dialogs.warn("The taxes booked for the quarter differ from those that the rates give by " +
                      form.lnfractioncents.grouped(2) +
                      ", more than a cent for each check.\n"

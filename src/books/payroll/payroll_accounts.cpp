@@ -1,5 +1,6 @@
 #include "books/payroll/payroll_accounts.h"
 
+#include "catalogue/accounts.h"
 #include "catalogue/install.h"
 #include "catalogue/qtrytd.h"
 
@@ -73,17 +74,40 @@ const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QStrin
     return kind == kinds.end() ? nullptr : &*kind;
 }
 
+std::vector<QString> adjustmentOffsetAccounts(const Record& settings)
+{
+    return {settings[install::payexpgl], settings[install::coeficagl], settings[install::coemedgl]};
+}
+
 const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,
                           const QString& desc)
 {
-    const PayrollKind* first = nullptr;
+    if (glnum.isEmpty()) return nullptr;
     const QString described = desc.trimmed().toUpper();
+    const auto bears = [&](const PayrollKind& kind) {
+        return std::ranges::find(kind.descriptions, described) != kind.descriptions.end();
+    };
+    const PayrollKind* first = nullptr;
     for (const PayrollKind& kind : kinds) {
-        if (glnum.isEmpty() || install[kind.account] != glnum) continue;
-        if (std::ranges::find(kind.descriptions, described) != kind.descriptions.end()) return &kind;
+        if (install[kind.account] != glnum) continue;
+        if (bears(kind)) return &kind;
         if (!first) first = &kind;
     }
-    return first;
+    // The update's and the adjustments' own descriptions tell the kind wherever the posting went: to an account that
+    // the settings named before they were changed, or that another kind has taken over since. Only where a single
+    // kind bears the description; and an adjustment's other side, which bears its kind's description on an expense
+    // account, is nobody's.
+    const PayrollKind* borne = nullptr;
+    for (const PayrollKind& kind : kinds) {
+        if (!bears(kind)) continue;
+        if (borne) return first;
+        borne = &kind;
+    }
+    if (!borne) return first;
+    const std::vector<QString> offsets = adjustmentOffsetAccounts(install);
+    const bool offset = described.startsWith("ADJUSTMENT TO ") &&
+                        (std::ranges::find(offsets, glnum) != offsets.end() || !account::isBalanceSheet(glnum));
+    return offset ? nullptr : borne;
 }
 
 }  // namespace talvo

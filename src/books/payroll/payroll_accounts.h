@@ -1,6 +1,6 @@
 // The kinds of amount that payroll posts to the ledger for an employee, each on the account that the payroll settings
 // give it. Several kinds may share one account; the descriptions that the check run and the adjustments write then
-// tell them apart.
+// tell them apart, and follow a kind to the accounts that the settings named before they were changed.
 #pragma once
 
 #include "xbase/record.h"
@@ -25,8 +25,12 @@ std::vector<PayrollKind> payrollKinds(const Record& install);
 /// share or the employee's; null for another name.
 const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QString& name, bool forCompany);
 
-/// The kind of a payroll posting: among those on its account, the one whose description it bears, or else the first.
-/// Null when no kind uses its account.
+/// The expense accounts that an adjustment of the year's totals posts its other side to.
+std::vector<QString> adjustmentOffsetAccounts(const Record& install);
+
+/// The kind of a payroll posting: the one kind whose update or adjustment description it bears, on whatever account,
+/// as one that the settings named before a change; or else the first of those that use its account. Null for an
+/// adjustment's other side, on an expense account, and for an account that no kind uses.
 const PayrollKind* kindOf(const std::vector<PayrollKind>& kinds, const Record& install, const QString& glnum,
                           const QString& desc);
 

@@ -9,6 +9,7 @@
 #include "books/year_end/error_list.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/paytax.h"
 #include "catalogue/qtrytd.h"
 #include "data/session.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int formLines = 22;
 constexpr int formLength = 33;
+const Decimal socialSecurityRate = 0.062_d;
+const Decimal medicareRate = 0.0145_d;
+const Decimal additionalMedicareRate = 0.009_d;
 
 QString amount11(const Decimal& value)
 {
@@ -57,7 +61,8 @@ W2Settings w2Settings(DataSession& session)
     return {.preTax = settings[install::usepreded] == "Y",
             .stateTax = settings[install::statetax] == "Y",
             .employeeState = settings[install::useempst],
-            .ficalim = rates[paytax::ficalim]};
+            .ficalim = rates[paytax::ficalim],
+            .medicareThreshold = rates[paytax::empmedwag]};
 }
 
 W2Boxes w2Boxes(const Record& y, const W2Settings& settings)
@@ -258,6 +263,7 @@ public:
         BatchW2 batch(run_, company_, settings_, schema);
         printer_.align.gnmargin = run_.paper ? 4 : 0;
         if (!checkAndCount()) return {};
+        warnOfTaxesOffTheRates();
         if (run_.paper) {
             dialogs_.inform("Total " + QString::number(count_ + 1) +
                             " W2 Forms required\n"
@@ -345,6 +351,68 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// An employee's checks of the filing year, as the pay history holds them.
+    struct Checks {
+        int all = 0;
+        int pastThreshold = 0;  ///< Those that withheld the Additional Medicare tax, each truncated to the cent.
+    };
+
+    std::map<QString, Checks> checksOfTheYear() const
+    {
+        const int year = run_.filingyear.toInt();
+        std::map<QString, Checks> checks;
+        std::map<QString, Decimal> medicareWages;
+        for (const Record& paid : session_.select(payhrs::table,
+                                                  payhrs::comp == run_.mcompnum &&
+                                                      within(payhrs::upd_date, QDate(year, 1, 1), QDate(year, 12, 31)),
+                                                  {payhrs::upd_date})) {
+            if (paid[payhrs::totpay].isZero()) continue;
+            Checks& his = checks[paid[payhrs::enumb]];
+            ++his.all;
+            Decimal& wages = medicareWages[paid[payhrs::enumb]];
+            wages += paid[payhrs::empmewag];
+            if (wages > settings_.medicareThreshold && paid[payhrs::empmewag] > Decimal()) ++his.pastThreshold;
+        }
+        return checks;
+    }
+
+    /// Boxes 4 and 6 against what the rates give on boxes 3 and 5, as the Form 941 holds a quarter's taxes: beyond
+    /// the rounding of the year's checks, the ledger lacks tax that was withheld, or holds tax that was not.
+    void warnOfTaxesOffTheRates()
+    {
+        const std::map<QString, Checks> checks = checksOfTheYear();
+        QStringList found;
+        for (const Record& e : employees_) {
+            const Record* year = totalsOf(e);
+            if (!year || (*year)[qtrytd::ytotpay].isZero()) continue;
+            const W2Boxes b = w2Boxes(*year, settings_);
+            const auto paid = checks.find(e[emp::enumb]);
+            const Checks his = paid == checks.end() ? Checks() : paid->second;
+            const Decimal rounding = checksRounding(his.all);
+            const Decimal socialSecurity = b.ssWages * socialSecurityRate;
+            const Decimal over = std::max(b.medWages - settings_.medicareThreshold, Decimal());
+            const Decimal medicare = b.medWages * medicareRate + over * additionalMedicareRate;
+            const QString name = e[emp::ename].trimmed();
+            if ((b.ssTax - socialSecurity).abs() > rounding) {
+                found << QString("%1: box 4 shows %2, where 6.2% of the %3 of box 3 is %4.")
+                             .arg(name, b.ssTax.grouped(2), b.ssWages.grouped(2), socialSecurity.round(2).grouped(2));
+            }
+            if ((b.medTax - medicare).abs() > rounding + Decimal(his.pastThreshold) * 0.01_d) {
+                found << QString("%1: box 6 shows %2, where 1.45% of the %3 of box 5, and 0.9% of the %4 of it over "
+                                 "%5, are %6.")
+                             .arg(name, b.medTax.grouped(2), b.medWages.grouped(2), over.grouped(2),
+                                  settings_.medicareThreshold.grouped(2), medicare.round(2).grouped(2));
+            }
+        }
+        if (found.isEmpty()) return;
+        dialogs_.warn("The tax withheld on these W-2s differs from what the rates give on their wages by more than the "
+                      "rounding of their checks, a cent for each and another for each that withheld the Additional "
+                      "Medicare tax:\n\n" +
+                      found.join('\n') +
+                      "\n\nThe ledger may lack tax that was withheld, or hold it on an account that no payroll "
+                      "setting names: look into it before filing.");
     }
 
     /// The alignment prompt, with two sample forms each time the user asks. False when it is cancelled.

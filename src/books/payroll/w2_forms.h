@@ -47,6 +47,7 @@ struct W2Settings {
     bool stateTax = false;       ///< Special deduction 1 is state income tax.
     bool employeeState = false;  ///< The state line shows the employee's state.
     Decimal ficalim;
+    Decimal medicareThreshold;  ///< The wages past which the Additional Medicare tax is withheld.
 };
 
 W2Settings w2Settings(DataSession& session);

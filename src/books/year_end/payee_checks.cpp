@@ -154,7 +154,8 @@ void checkExemptions(const Run1099& run, const Payee1099& payee, Faults& faults)
     const bool hasMiscIncome = !year.rents.isZero() || !year.other.isZero() || !year.substitute.isZero();
     if (misc && exempt && hasMiscIncome) faults.add("-- Rental or Other Amount or Substitute Payments.");
     if (!misc && exempt && !year.nonEmpComp.isZero()) faults.add("-- Service.");
-    if (misc && exemptFromBoth && !year.attorney.isZero()) faults.add("-- Attorney Proceeds.");
+    // Attorney proceeds have no box but on the 1099-MISC: a vendor exempt from it has them on no form at all.
+    if (misc && exempt && !year.attorney.isZero()) faults.add("-- Attorney Proceeds.");
     if (exemptFromBoth && !withheld.backup.isZero()) faults.add("-- Backup Withheld");
     if (exemptFromBoth && !withheld.state.isZero()) faults.add("-- State Tax Withheld");
 }

@@ -1,6 +1,7 @@
 // Random payroll years whose books hold more than their checks: pay brought in with or without its tax, the
-// employee's Social Security moved to another account, a withdrawn posting, runs updated after their checks' day
-// and leavers made inactive before their quarter's run. Each quarter's run follows its last check.
+// employee's Social Security and Medicare and the federal tax moved to other accounts, a withdrawn posting, runs
+// updated after their checks' day and leavers made inactive before their quarter's run. Each quarter's run follows
+// its last check.
 #include "random_payroll_year.h"
 
 namespace talvo::random_payroll {

@@ -69,18 +69,14 @@ struct Check {
     Decimal futaExempt;                          ///< The section 125 plan's deduction, which no unemployment tax is on.
     Decimal futaWages;                           ///< Of the first 7,000.00 of the year.
     bool broughtIn = false;                      ///< Pay history alone: the ledger has none of its tax.
-    bool oldAccount = false;  ///< The employee's Social Security went to the account used before the change.
+    bool oldAccount = false;  ///< Its tax went to the accounts used before the change, where the ledger keeps it.
     bool withdrawn = false;   ///< The employee's Social Security posting was withdrawn from the ledger.
 
-    /// The employee's Social Security as the ledger holds it, once the account has been changed or not.
-    Decimal employeeSocialSecurity(bool accountChanged) const
+    /// The employee's Social Security as the ledger holds it, on whichever account it was posted to.
+    Decimal employeeSocialSecurity() const { return withdrawn ? Decimal() : socialSecurity.employee; }
+    Decimal taxes() const
     {
-        return withdrawn || (oldAccount && accountChanged) ? Decimal() : socialSecurity.employee;
-    }
-    Decimal taxes(bool accountChanged = false) const
-    {
-        return federalTax + employeeSocialSecurity(accountChanged) + socialSecurity.company + medicare.employee +
-               medicare.company;
+        return federalTax + employeeSocialSecurity() + socialSecurity.company + medicare.employee + medicare.company;
     }
 
     /// Adds the amounts of `other`.
@@ -136,14 +132,14 @@ struct Before {
     TaxShares withheld;
     int checks = 0;  ///< His rows of the pay history.
 
-    Before(const Worker& worker, const std::vector<Check>& checks, bool accountChanged)
+    Before(const Worker& worker, const std::vector<Check>& checks)
     {
         for (const Check& check : checks)
             if (check.enumb == worker.enumb) {
                 socialSecurityWages += check.socialSecurityWages;
                 medicareWages += check.medicareWages;
                 futaWages += check.total - check.futaExempt;
-                withheld.employee += check.employeeSocialSecurity(accountChanged);
+                withheld.employee += check.employeeSocialSecurity();
                 withheld.company += check.socialSecurity.company;
                 ++this->checks;
             }
@@ -198,7 +194,7 @@ struct Case {
     // of them follow the year's last.
     int takenOver = 0;            ///< The first quarter that the program pays; the pay before it is brought in.
     bool broughtInTaxed = false;  ///< That pay's Social Security and Medicare are posted to the ledger beside it.
-    int accountChanged = 0;       ///< From this quarter the employee's Social Security is posted to another account.
+    int accountChanged = 0;       ///< From this quarter the employee's taxes go to other accounts.
     bool withdrawal = false;      ///< One check's employee Social Security is withdrawn from the ledger.
     bool lateUpdates = false;     ///< Runs are updated on a later day of their quarter, or tried in the next one.
     bool inactive = false;        ///< Who leaves is made inactive after his last check, before the quarter's run.
@@ -213,7 +209,7 @@ inline void PrintTo(const Case& year, std::ostream* out)
     if (year.takenOver)
         *out << ", paid from quarter " << year.takenOver << (year.broughtInTaxed ? " with" : " without")
              << " the tax brought in";
-    if (year.accountChanged) *out << ", FICA account changed in quarter " << year.accountChanged;
+    if (year.accountChanged) *out << ", tax accounts changed in quarter " << year.accountChanged;
     if (year.withdrawal) *out << ", a withdrawn posting";
     if (year.lateUpdates) *out << ", late updates";
     if (year.inactive) *out << ", inactive leavers";

@@ -4,8 +4,8 @@
 // Schedule B, the quarter's FUTA accrual and the Form 940.
 //
 // The books may also hold what a company's year brings: pay brought in from elsewhere without its tax, the
-// employee's Social Security posted to another account from a quarter on, a withdrawn posting, runs updated days
-// after their checks, and employees made inactive after their last check.
+// employee's Social Security and Medicare and the federal tax posted to other accounts from a quarter on, a withdrawn
+// posting, runs updated days after their checks, and employees made inactive after their last check.
 #pragma once
 
 #include "books/ledger/posting.h"
@@ -46,10 +46,16 @@ protected:
     RandomPayrollYear() : random_(GetParam().seed)
     {
         EXPECT_TRUE(copyTaxTable(session, 2021));
-        change(glmhed::table, {{glmhed::compid, "12-3456789"}, {glmhed::frm941bx15, GetParam().depositor}},
+        change(glmhed::table,
+               {{glmhed::compid, "12-3456789"},
+                {glmhed::compstate, "OK"},
+                {glmhed::compzip, "74101"},
+                {glmhed::frm941bx15, GetParam().depositor}},
                glmhed::compnum == "01");
         change(install::table, {{install::usepreded, GetParam().preTax ? "Y" : "N"}});
         addAccount(otherFicaAccount);
+        addAccount(otherFederalTaxAccount);
+        addAccount(otherMedicareAccount);
         firstFicaAccount_ = session.table(install::table).read(1)[install::empficagl];
     }
 
@@ -114,7 +120,7 @@ protected:
                 pay += rounded(worker.hoursPerCheck() * worker.rate);
             }
         for (const auto& [quarter, pay] : quarters) {
-            const Before before(worker, checks_, false);
+            const Before before(worker, checks_);
             Check check = ruledWages(worker, pay.second, {}, before);
             check.paid = check.posted = pay.first;
             check.federalWages = check.total;
@@ -247,15 +253,13 @@ protected:
         return employees.updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
     }
 
-    bool accountChangedBy(int quarter) const
-    {
-        return GetParam().accountChanged && quarter >= GetParam().accountChanged;
-    }
-
-    /// From here on the employees' Social Security goes to another account.
+    /// From here on the employees' Social Security and Medicare and the federal tax go to other accounts, as the
+    /// settings alone are changed: what was posted before stays where it was.
     void changeAccount()
     {
-        change(install::table, {{install::empficagl, otherFicaAccount}});
+        change(install::table, {{install::empficagl, otherFicaAccount},
+                                {install::empmedgl, otherMedicareAccount},
+                                {install::fedtaxgl, otherFederalTaxAccount}});
         for (Check& check : checks_) check.oldAccount = !check.broughtIn;
     }
 
@@ -325,7 +329,7 @@ protected:
     {
         SCOPED_TRACE(worker.enumb.toStdString() + " paid " + paid.toString(Qt::ISODate).toStdString());
         const bool preTax = GetParam().preTax;
-        const Before before(worker, checks_, accountChanged_);
+        const Before before(worker, checks_);
         // A section 125 plan lowers every wage; a retirement plan only the federal one.
         const Decimal cafeteria = preTax ? worker.preTax2 : Decimal();
         Check check = ruledWages(worker, pending[paqtrytd::ttotpay], cafeteria, before);
@@ -369,15 +373,12 @@ protected:
         Check sum;
         int paid = 0, belowBase = 0, pastThreshold = 0;
         bool whole = true;  // The ledger holds the tax of all of his pay history.
-        bool movedAway = false;
         Decimal employeeShare;
         for (const Check& check : checks_)
             if (check.enumb == worker.enumb) {
                 sum += check;
-                employeeShare += check.employeeSocialSecurity(accountChanged_);
-                movedAway = movedAway || (check.oldAccount && accountChanged_ && !check.withdrawn &&
-                                          check.socialSecurity.employee > Decimal());
-                whole = whole && !check.broughtIn && !check.withdrawn && !(check.oldAccount && accountChanged_);
+                employeeShare += check.employeeSocialSecurity();
+                whole = whole && !check.broughtIn && !check.withdrawn;
                 paid += check.medicareWages > Decimal();
                 belowBase += check.socialSecurityWages > Decimal() && sum.socialSecurityWages < wageBase;
                 pastThreshold += check.overThreshold > Decimal() && !check.broughtIn;
@@ -416,11 +417,42 @@ protected:
         EXPECT_EQ(boxes.wages, sum.federalWages);
         EXPECT_EQ(boxes.fedTax, sum.federalTax);
         EXPECT_EQ(boxes.ssWages, sum.socialSecurityWages);
-        // What he had withheld to the account used before the change the totals no longer read; his box 4 is held
-        // only where none was.
-        if (!movedAway) EXPECT_EQ(boxes.ssTax, employeeShare);
+        // Also what was withheld to the accounts used before the change.
+        EXPECT_EQ(boxes.ssTax, employeeShare);
         EXPECT_EQ(boxes.medWages, sum.medicareWages);
         EXPECT_EQ(boxes.medTax, sum.medicare.employee);
+    }
+
+    /// The W-2 run warns of box 4 and box 6 just where the ledger lacks tax on his pay: pay brought in without
+    /// it, or a withdrawn share.
+    void expectW2Warnings(const Cursor& year)
+    {
+        QStringList lacking;
+        for (const Worker& worker : workers_) {
+            const QString name = "EMPLOYEE " + worker.enumb;
+            bool socialSecurity = false, medicare = false;
+            for (const Check& check : checks_) {
+                if (check.enumb != worker.enumb) continue;
+                socialSecurity |= (check.broughtIn && check.socialSecurityWages > 0) || check.withdrawn;
+                medicare |= check.broughtIn && check.medicareWages > 0;
+            }
+            if (socialSecurity) lacking << name + ": box 4";
+            if (medicare) lacking << name + ": box 6";
+        }
+        RecordingPrinters printers;
+        OldPrint oprint(session, printers);
+        dialogs.willAnswer({Yes});  // The random employees have no W-2 names: go on after the data check.
+        const W2Result result =
+            payw2(oprint, {.mcompnum = "01", .mfid = "12-3456789", .paper = false, .filingyear = "2021"}, year, {});
+        const QStringList told = dialogs.takeShown();
+        EXPECT_GT(result.quantity, 0) << qPrintable(told.join('\n'));
+        QStringList warned;
+        for (const QString& message : told) {
+            if (!message.startsWith("The tax withheld on these W-2s")) continue;
+            for (const QString& line : message.split('\n'))
+                if (line.startsWith("EMPLOYEE ")) warned << line.section(" shows", 0, 0);
+        }
+        EXPECT_EQ(warned, lacking);
     }
 
     /// The quarter's Form 941 and Schedule B; then its FUTA tax is accrued, as the quarterly report posts it.
@@ -431,14 +463,13 @@ protected:
         const QDate twelfth(2021, 3 * quarter, 12);
         const auto within = [&](const Check& check) { return check.posted >= first && check.posted <= last; };
         const Check sum = sumOf(within);
-        const bool changed = accountChangedBy(quarter) && GetParam().quarterByQuarter();
         std::set<QString> paidForTheTwelfth;
         std::map<QDate, Decimal> days;
         std::array<Decimal, 3> months;
         Decimal taxes;
         for (const Check& check : checks_) {
             if (!within(check)) continue;
-            const Decimal owed = check.taxes(changed);
+            const Decimal owed = check.taxes();
             taxes += owed;
             if (!owed.isZero()) days[check.posted] += owed;
             months[(check.posted.month() - 1) % 3] += owed;
@@ -526,12 +557,15 @@ protected:
         if (HasFatalFailure()) return;
         Cursor year = rebuilt("0");
         for (const Worker& worker : workers_) expectHisYear(worker, year);
+        expectW2Warnings(year);
         if (!GetParam().quarterByQuarter())
             for (int quarter = 1; quarter <= 4; ++quarter) expectQuarter(quarter);
         expectForm940(year);
     }
 
     inline static const QString otherFicaAccount = "22101";
+    inline static const QString otherFederalTaxAccount = "22121";
+    inline static const QString otherMedicareAccount = "22106";
     std::vector<Worker> workers_;
     std::vector<Check> checks_;
 

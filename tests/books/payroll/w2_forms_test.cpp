@@ -1,11 +1,14 @@
 // The W-2 as lines and columns on the stock: each box where the pre-printed form has it, and the forms two to a
 // laser page with the subtotal form after them.
+#include "books/mods/m_employees.h"
+#include "books/payroll/federal_forms.h"
 #include "books/payroll/w2_forms.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
 #include "output/old_print.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
@@ -159,6 +162,164 @@ TEST_F(W2Forms, ADeletedEmployeeWithoutPayrollInTheYearNeedsNoFormAndStopsNothin
     dialogs.willAnswer({No});
     const QString stopped = w2();
     EXPECT_TRUE(stopped.contains("Sanity check failed")) << qPrintable(stopped);
+}
+
+/// Books whose ledger and pay history hold weekly checks, as the update posts them.
+class W2TaxesOffTheRates : public W2Forms {
+protected:
+    struct Weeks {
+        QString enumb;
+        Decimal pay;
+        Decimal federalTax;
+        QDate first{2021, 1, 8};
+        int from = 0;  ///< The checks posted now, counted from 0 of 25.
+        int to = 25;
+        int lacking = -1;  ///< The check that has no row of the employee's tax `lacked`.
+        QString lacked;
+    };
+
+    /// Each check's taxes go to the accounts that the settings name when it is posted.
+    void payWeeks(const Weeks& weeks)
+    {
+        if (weeks.from == 0) employee(weeks.enumb, "444-55-" + weeks.enumb.right(4));
+        for (int n = weeks.from; n < weeks.to; ++n) {
+            const QDate paid = weeks.first.addDays(7 * n);
+            const Decimal before = weeks.pay * n;
+            const Decimal taxed = std::min(weeks.pay, std::max(142'800 - before, Decimal()));
+            const Decimal over = std::min(weeks.pay, std::max(before + weeks.pay - 200'000, Decimal()));
+            addRow(payhrs::table, {{payhrs::comp, "01"},
+                                   {payhrs::enumb, weeks.enumb},
+                                   {payhrs::upd_date, paid},
+                                   {payhrs::totpay, weeks.pay},
+                                   {payhrs::empfiwag, taxed},
+                                   {payhrs::empmewag, weeks.pay}});
+            const Record settings = session.table(install::table).read(1);
+            const Decimal socialSecurity = (taxed * 0.062_d).round(2);
+            const Decimal medicare = (weeks.pay * 0.0145_d).round(2);
+            const std::vector<std::tuple<Column<QString>, QString, Decimal>> taxes{
+                {install::empficagl, "P/R Tot Employee FICA", socialSecurity},
+                {install::coficagl, "P/R Tot Employer FICA", socialSecurity},
+                {install::empmedgl, "P/R Tot Emp'ee Medicare", medicare + (over * 0.009_d).truncate(2)},
+                {install::comedgl, "P/R Tot Emp'er Medicare", medicare},
+                {install::fedtaxgl, "P/R Tot Federal Tax", weeks.federalTax}};
+            for (const auto& [account, desc, amount] : taxes) {
+                if ((n == weeks.lacking && desc == weeks.lacked) || amount.isZero()) continue;
+                const int key = getKey(session, tran::table.name);
+                addRow(tran::table, {{tran::tran_id, key},
+                                     {tran::inv_id, key},
+                                     {tran::comp, "01"},
+                                     {tran::tran_code, TranCode::Payroll},
+                                     {tran::typ, source::employee},
+                                     {tran::doctype, DocType::StateTaxWithheld},
+                                     {tran::docnum, "PAYROLL"},
+                                     {tran::reference, weeks.enumb},
+                                     {tran::glnum, settings[account]},
+                                     {tran::cd, side::credit},
+                                     {tran::gltranamt, amount},
+                                     {tran::desc, desc},
+                                     {tran::trandt, paid}});
+            }
+        }
+    }
+
+    /// What the run warns of, a line for each box.
+    QStringList warnings()
+    {
+        const Cursor year = Employees(session).updateQtrYtd({.comp = "01", .qtr = "0", .year = "2021"});
+        OldPrint oprint(session, printers);
+        run.paper = false;
+        payw2(oprint, run, year, {});
+        QStringList lines;
+        for (const QString& shown : dialogs.takeShown())
+            if (shown.startsWith("The tax withheld on these W-2s")) lines << shown.split('\n').filter("WORKER ");
+        return lines;
+    }
+};
+
+TEST_F(W2TaxesOffTheRates, BoxesFourAndSixAreHeldToTheRatesWithinTheYearsRounding)
+{
+    payWeeks({.enumb = "00001", .pay = 1'000});
+    // Past the wage base and the Additional Medicare threshold: 8,853.60 and 3,625.00 + 450.00.
+    payWeeks({.enumb = "00002", .pay = 10'000});
+    payWeeks({.enumb = "00003", .pay = 1'000, .lacking = 7, .lacked = "P/R Tot Employee FICA"});
+    payWeeks({.enumb = "00004", .pay = 10'000, .lacking = 24, .lacked = "P/R Tot Emp'ee Medicare"});
+    // One check past the threshold: 2,948.33 and 29.99 truncated from 29.99997, 0.0133 short of the rates.
+    payWeeks({.enumb = "00005", .pay = 203'333.33_d, .to = 1});
+    EXPECT_EQ(warnings(), (QStringList{"WORKER 00003: box 4 shows 1,488.00, where 6.2% of the 25,000.00 of box 3 is "
+                                       "1,550.00.",
+                                       "WORKER 00004: box 6 shows 3,840.00, where 1.45% of the 250,000.00 of box 5, "
+                                       "and 0.9% of the 50,000.00 of it over 200,000.00, are 4,075.00."}));
+
+    // A cent for each check is the rounding of the year.
+    change(tran::table, {{tran::gltranamt, 62.25_d}},
+           tran::reference == "00001" && tran::glnum == "22100" && tran::trandt == QDate(2021, 1, 8));
+    EXPECT_EQ(warnings().filter("00001").size(), 0);
+    change(tran::table, {{tran::gltranamt, 62.26_d}},
+           tran::reference == "00001" && tran::glnum == "22100" && tran::trandt == QDate(2021, 1, 8));
+    EXPECT_EQ(warnings().filter("00001"),
+              QStringList{"WORKER 00001: box 4 shows 1,550.26, where 6.2% of the 25,000.00 of box 3 is 1,550.00."});
+    // Past the threshold a check's truncation is one cent more.
+    change(tran::table, {{tran::gltranamt, 2'978.31_d}}, tran::reference == "00005" && tran::glnum == "22105");
+    EXPECT_EQ(warnings().filter("00005"),
+              QStringList{"WORKER 00005: box 6 shows 2,978.31, where 1.45% of the 203,333.33 of box 5, and 0.9% of the "
+                          "3,333.33 of it over 200,000.00, are 2,978.33."});
+}
+
+TEST_F(W2TaxesOffTheRates, TaxPostedBeforeTheAccountsWereChangedIsOnTheW2TheW3AndTheQuartersReturn)
+{
+    // 1,000.00 a week from January 8 with 100.00 of federal tax, and 1,234.56 from February 19 with 150.00: 62.00 and
+    // 76.54 of Social Security, 14.50 and 17.90 of Medicare. After March 26, the twelfth check of the one and the
+    // sixth of the other, the settings move the employee's Social Security and Medicare and the federal tax.
+    const Weeks first{.enumb = "00001", .pay = 1'000, .federalTax = 100, .to = 12};
+    const Weeks second{.enumb = "00002", .pay = 1'234.56_d, .federalTax = 150, .first = {2021, 2, 19}, .to = 6};
+    payWeeks(first);
+    payWeeks(second);
+    change(install::table, {{install::empficagl, "22101"}, {install::empmedgl, "22106"}, {install::fedtaxgl, "22121"}});
+    payWeeks({.enumb = "00001", .pay = 1'000, .federalTax = 100, .from = 12});
+    payWeeks({.enumb = "00002", .pay = 1'234.56_d, .federalTax = 150, .first = {2021, 2, 19}, .from = 6});
+
+    const Cursor year = Employees(session).updateQtrYtd({.comp = "01", .qtr = "0", .year = "2021"});
+    struct Boxes {
+        const char* enumb;
+        Decimal fedTax, ssWages, ssTax, medTax;
+    };
+    for (const Boxes& each :
+         {Boxes{"00001", 2'500, 25'000, 1'550, 362.50_d}, Boxes{"00002", 3'750, 30'864, 1'913.50_d, 447.50_d}}) {
+        const W2Boxes boxes = w2Boxes(*year.find(qtrytd::enumb == each.enumb), w2Settings(session));
+        EXPECT_EQ(boxes.fedTax, each.fedTax) << each.enumb;
+        EXPECT_EQ(boxes.ssWages, each.ssWages) << each.enumb;
+        EXPECT_EQ(boxes.ssTax, each.ssTax) << each.enumb;
+        EXPECT_EQ(boxes.medTax, each.medTax) << each.enumb;
+    }
+    // The W-3's sums on the last form, and no warning: 6.2% of 30,864.00 is 1,913.57, 1.45% of it 447.53.
+    OldPrint oprint(session, printers);
+    run.paper = true;
+    payw2(oprint, run, year,
+          {.getAlign = [](const AlignmentPrompt& prompt) { return AlignmentAnswer{.values = prompt.values}; }});
+    EXPECT_EQ(dialogs.takeShown().filter("The tax withheld").size(), 0);
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const QStringList pages = pdfPages(printers.jobs[0]);
+    const QString w3 = pages.last().simplified();
+    EXPECT_TRUE(w3.contains("SUB-TOTAL")) << qPrintable(w3);
+    for (const char* sum : {"55864.00 6250.00", "55864.00 3463.50", "55864.00 810.00"})
+        EXPECT_TRUE(w3.contains(sum)) << sum << ": " << qPrintable(w3);
+
+    // The first quarter's return, all of whose tax stands on the accounts used before: 12 checks of 253.00 and 6 of
+    // 338.88 booked, 5,069.28 against 5,069.32 by the rates on 19,407.36, within a cent for each of the 18 checks.
+    const Cursor quarter = Employees(session).updateQtrYtd({.comp = "01", .qtr = "1", .year = "2021"});
+    const std::optional<Form941> form =
+        quarterReturn(session, quarter, {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
+    ASSERT_TRUE(form) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_EQ(dialogs.takeShown(), QStringList());
+    EXPECT_EQ(form->coqfedtax, 2'100);
+    EXPECT_EQ(form->lntaxbeforeadj, 5'069.32_d);
+    EXPECT_EQ(form->lnfractioncents, -0.04_d);
+    EXPECT_EQ(form->lntottaxafteradj, 5'069.28_d);
+    // Schedule B: each Friday's liability.
+    ASSERT_EQ(form->liabilities.size(), 12u);
+    for (const auto& [day, amount] : form->liabilities)
+        EXPECT_EQ(amount, day < QDate(2021, 2, 19) ? 253 : 591.88_d) << qPrintable(day.toString(Qt::ISODate));
+    EXPECT_EQ(form->monthLiability(), (std::array<Decimal, 3>{1'012, 1'689.76_d, 2'367.52_d}));
 }
 
 }  // namespace

@@ -103,6 +103,73 @@ TEST_F(YearToDateTest, KindsThatShareAnAccountAreToldApartByTheirDescriptions)
     EXPECT_EQ(session.count(tran::table, tran::glnum == "22100"), 1);
 }
 
+TEST_F(YearToDateTest, TheUpdatesAndAdjustmentsOfAKindCountOnTheAccountsThatTheSettingsNamedBefore)
+{
+    // 1,000.00 a week for 25 weeks: 62.00 of Social Security and 100.00 of federal tax on each check, posted to 22100
+    // and 22120 until the settings moved them to 22101 and 22121, after the twelfth check of 00001 and the sixth of
+    // 00002. Twelve checks are of the first quarter, 744.00 of the employee's Social Security.
+    for (const auto& [employee, moved] : {std::pair{"00001", 12}, std::pair{"00002", 6}}) {
+        for (int n = 0; n < 25; ++n) {
+            const QDate paid = QDate(2021, 1, 8).addDays(7 * n);
+            history(paid, 1'000, 40, employee);
+            pay(n < moved ? "22100" : "22101", side::credit, 62, paid, "P/R Tot Employee FICA", employee);
+            pay(n < moved ? "22120" : "22121", side::credit, 100, paid, "P/R Tot Federal Tax", employee);
+        }
+    }
+    // Before the move, 10.00 more of the employee's Medicare: its offset on the expense account is no tax of his.
+    const Record before = rebuild("0")[0];
+    employees.adjustValues({.comp = firstCompany, .reference = "00001", .trandt = april}, before,
+                           Record(before).set(qtrytd::yempmed, before[qtrytd::yempmed] + 10));
+    // A row of no payroll description on an account that no setting names is still nobody's tax.
+    pay("22100", side::credit, 5, april, "Brought in");
+    change(install::table, {{install::empficagl, "22101"}, {install::fedtaxgl, "22121"}, {install::empmedgl, "22106"}});
+
+    const QStringList columns{"enumb", "qempfica", "qfedtax", "yempfica", "yfedtax", "yempmed"};
+    const Cursor first = rebuild("1");
+    EXPECT_EQ(show(first[0], columns), "00001|744|1200|744|1200|0");
+    EXPECT_EQ(show(first[1], columns), "00002|744|1200|744|1200|0");
+    const Cursor year = rebuild("0");
+    EXPECT_EQ(show(year[0], columns), "00001|0|0|1550|2500|10");
+    EXPECT_EQ(show(year[1], columns), "00002|0|0|1550|2500|0");
+    // One employee's fresh year, which the next check withholds on, reads them the same way.
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", 2021), {"yempfica", "yfedtax", "yempmed"}),
+              "1550|2500|10");
+}
+
+TEST_F(YearToDateTest, AKindKeepsItsPostingsOnAnAccountThatAnotherKindHasTakenOver)
+{
+    // The employee's Social Security and Medicare shared 22100 and his first deduction was on 22130; the payroll
+    // expense, which the adjustments offset on, was 77100.
+    change(install::table, {{install::empmedgl, "22100"}, {install::hedded1, "Union"}});
+    pay("22100", side::credit, 62, april, "P/R Tot Employee FICA");
+    pay("22100", side::credit, 14.50_d, april, "P/R Tot Emp'ee Medicare");
+    pay("22130", side::credit, 20, april, "P/R Tot Union");
+    const Record before = rebuild("0")[0];
+    employees.adjustValues({.comp = firstCompany, .reference = "00001", .trandt = april}, before,
+                           Record(before)
+                               .set(qtrytd::yempfica, before[qtrytd::yempfica] + 3)
+                               .set(qtrytd::yempmed, before[qtrytd::yempmed] - 1)
+                               .set(qtrytd::yded[1], before[qtrytd::yded[1]] + 5));
+    ASSERT_EQ(session.count(tran::table, tran::glnum == "77100"), 3);
+    // Then Medicare moved to 22105, Social Security to 22101, the federal tax onto 22100 and the deduction onto
+    // 22120, and the expense to 77101.
+    change(install::table, {{install::empmedgl, "22105"},
+                            {install::empficagl, "22101"},
+                            {install::fedtaxgl, "22100"},
+                            {install::ded1gl, "22120"},
+                            {install::payexpgl, "77101"}});
+    pay("22105", side::credit, 14.50_d, july, "P/R Tot Emp'ee Medicare");
+    pay("22101", side::credit, 62, july, "P/R Tot Employee FICA");
+    pay("22100", side::credit, 100, july, "P/R Tot Federal Tax");
+    pay("22120", side::credit, 20, july, "P/R Tot Union");
+    // A row of no payroll description counts for the kind that its account serves now.
+    pay("22100", side::credit, 7, july, "Brought in");
+
+    const QStringList columns{"yempfica", "yempmed", "yfedtax", "yded1", "qempfica", "qfedtax"};
+    EXPECT_EQ(show(rebuild()[0], columns), "127|28|107|45|62|107");
+    EXPECT_EQ(show(employees.freshYear(firstCompany, "00001", 2021), columns.mid(0, 4)), "127|28|107|45");
+}
+
 TEST_F(YearToDateTest, AnEmployeeWithPostingsButNoTotalsGetsARow)
 {
     pay("22120", side::credit, 7, july, "P/R Tot Federal Tax", "00003");
@@ -183,7 +250,7 @@ TEST_F(YearToDateTest, WhereTheLedgerLacksTaxOnThePayHistoryTheCheckAtTheWageBas
     for (const QString employee : {"00003", "00004", "00005", "00006", "00007"}) addEmployee(employee);
     weeks("00003", 1, 141'950);  // brought in from elsewhere, in one row
     weeks("00004", 1, 130'000);
-    weeks("00005", 20, week);  // the employee's account was changed after ten weeks
+    weeks("00005", 20, week);  // the employee's account was changed after ten weeks: both hold his share
     withheld("00005", 10, "22199", "P/R Tot Employee FICA");
     withheld("00005", 10, "22100", "P/R Tot Employee FICA");
     withheld("00005", 20, "22110", "P/R Tot Employer FICA");
@@ -209,7 +276,7 @@ TEST_F(YearToDateTest, WhereTheLedgerLacksTaxOnThePayHistoryTheCheckAtTheWageBas
         Decimal employeeShare, companyShare;
     };
     for (const Case& c : {Case{"00003", 1'150, 52.70_d, 52.70_d}, Case{"00004", 20'000, 793.60_d, 793.60_d},
-                          Case{"00005", 1'150, 52.70_d, 52.60_d}, Case{"00006", 1'150, 52.70_d, 52.60_d},
+                          Case{"00005", 1'150, 52.60_d, 52.60_d}, Case{"00006", 1'150, 52.70_d, 52.60_d},
                           Case{"00007", 1'150, 52.60_d, 52.60_d}}) {
         const TaxShares shares = check(c.employee, c.pay);
         EXPECT_EQ(shares.employee, c.employeeShare) << c.employee;

@@ -103,9 +103,12 @@ TEST_F(PayeeChecksTest, ExemptPayeesWithAmountsAndStateTaxWithoutAnId)
                            "Correct Exempt Status or Gross Revenue YTD Amount in File Maintenance.", "",
                            "Owner is marked EXEMPT, but has Federal Backup W/H Amount.",
                            "Correct Exempt Status or Federal Backup W/H Amount in File Maintenance."}));
-    // Attorney's fees are reported on one form or the other.
-    EXPECT_EQ(faultsOf(vendor::table, {{cust::prt1099, "N"}}, {.attorney = 50}), QStringList());
+    // Attorney proceeds have no box on the 1099-NEC, so the payee's mark for it saves none of them.
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::prt1099, "N"}}, {.attorney = 50}),
+              (QStringList{"", "Vendor is marked EXEMPT, but has Attorney Proceeds.",
+                           "Correct Exempt Status or Attorney Proceeds Amount in File Maintenance."}));
     EXPECT_EQ(faultsOf(vendor::table, {{cust::prt1099, "N"}, {cust::prt1099nec, "N"}}, {.attorney = 50}).size(), 3);
+    EXPECT_EQ(faultsOf(vendor::table, {{cust::prt1099nec, "N"}}, {.attorney = 50}), QStringList());
     EXPECT_EQ(faultsOf(vendor::table, {{cust::taxwhdamt, 3}}),
               (QStringList{"-- Missing State ID Number", "Vendor has State Tax W/H Amount. Add State ID Number from "
                                                          "the screen."}));

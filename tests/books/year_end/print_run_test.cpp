@@ -383,6 +383,73 @@ TEST_F(WithholdingTest, GoesOnAFormThatThePayeeIsPrintedOn)
     }
 }
 
+/// What the run's error list says of attorney proceeds: the numbers of the payees it names for them.
+QStringList attorneyFaults(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList numbers;
+    QString number;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split("\r\n")) {
+        if (line.startsWith("Company ")) number = line.section(' ', 3, 3);
+        if (line == "    Vendor is marked EXEMPT, but has Attorney Proceeds.") numbers << number;
+    }
+    return numbers;
+}
+
+TEST_F(WithholdingTest, AttorneyProceedsGoOnTheMiscAloneAndAreListedWhereThePayeeIsExemptFromIt)
+{
+    // Saved for the 1099-NEC alone: a law office paid for services and proceeds, one paid proceeds only; then one
+    // exempt from both forms, and one printed on both.
+    addPayee(vendor::table, "00201", {{vendor::prt1099, "N"}, {vendor::ytd1099s, 1000}, {vendor::ytd1099ap, 5000}});
+    addPayee(vendor::table, "00202", {{vendor::prt1099, "N"}, {vendor::ytd1099ap, 7000}});
+    addPayee(vendor::table, "00203", {{vendor::prt1099, "N"}, {vendor::prt1099nec, "N"}, {vendor::ytd1099ap, 400}});
+    addPayee(vendor::table, "00204", {{vendor::ytd1099ap, 3000}, {vendor::ytd1099s, 650}});
+    nameTheSchema();
+    struct Case {
+        Form1099 form;
+        QStringList listed;
+        QString forms;  ///< Each payee's income boxes in the batch.
+        QString form1096;
+    };
+    const std::vector<Case> cases{
+        {Form1099::Misc, {"00201", "00202", "00203"}, "00204=3000.00", "75-1234567 1 3000.00"},
+        {Form1099::Nec, {}, "00201=1000.00 00204=650.00", "75-1234567 2 1650.00"},
+    };
+    for (const Case& each : cases) {
+        const bool misc = each.form == Form1099::Misc;
+        run = {.form = each.form, .mcompnum = "01", .efile = true, .mcompid = "75-1234567"};
+        run.minroyl = 10, run.minrent = run.minoth = run.minwork = run.minserv = 600;
+        // Go on after the failed check, or on with the forms, and print the 1096.
+        dialogs.willAnswer({misc ? No : Yes, Yes});
+        printers.jobs.clear();
+        const Run1099Result first = print(run);
+        EXPECT_EQ(attorneyFaults(dataPath() + "/Err1099.txt"), each.listed);
+
+        const Batch batch(first.savedBatch);
+        QStringList boxes;
+        for (pugi::xml_node payee = batch.payer().child("Payee"); payee; payee = payee.next_sibling("Payee")) {
+            const pugi::xml_node amounts = payee.child("PayeeForms")
+                                               .child(misc ? "Form1099MISC" : "Form1099NEC")
+                                               .child(misc ? "ReturnAmountsForm1099MISC" : "ReturnAmountsForm1099NEC");
+            boxes << QString(payee.attribute("KvoId").value()) + "=" +
+                         amounts.child(misc ? "GrossAttorneyProc" : "NonEmpComp").text().get();
+        }
+        EXPECT_EQ(boxes.join(' '), each.forms);
+        ASSERT_FALSE(printers.jobs.isEmpty());
+        const std::string forms = pdfText(printers.jobs[0]).toStdString();
+        for (const char* none : {"5000.00", "7000.00", "400.00"}) EXPECT_THAT(forms, Not(HasSubstr(none))) << none;
+        if (misc) EXPECT_EQ(QString::fromStdString(forms).count("3000.00"), 2);  // Box 10, and the totals form.
+
+        run.b1096only = run.followUp = true;
+        if (!misc) dialogs.willAnswer({Yes});  // A check that found nothing asks before the 1096.
+        print(run);
+        ASSERT_EQ(printers.jobs.size(), 2);
+        EXPECT_THAT(pdfText(printers.jobs[1]).toStdString(), HasSubstr(each.form1096.toStdString()));
+        QFile::remove(first.savedBatch);
+    }
+}
+
 TEST_F(WithholdingTest, AnExemptOwnerBelowTheMinimumWithWithholdingIsListed)
 {
     addPayee(cust::table, "00005", {{cust::prt1099, "N"}, {cust::prt1099nec, "N"}, {cust::taxwhdamt, 74.73_d}});

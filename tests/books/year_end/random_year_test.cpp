@@ -165,7 +165,7 @@ std::optional<PayeeForm> formOf(const Party& party, Form1099 form, bool withStat
             box("GrossAttorneyProc", attorney, attorney > 0);
             box("SubstitutePymnts", substitute, substitute > 0);
             if (exempt && rents + other + substitute > 0) keys << "-- Rental or Other Amount or Substitute Payments.";
-            if (exemptFromBoth && attorney > 0) keys << "-- Attorney Proceeds.";
+            if (exempt && attorney > 0) keys << "-- Attorney Proceeds.";
         } else {
             box("NonEmpComp", services, reaches(services, minimum));
             if (exempt && services > 0) keys << "-- Service.";
