@@ -134,6 +134,8 @@ public:
     QString message();
     /// The message box must hold `text`. Answers all of its text.
     QString expectMessage(const QString& text, Answer answer = Answer::Ok);
+    /// Presses keys, as `key` does, while the message box that holds `text` waits; it must still be there for each.
+    void keyInMessage(const QString& text, const QString& keys);
     /// Likewise the error form. Without a `button` it presses OK or Cancel, whichever is there.
     QString expectError(const QString& text, const QString& button = {});
     /// Answers the file or folder chooser; an empty path cancels it.
@@ -163,6 +165,8 @@ private:
     void focusOn(QWidget& field);
     /// Presses and lets go.
     void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    /// "Alt+N", as `key` names it.
+    void sendKey(const QString& name);
     void sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void click(QWidget& target, QPoint at, int times = 1);
     void clickButton(QWidget& button);

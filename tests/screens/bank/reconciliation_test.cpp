@@ -3,6 +3,8 @@
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
 
+#include <QAbstractButton>
+
 namespace talvo {
 namespace {
 
@@ -104,6 +106,42 @@ TEST_F(Reconciliation, SixStepsLeaveNoDifferenceAndBothProofsAgree)
     expectMessage("RECALL Last Dropped", Yes);
     expectMessage("Successfully Recalled");
     EXPECT_EQ(liveRows(), 6);
+}
+
+// The question of Clear Range has the keys while it waits: the form's Clear Current and Next, whose letters are C
+// and N, are not pressed behind it, Alt+N answers No, and Alt+Y then clears the range.
+TEST_F(Reconciliation, TheKeysOfTheClearRangeQuestionAnswerItAndReachNoRowBehindIt)
+{
+    begin();
+    runStep(4);
+    press("Get Data");
+    ASSERT_EQ(rowCount(), 2);
+    const auto letter = [this](const QString& button) {
+        return QKeySequence::mnemonic(static_cast<QAbstractButton&>(widget(button)).text()).toString();
+    };
+    ASSERT_EQ(letter("Clear Current"), "Alt+C");
+    ASSERT_EQ(letter("Next"), "Alt+N");
+    const auto register_ = [this] {
+        QStringList states;
+        for (const Record& row : rows(bank::table)) states << row[bank::chktype];
+        return states;
+    };
+    const QStringList before = register_();
+    const int current = currentRow();
+
+    key(letter("Clear Range"));
+    const QString question = "Clear from ";
+    keyInMessage(question, "Alt+C, Alt+C, Alt+C");
+    EXPECT_EQ(register_(), before);
+    keyInMessage(question, "Alt+N");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(register_(), before);
+    EXPECT_EQ(currentRow(), current);
+
+    key(letter("Clear Range"));
+    keyInMessage(question, "Alt+Y");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(session.count(bank::table, bank::chktype == checkState::cleared), 2);
 }
 
 TEST_F(Reconciliation, VoidChargesAndInterestCountInNeitherProof)

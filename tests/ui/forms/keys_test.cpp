@@ -1,5 +1,6 @@
 // The keyboard as a bookkeeper uses it on the real screens: the letters that a form underlines are its own while it
-// has the focus, and Enter presses the default button of a dialog wherever the focus stands.
+// has the focus and no question stands over it, Enter presses the default button of a dialog wherever the focus
+// stands, Escape leaves a form, and Tab follows the fields as the form shows them.
 #include "catalogue/cust.h"
 #include "catalogue/emp.h"
 #include "catalogue/tran.h"
@@ -53,6 +54,22 @@ private:
     Grid& lines_ = body().grid("Lines");
 };
 const FormClass<enter_dialog> enterDialog{"enter_dialog"};
+
+/// A dialog whose letters are those of Yes and No, whose New asks first.
+class overlap_dialog : public frm_dialog {
+public:
+    overlap_dialog() : frm_dialog({.caption = "Overlap Dialog"})
+    {
+        addButton("New", [this] {
+            ++asked;
+            if (dialogs().ask("Start a new one?", Answer::No)) ++started;
+        });
+        addButton("Yearly", [] { ++yearly; });
+    }
+
+    static inline int asked = 0, started = 0, yearly = 0;
+};
+const FormClass<overlap_dialog> overlapDialog{"overlap_dialog"};
 
 class Keys : public ScreenTest {
 protected:
@@ -401,6 +418,32 @@ TEST_F(Keys, CtrlF4ClosesTheQuickChecksRefundPrepayAndTheChart)
     press("Cancel");
     key("Ctrl+F4");
     EXPECT_FALSE(isOpen("GL Chart of Accounts"));
+}
+
+// A question that a modal form asks has every key while it waits: its letters answer it, and the form's own letters,
+// the same ones, do nothing behind it.
+TEST_F(Keys, AQuestionOverAModalFormOwnsItsKeys)
+{
+    run([] { oTaskManager().loadForm("overlap_dialog", FormType::Modal); });
+    ASSERT_EQ(accessKey("New"), "Alt+N");
+    ASSERT_EQ(accessKey("Yearly"), "Alt+Y");
+    key("Alt+N");
+    keyInMessage("Start a new one?", "Alt+N");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(overlap_dialog::asked, 1);
+    EXPECT_EQ(overlap_dialog::started, 0);
+
+    key("Alt+N");
+    keyInMessage("Start a new one?", "Alt+Z, Alt+Y");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(overlap_dialog::asked, 2);
+    EXPECT_EQ(overlap_dialog::started, 1);
+    EXPECT_EQ(overlap_dialog::yearly, 0);
+
+    // Its first letter after the question is its own.
+    key("Alt+Y");
+    EXPECT_EQ(overlap_dialog::yearly, 1);
+    press("Cancel");
 }
 
 }  // namespace
