@@ -199,6 +199,14 @@ void Driver::key(const QString& keys)
     }
 }
 
+void Driver::quickKey(const QString& keys)
+{
+    for (const QString& name : keys.split(", ")) {
+        window();
+        sendKey(name, true);
+    }
+}
+
 void Driver::keyInMessage(const QString& text, const QString& keys)
 {
     for (const QString& name : keys.split(", ")) {
@@ -208,14 +216,14 @@ void Driver::keyInMessage(const QString& text, const QString& keys)
     }
 }
 
-void Driver::sendKey(const QString& name)
+void Driver::sendKey(const QString& name, bool quick)
 {
     // Alt alone is a key too, which a sequence cannot name.
     QKeyCombination stroke =
         name == "Alt" ? QKeyCombination(Qt::Key_Alt) : QKeySequence(name == "Enter" ? "Return" : name)[0];
     if (stroke.key() == Qt::Key_unknown) fail("There is no key \"" + name + "\".");
     if (stroke == (Qt::ShiftModifier | Qt::Key_Tab)) stroke = Qt::ShiftModifier | Qt::Key_Backtab;
-    sendKey(stroke.key(), stroke.keyboardModifiers(), textOfKey(stroke));
+    sendKey(stroke.key(), stroke.keyboardModifiers(), textOfKey(stroke), quick);
 }
 
 void Driver::press(const QString& button)

@@ -1,12 +1,14 @@
 // The keyboard as a bookkeeper uses it on the real screens: the letters that a form underlines are its own while it
 // has the focus and no question stands over it, Enter presses the default button of a dialog wherever the focus
 // stands, Escape leaves a form, and Tab follows the fields as the form shows them.
+#include "books/mods/m_invoice_ap.h"
 #include "catalogue/cust.h"
 #include "catalogue/emp.h"
 #include "catalogue/tran.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/payables.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/captions.h"
 #include "ui/screen.h"
@@ -444,6 +446,34 @@ TEST_F(Keys, AQuestionOverAModalFormOwnsItsKeys)
     key("Alt+Y");
     EXPECT_EQ(overlap_dialog::yearly, 1);
     press("Cancel");
+}
+
+// A dialog of the form closed by Escape, as one closed by OK, leaves the form its letters: the next letter after
+// another one is still the form's, not a menu's.
+TEST_F(Keys, AfterADialogClosedByEscapeTheFormsLettersAreItsOwn)
+{
+    addVendor("00042", {{vendor::name, "Prairie Pump & Supply"}});
+    InvoiceAP bills{session};
+    postInvoice(bills, 1000, {.docnum = "77"});
+    menu("A/P > Make Payment or JE");
+    type("Company", "01");
+    type("Vendor", "00042");
+    press("Get Data");
+    const QString form = caption();
+    const QString pay = accessKey("Make Payment");
+    ASSERT_EQ(pay, "Alt+M");  // File Maintenance's too.
+    for (const QString& between : {accessKey("Next"), accessKey("Prior")}) {
+        SCOPED_TRACE(between.toStdString());
+        quickKey(pay);
+        ASSERT_EQ(caption(), "Apply Payment");
+        key("Esc");
+        EXPECT_EQ(caption(), form);
+        key(between);
+        key(pay);
+        EXPECT_FALSE(isMenuOpen());
+        EXPECT_EQ(caption(), "Apply Payment");
+        key("Esc");
+    }
 }
 
 }  // namespace
