@@ -335,9 +335,28 @@ bool frm::eventFilter(QObject* watched, QEvent* event)
     return !accepted;
 }
 
-void frm::moveFocus(QWidget* from, bool forward)
+/// In the order of the layout, but for panels that are to be tabbed to after another.
+std::vector<QWidget*> frm::tabOrder() const
 {
     std::vector<QWidget*> order = allIn<QWidget>(*this);
+    for (const Panel* panel : allIn<Panel>(*this)) {
+        const Panel* after = panel->tabbedAfter();
+        if (!after) continue;
+        const auto inside = [](const Panel* outer) {
+            return [outer](QWidget* each) { return outer->isAncestorOf(each); };
+        };
+        std::vector<QWidget*> moved;
+        std::ranges::copy_if(order, std::back_inserter(moved), inside(panel));
+        std::erase_if(order, inside(panel));
+        const auto last = std::ranges::find_if(order.rbegin(), order.rend(), inside(after));
+        order.insert(last.base(), moved.begin(), moved.end());
+    }
+    return order;
+}
+
+void frm::moveFocus(QWidget* from, bool forward)
+{
+    std::vector<QWidget*> order = tabOrder();
     if (!forward) std::ranges::reverse(order);
     const auto here = std::ranges::find(order, from);
     if (here != order.end()) std::ranges::rotate(order, here + 1);

@@ -476,5 +476,49 @@ TEST_F(Keys, AfterADialogClosedByEscapeTheFormsLettersAreItsOwn)
     }
 }
 
+// Tab goes on from Cash Account to the check, in each of the forms that write one on the spot: to its payee where it
+// is typed, to its number where the vendor above has named him. The printer and the posting beside come after the
+// check.
+TEST_F(Keys, TabFromTheCashAccountGoesOnToTheCheck)
+{
+    struct Case {
+        QString entry;
+        QStringList after;
+    };
+    const QStringList face{"Pay to the Order of", "Address", "Address 2", "City, State, Zip",
+                           "Check Number",        "Memo",    "Date"};
+    for (const auto& [entry, after] :
+         {Case{"Transactions > Quick Checks", face + QStringList{"Laser", "Single Unit", "G/L Account"}},
+          Case{"Transactions > Refund Prepay",
+               {"Pay to the Order of", "Check Number", "Memo", "Date", "Laser", "G/L Account"}},
+          Case{"A/P > A/P Quick Checks",
+               {"Check Number", "Memo", "Laser", "Single Unit", "Invoice Date", "Transaction Date", "G/L Account"}}}) {
+        SCOPED_TRACE(entry.toStdString());
+        menu(entry);
+        type("Company Number", "01");
+        type("Cash Account", "10100");
+        QStringList reached{focused()};
+        for (qsizetype n = 1; n < after.size(); ++n) {
+            key("Tab");
+            reached << focused();
+        }
+        EXPECT_EQ(reached, after);
+        closeWindow();
+    }
+
+    // What is typed after that Tab is the payee's, and shows where it is typed.
+    menu("Transactions > Quick Checks");
+    type("Company Number", "01");
+    type("Cash Account", "10100");
+    typeText("Prairie Pump & Supply");
+    key("Tab");
+    typeText("Box 12");
+    key("Tab");
+    EXPECT_EQ(text("Pay to the Order of"), "Prairie Pump & Supply");
+    EXPECT_EQ(text("Address"), "Box 12");
+    EXPECT_EQ(focused(), "Address 2");
+    closeWindow();
+}
+
 }  // namespace
 }  // namespace talvo
