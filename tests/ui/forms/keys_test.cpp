@@ -520,5 +520,51 @@ TEST_F(Keys, TabFromTheCashAccountGoesOnToTheCheck)
     closeWindow();
 }
 
+// Escape in a master file cancels the record being edited, keeping what is stored, and then closes the form, as in
+// the other forms.
+TEST_F(Keys, EscapeCancelsTheEditOfAMasterFileAndThenClosesIt)
+{
+    addVendor("00042", {{vendor::name, "Prairie Pump & Supply"}});
+    for (const QString entry : {"Vendor", "Employee"}) {
+        SCOPED_TRACE(entry.toStdString());
+        menu("File Maintenance > " + entry);
+        const QString form = caption();
+        key("Esc");
+        EXPECT_FALSE(isOpen(form));
+    }
+
+    menu("File Maintenance > Vendor");
+    press("Edit");
+    type("Vendor Name", "Someone Else");
+    key("Esc");
+    EXPECT_EQ(caption(), "Vendors");
+    EXPECT_FALSE(isEnabled("Save"));
+    EXPECT_EQ(rows(vendor::table)[0][vendor::name], "Prairie Pump & Supply");
+    key("Esc");
+    EXPECT_FALSE(isOpen("Vendors"));
+}
+
+// Escape leaves Enter Hours as its Close does: at once while nothing is unsaved, and after asking, No by default, once
+// a line's tax has been worked out.
+TEST_F(Keys, EscapeLeavesEnterHoursAskingFirstForAnUnsavedLine)
+{
+    const QString form = "Payroll - Enter Hours";
+    openHours();
+    ASSERT_EQ(caption(), form);
+    key("Esc");
+    EXPECT_FALSE(isOpen(form));
+
+    openHours();
+    key(accessKey("Pay"));
+    type("Regular Hrs", "40");
+    key(accessKey("Calculate Tax"));
+    key("Esc");
+    keyInMessage("Hours and Pay have not been saved.", "Enter");
+    EXPECT_EQ(caption(), form);
+    key("Esc");
+    expectMessage("Hours and Pay have not been saved.", Yes);
+    EXPECT_FALSE(isOpen(form));
+}
+
 }  // namespace
 }  // namespace talvo
