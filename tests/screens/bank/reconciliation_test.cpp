@@ -4,6 +4,7 @@
 #include "support/pdf.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 namespace talvo {
 namespace {
@@ -142,6 +143,34 @@ TEST_F(Reconciliation, TheKeysOfTheClearRangeQuestionAnswerItAndReachNoRowBehind
     keyInMessage(question, "Alt+Y");
     EXPECT_EQ(message(), QString());
     EXPECT_EQ(session.count(bank::table, bank::chktype == checkState::cleared), 2);
+}
+
+// Each button and field of the preview has a letter of its own, as on the forms: Alt+P prints, beside Ctrl+P, and
+// Alt+C closes.
+TEST_F(Reconciliation, ThePreviewPrintsAndClosesByTheLettersOfItsButtons)
+{
+    begin();
+    runStep(1);
+    ASSERT_EQ(caption(), "Print Preview");
+    QStringList letters;
+    QWidget& preview = *widget("Close").window();
+    for (const QAbstractButton* button : preview.findChildren<QAbstractButton*>())
+        letters << QKeySequence::mnemonic(button->text()).toString();
+    for (const QLabel* label : preview.findChildren<QLabel*>()) {
+        if (label->buddy()) letters << QKeySequence::mnemonic(label->text()).toString();
+    }
+    EXPECT_EQ(letters.size(), 8);
+    EXPECT_FALSE(letters.contains(QString()));
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << qPrintable(letters.join(' '));
+
+    key("Alt+P");
+    EXPECT_TRUE(pdfText(printToPdf()).simplified().contains("TOTAL ---> 4,200.00"));
+    key("Ctrl+P");
+    EXPECT_EQ(caption(), "Print");
+    press("Cancel");
+    ASSERT_EQ(caption(), "Print Preview");
+    key("Alt+C");
+    EXPECT_FALSE(isOpen("Print Preview"));
 }
 
 TEST_F(Reconciliation, VoidChargesAndInterestCountInNeitherProof)
