@@ -123,6 +123,7 @@ protected:
                 shot(shown_);
                 expectNothingClipped();
                 expectNothingMissing(missing);
+                expectEscapeToClose();
                 closeAll();
             } catch (const DriverError& stuck) {
                 ADD_FAILURE() << stuck.what();
@@ -158,6 +159,20 @@ protected:
     void closeAll() { closeDownTo(&oApp().mainWindow()); }
 
     bool canUse(const QString& label) { return isShown(label) && isEnabled(label); }
+
+    /// Escape leaves the window in front as its Close does, with nothing being edited in it: at once, or after a
+    /// question such as whether to go on without printing.
+    void expectEscapeToClose()
+    {
+        declineMessages();
+        const QPointer<QWidget> front = sight::frontWindow();
+        if (!front || front == &oApp().mainWindow()) return;
+        const QString title = front->windowTitle();
+        key("Esc");
+        const bool asked = !message().isNull();
+        declineMessages();
+        EXPECT_TRUE(asked || !front || !front->isVisible()) << "Escape leaves " << title.toStdString() << " open";
+    }
 
     /// At 1366 by 768, in the window in front.
     void expectNothingClipped()

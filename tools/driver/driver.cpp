@@ -190,23 +190,29 @@ void Driver::focusOn(QWidget& field)
     if (!editor || editor->window()->focusWidget() != editor) fail("\"" + name + "\" did not take the focus.");
 }
 
-void Driver::sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+void Driver::sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool quick)
 {
+    QPointer<QWindow> to;
+    if (quick && isRunning()) {
+        QWidget* popup = QApplication::activePopupWidget();
+        to = (popup ? popup : sight::frontWindow()->window())->windowHandle();
+    }
     // As a keyboard does: Alt goes down before the letter and comes up after it.
     const bool withAlt = modifiers & Qt::AltModifier && key != Qt::Key_Alt;
-    if (withAlt) sendKeyEvent(QEvent::KeyPress, Qt::Key_Alt, modifiers & ~Qt::AltModifier, {});
-    sendKeyEvent(QEvent::KeyPress, key, modifiers, text);
-    sendKeyEvent(QEvent::KeyRelease, key, modifiers, text);
-    if (withAlt) sendKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, modifiers & ~Qt::AltModifier, {});
+    if (withAlt) sendKeyEvent(QEvent::KeyPress, Qt::Key_Alt, modifiers & ~Qt::AltModifier, {}, to);
+    sendKeyEvent(QEvent::KeyPress, key, modifiers, text, to);
+    sendKeyEvent(QEvent::KeyRelease, key, modifiers, text, to);
+    if (withAlt) sendKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, modifiers & ~Qt::AltModifier, {}, to);
 }
 
-void Driver::sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+void Driver::sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text,
+                          const QPointer<QWindow>& to)
 {
     if (!isRunning()) return;
     program_->waitsForClick = type == QEvent::KeyRelease;
     step([=] {
         QWidget* popup = QApplication::activePopupWidget();
-        QWindow* target = (popup ? popup : sight::frontWindow()->window())->windowHandle();
+        QWindow* target = to ? to.data() : (popup ? popup : sight::frontWindow()->window())->windowHandle();
         // As the window system tells it: Alt is held as it goes down, and no longer as it comes up.
         const bool pressingAlt = type == QEvent::KeyPress && key == Qt::Key_Alt;
         qt_handleKeyEvent(target, type, key, pressingAlt ? modifiers | Qt::AltModifier : modifiers, text);

@@ -16,7 +16,9 @@
 
 #include <QEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -91,6 +93,10 @@ public:
     void typeText(const QString& text);
     /// "Enter", "Esc", "Shift+Tab", "Alt+S", "F4, Down, Enter"; "Alt" is Alt pressed and let go alone.
     void key(const QString& keys);
+    /// Likewise, but each key is let go of before a window that it opens has come up, as a quick typist's is: the
+    /// window system hands the letting go to the window that the key went down in, where a dialog in front shuts it
+    /// out.
+    void quickKey(const QString& keys);
     void press(const QString& button);
     void tick(const QString& checkBox, bool ticked = true);
     /// An option button.
@@ -134,6 +140,8 @@ public:
     QString message();
     /// The message box must hold `text`. Answers all of its text.
     QString expectMessage(const QString& text, Answer answer = Answer::Ok);
+    /// Presses keys, as `key` does, while the message box that holds `text` waits; it must still be there for each.
+    void keyInMessage(const QString& text, const QString& keys);
     /// Likewise the error form. Without a `button` it presses OK or Cancel, whichever is there.
     QString expectError(const QString& text, const QString& button = {});
     /// Answers the file or folder chooser; an empty path cancels it.
@@ -161,9 +169,13 @@ private:
     QAbstractItemView& findGrid(const QString& name);
     QModelIndex findCell(QAbstractItemView& grid, int row, const QString& column);
     void focusOn(QWidget& field);
-    /// Presses and lets go.
-    void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
-    void sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    /// Presses and lets go. Where `quick`, all of it goes to the window that was in front as the key went down.
+    void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool quick = false);
+    /// "Alt+N", as `key` names it.
+    void sendKey(const QString& name, bool quick = false);
+    /// To the window in front, or else to `to`.
+    void sendKeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text,
+                      const QPointer<QWindow>& to = {});
     void click(QWidget& target, QPoint at, int times = 1);
     void clickButton(QWidget& button);
     void clickItem(QAbstractItemView& view, const QModelIndex& item, int times = 1);

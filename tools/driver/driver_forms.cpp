@@ -194,14 +194,36 @@ void Driver::typeText(const QString& text)
 void Driver::key(const QString& keys)
 {
     for (const QString& name : keys.split(", ")) {
-        // Alt alone is a key too, which a sequence cannot name.
-        QKeyCombination stroke =
-            name == "Alt" ? QKeyCombination(Qt::Key_Alt) : QKeySequence(name == "Enter" ? "Return" : name)[0];
-        if (stroke.key() == Qt::Key_unknown) fail("There is no key \"" + name + "\".");
-        if (stroke == (Qt::ShiftModifier | Qt::Key_Tab)) stroke = Qt::ShiftModifier | Qt::Key_Backtab;
         window();
-        sendKey(stroke.key(), stroke.keyboardModifiers(), textOfKey(stroke));
+        sendKey(name);
     }
+}
+
+void Driver::quickKey(const QString& keys)
+{
+    for (const QString& name : keys.split(", ")) {
+        window();
+        sendKey(name, true);
+    }
+}
+
+void Driver::keyInMessage(const QString& text, const QString& keys)
+{
+    for (const QString& name : keys.split(", ")) {
+        if (!qobject_cast<QMessageBox*>(sight::frontWindow()) || !message().contains(text))
+            fail("Expected the message \"" + text + "\".");
+        sendKey(name);
+    }
+}
+
+void Driver::sendKey(const QString& name, bool quick)
+{
+    // Alt alone is a key too, which a sequence cannot name.
+    QKeyCombination stroke =
+        name == "Alt" ? QKeyCombination(Qt::Key_Alt) : QKeySequence(name == "Enter" ? "Return" : name)[0];
+    if (stroke.key() == Qt::Key_unknown) fail("There is no key \"" + name + "\".");
+    if (stroke == (Qt::ShiftModifier | Qt::Key_Tab)) stroke = Qt::ShiftModifier | Qt::Key_Backtab;
+    sendKey(stroke.key(), stroke.keyboardModifiers(), textOfKey(stroke), quick);
 }
 
 void Driver::press(const QString& button)

@@ -16,13 +16,16 @@ void giveUp(int)
     std::abort();
 }
 
-/// An access key holds its button down for a moment, and a timer then clicks it.
+/// An access key holds its button down for a moment, and a timer then clicks it; also a tool button's.
 bool isClickUnderWay()
 {
     if (QGuiApplication::mouseButtons() != Qt::NoButton) return false;
     const QWidget* window = QApplication::activeWindow();
-    return window && std::ranges::any_of(window->findChildren<QPushButton*>(), [](const QPushButton* button) {
-               return button->isDown() && button->isVisible();
+    return window && std::ranges::any_of(window->findChildren<QAbstractButton*>(), [](const QAbstractButton* button) {
+               // Not a tool button that only shows a mode by staying down, as those of the file chooser.
+               const bool keyed =
+                   qobject_cast<const QPushButton*>(button) || !QKeySequence::mnemonic(button->text()).isEmpty();
+               return button->isDown() && button->isVisible() && keyed;
            });
 }
 

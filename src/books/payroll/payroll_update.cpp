@@ -92,21 +92,25 @@ QString listOfDates(const std::set<QDate>& dates)
     return texts.join(", ") + " and " + last;
 }
 
-/// Schedule B puts the liability of the run on the update's date, also that of a run's checks of an earlier day
-/// when the update takes the date of its latest ones.
-void warnOfOtherDay(DataSession& session, QDate trandate)
+}  // namespace
+
+QString otherDayQuestion(DataSession& session, QDate trandate)
 {
     std::set<QDate> others = checkDates(session);
     others.erase(trandate);
-    if (others.empty()) return;
+    if (others.empty()) return {};
     const QString when = trandate > *others.rbegin()  ? "after"
                          : trandate < *others.begin() ? "before"
                                                       : "on another day than";
-    session.dialogs().warn("The update is dated " + dateText(trandate) + ", " + when + " the checks of this run (" +
-                           listOfDates(others) +
-                           "). Schedule B of the Form 941 puts their tax liability on the day of "
-                           "the update, not on the day they were paid.");
+    return "The update is dated " + dateText(trandate) + ", " + when + " the checks of this run (" +
+           listOfDates(others) +
+           "). Schedule B of the Form 941 puts their tax liability on the day of the update, not on the day they "
+           "were paid, and line 1 of the Form 941 counts their pay periods back from the day of the update too, when "
+           "it looks for the employees paid for the 12th of the quarter's last month.\n\nUpdate the payroll as of " +
+           dateText(trandate) + "?";
 }
+
+namespace {
 
 void removeBackup(DataSession& session)
 {
@@ -322,7 +326,10 @@ bool payupd(b_Invoice& posting, const PayrollUpdate& update)
     if (!isBalanced(session)) return false;
     if (const QString refusal = updateDateRefusal(session, update.trandate); !refusal.isEmpty())
         return refuse(session, refusal);
-    warnOfOtherDay(session, update.trandate);
+    // Asked before anything is backed up or posted: No leaves the run as it was, for another date.
+    if (const QString question = otherDayQuestion(session, update.trandate);
+        !question.isEmpty() && !session.dialogs().ask(question, Answer::No))
+        return false;
 
     const QString stamp = stampAt(session.clock().now());
     if (update.backup) {

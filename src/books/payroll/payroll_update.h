@@ -41,10 +41,13 @@ QDate proposedUpdateDate(DataSession& session, QDate workingDate);
 /// so it must lie in the calendar quarter of each of its checks. Empty when it can.
 QString updateDateRefusal(DataSession& session, QDate trandate);
 
+/// What the user is asked before the pending run is updated on `trandate`, another day of its checks' quarter than
+/// theirs: Schedule B and line 1 of the Form 941 take the update's date. Empty on the checks' own day.
+QString otherDayQuestion(DataSession& session, QDate trandate);
+
 /// Posts the run through `posting`, whose register then holds the update's ledger rows. False, after a message,
-/// when nothing was posted, also for a date that `updateDateRefusal` refuses; a date other than the checks' own
-/// in their quarter is warned of and taken, since Schedule B puts their liability on it. The caller holds `PAQTRYTD`
-/// and `PAYTRAN` exclusively.
+/// when nothing was posted, also for a date that `updateDateRefusal` refuses, and when the user declines the
+/// `otherDayQuestion`, before anything is backed up. The caller holds `PAQTRYTD` and `PAYTRAN` exclusively.
 bool payupd(b_Invoice& posting, const PayrollUpdate& update);
 
 }  // namespace talvo

@@ -55,7 +55,9 @@ private:
         if (!validateInput()) return;
         const QDate trandate = tranDate_.get_value();
         if (!payupd(posting_, {.comp = cCompany, .trandate = trandate, .backup = backup_.get_value()})) {
-            if (!updateDateRefusal(session(), trandate).isEmpty()) tranDate_.mySetFocus();
+            // Back to the date that was refused, or that the user would rather not update on.
+            if (!updateDateRefusal(session(), trandate).isEmpty() || !otherDayQuestion(session(), trandate).isEmpty())
+                tranDate_.mySetFocus();
             return;
         }
 

@@ -96,7 +96,7 @@ public:
         calculate_ = &addButton("Calculate Tax", [this] { calculateTax(); });
         save_ = &addButton("Save", [this] { save(); });
         cancel_ = &addButton("Cancel", [this] { cancel(); });
-        addButton("Close", [this] { closeForm(); }).tip("Close Form");
+        addButton("Close", [this] { closeForm(); }).tip("Close Form").cancels();
         oRecord = pendingRows().blank();
         declareFields();
     }

@@ -10,6 +10,8 @@ quick_check_entry::quick_check_entry(const QString& caption)
     : invoice_add({.caption = caption}),
       laserDot_(right_.add<opt>("Printer").options({"Laser", "Dot Matrix"}, Qt::Horizontal))
 {
+    // The cash account leads on to the check; the printer and the posting beside them are settings, seldom changed.
+    right_.tabsAfter(face_);
     cmd& notice = *new cmd(*this, "?", [this] { warnOfDotMatrix(dialogs()); });
     notice.setFocusPolicy(Qt::NoFocus);
     laserDot_.layout()->addWidget(&notice);

@@ -45,11 +45,13 @@ class LoneAlt : public QObject {
 public:
     explicit LoneAlt(std::function<void()> letGoAlone) : letGoAlone_(std::move(letGoAlone)) {}
 
-    /// Also where an Alt that went up in another program left it watching.
+    /// Also where an Alt that went up in another program, or in a window that a dialog shut out, left it watching.
+    /// It goes in front of the filters again each time, since a form that has opened meanwhile has put its own first,
+    /// and a letter that the form took unheard would leave Alt alone.
     void watch()
     {
         alone_ = true;
-        if (!std::exchange(watching_, true)) qApp->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
@@ -61,7 +63,6 @@ public:
         case QEvent::MouseButtonPress: alone_ = false; break;
         case QEvent::KeyRelease:
             if (keyOf() != Qt::Key_Alt) break;
-            watching_ = false;
             qApp->removeEventFilter(this);
             if (alone_) letGoAlone_();
             break;
@@ -72,7 +73,6 @@ public:
 
 private:
     std::function<void()> letGoAlone_;
-    bool watching_ = false;
     bool alone_ = false;
 };
 

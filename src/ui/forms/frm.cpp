@@ -47,13 +47,23 @@ bool isUsable(const QWidget& widget, const QWidget& form)
     return widget.isEnabled() && widget.isVisibleTo(&form);
 }
 
-/// The innermost form that holds `widget`, if any.
+/// The innermost form that holds `widget`, if any, in the widget's own window: a message box or a dialog that is
+/// owned by a form holds none of the form's fields.
 frm* formAround(QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget()) {
         if (auto* form = dynamic_cast<frm*>(widget)) return form;
+        if (widget->isWindow()) return nullptr;
     }
     return nullptr;
+}
+
+/// Whether a modal window that is not the form's own stands over it, such as a question it asked: that window has
+/// every key to itself.
+bool isBehindModal(const frm& form)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != form.window();
 }
 
 /// The form that has the focus: the innermost one around the focused widget, where forms lie inside others. Where
@@ -104,6 +114,7 @@ public:
         // the focus back, as just after a message has closed.
         frm* form = formAround(qobject_cast<QWidget*>(watched));
         if (!form) form = formWithTheFocus();
+        if (form && isBehindModal(*form)) form = nullptr;
         QWidget* target = form ? form->accessKeyTarget(key->keyCombination()) : nullptr;
         // An Alt+letter that nothing takes is not typing: the field keeps what it holds.
         if (!target) return isStrayLetter(*key, watched);
@@ -324,9 +335,28 @@ bool frm::eventFilter(QObject* watched, QEvent* event)
     return !accepted;
 }
 
-void frm::moveFocus(QWidget* from, bool forward)
+/// In the order of the layout, but for panels that are to be tabbed to after another.
+std::vector<QWidget*> frm::tabOrder() const
 {
     std::vector<QWidget*> order = allIn<QWidget>(*this);
+    for (const Panel* panel : allIn<Panel>(*this)) {
+        const Panel* after = panel->tabbedAfter();
+        if (!after) continue;
+        const auto inside = [](const Panel* outer) {
+            return [outer](QWidget* each) { return outer->isAncestorOf(each); };
+        };
+        std::vector<QWidget*> moved;
+        std::ranges::copy_if(order, std::back_inserter(moved), inside(panel));
+        std::erase_if(order, inside(panel));
+        const auto last = std::ranges::find_if(order.rbegin(), order.rend(), inside(after));
+        order.insert(last.base(), moved.begin(), moved.end());
+    }
+    return order;
+}
+
+void frm::moveFocus(QWidget* from, bool forward)
+{
+    std::vector<QWidget*> order = tabOrder();
     if (!forward) std::ranges::reverse(order);
     const auto here = std::ranges::find(order, from);
     if (here != order.end()) std::ranges::rotate(order, here + 1);

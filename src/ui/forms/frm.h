@@ -139,6 +139,7 @@ private:
     void keepFocus(QWidget* lost);
     void assignAccessKeys();
     bool isTabStop(QWidget& widget) const;
+    std::vector<QWidget*> tabOrder() const;
 
     mutable std::unique_ptr<DataSession> session_;
     std::unique_ptr<FormState> formState_;

@@ -127,7 +127,7 @@ cmd& frm_data::addDataButton(Panel& panel, DataButton kind)
         return button("&3 Recall", "Recall a record marked for deletion", &frm_data::recall)
             .sharesKey()
             .enabledWhen([=, this] { return onRecord() && bIsDeleted; });
-    case Close: return button("Close", "Close", &frm_data::close).enabledWhen(browsing);
+    case Close: return button("Close", "Close", &frm_data::close).cancels().enabledWhen(browsing);
     case ExitCancel: return addExitCancel(panel);
     case Continue:
         return button("&2 Continue", "Add another record to the same invoice", &frm_data::continueEntry)

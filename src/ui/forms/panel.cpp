@@ -162,6 +162,12 @@ pgf& Panel::pages()
     return *pages;
 }
 
+Panel& Panel::tabsAfter(const Panel& other)
+{
+    tabsAfter_ = &other;
+    return *this;
+}
+
 Panel& Panel::editWatch(bool on)
 {
     editWatch_ = on;

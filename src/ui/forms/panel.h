@@ -104,6 +104,10 @@ public:
     Panel& editWatch(bool on = true);
     /// Likewise, they come back with the workstation's last choices.
     Panel& remembered(bool on = true);
+    /// Tab reaches what it holds right after what `other` holds, as for settings that stand beside the fields by which
+    /// a form is filled in.
+    Panel& tabsAfter(const Panel& other);
+    const Panel* tabbedAfter() const { return tabsAfter_; }
     /// Empties every field in it.
     void clear();
 
@@ -133,6 +137,7 @@ private:
     bool afterButton_ = false;
     bool editWatch_ = false;
     bool remembered_ = false;
+    const Panel* tabsAfter_ = nullptr;
 };
 
 /// Pages under tabs, counted from 0.

@@ -4,6 +4,7 @@
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
 #include "ui/app/main_window.h"
+#include "ui/controls/captions.h"
 #include "ui/printing/printer_choice.h"
 
 namespace talvo {
@@ -57,9 +58,10 @@ private:
     QToolButton* addTool(const QString& caption, const char* icon, const QKeySequence& key, std::function<void()> act)
     {
         auto* button = new QToolButton;
+        // The key is a shortcut of its own, beside the letter that the caption is given.
         button->setText(caption);
         button->setIcon(QIcon::fromTheme(icon));
-        button->setShortcut(key);
+        connect(new QShortcut(key, this), &QShortcut::activated, button, &QToolButton::click);
         button->setToolTip(QString("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [act = std::move(act)] { guarded(act); });
@@ -67,13 +69,24 @@ private:
         return button;
     }
 
-    void addField(const QString& caption, QWidget* field)
+    QLabel* addField(const QString& caption, QWidget* field)
     {
         auto* label = new QLabel(caption);
         label->setBuddy(field);
         tools_->addSpacing(deskMargin);
         tools_->addWidget(label);
         tools_->addWidget(field);
+        return label;
+    }
+
+    /// As on a form, every button and field has its letter: Print and Close choose first, then the fields.
+    void assignKeys(const std::vector<QToolButton*>& first, const std::vector<QLabel*>& fields,
+                    const std::vector<QToolButton*>& rest)
+    {
+        AccessKeys keys;
+        for (QToolButton* button : first) button->setText(keys.assign(button->text()));
+        for (QLabel* label : fields) label->setText(keys.assign(label->text()));
+        for (QToolButton* button : rest) button->setText(keys.assign(button->text()));
     }
 
     void addTools()
@@ -89,17 +102,19 @@ private:
         number_->setButtonSymbols(QAbstractSpinBox::NoButtons);
         number_->setAlignment(Qt::AlignRight);
         connect(number_, &QSpinBox::valueChanged, this, [this](int n) { guarded([&] { turnTo(n - 1); }); });
-        addField("Pa&ge", number_);
+        QLabel* page = addField("Pa&ge", number_);
         tools_->addWidget(count_);
 
         for (const int percent : {50, 75, 100, 125, 150, 200}) zoom_->addItem(QString("%1%").arg(percent), percent);
         zoom_->addItem("Whole page", wholePage);
         zoom_->addItem("Page width", pageWidth);
-        addField("&Zoom", zoom_);
+        QLabel* zoom = addField("&Zoom", zoom_);
         tools_->addStretch();
-        for (QToolButton* button : {addTool("Print", "document-print", QKeySequence("Ctrl+P"), [this] { print(); }),
-                                    addTool("Close", "dialog-close", QKeySequence("Ctrl+W"), [this] { accept(); })})
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const std::vector<QToolButton*> bar{
+            addTool("Print", "document-print", QKeySequence("Ctrl+P"), [this] { print(); }),
+            addTool("Close", "dialog-close", QKeySequence("Ctrl+W"), [this] { accept(); })};
+        for (QToolButton* button : bar) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        assignKeys(bar, {page, zoom}, {backward_[0], backward_[1], forward_[0], forward_[1]});
     }
 
     void addDesk()

@@ -62,7 +62,8 @@ void file_maint::addButtons()
     addDataButton(Cancel);
     changers_.push_back(&addDataButton(Delete).caption("Delete"));
     changers_.push_back(&addDataButton(Recall).caption("Recall"));
-    cmdClose = &addButton("Close", [this] { close(); }).tip("Close Form");
+    // Escape cancels the record being edited, by Cancel ahead of it, and otherwise closes the form.
+    cmdClose = &addButton("Close", [this] { close(); }).tip("Close Form").cancels();
 }
 
 void file_maint::wireList()

@@ -193,7 +193,7 @@ TEST_F(PayrollRun, AChecksDateInAnotherYearThanTheWorkingDatesIsRefusedWhoeverRu
         << qPrintable(dialogs.takeShown().join('\n'));
 }
 
-TEST_F(PayrollRun, TheUpdateTakesTheChecksDateAndIsRefusedInAnotherQuarterAndWarnedOfOnALaterDay)
+TEST_F(PayrollRun, TheUpdateTakesTheChecksDateAndIsRefusedInAnotherQuarterAndAskedAboutOnALaterDay)
 {
     enterWeek("00001");
     workplace.today = QDate(2021, 4, 1);
@@ -221,11 +221,23 @@ TEST_F(PayrollRun, TheUpdateTakesTheChecksDateAndIsRefusedInAnotherQuarterAndWar
         EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("PAYTRAN.PAC")));
     }
 
-    // A later day of the quarter is taken, with a word on Schedule B; the ledger and the bank carry it.
-    ASSERT_TRUE(update(true, march31));
-    EXPECT_TRUE(dialogs.takeShown().join('\n').contains(
+    // A later day of the quarter is asked about, naming what takes the update's date. No leaves all as it was.
+    const std::string question =
         "The update is dated 03/31/2021, after the checks of this run (03/25/2021). Schedule B of the Form 941 puts "
-        "their tax liability on the day of the update"));
+        "their tax liability on the day of the update, not on the day they were paid, and line 1 of the Form 941 "
+        "counts their pay periods back from the day of the update too, when it looks for the employees paid for the "
+        "12th of the quarter's last month.\n\nUpdate the payroll as of 03/31/2021?";
+    dialogs.willAnswer({No});
+    EXPECT_FALSE(update(true, march31));
+    EXPECT_EQ(dialogs.takeShown().join('\n').toStdString(), question);
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_EQ(rows(paytran::table).size(), 9);
+    EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath("PAYTRAN.PAC")));
+
+    // Yes takes it; the ledger and the bank carry it.
+    dialogs.willAnswer({Yes});
+    ASSERT_TRUE(update(true, march31));
+    EXPECT_EQ(dialogs.takeShown().front().toStdString(), question);
     EXPECT_EQ(session.count(tran::table, tran::tran_id > 0 && tran::trandt == march31), 9);
     EXPECT_EQ(rows(bank::table)[0][bank::trandt], march31);
     EXPECT_EQ(rows(payhrs::table)[0][payhrs::upd_date], march31);
@@ -245,7 +257,7 @@ TEST_F(PayrollRun, TheUpdateTakesTheChecksDateAndIsRefusedInAnotherQuarterAndWar
     EXPECT_EQ(proposedUpdateDate(session, workplace.today), workplace.today);
 }
 
-TEST_F(PayrollRun, AnUpdateOnTheDayOfARunsLatestChecksWarnsOfItsEarlierOnes)
+TEST_F(PayrollRun, AnUpdateOnTheDayOfARunsLatestChecksAsksAboutItsEarlierOnes)
 {
     // Two check runs before one update: 00001 paid on March 15th, 00002 on the 19th.
     const QDate march15{2021, 3, 15};
@@ -263,6 +275,7 @@ TEST_F(PayrollRun, AnUpdateOnTheDayOfARunsLatestChecksWarnsOfItsEarlierOnes)
 
     // The proposed date puts the liability of the 15th's check on the 19th, which is said.
     EXPECT_EQ(updateDateRefusal(session, march19), QString());
+    dialogs.willAnswer({Yes});
     ASSERT_TRUE(update(false, march19));
     EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
                 testing::HasSubstr("The update is dated 03/19/2021, after the checks of this run (03/15/2021). "

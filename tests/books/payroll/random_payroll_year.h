@@ -240,6 +240,7 @@ protected:
                 << qPrintable(refusal);
         }
         const QDate updated = updateDay(paid);
+        if (updated != paid) dialogs.willAnswer({Answer::Yes});  // Dated the update's day all the same.
         EXPECT_TRUE(payupd(posting, {.comp = "01", .trandate = updated, .backup = false}))
             << qPrintable(dialogs.takeShown().join('\n'));
         const QString told = dialogs.takeShown().join('\n');

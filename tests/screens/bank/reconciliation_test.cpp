@@ -3,6 +3,9 @@
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+
 namespace talvo {
 namespace {
 
@@ -104,6 +107,70 @@ TEST_F(Reconciliation, SixStepsLeaveNoDifferenceAndBothProofsAgree)
     expectMessage("RECALL Last Dropped", Yes);
     expectMessage("Successfully Recalled");
     EXPECT_EQ(liveRows(), 6);
+}
+
+// The question of Clear Range has the keys while it waits: the form's Clear Current and Next, whose letters are C
+// and N, are not pressed behind it, Alt+N answers No, and Alt+Y then clears the range.
+TEST_F(Reconciliation, TheKeysOfTheClearRangeQuestionAnswerItAndReachNoRowBehindIt)
+{
+    begin();
+    runStep(4);
+    press("Get Data");
+    ASSERT_EQ(rowCount(), 2);
+    const auto letter = [this](const QString& button) {
+        return QKeySequence::mnemonic(static_cast<QAbstractButton&>(widget(button)).text()).toString();
+    };
+    ASSERT_EQ(letter("Clear Current"), "Alt+C");
+    ASSERT_EQ(letter("Next"), "Alt+N");
+    const auto register_ = [this] {
+        QStringList states;
+        for (const Record& row : rows(bank::table)) states << row[bank::chktype];
+        return states;
+    };
+    const QStringList before = register_();
+    const int current = currentRow();
+
+    key(letter("Clear Range"));
+    const QString question = "Clear from ";
+    keyInMessage(question, "Alt+C, Alt+C, Alt+C");
+    EXPECT_EQ(register_(), before);
+    keyInMessage(question, "Alt+N");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(register_(), before);
+    EXPECT_EQ(currentRow(), current);
+
+    key(letter("Clear Range"));
+    keyInMessage(question, "Alt+Y");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(session.count(bank::table, bank::chktype == checkState::cleared), 2);
+}
+
+// Each button and field of the preview has a letter of its own, as on the forms: Alt+P prints, beside Ctrl+P, and
+// Alt+C closes.
+TEST_F(Reconciliation, ThePreviewPrintsAndClosesByTheLettersOfItsButtons)
+{
+    begin();
+    runStep(1);
+    ASSERT_EQ(caption(), "Print Preview");
+    QStringList letters;
+    QWidget& preview = *widget("Close").window();
+    for (const QAbstractButton* button : preview.findChildren<QAbstractButton*>())
+        letters << QKeySequence::mnemonic(button->text()).toString();
+    for (const QLabel* label : preview.findChildren<QLabel*>()) {
+        if (label->buddy()) letters << QKeySequence::mnemonic(label->text()).toString();
+    }
+    EXPECT_EQ(letters.size(), 8);
+    EXPECT_FALSE(letters.contains(QString()));
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << qPrintable(letters.join(' '));
+
+    key("Alt+P");
+    EXPECT_TRUE(pdfText(printToPdf()).simplified().contains("TOTAL ---> 4,200.00"));
+    key("Ctrl+P");
+    EXPECT_EQ(caption(), "Print");
+    press("Cancel");
+    ASSERT_EQ(caption(), "Print Preview");
+    key("Alt+C");
+    EXPECT_FALSE(isOpen("Print Preview"));
 }
 
 TEST_F(Reconciliation, VoidChargesAndInterestCountInNeitherProof)

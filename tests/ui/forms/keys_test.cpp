@@ -1,11 +1,14 @@
 // The keyboard as a bookkeeper uses it on the real screens: the letters that a form underlines are its own while it
-// has the focus, and Enter presses the default button of a dialog wherever the focus stands.
+// has the focus and no question stands over it, Enter presses the default button of a dialog wherever the focus
+// stands, Escape leaves a form, and Tab follows the fields as the form shows them.
+#include "books/mods/m_invoice_ap.h"
 #include "catalogue/cust.h"
 #include "catalogue/emp.h"
 #include "catalogue/tran.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/payables.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/captions.h"
 #include "ui/screen.h"
@@ -53,6 +56,22 @@ private:
     Grid& lines_ = body().grid("Lines");
 };
 const FormClass<enter_dialog> enterDialog{"enter_dialog"};
+
+/// A dialog whose letters are those of Yes and No, whose New asks first.
+class overlap_dialog : public frm_dialog {
+public:
+    overlap_dialog() : frm_dialog({.caption = "Overlap Dialog"})
+    {
+        addButton("New", [this] {
+            ++asked;
+            if (dialogs().ask("Start a new one?", Answer::No)) ++started;
+        });
+        addButton("Yearly", [] { ++yearly; });
+    }
+
+    static inline int asked = 0, started = 0, yearly = 0;
+};
+const FormClass<overlap_dialog> overlapDialog{"overlap_dialog"};
 
 class Keys : public ScreenTest {
 protected:
@@ -401,6 +420,150 @@ TEST_F(Keys, CtrlF4ClosesTheQuickChecksRefundPrepayAndTheChart)
     press("Cancel");
     key("Ctrl+F4");
     EXPECT_FALSE(isOpen("GL Chart of Accounts"));
+}
+
+// A question that a modal form asks has every key while it waits: its letters answer it, and the form's own letters,
+// the same ones, do nothing behind it.
+TEST_F(Keys, AQuestionOverAModalFormOwnsItsKeys)
+{
+    run([] { oTaskManager().loadForm("overlap_dialog", FormType::Modal); });
+    ASSERT_EQ(accessKey("New"), "Alt+N");
+    ASSERT_EQ(accessKey("Yearly"), "Alt+Y");
+    key("Alt+N");
+    keyInMessage("Start a new one?", "Alt+N");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(overlap_dialog::asked, 1);
+    EXPECT_EQ(overlap_dialog::started, 0);
+
+    key("Alt+N");
+    keyInMessage("Start a new one?", "Alt+Z, Alt+Y");
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(overlap_dialog::asked, 2);
+    EXPECT_EQ(overlap_dialog::started, 1);
+    EXPECT_EQ(overlap_dialog::yearly, 0);
+
+    // Its first letter after the question is its own.
+    key("Alt+Y");
+    EXPECT_EQ(overlap_dialog::yearly, 1);
+    press("Cancel");
+}
+
+// A dialog of the form closed by Escape, as one closed by OK, leaves the form its letters: the next letter after
+// another one is still the form's, not a menu's.
+TEST_F(Keys, AfterADialogClosedByEscapeTheFormsLettersAreItsOwn)
+{
+    addVendor("00042", {{vendor::name, "Prairie Pump & Supply"}});
+    InvoiceAP bills{session};
+    postInvoice(bills, 1000, {.docnum = "77"});
+    menu("A/P > Make Payment or JE");
+    type("Company", "01");
+    type("Vendor", "00042");
+    press("Get Data");
+    const QString form = caption();
+    const QString pay = accessKey("Make Payment");
+    ASSERT_EQ(pay, "Alt+M");  // File Maintenance's too.
+    for (const QString& between : {accessKey("Next"), accessKey("Prior")}) {
+        SCOPED_TRACE(between.toStdString());
+        quickKey(pay);
+        ASSERT_EQ(caption(), "Apply Payment");
+        key("Esc");
+        EXPECT_EQ(caption(), form);
+        key(between);
+        key(pay);
+        EXPECT_FALSE(isMenuOpen());
+        EXPECT_EQ(caption(), "Apply Payment");
+        key("Esc");
+    }
+}
+
+// Tab goes on from Cash Account to the check, in each of the forms that write one on the spot: to its payee where it
+// is typed, to its number where the vendor above has named him. The printer and the posting beside come after the
+// check.
+TEST_F(Keys, TabFromTheCashAccountGoesOnToTheCheck)
+{
+    struct Case {
+        QString entry;
+        QStringList after;
+    };
+    const QStringList face{"Pay to the Order of", "Address", "Address 2", "City, State, Zip",
+                           "Check Number",        "Memo",    "Date"};
+    for (const auto& [entry, after] :
+         {Case{"Transactions > Quick Checks", face + QStringList{"Laser", "Single Unit", "G/L Account"}},
+          Case{"Transactions > Refund Prepay",
+               {"Pay to the Order of", "Check Number", "Memo", "Date", "Laser", "G/L Account"}},
+          Case{"A/P > A/P Quick Checks",
+               {"Check Number", "Memo", "Laser", "Single Unit", "Invoice Date", "Transaction Date", "G/L Account"}}}) {
+        SCOPED_TRACE(entry.toStdString());
+        menu(entry);
+        type("Company Number", "01");
+        type("Cash Account", "10100");
+        QStringList reached{focused()};
+        for (qsizetype n = 1; n < after.size(); ++n) {
+            key("Tab");
+            reached << focused();
+        }
+        EXPECT_EQ(reached, after);
+        closeWindow();
+    }
+
+    // What is typed after that Tab is the payee's, and shows where it is typed.
+    menu("Transactions > Quick Checks");
+    type("Company Number", "01");
+    type("Cash Account", "10100");
+    typeText("Prairie Pump & Supply");
+    key("Tab");
+    typeText("Box 12");
+    key("Tab");
+    EXPECT_EQ(text("Pay to the Order of"), "Prairie Pump & Supply");
+    EXPECT_EQ(text("Address"), "Box 12");
+    EXPECT_EQ(focused(), "Address 2");
+    closeWindow();
+}
+
+// Escape in a master file cancels the record being edited, keeping what is stored, and then closes the form, as in
+// the other forms.
+TEST_F(Keys, EscapeCancelsTheEditOfAMasterFileAndThenClosesIt)
+{
+    addVendor("00042", {{vendor::name, "Prairie Pump & Supply"}});
+    for (const QString entry : {"Vendor", "Employee"}) {
+        SCOPED_TRACE(entry.toStdString());
+        menu("File Maintenance > " + entry);
+        const QString form = caption();
+        key("Esc");
+        EXPECT_FALSE(isOpen(form));
+    }
+
+    menu("File Maintenance > Vendor");
+    press("Edit");
+    type("Vendor Name", "Someone Else");
+    key("Esc");
+    EXPECT_EQ(caption(), "Vendors");
+    EXPECT_FALSE(isEnabled("Save"));
+    EXPECT_EQ(rows(vendor::table)[0][vendor::name], "Prairie Pump & Supply");
+    key("Esc");
+    EXPECT_FALSE(isOpen("Vendors"));
+}
+
+// Escape leaves Enter Hours as its Close does: at once while nothing is unsaved, and after asking, No by default, once
+// a line's tax has been worked out.
+TEST_F(Keys, EscapeLeavesEnterHoursAskingFirstForAnUnsavedLine)
+{
+    const QString form = "Payroll - Enter Hours";
+    openHours();
+    ASSERT_EQ(caption(), form);
+    key("Esc");
+    EXPECT_FALSE(isOpen(form));
+
+    openHours();
+    key(accessKey("Pay"));
+    type("Regular Hrs", "40");
+    key(accessKey("Calculate Tax"));
+    key("Esc");
+    keyInMessage("Hours and Pay have not been saved.", "Enter");
+    EXPECT_EQ(caption(), form);
+    key("Esc");
+    expectMessage("Hours and Pay have not been saved.", Yes);
+    EXPECT_FALSE(isOpen(form));
 }
 
 }  // namespace
