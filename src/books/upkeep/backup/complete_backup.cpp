@@ -7,7 +7,6 @@
 #include "data/table_access.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <map>
@@ -29,12 +28,16 @@ QString readNote(const QString& folder, const char* name)
     return file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.readAll()).trimmed() : QString();
 }
 
-/// The backup is good without its notes, so one that cannot be written is only missing.
+/// The backup is good without its notes, so one that cannot be written is only missing. The note takes the place of
+/// its name, so that a link laid there in a folder that others write in is replaced, never written through.
 void writeNote(const QString& folder, const char* name, const QString& text)
 {
-    QSaveFile file(pathIn(folder, name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QFile::encodeName(text)) < 0 || !file.commit())
-        QFile::remove(file.fileName());
+    const QString path = pathIn(folder, name);
+    try {
+        replaceWhole(path, QFile::encodeName(text).toStdString());
+    } catch (const Error&) {
+        QFile::remove(path);
+    }
 }
 
 /// Why the files of the backup in `folder` may not be restored into `books`, found before any of them is opened, which
