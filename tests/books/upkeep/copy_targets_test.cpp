@@ -131,6 +131,28 @@ TEST_F(CopyTargetsTest, NamesLaidBeforehandInTheTargetNeverLeadTheCopyIntoTheBoo
         }
 }
 
+TEST_F(CopyTargetsTest, ARestoreFromAFolderWhoseLockFileLeadsIntoTheBooksIsRefusedByName)
+{
+    const QTemporaryDir folder;
+    CompleteBackup backup(session);
+    ASSERT_TRUE(backup.backUpTo(folder.path()));
+    const QString lock = QDir(folder.path()).filePath("TALVO.LCK");
+    QFile::remove(lock);
+    ASSERT_TRUE(QFile::link(QDir(dataPath()).filePath("TRAN.DBF"), lock));
+    dialogs.takeShown();
+    session.closeTables();
+    const QStringList books = contentsOf(dataPath());
+    const QStringList kept = contentsOf(folder.path());
+    EXPECT_FALSE(backup.restoreFrom(folder.path()));
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("TALVO.LCK is a link to " + dataPath().toStdString() +
+                                                        "/TRAN.DBF, and a backup's files must be files of their own."));
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("No files have been restored"));
+    EXPECT_EQ(contentsOf(dataPath()), books);
+    EXPECT_EQ(contentsOf(folder.path()), kept);
+    EXPECT_TRUE(QFileInfo(lock).isSymLink());
+}
+
 TEST_F(CopyTargetsTest, AFolderNameThatWouldTurnAroundOrBreakWhereItIsShownIsRefused)
 {
     const QString mine = QDir(programPath()).filePath("Back");
