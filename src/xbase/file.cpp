@@ -52,9 +52,18 @@ void skipDiskSyncs(bool skip)
     syncsSkipped = skip;
 }
 
+// The names made this way are the program's own, also in a folder that others write in: a link laid at one, or
+// another name of a file laid there, would lead the write into that file.
 int Disk::create(const QString& path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat status {};
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && (!S_ISREG(status.st_mode) || status.st_nlink > 1)) {
+        ::close(descriptor);
+        errno = S_ISREG(status.st_mode) ? EMLINK : EINVAL;
+        return -1;
+    }
+    return descriptor;
 }
 
 int Disk::createNew(const QString& path)

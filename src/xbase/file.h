@@ -21,6 +21,7 @@ class Disk {
 public:
     virtual ~Disk() = default;
 
+    /// Never through a link at `path`, nor into a file that has another name as well or is not a plain file.
     virtual int create(const QString& path);
     /// Only where nothing lies at `path`, not even a link.
     virtual int createNew(const QString& path);

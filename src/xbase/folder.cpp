@@ -68,6 +68,11 @@ void Folder::openLockFile()
     ++era_;
     if (!QFileInfo(path_).isDir()) fail(TableFault::NotFound, path_);
     const QString path = pathIn(path_, lockFileName);
+    // The journal is written into it, so a link laid at its name would lead the journal into another file.
+    if (QFileInfo(path).isSymLink())
+        throw TableError(
+            TableFault::InputOutput,
+            QString("File '%1' is a link, and the lock file of a folder must be a file of its own.").arg(path));
     if (QFileInfo::exists(path)) {
         lockFile_ = File::open(path);
     } else if (QFileInfo(path_).isWritable()) {

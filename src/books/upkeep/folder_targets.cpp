@@ -30,6 +30,10 @@ QString shown(const QString& folder)
 
 std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const QString& folder, const QString& making)
 {
+    // The name is shown in every message of the tool that makes the copy, and in the backup's note.
+    if (nameHoldsControlCharacter(folder))
+        return QString("You cannot %1 %2: its name holds a control character and cannot be used.")
+            .arg(making, shown(folder));
     const std::optional<QString> landing = landingOf(QDir(folder).absolutePath());
     if (!landing) return QString("%1 leads through too many links and cannot be used.").arg(shown(folder));
     const QString target = QDir::cleanPath(*landing);

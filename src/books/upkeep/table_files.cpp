@@ -174,7 +174,10 @@ bool isSameFolder(const QString& a, const QString& b)
         const QDir folder(path);
         return folder.exists() ? folder.canonicalPath() : QDir::cleanPath(folder.absolutePath());
     };
-    return resolved(a).compare(resolved(b), Qt::CaseInsensitive) == 0;
+    if (resolved(a).compare(resolved(b), Qt::CaseInsensitive) == 0) return true;
+    // One folder under two paths that no link joins, as a share mounted in two places shows it.
+    const std::optional<Identity> first = identityOf(a);
+    return first && first == identityOf(b);
 }
 
 bool isSameFile(const QString& a, const QString& b)

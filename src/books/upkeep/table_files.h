@@ -16,7 +16,8 @@ struct Workplace;
 /// The names of its ".DBF" files, sorted.
 QStringList tableFilesIn(const QString& folder);
 
-/// Whether both paths name one folder, be it through a link or in other capitals.
+/// Whether both paths name one folder, be it through a link, in other capitals or under a second path to the folder
+/// itself (a share mounted in two places).
 bool isSameFolder(const QString& a, const QString& b);
 
 /// Whether both paths reach one existing file, by whatever name or link.

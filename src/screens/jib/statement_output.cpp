@@ -43,11 +43,8 @@ bool mayWriteCopy(const frm& form, const QString& path, const QString& question)
         form.dialogs().warn(*refusal);
         return false;
     }
-    const std::optional<QString> existing = existingUserFile(path);
-    if (!existing) return true;
-    if (!form.dialogs().ask(question)) return false;
-    QFile::remove(*existing);
-    return true;
+    // The file is replaced when the copy is written, and stays as it is until then: the copy may never be made.
+    return !existingUserFile(path) || form.dialogs().ask(question);
 }
 
 void PagesCopy::add(const QStringList& pages)

@@ -28,7 +28,8 @@ void putOutPages(frm& form, const QStringList& pages, ReportMode mode, const QSt
 bool isCopyNameValid(const frm& form, const QString& name);
 
 /// Whether the copy at `path` may be written: a name that the gate for the files that the user names refuses is
-/// refused in words, and one that is there already is asked about with `question` and, on Yes, taken away.
+/// refused in words, and one that is there already, in any letter case, is asked about with `question`. On Yes it is
+/// left as it is until the copy takes its place.
 bool mayWriteCopy(const frm& form, const QString& path, const QString& question);
 
 /// The copy of a run's pages that the user names: each part is added at its end, and the whole is written again

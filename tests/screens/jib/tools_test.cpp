@@ -292,6 +292,33 @@ TEST_F(StatementTools, TheSuspenseDetailsPdfNeverReachesAFileOfTheBooks)
     EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
 }
 
+// The question is asked when the name is typed, long before the detail is written, if it is at all.
+TEST_F(StatementTools, AnEarlierDetailIsKeptUntilTheNewOneTakesItsPlace)
+{
+    suspend();
+    putFile(dataPath() + "/Held.pdf", "%PDF my earlier detail");
+    const QString report = "Other Reports > Non-Released Suspense";
+    open(report);
+    choose("Report Type", "Detail");
+    tick("Save As PDF");
+    type("File Name", "held");
+    expectMessage("This file already exists, do you want to overwrite it.", Yes);
+    choose("Report Type", "Summary");
+    printed();
+    EXPECT_EQ(fileContent(dataPath() + "/Held.pdf"), "%PDF my earlier detail");
+
+    open(report);
+    choose("Report Type", "Detail");
+    tick("Save As PDF");
+    type("File Name", "held");
+    expectMessage("This file already exists, do you want to overwrite it.", Yes);
+    press("View");
+    press("Close");
+    expectMessage("Finished Printing to File.");
+    EXPECT_THAT(pdfText(dataPath() + "/Held.pdf").toStdString(), HasSubstr("300.00"));
+    EXPECT_EQ(QDir(dataPath()).entryList({"held.pdf"}, QDir::Files, QDir::Name), QStringList{"Held.pdf"});
+}
+
 TEST_F(StatementTools, ReleasedSuspenseIsPrintedOnceTheSanityCheckIsPassed)
 {
     suspend();

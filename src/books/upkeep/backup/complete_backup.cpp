@@ -7,7 +7,6 @@
 #include "data/table_access.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <map>
@@ -19,6 +18,7 @@ namespace {
 
 constexpr char lastFolderFile[] = "BAKUPDIR.TXT";
 constexpr char noteFile[] = "BAKDATA.TXT";
+constexpr char lockFileName[] = "TALVO.LCK";
 constexpr QChar noteSeparator{1};
 constexpr qint64 spareBytes = 50'000;
 
@@ -29,24 +29,29 @@ QString readNote(const QString& folder, const char* name)
     return file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.readAll()).trimmed() : QString();
 }
 
-/// The backup is good without its notes, so one that cannot be written is only missing.
+/// The backup is good without its notes, so one that cannot be written is only missing. The note takes the place of
+/// its name, so that a link laid there in a folder that others write in is replaced, never written through.
 void writeNote(const QString& folder, const char* name, const QString& text)
 {
-    QSaveFile file(pathIn(folder, name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QFile::encodeName(text)) < 0 || !file.commit())
-        QFile::remove(file.fileName());
+    const QString path = pathIn(folder, name);
+    try {
+        replaceWhole(path, QFile::encodeName(text).toStdString());
+    } catch (const Error&) {
+        QFile::remove(path);
+    }
 }
 
 /// Why the files of the backup in `folder` may not be restored into `books`, found before any of them is opened, which
 /// would lay a lock file there: a table, memo or index that is a link, or another name of a file of the books, which
-/// the restore would copy over itself; or two tables whose names differ in letter case only, either of which could
-/// be taken for the table.
+/// the restore would copy over itself, and so the folder's lock file, which a read of its tables opens and may write;
+/// or two tables whose names differ in letter case only, either of which could be taken for the table.
 std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString& books)
 {
     const QFileInfoList kept = QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     std::map<QString, QString> byCapitals;
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (!isTableFile(entry.fileName())) continue;
+        if (!isTableFile(entry.fileName()) && entry.fileName().compare(lockFileName, Qt::CaseInsensitive) != 0)
+            continue;
         const QString shown = QDir::toNativeSeparators(visibly(entry.filePath()));
         if (entry.isSymLink())
             return QString("%1 is a link to %2, and a backup's files must be files of their own.")
