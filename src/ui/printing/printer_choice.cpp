@@ -39,6 +39,7 @@ public:
         form_->addRow(buttons);
         // Enter prints wherever the focus is; only a button in the dialog can be its default.
         buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+        buttons->button(QDialogButtonBox::Cancel)->setText("&Cancel");
         print->setDefault(true);
         form_->setSizeConstraint(QLayout::SetFixedSize);
 

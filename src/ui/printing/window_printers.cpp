@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -81,6 +82,8 @@ void WindowPrinters::showText(const QString& title, const QString& text)
     view->document()->setDocumentMargin(view->fontMetrics().horizontalAdvance(QString(2, '0')));  // As paper has.
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    // Its letter, as the preview of a report has one: Alt+C closes beside Escape.
+    buttons->button(QDialogButtonBox::Close)->setText("&Close");
     QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(view);

@@ -173,6 +173,20 @@ TEST_F(Reconciliation, ThePreviewPrintsAndClosesByTheLettersOfItsButtons)
     EXPECT_FALSE(isOpen("Print Preview"));
 }
 
+// The Print dialog over the preview cancels by its own letter, and the preview stays.
+TEST_F(Reconciliation, ThePrintDialogOverThePreviewCancelsByItsLetter)
+{
+    begin();
+    runStep(1);
+    ASSERT_EQ(caption(), "Print Preview");
+    key("Ctrl+P");
+    ASSERT_EQ(caption(), "Print");
+    key("Alt+C");
+    EXPECT_EQ(caption(), "Print Preview");
+    key("Alt+C");
+    EXPECT_FALSE(isOpen("Print Preview"));
+}
+
 TEST_F(Reconciliation, VoidChargesAndInterestCountInNeitherProof)
 {
     Bank(session).addCharge({"01", "10100", "76160", today, 15.37_d});

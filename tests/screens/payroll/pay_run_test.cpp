@@ -74,6 +74,27 @@ TEST_F(PayRunScreens, AViewedRunIsShownAndLeavesTheSameRowsForTheUpdate)
     EXPECT_EQ(session.table(paytran::table).count(), 9);
 }
 
+// The view of the checks closes by the letter of its Close, as the preview of a report does, and the run goes on.
+TEST_F(PayRunScreens, TheViewOfTheChecksClosesByTheLetterOfItsClose)
+{
+    enterHours("01", "40");
+    press("Save");
+    press("Close");
+    menu("Payroll > Print Checks");
+    type("Checking G/L Account", "10100");
+    tick("Select All");
+    press("View");
+    expectMessage("Total Checks required = 1", Yes);
+    type("Enter Beginning Check Number", "1001");
+    press("OK");
+    expectMessage("Printing Payroll Checks", Yes);
+    ASSERT_EQ(caption(), "Print Preview");
+    key("Alt+C");
+    expectMessage("Print Again?", No);
+    expectMessage("Check Register", No);
+    expectMessage("UPDATE the Payroll checks now?", No);
+}
+
 TEST_F(PayRunScreens, AYearOfChecksWorkedOnOneWorkingDateIsWithheldAsDayByDayAndStopsAtTheMaximum)
 {
     // A wage base of 1,000.00: 62.00 of Social Security at most. The working date stays January 1st while the
