@@ -4,6 +4,7 @@
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
+#include "books/payroll/payroll_accounts.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
@@ -22,20 +23,26 @@ namespace {
 
 /// The year's accruals and payments on the unemployment tax account. An accrual is posted when the quarter's
 /// taxes are, often early in the month after, so the window runs February to January and January counts in the
-/// quarter before it.
+/// quarter before it. The quarterly run's accruals bear their own description, which follows them to an account that
+/// the settings named before a change; on the account named now, one of the state tax's is from before it was the
+/// federal tax's.
 void addLedger(DataSession& session, const QString& comp, const QString& account, Form940& form)
 {
     if (isBlank(account)) return;
-    const Cursor rows = session.query(Sql{R"(select cd, doctype, trandt, gltranamt from tran where ?)",
-                                          tran::comp == comp && tran::glnum == account &&
+    const Condition moved = tran::desc == futaAccrual && tran::cd == side::credit &&
+                            tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee;
+    const Cursor rows = session.query(Sql{R"(select glnum, cd, doctype, "desc", trandt, gltranamt from tran where ?)",
+                                          tran::comp == comp && (tran::glnum == account || moved) &&
                                               tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
                                               within(tran::trandt, QDate(form.year, 2, 1), QDate(form.year + 1, 1, 31))}
                                           .typed({tran::gltranamt, tran::trandt, tran::doctype}));
     for (const Record& row : rows) {
-        const bool accrual = row[tran::doctype] == DocType::StateTaxWithheld;
+        const bool here = row[tran::glnum] == account;
+        const bool accrued = row[tran::doctype] == DocType::StateTaxWithheld;
+        const QString desc = row[tran::desc].trimmed().toUpper();
         const QDate day = row[tran::trandt];
-        if (row[tran::cd] == side::debit && !accrual) form.deposited += row[tran::gltranamt];
-        if (row[tran::cd] == side::credit && accrual)
+        if (here && row[tran::cd] == side::debit && !accrued) form.deposited += row[tran::gltranamt];
+        if (row[tran::cd] == side::credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual))
             form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
     }
 }

@@ -9,6 +9,10 @@
 
 namespace talvo {
 
+/// The descriptions of the quarterly accruals of the unemployment taxes, which tell each wherever its account moves.
+inline const QString futaAccrual = "P/R TOT FEDERAL FUTA TAX";
+inline const QString sutaAccrual = "P/R TOT STATE SUTA TAX";
+
 struct PayrollKind {
     Column<QString> account;  ///< Of `INSTALL`.
     Column<Decimal> quarter;  ///< Of `QTRYTD`.

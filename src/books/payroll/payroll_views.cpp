@@ -4,6 +4,7 @@
 #include "books/mods/m_employees.h"
 #include "books/mods/m_invoice.h"
 #include "books/payroll/employee_view.h"
+#include "books/payroll/payroll_accounts.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
@@ -150,7 +151,7 @@ bool b_Employees::updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& tr
     if (!invoice_) invoice_ = std::make_unique<Invoice>(session());
     Transaction posting{session()};
     invoice_->startDocument();
-    const auto post = [&](const Decimal& amount, const char* desc, const Column<QString>& liability,
+    const auto post = [&](const Decimal& amount, const QString& desc, const Column<QString>& liability,
                           const Column<QString>& expense) {
         if (amount.isZero()) return;
         Record row = invoice_->getNewTran(DocType::StateTaxWithheld);
@@ -161,8 +162,8 @@ bool b_Employees::updateFutaSutaToTran(const Cursor& wagesTaxes, const QDate& tr
         invoice_->postRow(row.set(tran::glnum, settings[expense]).set(tran::cd, side::debit).set(tran::is_offset, true),
                           RowRole::Offset);
     };
-    post(futa, "P/R TOT FEDERAL FUTA TAX", install::futagl, install::cofutagl);
-    post(suta, "P/R TOT STATE SUTA TAX", install::sutagl, install::cosutagl);
+    post(futa, futaAccrual, install::futagl, install::cofutagl);
+    post(suta, sutaAccrual, install::sutagl, install::cosutagl);
     posting.commit();
     return true;
 }

@@ -1,5 +1,5 @@
 // Random payroll years whose books hold more than their checks: pay brought in with or without its tax, the
-// employee's Social Security and Medicare and the federal tax moved to other accounts, a withdrawn posting, runs
+// taxes, deductions and unemployment taxes moved to other accounts once or twice, a withdrawn posting, runs
 // updated after their checks' day and leavers made inactive before their quarter's run. Each quarter's run follows
 // its last check.
 #include "random_payroll_year.h"
@@ -34,7 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
              .accountChanged = 4,
              .withdrawal = true,
              .lateUpdates = true,
-             .inactive = true}),
+             .inactive = true},
+        // Every tax, the pre-tax deductions, a deduction and the unemployment taxes moved twice, the second time
+        // half way through a quarter and onto accounts that other kinds used before.
+        Case{.seed = 523, .preTax = true, .employees = 6, .accountChanged = 2, .movedAgain = 3, .withdrawal = true},
+        Case{.seed = 9041,
+             .preTax = true,
+             .employees = 7,
+             .takenOver = 2,
+             .broughtInTaxed = true,
+             .accountChanged = 3,
+             .movedAgain = 4,
+             .lateUpdates = true,
+             .inactive = true},
+        Case{.seed = 77, .preTax = false, .employees = 5, .depositor = 1, .movedAgain = 2}),
     [](const testing::TestParamInfo<Case>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace

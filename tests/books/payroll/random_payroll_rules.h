@@ -69,8 +69,7 @@ struct Check {
     Decimal futaExempt;                          ///< The section 125 plan's deduction, which no unemployment tax is on.
     Decimal futaWages;                           ///< Of the first 7,000.00 of the year.
     bool broughtIn = false;                      ///< Pay history alone: the ledger has none of its tax.
-    bool oldAccount = false;  ///< Its tax went to the accounts used before the change, where the ledger keeps it.
-    bool withdrawn = false;   ///< The employee's Social Security posting was withdrawn from the ledger.
+    bool withdrawn = false;  ///< The employee's Social Security posting was withdrawn from the ledger.
 
     /// The employee's Social Security as the ledger holds it, on whichever account it was posted to.
     Decimal employeeSocialSecurity() const { return withdrawn ? Decimal() : socialSecurity.employee; }
@@ -195,11 +194,15 @@ struct Case {
     int takenOver = 0;            ///< The first quarter that the program pays; the pay before it is brought in.
     bool broughtInTaxed = false;  ///< That pay's Social Security and Medicare are posted to the ledger beside it.
     int accountChanged = 0;       ///< From this quarter the employee's taxes go to other accounts.
+    int movedAgain = 0;           ///< Half way through this quarter they move onto accounts that others used.
     bool withdrawal = false;      ///< One check's employee Social Security is withdrawn from the ledger.
     bool lateUpdates = false;     ///< Runs are updated on a later day of their quarter, or tried in the next one.
     bool inactive = false;        ///< Who leaves is made inactive after his last check, before the quarter's run.
 
-    bool quarterByQuarter() const { return takenOver || accountChanged || withdrawal || lateUpdates || inactive; }
+    bool quarterByQuarter() const
+    {
+        return takenOver || accountChanged || movedAgain || withdrawal || lateUpdates || inactive;
+    }
 };
 
 inline void PrintTo(const Case& year, std::ostream* out)
@@ -210,6 +213,7 @@ inline void PrintTo(const Case& year, std::ostream* out)
         *out << ", paid from quarter " << year.takenOver << (year.broughtInTaxed ? " with" : " without")
              << " the tax brought in";
     if (year.accountChanged) *out << ", tax accounts changed in quarter " << year.accountChanged;
+    if (year.movedAgain) *out << ", moved onto others' accounts in quarter " << year.movedAgain;
     if (year.withdrawal) *out << ", a withdrawn posting";
     if (year.lateUpdates) *out << ", late updates";
     if (year.inactive) *out << ", inactive leavers";

@@ -4,8 +4,8 @@
 // Schedule B, the quarter's FUTA accrual and the Form 940.
 //
 // The books may also hold what a company's year brings: pay brought in from elsewhere without its tax, the
-// employee's Social Security and Medicare and the federal tax posted to other accounts from a quarter on, a withdrawn
-// posting, runs updated days after their checks, and employees made inactive after their last check.
+// taxes, deductions and unemployment taxes posted to other accounts from a quarter on and again mid-quarter, a
+// withdrawn posting, runs updated days after their checks, and employees made inactive after their last check.
 #pragma once
 
 #include "books/ledger/posting.h"
@@ -53,10 +53,7 @@ protected:
                 {glmhed::frm941bx15, GetParam().depositor}},
                glmhed::compnum == "01");
         change(install::table, {{install::usepreded, GetParam().preTax ? "Y" : "N"}});
-        addAccount(otherFicaAccount);
-        addAccount(otherFederalTaxAccount);
-        addAccount(otherMedicareAccount);
-        firstFicaAccount_ = session.table(install::table).read(1)[install::empficagl];
+        for (const auto& [setting, account] : firstMove) addAccount(account);
     }
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -151,10 +148,12 @@ protected:
                 : rounded(check.socialSecurityWages * socialSecurityRate);
         check.medicare = {medicare + (check.overThreshold * additionalMedicareRate).truncate(2), medicare};
         const Record settings = session.table(install::table).read(1);
-        for (const auto& [account, amount] : {std::pair(install::empficagl, check.socialSecurity.employee),
-                                              {install::coficagl, check.socialSecurity.company},
-                                              {install::empmedgl, check.medicare.employee},
-                                              {install::comedgl, check.medicare.company}}) {
+        // Under the correction's own descriptions, which tell each kind wherever its account moves later.
+        for (const auto& [account, amount, desc] :
+             {std::tuple(install::empficagl, check.socialSecurity.employee, "Adjustment to Emp Fica"),
+              {install::coficagl, check.socialSecurity.company, "Adjustment to Co. Fica"},
+              {install::empmedgl, check.medicare.employee, "Adjustment to Emp Medicare"},
+              {install::comedgl, check.medicare.company, "Adjustment to Co. Medicate"}}) {
             if (amount.isZero()) continue;
             const int key = getKey(session, tran::table.name);
             addRow(tran::table, {{tran::tran_id, key},
@@ -168,7 +167,7 @@ protected:
                                  {tran::glnum, settings[account]},
                                  {tran::cd, side::credit},
                                  {tran::gltranamt, amount},
-                                 {tran::desc, "Brought in"},
+                                 {tran::desc, desc},
                                  {tran::trandt, check.posted}});
         }
     }
@@ -254,14 +253,18 @@ protected:
         return employees.updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
     }
 
-    /// From here on the employees' Social Security and Medicare and the federal tax go to other accounts, as the
-    /// settings alone are changed: what was posted before stays where it was.
-    void changeAccount()
+    /// From here on each tax, the pre-tax deductions, a deduction and the unemployment taxes go to other accounts,
+    /// as the settings alone are changed: what was posted before stays where it was.
+    void changeAccount() { moveTo(firstMove); }
+
+    /// From here on each of them goes to an account that another kind used before.
+    void moveAgain() { moveTo(secondMove); }
+
+    void moveTo(const std::vector<std::pair<Column<QString>, QString>>& accounts)
     {
-        change(install::table, {{install::empficagl, otherFicaAccount},
-                                {install::empmedgl, otherMedicareAccount},
-                                {install::fedtaxgl, otherFederalTaxAccount}});
-        for (Check& check : checks_) check.oldAccount = !check.broughtIn;
+        Record settings = session.table(install::table).read(1);
+        for (const auto& [setting, account] : accounts) settings.set(setting, account);
+        session.table(install::table).update(settings);
     }
 
     /// Withdraws from the ledger the employee's Social Security of the check last paid that withheld any.
@@ -271,10 +274,10 @@ protected:
             return !paid.broughtIn && !paid.withdrawn && paid.socialSecurity.employee > Decimal();
         });
         if (check == checks_.rend()) return;
-        const QString account = accountChanged_ && !check->oldAccount ? otherFicaAccount : firstFicaAccount_;
-        Cursor rows = session.select(tran::table, tran::reference == check->enumb && tran::glnum == account &&
-                                                      tran::trandt == check->posted &&
-                                                      tran::gltranamt == check->socialSecurity.employee && isLive());
+        Cursor rows =
+            session.select(tran::table, tran::reference == check->enumb && tran::desc == "P/R Tot Employee FICA" &&
+                                            tran::trandt == check->posted &&
+                                            tran::gltranamt == check->socialSecurity.employee && isLive());
         ASSERT_EQ(rows.size(), 1u);
         Record row = rows[0];
         withdraw(row);
@@ -301,6 +304,12 @@ protected:
             if (GetParam().accountChanged == quarterOf(paid) && !accountChanged_) {
                 changeAccount();
                 accountChanged_ = true;
+            }
+            // Half way through its quarter, with runs before and after it.
+            if (GetParam().movedAgain == quarterOf(paid) && !movedAgain_ && (paid.month() - 1) % 3 >= 1 &&
+                paid.day() >= 15) {
+                moveAgain();
+                movedAgain_ = true;
             }
             std::vector<Check> paidNow;
             for (const Worker* worker : due) {
@@ -422,23 +431,35 @@ protected:
         EXPECT_EQ(boxes.ssTax, employeeShare);
         EXPECT_EQ(boxes.medWages, sum.medicareWages);
         EXPECT_EQ(boxes.medTax, sum.medicare.employee);
+        // Box 12: the retirement plan's deduction (code D) and the section 125 plan's, on whatever account.
+        EXPECT_EQ(boxes.codeD, sum.total - sum.futaExempt - sum.federalWages);
+        EXPECT_EQ(boxes.caf, sum.futaExempt);
     }
 
-    /// The W-2 run warns of box 4 and box 6 just where the ledger lacks tax on his pay: pay brought in without
-    /// it, or a withdrawn share.
+    /// The W-2 run warns of box 4 and box 6 just where they are off the rates on boxes 3 and 5 by more than a cent
+    /// for each of his checks, and box 6 a cent more for each check past the Additional Medicare threshold: as where
+    /// the ledger lacks tax on his pay, brought in without it or withdrawn.
     void expectW2Warnings(const Cursor& year)
     {
         QStringList lacking;
         for (const Worker& worker : workers_) {
             const QString name = "EMPLOYEE " + worker.enumb;
-            bool socialSecurity = false, medicare = false;
+            Check sum;
+            Decimal socialSecurity;
+            int checks = 0, pastThreshold = 0;
             for (const Check& check : checks_) {
                 if (check.enumb != worker.enumb) continue;
-                socialSecurity |= (check.broughtIn && check.socialSecurityWages > 0) || check.withdrawn;
-                medicare |= check.broughtIn && check.medicareWages > 0;
+                sum += check;
+                socialSecurity += check.employeeSocialSecurity();
+                checks += !check.total.isZero();
+                pastThreshold += check.overThreshold > 0;
             }
-            if (socialSecurity) lacking << name + ": box 4";
-            if (medicare) lacking << name + ": box 6";
+            if (sum.total.isZero()) continue;
+            const Decimal rounding = cents(std::max(checks, 1));
+            const Decimal ruled = std::min(sum.socialSecurityWages, wageBase) * socialSecurityRate;
+            const Decimal medicare = sum.medicareWages * medicareRate + sum.overThreshold * additionalMedicareRate;
+            if ((socialSecurity - ruled).abs() > rounding) lacking << name + ": box 4";
+            if ((sum.medicare.employee - medicare).abs() > rounding + cents(pastThreshold)) lacking << name + ": box 6";
         }
         RecordingPrinters printers;
         OldPrint oprint(session, printers);
@@ -564,9 +585,18 @@ protected:
         expectForm940(year);
     }
 
-    inline static const QString otherFicaAccount = "22101";
-    inline static const QString otherFederalTaxAccount = "22121";
-    inline static const QString otherMedicareAccount = "22106";
+    /// The first change: each to an account of its own that nothing used before.
+    inline static const std::vector<std::pair<Column<QString>, QString>> firstMove{
+        {install::empficagl, "22101"}, {install::empmedgl, "22106"}, {install::fedtaxgl, "22121"},
+        {install::coficagl, "22111"},  {install::comedgl, "22116"},  {install::dedpre1gl, "23335"},
+        {install::dedpre2gl, "23345"}, {install::ded1gl, "22131"},   {install::futagl, "22127"},
+        {install::sutagl, "22128"}};
+    /// The second: each onto an account that another kind used first, or until this change.
+    inline static const std::vector<std::pair<Column<QString>, QString>> secondMove{
+        {install::fedtaxgl, "22100"},  {install::empficagl, "22120"}, {install::empmedgl, "22110"},
+        {install::coficagl, "22105"},  {install::comedgl, "22121"},   {install::dedpre1gl, "23344"},
+        {install::dedpre2gl, "23334"}, {install::ded1gl, "22101"},    {install::futagl, "22126"},
+        {install::sutagl, "22125"}};
     std::vector<Worker> workers_;
     std::vector<Check> checks_;
 
@@ -577,8 +607,8 @@ private:
     int nextCheck_ = 1001;
     int closed_ = 0;  ///< The last quarter whose run was held.
     bool accountChanged_ = false;
+    bool movedAgain_ = false;
     bool withdrew_ = false;
-    QString firstFicaAccount_;
 };
 
 }  // namespace talvo::random_payroll
