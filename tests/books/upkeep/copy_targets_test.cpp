@@ -37,7 +37,7 @@ protected:
         if (mounted_) ASSERT_EQ(::umount(QFile::encodeName(alias()).constData()), 0);
     }
 
-    QString alias() const { return other_.filePath("Shared"); }
+    QString alias() const { return other_.filePath("Mounted"); }
 
     /// Every file of the books with its bytes.
     QStringList books() const
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SameFolderTest, TheBooksUnderASecondPathAreTheBooks)
 {
-    for (const QString& path : {alias(), alias() + "/", alias() + "/./", other_.filePath("Shared/../Shared")})
+    for (const QString& path : {alias(), alias() + "/", alias() + "/./", other_.filePath("Mounted/../Mounted")})
         EXPECT_TRUE(isSameFolder(path, dataPath())) << path.toStdString();
     EXPECT_FALSE(isSameFolder(other_.path(), dataPath()));
 }
