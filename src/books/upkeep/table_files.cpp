@@ -251,6 +251,19 @@ bool isBooksFile(const QString& name)
     return QDir::match(others, file.fileName());
 }
 
+std::optional<QString> refusalOfBooksPlace(const QString& target, const QString& what)
+{
+    const QString shown = QDir::toNativeSeparators(visibly(target));
+    if (nameHoldsControlCharacter(target))
+        return QString("The file name %1 holds a control character and cannot be used.").arg(shown);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(target).constData(), &status) != 0) return std::nullopt;
+    if (S_ISLNK(status.st_mode)) return QString("%1 is a link, and %2 is not written through one.").arg(shown, what);
+    if (!S_ISREG(status.st_mode)) return QString("%1 is not a plain file and cannot be written over.").arg(shown);
+    if (status.st_nlink > 1) return QString("%1 is also another file's name and cannot be written over.").arg(shown);
+    return std::nullopt;
+}
+
 std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path)
 {
     if (nameHoldsControlCharacter(path))

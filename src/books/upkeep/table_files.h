@@ -53,6 +53,12 @@ QString visibly(const QString& path);
 /// the way is changed meanwhile.
 std::optional<QString> landingOf(const QString& path);
 
+/// Why a file that the user names among the books' own files (`what`: a saved E-File, a stored statement) may not
+/// take the place of `target`, or nothing when it may. Such a file takes the place of the name itself, so what is
+/// refused is what that place would lead another writer to: a link, a file with another name as well, or what is
+/// not a plain file.
+std::optional<QString> refusalOfBooksPlace(const QString& target, const QString& what);
+
 /// Why a file whose name came from outside may not be written at `path`, or nothing when it may. The path is
 /// resolved as the system resolves it, through every link and "..", to the file that a write would reach (for one
 /// yet to be made, in its nearest existing folder); that file is refused when it is a file of the books

@@ -4,10 +4,10 @@
 #include "books/mods/m_jib.h"
 #include "books/statements/opupd.h"
 #include "books/statements/statement_files.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/install.h"
 #include "catalogue/statement_options.h"
 #include "screens/jib/run_summary.h"
-#include "ui/app/user_files.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
 

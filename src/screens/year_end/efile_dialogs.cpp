@@ -1,4 +1,5 @@
 #include "screens/year_end/efile_dialogs.h"
+#include "books/upkeep/table_files.h"
 
 #include "base/error.h"
 #include "base/paths.h"

@@ -1,4 +1,5 @@
 #include "books/efile/wage_filer.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/maginfo.h"
 #include "screen_support/screen_test.h"
@@ -7,7 +8,6 @@
 #include "support/files.h"
 #include "support/pdf.h"
 #include "ui/app/task_manager.h"
-#include "ui/app/user_files.h"
 
 #include <unistd.h>
 
