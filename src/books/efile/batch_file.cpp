@@ -1,7 +1,7 @@
 #include "books/efile/batch_file.h"
 
 #include "base/error.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
 
 namespace talvo {
 namespace {

@@ -1,8 +1,8 @@
 #include "books/efile/magnetic_media.h"
 
 #include "base/error.h"
-#include "books/upkeep/outside_file.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/outside_file.h"
 #include "catalogue/maginfo.h"
 
 #include <QFileInfo>

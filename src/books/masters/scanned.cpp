@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "catalogue/scanned.h"
 #include "xbase/directory.h"
 

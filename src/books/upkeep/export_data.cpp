@@ -1,8 +1,8 @@
 #include "books/upkeep/export_data.h"
 
 #include "base/dates.h"
-#include "books/upkeep/outside_file.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/outside_file.h"
 #include "catalogue/catalogue.h"
 #include "data/row_filter.h"
 #include "data/table_access.h"

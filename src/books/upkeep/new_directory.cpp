@@ -2,6 +2,7 @@
 
 #include "base/codes.h"
 #include "base/paths.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/invnum.h"

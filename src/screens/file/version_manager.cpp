@@ -1,7 +1,7 @@
 #include "screens/file/version_manager.h"
 
 #include "base/paths.h"
-#include "books/upkeep/outside_file.h"
+#include "books/upkeep/gate/outside_file.h"
 #include "catalogue/wwwdata.h"
 #include "data/workplace.h"
 #include "outside/http.h"

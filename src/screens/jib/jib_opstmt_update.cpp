@@ -4,7 +4,7 @@
 #include "books/mods/m_jib.h"
 #include "books/statements/opupd.h"
 #include "books/statements/statement_files.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "catalogue/install.h"
 #include "catalogue/statement_options.h"
 #include "screens/jib/run_summary.h"

@@ -3,8 +3,8 @@
 
 #include "base/paths.h"
 #include "books/upkeep/backup/payroll_restore.h"
-#include "books/upkeep/folder_targets.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/folder_targets.h"
 #include "ui/app/folders.h"
 #include "ui/app/secure_manager.h"
 #include "ui/screen.h"

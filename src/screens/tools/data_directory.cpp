@@ -2,7 +2,7 @@
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
 #include "books/upkeep/data_check.h"
-#include "books/upkeep/folder_targets.h"
+#include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/users.h"

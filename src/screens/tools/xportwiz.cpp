@@ -1,8 +1,8 @@
 // The Export Wizard: a table and its fields, up to four conditions, up to three sort fields, then the file.
 #include "base/error.h"
 #include "books/upkeep/export_data.h"
-#include "books/upkeep/outside_file.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/outside_file.h"
 #include "data/table_access.h"
 #include "ui/controls/grid.h"
 #include "ui/screen.h"

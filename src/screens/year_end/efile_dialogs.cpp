@@ -1,5 +1,5 @@
 #include "screens/year_end/efile_dialogs.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
 
 #include "base/error.h"
 #include "base/paths.h"

@@ -1,6 +1,6 @@
 #include "ui/app/user_files.h"
 
-#include "books/upkeep/outside_file.h"
+#include "books/upkeep/gate/outside_file.h"
 #include "ui/app/application.h"
 
 namespace talvo {

@@ -1,6 +1,6 @@
 // The files that the user names in a field or a file dialog: each is judged by the one gate for names from outside
 // before a dialog asks about it, and written through it. Those that live among the books' own files are judged by
-// `refusalOfBooksPlace` of books/upkeep/table_files.h.
+// `refusalOfBooksPlace` of books/upkeep/gate/file_targets.h.
 #pragma once
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "books/upkeep/backup/complete_backup.h"
-#include "books/upkeep/folder_targets.h"
+#include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
-#include "books/upkeep/table_files.h"
 
 #include "support/test_books.h"
 
@@ -25,16 +25,23 @@ protected:
         if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             GTEST_SKIP() << "no mount namespace of the test's own can be made here";
         ASSERT_TRUE(QDir().mkpath(alias()));
-        if (::mount(QFile::encodeName(dataPath()).constData(), QFile::encodeName(alias()).constData(), nullptr, MS_BIND,
-                    nullptr) != 0)
-            GTEST_SKIP() << "no folder can be mounted here";
-        mounted_ = true;
+        if (!mount(dataPath(), alias())) GTEST_SKIP() << "no folder can be mounted here";
     }
 
     void TearDown() override
     {
         // Before the temporary folder is removed, which would otherwise empty the books through it.
-        if (mounted_) ASSERT_EQ(::umount(QFile::encodeName(alias()).constData()), 0);
+        for (const QString& at : mounted_) ASSERT_EQ(::umount(QFile::encodeName(at).constData()), 0);
+    }
+
+    /// Mounts `folder` a second time, at `at`, until the test ends.
+    bool mount(const QString& folder, const QString& at)
+    {
+        if (::mount(QFile::encodeName(folder).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND,
+                    nullptr) != 0)
+            return false;
+        mounted_.prepend(at);
+        return true;
     }
 
     QString alias() const { return other_.filePath("Mounted"); }
@@ -54,7 +61,7 @@ protected:
     }
 
     QTemporaryDir other_;
-    bool mounted_ = false;
+    QStringList mounted_;
 };
 
 TEST_F(SameFolderTest, TheBooksUnderASecondPathAreTheBooks)
@@ -79,6 +86,41 @@ TEST_F(SameFolderTest, NoCopyOfTheBooksIsMadeOverThemUnderASecondPath)
                     testing::HasSubstr("The new directory cannot be the current Data Directory."));
         EXPECT_EQ(books(), before);
     }
+}
+
+// The program folder mounted a second time as well, and the archive folders, made or not, reached through either.
+TEST_F(SameFolderTest, TheProgramAndTheArchiveFoldersUnderASecondPathAreRefusedAsCopyTargets)
+{
+    const QString program = other_.filePath("Program");
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(mount(programPath(), program));
+    ASSERT_TRUE(QDir().mkpath(dataPath() + "/AutoBack"));
+    constexpr char making[] = "make a backup to";
+    const std::pair<QString, const char*> refused[] = {
+        {program, "the same directory that your programs are installed"},
+        {program + "/", "the same directory that your programs are installed"},
+        {alias() + "/AutoBack", "holds the backups of your data files"},
+        {alias() + "/autoback/Today", "holds the backups of your data files"},
+        // Not made yet: judged by the folder that holds it, which is the books under another path.
+        {alias() + "/SysOpRestore", "holds the backups of your data files"},
+        {alias() + "/RevTotStubBack/Later", "holds the backups of your data files"},
+        {program + "/Books/SysBack", "holds the backups of your data files"},
+    };
+    for (const auto& [folder, says] : refused) {
+        SCOPED_TRACE(folder.toStdString());
+        const std::optional<QString> refusal = refusalOfFolderTarget(workplace, folder, making);
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr(says));
+        if (QFileInfo(folder).isDir())
+            EXPECT_EQ(refusalOfFolderTarget(workplace, HeldFolder::reached(folder), folder, making), refusal);
+    }
+    for (const QString& folder : {alias() + "/Copy", other_.filePath("SysOpRestore"), program + "/Elsewhere"})
+        EXPECT_EQ(refusalOfFolderTarget(workplace, folder, making), std::nullopt) << folder.toStdString();
+    // The files that a user names there, as well.
+    for (const QString& file : {alias() + "/SysOpRestore/notes.txt", alias() + "/sysback", alias() + "/tran.dbf"})
+        EXPECT_TRUE(refusalOfOutsideTarget(workplace, file)) << file.toStdString();
+    EXPECT_TRUE(isSameFolder(alias() + "/SysOpRestore", dataPath() + "/sysoprestore"));
+    EXPECT_FALSE(isSameFolder(alias() + "/SysOpRestore", dataPath() + "/SysOpRestore/Later"));
 }
 
 /// Every file of the folder with its bytes.

@@ -1,5 +1,5 @@
-#include "books/upkeep/outside_file.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/outside_file.h"
 
 #include "support/test_books.h"
 

@@ -1,5 +1,5 @@
 #include "books/efile/wage_filer.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/maginfo.h"
 #include "screen_support/screen_test.h"

@@ -3,6 +3,7 @@
 #include "base/dates.h"
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 

@@ -1,7 +1,7 @@
-#include "books/upkeep/outside_file.h"
+#include "books/upkeep/gate/outside_file.h"
 
 #include "base/error.h"
-#include "books/upkeep/table_files.h"
+#include "books/upkeep/gate/file_targets.h"
 
 #include <QDir>
 #include <QFileInfo>
