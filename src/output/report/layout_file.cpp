@@ -13,11 +13,6 @@ namespace {
 constexpr char ownLayouts[] = "_Reports";
 constexpr int mostExtensions = 10;
 
-QStringList layoutFolders(const QString& programDirectory)
-{
-    return {pathIn(programDirectory, ownLayouts), pathIn(programDirectory, "Reports"), TALVO_SOURCE_LAYOUTS};
-}
-
 /// Drops the folders before the first that holds `file`.
 QStringList fromFirstWith(QStringList folders, const QString& file)
 {
@@ -74,6 +69,11 @@ QJsonArray amendList(QJsonArray list, const QJsonObject& changes)
 }
 
 }  // namespace
+
+QStringList layoutFolders(const QString& programDirectory)
+{
+    return {pathIn(programDirectory, ownLayouts), pathIn(programDirectory, "Reports"), TALVO_SOURCE_LAYOUTS};
+}
 
 QString layoutFileName(const QString& name)
 {

@@ -10,6 +10,9 @@
 
 namespace talvo {
 
+/// The folders where layouts are looked for, in that order.
+QStringList layoutFolders(const QString& programDirectory);
+
 /// `name` with its ".frx", unless it has an extension.
 QString layoutFileName(const QString& name);
 bool layoutExists(const QString& programDirectory, const QString& name);

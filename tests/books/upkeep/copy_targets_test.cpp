@@ -195,6 +195,20 @@ TEST_F(CopyTargetsTest, ARestoreFromAFolderWhoseLockFileLeadsIntoTheBooksIsRefus
     EXPECT_TRUE(QFileInfo(lock).isSymLink());
 }
 
+TEST_F(CopyTargetsTest, TheFoldersWhoseFilesTheBooksOrTheProgramKeepAreRefusedMadeOrNot)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath() + "/SCANS"));
+    ASSERT_TRUE(QDir().mkpath(programPath() + "/reports"));
+    for (const QString& folder :
+         {dataPath() + "/SCANS", dataPath() + "/scans/Copy", dataPath() + "/NOTES", programPath() + "/Reports",
+          programPath() + "/_Reports", programPath() + "/guide/x"}) {
+        const std::optional<QString> refusal = refusalOfFolderTarget(workplace, folder, "make a backup to");
+        ASSERT_TRUE(refusal) << folder.toStdString();
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("holds files that the books or the program keep"));
+    }
+    EXPECT_EQ(refusalOfFolderTarget(workplace, programPath() + "/Backups", "make a backup to"), std::nullopt);
+}
+
 TEST_F(CopyTargetsTest, AFolderNameThatWouldTurnAroundOrBreakWhereItIsShownIsRefused)
 {
     const QString mine = QDir(programPath()).filePath("Back");

@@ -3,7 +3,11 @@
 
 #include "support/test_books.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+#include <atomic>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +219,85 @@ TEST_F(OutsideNamesTest, TheFolderIsWrittenAsItWasJudgedWhateverItsPathLeadsToSi
     EXPECT_THAT(refusalInFolder(workplace, HeldFolder::reached(out_.path()), "hard.pdf")->toStdString(),
                 testing::HasSubstr("another name of a file of the books"));
     EXPECT_EQ(refusalInFolder(workplace, books, "vendors.xls"), std::nullopt);
+}
+
+// What the installation lays out in the program directory: the program, its help texts, a layout and the guide.
+TEST_F(OutsideNamesTest, TheProgramsOwnFilesAreRefusedTypedThroughALinkAndUnderAnotherName)
+{
+    const auto program = [&](const QString& name) { return QDir(programPath()).filePath(name); };
+    const QStringList laidOut{
+        "talvo", "Monthly.txt", "STax.txt", "reports/AfeMonth.frx", "_Reports/GLTrial.frx", "guide/index.html"};
+    for (const QString& name : laidOut) write(program(name));
+    ASSERT_EQ(::chmod(QFile::encodeName(program("talvo")).constData(), 0755), 0);
+    link(program("talvo"), mine("h.pdf"));
+    link(program("reports/AfeMonth.frx"), mine("layout.pdf"));
+    link(program("reports"), mine("layouts"));
+    link(program("Monthly.txt"), mine("Monthly.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(program("talvo")).constData(), QFile::encodeName(mine("prog.pdf")).constData()),
+              0);
+    const std::pair<QString, const char*> refused[] = {
+        {program("talvo"), "talvo is one of the program's own files"},
+        {program("TALVO"), "TALVO is one of the program's own files"},
+        {program("monthly.txt"), "monthly.txt is one of the program's own files"},
+        {program("STax.txt"), "STax.txt is one of the program's own files"},
+        {program("Reports/AfeMonth.frx"), "whose files the program keeps"},
+        {program("reports/New.pdf"), "whose files the program keeps"},
+        {program("guide/index.html"), "whose files the program keeps"},
+        {program("_Reports/GLTrial.frx"), "whose files the program keeps"},
+        {mine("h.pdf"), "talvo is one of the program's own files"},
+        {mine("layout.pdf"), "whose files the program keeps"},
+        {mine("layouts/other.pdf"), "whose files the program keeps"},
+        {mine("Monthly.txt"), "Monthly.txt is one of the program's own files"},
+        {mine("prog.pdf"), "prog.pdf is another name of one of the program's own files"},
+    };
+    for (const auto& [path, says] : refused) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<QString> refusal = judged(path);
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr(says));
+    }
+    // The program running now is one of them wherever it lies.
+    EXPECT_THAT(judged(QCoreApplication::applicationFilePath()).value_or("").toStdString(),
+                testing::HasSubstr("is one of the program's own files"));
+    const HeldFolder held = HeldFolder::reached(programPath());
+    EXPECT_THAT(refusalInFolder(workplace, held, "talvo").value_or("").toStdString(),
+                testing::HasSubstr("one of the program's own files"));
+    EXPECT_THAT(refusalInFolder(workplace, HeldFolder::reached(out_.path()), "prog.pdf").value_or("").toStdString(),
+                testing::HasSubstr("another name of one of the program's own files"));
+    // A name of the user's beside them is his to write.
+    EXPECT_EQ(judged(program("statement.pdf")), std::nullopt);
+    EXPECT_EQ(judged(mine("monthly-notes.txt")), std::nullopt);
+
+    // A name that is now a file of the user's and now a link to the program: each write replaces what lies at the
+    // name, or is refused, and the program stays as it was.
+    write(mine("race.pdf"));
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        const QByteArray race = QFile::encodeName(mine("race.pdf")), aside = QFile::encodeName(mine("race.aside"));
+        const QByteArray to = QFile::encodeName(program("talvo"));
+        for (int swaps = 0; !done && swaps < 100000; ++swaps) {
+            ::unlink(aside.constData());
+            if (::symlink(to.constData(), aside.constData()) == 0) ::rename(aside.constData(), race.constData());
+            std::this_thread::yield();
+            QFile plain(mine("race.aside"));
+            ::unlink(aside.constData());
+            if (plain.open(QIODevice::WriteOnly)) plain.close(), ::rename(aside.constData(), race.constData());
+        }
+    });
+    int written = 0;
+    for (int write = 0; write < 300; ++write) try {
+            OutsideFile(workplace, mine("race.pdf")).write("%PDF a report");
+            ++written;
+        } catch (const Error&) {
+            // Refused where the name led to the program.
+        }
+    done = true;
+    swapper.join();
+    EXPECT_GT(written, 0);
+    QFile kept(program("talvo"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+    EXPECT_EQ(kept.permissions() & QFileDevice::ExeOwner, QFileDevice::ExeOwner);
 }
 
 TEST_F(OutsideNamesTest, TheRefusalNamesTheFileThatTheNameReaches)

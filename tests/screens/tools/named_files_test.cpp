@@ -105,5 +105,61 @@ TEST_F(NamedFiles, TheReportsCopiesRefuseTheBooksInWordsAndWriteNothing)
     press("Close");
 }
 
+// The program, a report layout and a help text, reached through links laid in the data folder, under another name
+// and, where the screen takes a path, typed as their own paths: neither Print to PDF nor a copy of the report writes
+// them.
+TEST_F(NamedFiles, PrintToPdfAndTheReportsCopiesRefuseTheProgramsOwnFiles)
+{
+    const QString program = programPath() + "/talvo";
+    putFile(program, "#!/bin/sh\nexec true\n");
+    ASSERT_TRUE(QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner));
+    putFile(programPath() + "/Reports/AfeMonth.frx", "{\"title\": \"a layout\"}");
+    putFile(programPath() + "/Monthly.txt", "Reminders of the office");
+    EXPECT_TRUE(QFile::link(program, dataPath() + "/h.pdf"));
+    EXPECT_TRUE(QFile::link(programPath() + "/Reports/AfeMonth.frx", dataPath() + "/form.pdf"));
+    EXPECT_TRUE(QFile::link(programPath() + "/Monthly.txt", dataPath() + "/Notes.txt"));
+    EXPECT_EQ(::link(QFile::encodeName(program).constData(), QFile::encodeName(dataPath() + "/prog.pdf")), 0);
+    const QStringList laidOut{program, programPath() + "/Reports/AfeMonth.frx", programPath() + "/Monthly.txt"};
+    std::map<QString, QByteArray> before;
+    for (const QString& file : laidOut) before[file] = fileContent(file);
+    const QFileDevice::Permissions mode = QFile(program).permissions();
+    askForTheTrialBalance();
+    press("Print");
+    choose("Printer", "Print to PDF");
+    const std::pair<const char*, const char*> printed[] = {
+        {"h", "talvo is one of the program's own files and cannot be written over."},
+        {"prog", "prog.pdf is another name of one of the program's own files"},
+        {"form", "whose files the program keeps, and cannot be written."},
+        {"../Reports/new", "whose files the program keeps, and cannot be written."},
+    };
+    for (const auto& [name, words] : printed) {
+        type("File", name);
+        press("Print");
+        expectMessage(words);
+    }
+    press("Cancel");
+    const struct {
+        const char* name;
+        const char* tick;
+        const char* words;
+    } copies[] = {
+        {"h", "PDF", "talvo is one of the program's own files"},
+        {"form", "PDF", "whose files the program keeps"},
+        {"Notes", nullptr, "Monthly.txt is one of the program's own files"},
+        {"prog", "PDF", "prog.pdf is another name of one of the program's own files"},
+    };
+    for (const auto& one : copies) {
+        press("File");
+        type("Save As", one.name);
+        if (one.tick) tick(one.tick);
+        press("OK");
+        expectMessage(one.words);
+        press("Cancel");
+    }
+    press("Close");
+    for (const QString& file : laidOut) EXPECT_EQ(fileContent(file), before[file]) << file.toStdString();
+    EXPECT_EQ(QFile(program).permissions(), mode);
+}
+
 }  // namespace
 }  // namespace talvo

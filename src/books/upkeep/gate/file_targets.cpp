@@ -39,21 +39,31 @@ struct Target {
 /// complete backup, which a restore copies into the books as it stands, or it is one of those under another name.
 std::optional<QString> refusalOfKept(const Workplace& folders, const Target& target)
 {
-    const QString anotherName =
-        QString("%1 is another name of a file of the books and cannot be written over.").arg(target.given);
     const QString ofTheBooks = QString("%1 is a file of the books and cannot be written over.").arg(target.shown);
+    const auto anotherName = [&](const KeptFolder& kept) -> std::optional<QString> {
+        const std::optional<QString> file = target.identity ? kept.keptAs(*target.identity) : std::nullopt;
+        if (!file) return std::nullopt;
+        if (kept.keepsForTheProgram(*file))
+            return QString("%1 is another name of one of the program's own files and cannot be written over.")
+                .arg(target.given);
+        return QString("%1 is another name of a file of the books and cannot be written over.").arg(target.given);
+    };
     for (const KeptFolder& kept : keptFolders(folders)) {
         // A folder kept whole is kept by its own name as well, so that no file takes the place where it is made.
         if (kept.whole() && target.place.isWithin(kept.place))
-            return QString("%1 lies in %2, whose files the books keep, and cannot be written.")
+            return QString(kept.program ? "%1 lies in %2, whose files the program keeps, and cannot be written."
+                                        : "%1 lies in %2, whose files the books keep, and cannot be written.")
                 .arg(target.shown, QDir::toNativeSeparators(kept.path));
-        if (!kept.whole() && target.folder == kept.place && kept.keeps(target.name, target.present)) return ofTheBooks;
-        if (target.identity && kept.keepsFile(*target.identity)) return anotherName;
+        if (!kept.whole() && target.folder == kept.place && kept.keeps(target.name, target.present))
+            return kept.keepsForTheProgram(target.name)
+                       ? QString("%1 is one of the program's own files and cannot be written over.").arg(target.shown)
+                       : ofTheBooks;
+        if (std::optional<QString> refusal = anotherName(kept)) return refusal;
     }
     if (target.inBackup) {
         const KeptFolder backup{target.backup};
         if (backup.keeps(target.name, target.present)) return ofTheBooks;
-        if (target.identity && backup.keepsFile(*target.identity)) return anotherName;
+        if (std::optional<QString> refusal = anotherName(backup)) return refusal;
     }
     return std::nullopt;
 }

@@ -40,10 +40,11 @@ std::optional<QString> refusalOfBooksPlace(const QString& target, const QString&
 /// resolved as the system resolves it, through every link and "..", to the file that a write would reach (for one
 /// yet to be made, in its nearest existing folder); that file is refused when it is a file of the books
 /// (`isBooksFile`) or an existing table, memo or index in the data or the program directory or in a complete backup,
-/// when it lies under their scanned documents, notes or archives, or when it is one of those files under another
-/// name (a hard link). A path holding a control character is refused as well, since it would be cut short or keep
-/// the character in the name, and so is one holding a line or paragraph separator or a control of the writing
-/// direction, which would show it as another name; and so is one that reaches a folder, a pipe or a device.
+/// when it is a file that the installation lays out in the program directory (the program, its help texts, its
+/// layouts and its guide), when it lies under the scanned documents, notes or archives, or when it is one of those
+/// files under another name (a hard link). A path holding a control character is refused as well, since it would be cut
+/// short or keep the character in the name, and so is one holding a line or paragraph separator or a control of the
+/// writing direction, which would show it as another name; and so is one that reaches a folder, a pipe or a device.
 std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path);
 
 /// The same for `name` in `folder`, held open where a write lands, or nothing when it may be written there. The

@@ -24,6 +24,10 @@ std::optional<QString> refusalOfPlace(const Workplace& folders, const Place& tar
             return QString("You cannot %1 %2: the folder %3 holds the backups of your data files, which a restore "
                            "needs as they are.  Please choose another directory.")
                 .arg(making, shown(folder), shown(QDir::cleanPath(kept.path)));
+        if (kept.kind == Kind::Whole && target.isWithin(kept.place))
+            return QString("You cannot %1 %2: the folder %3 holds files that the books or the program keep as they "
+                           "are.  Please choose another directory.")
+                .arg(making, shown(folder), shown(QDir::cleanPath(kept.path)));
     }
     return std::nullopt;
 }

@@ -16,8 +16,9 @@ struct Workplace;
 /// Why a copy of the books may not be made in `folder`, or nothing when it may. `making` is what the tool does there,
 /// as the refusal says it after "You cannot": "make a backup to". The folder is found as the system finds it, through
 /// every link and in any letter case, also when it is yet to be made, and it is refused when it is the program
-/// directory, or one of the data directory's archive folders or lies beneath one. A name holding a control character, a
-/// line or paragraph separator or a control of the writing direction is refused as the file names are.
+/// directory, or one of the data directory's archive folders or lies beneath one, or beneath the scanned documents,
+/// their notes, the layouts or the guide. A name holding a control character, a line or paragraph separator or a
+/// control of the writing direction is refused as the file names are.
 std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const QString& folder, const QString& making);
 
 /// The same for the folder held open where the copy is made, judged by what it is, by its device and file number and

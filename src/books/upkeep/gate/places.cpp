@@ -4,7 +4,9 @@
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "data/workplace.h"
+#include "output/report/layout_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 
@@ -42,6 +44,14 @@ std::optional<QString> entryInAnyCase(const QString& folder, const QString& name
     for (const QString& entry : found)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return std::nullopt;
+}
+
+/// What the installation lays out in the program directory beside the tables and the settings: the program, the
+/// copy of it that a new version is laid out as, the record of what was laid out, and the help texts.
+const QStringList& laidOutFiles()
+{
+    static const QStringList files{"talvo", ".talvo.new", ".installed", "Monthly.txt", "STax.txt"};
+    return files;
 }
 
 }  // namespace
@@ -150,28 +160,37 @@ bool KeptFolder::keeps(const QString& name, bool present) const
     switch (kind) {
     case Kind::Whole:
     case Kind::Archive: return true;
+    case Kind::Running: return name == QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     case Kind::Program:
+        if (laidOutFiles().contains(name, Qt::CaseInsensitive)) return true;
+        [[fallthrough]];
     case Kind::Books: return isBooksFile(name) || (isTableFile(name) && present);
     }
     return false;
 }
 
-bool KeptFolder::keepsFile(const FileIdentity& identity) const
+bool KeptFolder::keepsForTheProgram(const QString& name) const
+{
+    if (kind == Kind::Program) return laidOutFiles().contains(name, Qt::CaseInsensitive);
+    return program && keeps(name, true);
+}
+
+std::optional<QString> KeptFolder::keptAs(const FileIdentity& identity) const
 {
     const auto depth = whole() ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags;
     for (QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::System, depth); files.hasNext();) {
         const QString file = files.next();
-        if (identityAt(file) == identity && keeps(files.fileName(), true)) return true;
+        if (identityAt(file) == identity && keeps(files.fileName(), true)) return files.fileName();
     }
-    return false;
+    return std::nullopt;
 }
 
 std::vector<KeptFolder> keptFolders(const Workplace& folders)
 {
     using Kind = KeptFolder::Kind;
     std::vector<KeptFolder> kept;
-    const auto keep = [&](const QString& path, Kind kind) {
-        KeptFolder folder{path, kind};
+    const auto keep = [&](const QString& path, Kind kind, bool program = false) {
+        KeptFolder folder{path, kind, program};
         const auto same = std::ranges::find_if(
             kept, [&](const KeptFolder& known) { return known.place == folder.place && known.kind == kind; });
         if (same == kept.end()) kept.push_back(std::move(folder));
@@ -180,10 +199,17 @@ std::vector<KeptFolder> keptFolders(const Workplace& folders)
     const QString& program = folders.cProgramDirectory;
     if (!data.isEmpty()) keep(data, Kind::Books);
     if (!program.isEmpty()) keep(program, Kind::Program);
+    if (QCoreApplication::instance())
+        keep(QFileInfo(QCoreApplication::applicationFilePath()).path(), Kind::Running, true);
     for (const QString& home : {data, program}) {
         if (home.isEmpty()) continue;
         // The scanned documents and their notes, each file of which a row of the books names.
         for (const char* below : {"SCANS", "NOTES"}) keep(pathIn(home, below), Kind::Whole);
+    }
+    if (!program.isEmpty()) {
+        // The layouts, the installation's own among them, and the guide.
+        for (const QString& layouts : layoutFolders(program)) keep(layouts, Kind::Whole, true);
+        keep(pathIn(program, "guide"), Kind::Whole, true);
     }
     if (!data.isEmpty())
         for (const char* archives :

@@ -49,19 +49,23 @@ bool isSameFile(const QString& a, const QString& b);
 struct KeptFolder {
     enum class Kind {
         Books,    ///< The data or the program directory: the files that `isBooksFile` names and the tables there.
-        Program,  ///< The program directory, kept as the data directory is.
-        Whole,    ///< Every file at any depth: the scanned documents and their notes.
+        Program,  ///< The program directory: besides those, what the installation lays out there.
+        Running,  ///< The folder of the program that runs: that file.
+        Whole,    ///< Every file at any depth: the scanned documents and their notes, the layouts, the guide.
         Archive,  ///< Every file at any depth as well: the backups that a restore needs as they are.
     };
     QString path;
     Kind kind = Kind::Books;
+    bool program = false;  ///< Whether the files it keeps are the program's, not the books'.
     Place place = Place::of(path);
 
     bool whole() const { return kind == Kind::Whole || kind == Kind::Archive; }
     /// Whether `name` in it is kept, `present` telling whether anything lies at that name.
     bool keeps(const QString& name, bool present) const;
-    /// Whether a kept file in it is the file `identity` under another name (a hard link).
-    bool keepsFile(const FileIdentity& identity) const;
+    /// Whether `name` in it is one of the program's own files.
+    bool keepsForTheProgram(const QString& name) const;
+    /// The name of the kept file in it that is the file `identity` under another name (a hard link); none when none is.
+    std::optional<QString> keptAs(const FileIdentity& identity) const;
 };
 
 /// The folders of the books and of the program that `folders` names, each once.
