@@ -230,6 +230,11 @@ void File::truncate(Offset size)
     if (Disk::current().truncate(path_, descriptor_, size) != 0) failByErrno(path_);
 }
 
+void File::setMode(unsigned mode)
+{
+    if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) failByErrno(path_);
+}
+
 void File::sync()
 {
     // Some servers cannot sync a folder, and have no need to.

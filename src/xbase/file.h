@@ -84,6 +84,8 @@ public:
     void write(Offset offset, std::string_view bytes);
     void truncate(Offset size);
     void sync();
+    /// Gives the file these permission bits, as `chmod` takes them.
+    void setMode(unsigned mode);
 
     /// Locks belong to this open file, not to the process. False when someone else's lock is in the way.
     bool tryLock(Offset first, Offset count, Lock lock);

@@ -3,12 +3,17 @@
 #include "base/codes.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/invnum.h"
 #include "data/table_access.h"
 
 #include <QDir>
+
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -44,6 +49,66 @@ bool mayCopy(DataSession& session, const QString& folder, const StatusLine& say)
     return false;
 }
 
+QString shownFolder(const QString& folder)
+{
+    return QDir::toNativeSeparators(visibly(folder));
+}
+
+/// The folder of the copy, judged again as the copy begins, since a question may have come between the screen's
+/// judging and now, and held open from here: every file of the copy is made in the folder that was judged, whatever
+/// becomes meanwhile of the path that led to it. None, after a message, when it may not be used.
+std::optional<HeldFolder> heldTarget(DataSession& session, const QString& folder)
+{
+    constexpr char making[] = "make a copy of the data directory in";
+    const Workplace& workplace = session.workplace();
+    if (const std::optional<QString> refusal = refusalOfFolderTarget(workplace, folder, making)) {
+        session.dialogs().warn(*refusal);
+        return std::nullopt;
+    }
+    std::optional<HeldFolder> held;
+    try {
+        // Found through every link now; one met as it is opened was laid since, and is refused.
+        held = HeldFolder::open(QDir::cleanPath(landingOf(QDir(folder).absolutePath()).value_or(folder)));
+    } catch (const Error& error) {
+        session.dialogs().warn(QString("The copy cannot be made in %1, which cannot be opened where it was found: %2  "
+                                       "Nothing has been copied.")
+                                   .arg(shownFolder(folder), visibly(error.message())));
+        return std::nullopt;
+    }
+    if (Place::of(*held) == Place::of(session.dataDirectory().path())) {
+        session.dialogs().warn("The new directory cannot be the current Data Directory.");
+        return std::nullopt;
+    }
+    if (const std::optional<QString> refusal = refusalOfFolderTarget(workplace, *held, folder, making)) {
+        session.dialogs().warn(*refusal);
+        return std::nullopt;
+    }
+    return held;
+}
+
+/// Stages a copy of `file` at `name`, with its bytes and its permissions.
+void copyInto(StagedFiles& staged, const QString& name, const QFileInfo& file)
+{
+    QFile source(file.filePath());
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), source.errorString()));
+    File copy = staged.create(name);
+    std::vector<char> chunk(1 << 20);
+    for (Offset at = 0;;) {
+        const qint64 read = source.read(chunk.data(), static_cast<qint64>(chunk.size()));
+        if (read < 0)
+            throw Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), source.errorString()));
+        if (read == 0) break;
+        copy.write(at, {chunk.data(), static_cast<size_t>(read)});
+        at += read;
+    }
+    struct stat status {};
+    if (::fstat(source.handle(), &status) != 0)
+        throw Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), std::strerror(errno)));
+    copy.setMode(status.st_mode & 0777);
+    copy.sync();
+}
+
 }  // namespace
 
 bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLine& say)
@@ -72,13 +137,36 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
 bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine& say)
 {
     if (!mayCopy(session, folder, say)) return false;
+    const std::optional<HeldFolder> target = heldTarget(session, folder);
+    if (!target) return false;
     const ReadLock moment(session.dataDirectory());
-    for (const QFileInfo& file : QDir(session.dataDirectory().path()).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (file.fileName() == lockFile) continue;
+    QList<QFileInfo> files;
+    for (const QFileInfo& file : QDir(session.dataDirectory().path()).entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.fileName() != lockFile) files << file;
+    // Whatever lies in the folder at another name is the user's, and stays as it is; so does a folder at a file's name,
+    // which is no copy of it.
+    for (const QFileInfo& file : files)
+        if (target->kindOf(target->spelled(file.fileName())) == EntryKind::Folder) {
+            session.dialogs().warn(
+                QString("The copy cannot be made in %1: %2 is a folder, and is left as it is.")
+                    .arg(shownFolder(folder), shownFolder(target->filePath(target->spelled(file.fileName())))));
+            return false;
+        }
+    StagedFiles staged(*target);
+    for (const QFileInfo& file : files) {
+        const QString name = target->spelled(file.fileName());
+        const QString copy = target->filePath(name);
         say("Copying file " + folder + file.fileName());
-        const QString copy = pathIn(folder, file.fileName());
-        QFile::remove(copy);
-        if (!QFile::copy(file.filePath(), copy)) throw Error(QString("The file '%1' could not be written.").arg(copy));
+        try {
+            copyInto(staged, name, file);
+        } catch (const Error& error) {
+            throw Error(QString("The file '%1' could not be written.\n%2").arg(copy, error.message()));
+        }
+    }
+    try {
+        staged.commit();
+    } catch (const Error& error) {
+        throw Error(QString("The copy in %1 could not be put in place.\n%2").arg(shownFolder(folder), error.message()));
     }
     say("Done!");
     return true;

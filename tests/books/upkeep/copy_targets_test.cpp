@@ -3,14 +3,19 @@
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/full_disk.h"
 #include "support/test_books.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 
+#include <atomic>
+#include <thread>
+
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -193,6 +198,207 @@ TEST_F(CopyTargetsTest, ARestoreFromAFolderWhoseLockFileLeadsIntoTheBooksIsRefus
     EXPECT_EQ(contentsOf(dataPath()), books);
     EXPECT_EQ(contentsOf(folder.path()), kept);
     EXPECT_TRUE(QFileInfo(lock).isSymLink());
+}
+
+/// Every entry of the folder, hidden ones too, as it is: a file with its bytes and mode, a link with where it leads,
+/// a folder or a pipe by its kind.
+QStringList entriesOf(const QString& folder)
+{
+    QStringList found;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.fileName() == "TALVO.LCK") continue;
+        QString seen = entry.fileName() + " ";
+        if (entry.isSymLink())
+            seen += "-> " + entry.symLinkTarget();
+        else if (entry.isDir())
+            seen += "folder";
+        else if (!entry.isFile())
+            seen += "other";
+        else {
+            QFile file(entry.filePath());
+            file.open(QIODevice::ReadOnly);
+            seen += QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex() + " " +
+                    QString::number(entry.permissions(), 16);
+        }
+        found << seen;
+    }
+    return found;
+}
+
+/// The same without the folders.
+QStringList filesOf(const QString& folder)
+{
+    QStringList files = entriesOf(folder);
+    files.removeIf([](const QString& entry) { return entry.endsWith(" folder"); });
+    return files;
+}
+
+/// A copy of the data directory in a folder of the user's beside the books.
+class CopyOfTheBooksTest : public BooksTest {
+protected:
+    CopyOfTheBooksTest()
+    {
+        QDir().mkpath(target());
+        QFile program(programPath() + "/talvo");
+        program.open(QIODevice::WriteOnly);
+        program.write("#!/bin/sh\n");
+        program.close();
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    }
+
+    QString parent() const { return mine_.filePath("Copies"); }
+    QString target() const { return parent() + "/Copy"; }
+
+    /// Copies the books into `folder` as the screen does once it has judged the folder: true when the copy was
+    /// made; false, with the reason shown, or the error's words when it was refused or stopped.
+    std::pair<bool, QString> copy(const QString& folder)
+    {
+        session.closeTables();
+        dialogs.takeShown();
+        try {
+            const bool made = copyAllFiles(session, folder, [](const QString&) {});
+            return {made, dialogs.takeShown().join('\n')};
+        } catch (const Error& error) {
+            return {false, error.message()};
+        }
+    }
+
+    /// What the books and the program folder hold, which no copy may change.
+    QStringList untouchable() const { return entriesOf(dataPath()) + entriesOf(programPath()); }
+
+    QTemporaryDir mine_;
+};
+
+TEST_F(CopyOfTheBooksTest, WhatLiesInTheTargetAtOtherNamesIsKeptAndEachCopyKeepsItsMode)
+{
+    const QString ledger = dataPath() + "/TRAN.DBF";
+    ASSERT_TRUE(QFile(dataPath() + "/GL.DBF").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(target() + "/" + name).path());
+        QFile file(target() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(".profile", "export PATH");
+    put(".ssh/id_key", "secret");
+    put("notes.txt", "mine");
+    put("docs/a.txt", "a");
+    put("TRAN.DBF", "last year's copy");
+    ASSERT_TRUE(QFile::link(target() + "/notes.txt", target() + "/notes-link"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(target() + "/pipe").constData(), 0600), 0);
+    // Laid at a table's name: replaced by the copy, never written through.
+    ASSERT_TRUE(QFile::link(ledger, target() + "/CUST.DBF"));
+    const QStringList books = untouchable();
+    QStringList kept = entriesOf(target());
+    kept.removeIf([](const QString& entry) { return entry.startsWith("TRAN.DBF ") || entry.startsWith("CUST.DBF "); });
+
+    const auto [made, said] = copy(target() + "/");
+    ASSERT_TRUE(made) << said.toStdString();
+    EXPECT_EQ(untouchable(), books);
+    QStringList copied = entriesOf(target());
+    for (const QString& entry : kept) EXPECT_TRUE(copied.removeOne(entry)) << entry.toStdString();
+    EXPECT_EQ(copied, filesOf(dataPath())) << "each file of the books, with its bytes and mode, and nothing else";
+    EXPECT_EQ(entriesOf(target() + "/.ssh").size(), 1);
+    EXPECT_EQ(entriesOf(target() + "/docs").size(), 1);
+}
+
+TEST_F(CopyOfTheBooksTest, AFolderAtATablesNameIsRefusedInWordsAndKeptWithNothingWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(target() + "/AFE.DBF"));
+    QFile inside(target() + "/AFE.DBF/mine.txt");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("mine");
+    inside.close();
+    const QStringList before = entriesOf(target());
+    const auto [made, said] = copy(target());
+    EXPECT_FALSE(made);
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("AFE.DBF is a folder, and is left as it is."));
+    EXPECT_EQ(entriesOf(target()), before);
+    EXPECT_EQ(entriesOf(target() + "/AFE.DBF").size(), 1);
+}
+
+TEST_F(CopyOfTheBooksTest, ACopyThatCannotBeWrittenNamesTheFileInTheTargetAndLeavesNothingThere)
+{
+    const QStringList books = untouchable();
+    const QStringList before = entriesOf(target());
+    std::pair<bool, QString> result;
+    {
+        const FullDisk full("TRAN.DBF");
+        result = copy(target());
+    }
+    EXPECT_FALSE(result.first);
+    EXPECT_THAT(result.second.toStdString(),
+                testing::StartsWith(("The file '" + target() + "/TRAN.DBF' could not be written.").toStdString()));
+    EXPECT_EQ(entriesOf(target()), before);
+    EXPECT_EQ(untouchable(), books);
+}
+
+/// The target, or the folder that holds it, moved aside and a link laid at its name, to the books or the program.
+struct Swap {
+    QString folder;
+    QString to;
+
+    bool lay() const { return QDir().rename(folder, folder + ".aside") && QFile::link(to, folder); }
+    void undo() const
+    {
+        QFile::remove(folder);
+        QDir().rename(folder + ".aside", folder);
+    }
+};
+
+TEST_F(CopyOfTheBooksTest, ATargetSwappedForALinkOnceJudgedLeadsNoCopyIntoTheBooksOrTheProgram)
+{
+    constexpr char making[] = "make a copy of the data directory in";
+    const QStringList books = untouchable();
+    for (const QString& folder : {target(), parent()})
+        for (const QString& to : {dataPath(), programPath()}) {
+            SCOPED_TRACE((folder + " -> " + to).toStdString());
+            ASSERT_EQ(refusalOfFolderTarget(workplace, target(), making), std::nullopt);
+            const Swap swap{folder, to};
+            ASSERT_TRUE(swap.lay());
+            const auto [made, said] = copy(target() + "/");
+            swap.undo();
+            EXPECT_FALSE(made);
+            EXPECT_FALSE(said.isEmpty());
+            EXPECT_EQ(untouchable(), books) << said.toStdString();
+        }
+    for (const auto& [made, said] : {copy(target())}) EXPECT_TRUE(made) << said.toStdString();
+    EXPECT_EQ(entriesOf(target()), filesOf(dataPath()));
+}
+
+TEST_F(CopyOfTheBooksTest, ATargetSwappedForALinkDuringTheCopyLeadsNoCopyIntoTheBooksOrTheProgram)
+{
+    const QStringList books = untouchable();
+    for (const QString& folder : {target(), parent()})
+        for (const QString& to : {dataPath(), programPath()}) {
+            SCOPED_TRACE((folder + " -> " + to).toStdString());
+            std::atomic<bool> done = false;
+            std::atomic<int> swaps = 0;
+            std::thread swapper([&] {
+                const Swap swap{folder, to};
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                for (; !done && swaps < 300 && std::chrono::steady_clock::now() < until; ++swaps) {
+                    if (swap.lay()) std::this_thread::sleep_for(std::chrono::microseconds(300));
+                    swap.undo();
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+            });
+            int runs = 0;
+            for (; runs < 40 && swaps < 300; ++runs) {
+                const auto [made, said] = copy(target() + "/");
+                if (!made) EXPECT_FALSE(said.isEmpty());
+                if (!made && said.startsWith("The file '"))
+                    EXPECT_THAT(said.toStdString(), testing::HasSubstr(mine_.path().toStdString()));
+            }
+            done = true;
+            swapper.join();
+            EXPECT_GT(swaps, 0);
+            EXPECT_EQ(untouchable(), books);
+        }
+    // Left whole, the folder takes a copy as ever.
+    for (const auto& [made, said] : {copy(target())}) EXPECT_TRUE(made) << said.toStdString();
+    EXPECT_EQ(entriesOf(target()), filesOf(dataPath()));
 }
 
 TEST_F(CopyTargetsTest, TheFoldersWhoseFilesTheBooksOrTheProgramKeepAreRefusedMadeOrNot)

@@ -138,6 +138,49 @@ TEST_F(FolderTargets, ANewDataDirectoryAndACopyOfTheBooksRefuseTheProgramFolderA
     EXPECT_THAT(changedSince(before), testing::IsEmpty());
 }
 
+// The folder named for the copy, or the one that holds it, swapped for a link to the books or to the program while
+// the screen asks whether to go on into the folder that is there: the copy judges it again as it begins.
+TEST_F(FolderTargets, ACopyOfTheBooksWhoseFolderIsSwappedForALinkAtTheQuestionIsRefusedAndMakesNothing)
+{
+    const QString parent = programPath() + "/Copies";
+    const QString target = parent + "/Copy";
+    ASSERT_TRUE(QDir().mkpath(target));
+    session.closeTables();
+    run([] {});
+    const QStringList before = everything();
+    const struct {
+        QString folder;
+        QString to;
+        const char* says;
+    } swaps[] = {
+        {target, dataPath(), "The new directory cannot be the current Data Directory."},
+        {target, programPath(), programWords},
+        {parent, dataPath(), "The copy cannot be made in"},
+        {parent, programPath(), "The copy cannot be made in"},
+    };
+    run([&] { oTaskManager().loadForm("newdirectory", FormType::Modal, {QString("COPY")}); });
+    for (const auto& swap : swaps) {
+        SCOPED_TRACE((swap.folder + " -> " + swap.to).toStdString());
+        type("New Directory Name", "Copies/Copy");
+        press("OK");
+        ASSERT_TRUE(QDir().rename(swap.folder, swap.folder + ".aside"));
+        ASSERT_TRUE(QFile::link(swap.to, swap.folder));
+        expectMessage("This directory already exists.  Do you want to continue anyway?", Yes);
+        if (swap.to == programPath()) shot("copy-swapped-for-the-program");
+        expectMessage(swap.says);
+        ASSERT_TRUE(QFile::remove(swap.folder));
+        ASSERT_TRUE(QDir().rename(swap.folder + ".aside", swap.folder));
+        EXPECT_THAT(changedSince(before), testing::IsEmpty());
+        run([&] { oTaskManager().loadForm("newdirectory", FormType::Modal, {QString("COPY")}); });
+    }
+    // Left as it is, the folder takes the copy.
+    type("New Directory Name", "Copies/Copy");
+    press("OK");
+    expectMessage("This directory already exists.  Do you want to continue anyway?", Yes);
+    expectMessage("has been made in");
+    EXPECT_TRUE(QFile::exists(target + "/TRAN.DBF"));
+}
+
 TEST_F(FolderTargets, ARestoreFromAFolderThatLinksToTheBooksNamesTheFileAndLeavesTheFolderAsItWas)
 {
     const QString folder = programPath() + "/Backups";
