@@ -287,7 +287,7 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
 void Conversion::removeBackupFiles() const
 {
     if (!placed_) return;
-    for (const QString& name : QDir(placed_->heldPath()).entryList({"*.bak"}, QDir::Files | QDir::Hidden))
+    for (const QString& name : QDir(placed_->heldPath()).entryList({"*.bak"}, QDir::Files))
         if (placed_->kindOf(name) == EntryKind::Plain) placed_->remove(name);
 }
 

@@ -129,6 +129,13 @@ HeldTarget holdTarget(const QString& path)
 
 QString changeOf(const HeldTarget& target)
 {
+    // The target's path must still lead to the held folders, or the books would be shown where they are not.
+    try {
+        if (HeldFolder::open(target.parent.path()).identity() != target.parent.identity())
+            return changedWords(target.path());
+    } catch (const Error&) {
+        return changedWords(target.path());
+    }
     const bool same = target.folder ? target.parent.kindOf(target.name) == EntryKind::Folder &&
                                           target.parent.identityOf(target.name) == target.folder->identity()
                                     : target.parent.kindOf(target.name) == EntryKind::None;
@@ -193,7 +200,7 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
             if (fresh.contains(name, Qt::CaseInsensitive) && target.folder->kindOf(name) == EntryKind::Folder)
                 return QString("The folder %1 lies where the converted books need a file of that name.  It is kept; "
                                "move it aside or rename it, and convert again.")
-                    .arg(QDir::toNativeSeparators(target.folder->filePath(name)));
+                    .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
     }
     // From here the new books say that they are taking the target's place, so that a start finishes the move.
     if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return cannot;
