@@ -103,13 +103,17 @@ std::optional<FileIdentity> identityAt(const QString& path)
 }
 
 /// Why books may not be put in the held target, judged by what its folders are, whatever their paths say now: the
-/// program's own folder, or one of the data directory's archive folders or a folder beneath one.
-QString refusalOfHeld(const Workplace& folders, const HeldTarget& target)
+/// program's own folder, the data directory in use unless its own books are converted, or one of its archive folders
+/// or a folder beneath one.
+QString refusalOfHeld(const Workplace& folders, const QString& source, const HeldTarget& target)
 {
     const std::vector<FileIdentity> lineage = target.folder ? target.folder->lineage() : target.parent.lineage();
     if (target.folder && identityAt(folders.cProgramDirectory) == lineage.front())
         return "You cannot convert the data into the same directory that your programs are installed.";
     if (folders.cDataDirectory.isEmpty()) return {};
+    if (const std::optional<FileIdentity> books = identityAt(folders.cDataDirectory);
+        target.folder && books == lineage.front() && identityAt(source) != books)
+        return "The new data directory cannot be the current data directory.  Please enter another.";
     for (const char* name :
          {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder, AutoBackup::runFolder}) {
         const QString archive = pathIn(folders.cDataDirectory, name);
@@ -200,7 +204,7 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
 {
     finishReplacing(target.path());
     failure_ = refusal(source);
-    if (failure_.isEmpty()) failure_ = refusalOfHeld(session_.workplace(), target);
+    if (failure_.isEmpty()) failure_ = refusalOfHeld(session_.workplace(), source, target);
     if (failure_.isEmpty()) failure_ = changeOf(target);
     if (!failure_.isEmpty()) return false;
     const HeldFolder& parent = target.parent;
