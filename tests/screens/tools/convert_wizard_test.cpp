@@ -172,6 +172,7 @@ TEST_F(ConvertWizardScreens, AFolderOfTheUsersAtTheWorkFoldersNameOrAtATablesNam
     putFile(target + "-converting/mine.txt", "mine");
     startConversion(*this, earlier.path(), target);
     expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);
+    shot("work-folder-refused");
     expectMessage("The conversion makes its books in a folder named " + target + "-converting beside " + target +
                   ", and a folder or file of that name is there already, which is not the conversion's own.");
     EXPECT_EQ(fileContent(target + "-converting/mine.txt"), "mine");
@@ -267,6 +268,7 @@ TEST_F(ConvertWizardScreens, ADamagedEarlierTableAndAFullDiskAreToldWithTheFileT
     afe.write("no table at all");
     afe.close();
     press("Convert");
+    shot("damaged-table");
     expectMessage("All data files must be closed in Source Data Directory before a the data can be copied.\nAFE\nFile '" +
                   earlier.path() + "/AFE.DBF' is not a table, or is damaged.");
     EXPECT_FALSE(QFileInfo::exists(target));
