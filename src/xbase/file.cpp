@@ -301,6 +301,11 @@ HeldFolder& HeldFolder::operator=(const HeldFolder& other)
     return *this;
 }
 
+QString HeldFolder::heldPath() const
+{
+    return QString("/proc/self/fd/%1").arg(descriptor());
+}
+
 QString HeldFolder::filePath(const QString& name) const
 {
     return path().endsWith('/') ? path() + name : path() + '/' + name;

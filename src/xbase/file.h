@@ -132,6 +132,9 @@ public:
     HeldFolder& operator=(HeldFolder&&) noexcept = default;
 
     const QString& path() const { return folder_.path(); }
+    /// A path that leads to this very folder for as long as it is held, whatever becomes of the path that led to it:
+    /// the system's own name of the open folder. A call that takes a path works in the held folder through it.
+    QString heldPath() const;
     /// The path of `name` in it, for messages.
     QString filePath(const QString& name) const;
     FileIdentity identity() const;

@@ -2,6 +2,7 @@
 #include "base/codes.h"
 #include "base/paths.h"
 #include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/table_files.h"
@@ -136,13 +137,53 @@ private:
         }
         // The folder stays empty until the converted books take its place; one made for a conversion that fails goes
         // again, so that the next attempt does not ask about it.
+        const std::optional<QString> judged = landingOf(QDir(target).absolutePath());
         madeTarget_ = !QFileInfo(target).isDir();
         if (!makeDirectory(target)) return false;
+        // It is held from here, as it is now; what the question gave time for is judged again by what it reaches.
+        const std::optional<QString> landing = landingOf(QDir(target).absolutePath());
+        try {
+            if (!landing || landing != judged) throw Error("changed");
+            held_ = holdTarget(*landing);
+            if (!held_->folder) throw Error("gone");
+        } catch (const Error&) {
+            held_.reset();
+            madeTarget_ = false;
+            dialogs().stop(QString("The folder %1 was moved, or another folder or a link was put in its place, since "
+                                   "it was chosen.  Nothing was copied; choose the folder again.")
+                               .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
+            return false;
+        }
         target_->set_value(target);
         return true;
     }
 
-    /// The tables of the source that another program holds.
+    /// Why the held target may not take the converted books, by what it is: the folder to convert, or the current
+    /// data directory.
+    std::optional<QString> refusalOfHeldTarget(const QString& source) const
+    {
+        const FileIdentity target = held_->folder->identity();
+        const auto is = [&](const QString& folder) {
+            try {
+                return !folder.isEmpty() && HeldFolder::reached(folder).identity() == target;
+            } catch (const Error&) {
+                return false;
+            }
+        };
+        if (is(source)) return "The new data directory cannot be the directory to convert.  Please enter another.";
+        if (is(oApp().cDataDirectory()))
+            return "The new data directory cannot be the current data directory.  Please enter another.";
+        return std::nullopt;
+    }
+
+    /// Takes away the folder that the wizard made for a conversion that did not take place, where it is still empty.
+    void dropMadeTarget()
+    {
+        if (madeTarget_ && held_) QDir(held_->parent.heldPath()).rmdir(held_->name);
+    }
+
+    /// The tables of the source that cannot be opened alone: those that another program holds, each by its name, and
+    /// those that cannot be read, each with what was found on the next line.
     QStringList heldTables(const QString& source) const
     {
         QStringList held;
@@ -152,8 +193,11 @@ private:
             status.say("Checking file " + myProper(file));
             try {
                 directory.open(file, Access::Exclusive);
-            } catch (const Error&) {
+            } catch (const TableError& error) {
                 held << QFileInfo(file).completeBaseName().toUpper();
+                if (error.fault() != TableFault::InUse) held << error.message();
+            } catch (const Error& error) {
+                held << QFileInfo(file).completeBaseName().toUpper() << error.message();
             }
         }
         return held;
@@ -166,24 +210,29 @@ private:
         oApp().session().closeTables();
         const QStringList held = heldTables(source);
         if (!held.isEmpty()) {
-            if (madeTarget_) QDir().rmdir(target);
+            dropMadeTarget();
             dialogs().show(
                 {"All data files must be closed in Source Data Directory before a the data can be copied.\n" +
                      held.join("\n"),
                  Icon::Warning});
             return false;
         }
+        if (const std::optional<QString> refusal = refusalOfHeldTarget(source)) {
+            dropMadeTarget();
+            dialogs().stop(*refusal);
+            return false;
+        }
         Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
         const bool converted =
-            conversion.run(source, target, [&](const QString& work) { zipTables(source, work, target); });
+            conversion.run(source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
         if (!converted) {
-            if (madeTarget_) QDir().rmdir(target);
+            dropMadeTarget();
             dialogs().warn(conversion.failure());
             return false;
         }
         oApp().ddSet(withSlash(target));
         dialogs().inform("A copy of Data Directory " + source + " has been made in " + target);
-        for (const QFileInfo& file : QDir(target).entryInfoList({"*.bak"}, QDir::Files)) QFile::remove(file.filePath());
+        conversion.removeBackupFiles();
         return true;
     }
 
@@ -208,6 +257,7 @@ private:
     cmd* back_;
     cmd* next_;
     bool madeTarget_ = false;
+    std::optional<HeldTarget> held_;  ///< The new data directory, held since it was judged.
 };
 
 const FormClass<copy_vesk_data_wiz> wizard{"copy_vesk_data_wiz"};

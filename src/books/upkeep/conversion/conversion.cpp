@@ -5,15 +5,21 @@
 #include "books/upkeep/conversion/conversion_steps.h"
 #include "books/upkeep/conversion/converted_figures.h"
 #include "books/upkeep/conversion/earlier_upgrade.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/install.h"
 #include "data/session.h"
+#include "data/workplace.h"
 #include "xbase/directory.h"
 #include "xbase/file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace talvo {
 
@@ -27,7 +33,7 @@ Conversion::~Conversion() = default;
 QString Conversion::workFolderFor(const QString& target)
 {
     const QFileInfo info(folderBehind(target));
-    return info.absolutePath() + "/" + info.fileName() + "-converting";
+    return info.absolutePath() + "/" + workNameFor(info.fileName());
 }
 
 namespace {
@@ -39,7 +45,7 @@ constexpr char unfinishedMark[] = "CONVERTING.RUN";
 
 bool Conversion::isUnfinished(const QString& folder)
 {
-    return existsIn(folder, unfinishedMark);
+    return holdsWorkMark(folder, unfinishedMark);
 }
 
 QString Conversion::refusal(const QString& source) const
@@ -86,22 +92,56 @@ void removeIndexes(const QString& folder)
             QFile::remove(file.filePath());
 }
 
-/// `copyPlainFiles`, naming each file in the status window.
-QString copyShown(const QString& from, const QString& to, Progress& progress)
+/// The files that a conversion builds afresh, which the target's own give way to.
+const QStringList rebuilt{"jibhist.dbf", "jibhist.cdx", "logtran.dbf", "logtran.cdx", "nextkey.dbf", "payhrs.dbf"};
+
+std::optional<FileIdentity> identityAt(const QString& path)
 {
-    StatusScope status(progress);
-    return copyPlainFiles(from, to,
-                          [&](const QString& copy) { status.say("Copying file " + QDir::toNativeSeparators(copy)); });
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
-bool markUnfinished(const QString& work)
+/// Why books may not be put in the held target, judged by what its folders are, whatever their paths say now: the
+/// program's own folder, the data directory in use unless its own books are converted, or one of its archive folders
+/// or a folder beneath one.
+QString refusalOfHeld(const Workplace& folders, const QString& source, const HeldTarget& target)
+{
+    const std::vector<FileIdentity> lineage = target.folder ? target.folder->lineage() : target.parent.lineage();
+    if (target.folder && identityAt(folders.cProgramDirectory) == lineage.front())
+        return "You cannot convert the data into the same directory that your programs are installed.";
+    if (folders.cDataDirectory.isEmpty()) return {};
+    if (const std::optional<FileIdentity> books = identityAt(folders.cDataDirectory);
+        target.folder && books == lineage.front() && identityAt(source) != books)
+        return "The new data directory cannot be the current data directory.  Please enter another.";
+    for (const char* name :
+         {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder, AutoBackup::runFolder}) {
+        const QString archive = pathIn(folders.cDataDirectory, name);
+        if (const std::optional<FileIdentity> identity = identityAt(archive);
+            identity && std::find(lineage.begin(), lineage.end(), *identity) != lineage.end())
+            return QString("You cannot convert the data into %1: the folder %2 holds the backups of your data files, "
+                           "which a restore needs as they are.  Please choose another directory.")
+                .arg(QDir::toNativeSeparators(target.path()), QDir::toNativeSeparators(QDir::cleanPath(archive)));
+    }
+    return {};
+}
+
+bool markUnfinished(const HeldFolder& work)
 {
     try {
-        File::create(pathIn(work, unfinishedMark));
+        work.createNew(unfinishedMark);
         return true;
     } catch (const Error&) {
         return false;
     }
+}
+
+/// The message of a failure in the work folder, naming the user's files: the staged files by the names that they
+/// take, and the work folder by `shownAs`.
+QString userWords(QString message, const QString& work, const QString& shownAs)
+{
+    message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
+    return message.replace(work, shownAs);
 }
 
 /// The conversion proper, of the copy in `work`.
@@ -145,30 +185,79 @@ void stampConverted(DataSession& session, const QString& work)
 bool Conversion::run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied)
 {
     finishReplacing(target);
+    const std::optional<QString> landing = landingOf(QDir(target).absolutePath());
+    if (!landing) {
+        failure_ = QString("%1 leads through too many links and cannot be used.").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    std::optional<HeldTarget> held;
+    try {
+        held = holdTarget(*landing);
+    } catch (const Error& error) {
+        failure_ = error.message();
+        return false;
+    }
+    return run(source, *held, copied);
+}
+
+bool Conversion::run(const QString& source, const HeldTarget& target, const std::function<void(const QString&)>& copied)
+{
+    finishReplacing(target.path());
     failure_ = refusal(source);
+    if (failure_.isEmpty()) failure_ = refusalOfHeld(session_.workplace(), source, target);
+    if (failure_.isEmpty()) failure_ = changeOf(target);
     if (!failure_.isEmpty()) return false;
-    const QString work = workFolderFor(target);
-    // What a link leads to is not the conversion's to remove.
-    if (QFileInfo(work).isSymLink()) {
+    const HeldFolder& parent = target.parent;
+    const QString workName = workNameFor(target.name);
+    const QString shownWork = QDir::toNativeSeparators(parent.filePath(workName));
+    // A work folder of an earlier run that was cut short goes; anything else at its name is not the conversion's.
+    if (parent.kindOf(workName) == EntryKind::Link) {
         failure_ = QString("The folder %1 is a link to another folder, whose files the conversion would remove. "
                            "Remove the link, or move it aside, and convert again.")
-                       .arg(QDir::toNativeSeparators(work));
+                       .arg(shownWork);
         return false;
     }
-    QDir(work).removeRecursively();
-    if (!QDir().mkpath(work) || !markUnfinished(work)) {
-        failure_ = QString("The folder %1 cannot be made.").arg(work);
+    if (parent.kindOf(workName) != EntryKind::None && !removeWorkFolder(parent, workName, unfinishedMark)) {
+        failure_ = QString("The conversion makes its books in a folder named %1 beside %2, and a folder or file of "
+                           "that name is there already, which is not the conversion's own.  It is kept; move it "
+                           "aside or rename it, and convert again.")
+                       .arg(shownWork, QDir::toNativeSeparators(target.path()));
         return false;
     }
+    if (!QDir(parent.heldPath()).mkdir(workName)) {
+        failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
+        return false;
+    }
+    std::optional<HeldFolder> held;
+    try {
+        held = HeldFolder::reached(parent.heldPath() + '/' + workName);
+    } catch (const Error&) {
+    }
+    if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
+        if (held) removeWorkFolder(parent, workName, unfinishedMark);
+        failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
+        return false;
+    }
+    // The tables are made and changed through the held folder, which no link laid meanwhile can lead elsewhere.
+    const QString work = held->heldPath();
     const auto fail = [&](const QString& why) {
         failure_ = why;
-        QDir(work).removeRecursively();
+        session_.closeTables();
+        removeWorkFolder(parent, workName, unfinishedMark);
         return false;
     };
-    if (const QString file = copyShown(source, work, session_.progress()); !file.isEmpty())
-        return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
-                            "Close it and convert again.")
-                        .arg(file, source));
+    const QString shownTarget = QDir::toNativeSeparators(target.path());
+    const QString shownSource = QFileInfo(source).absoluteFilePath();
+    {
+        StatusScope status(session_.progress());
+        const std::optional<CopyFailure> copy = copyPlainFiles(source, work, [&](const QString& name) {
+            status.say("Copying file " + QDir::toNativeSeparators(pathIn(target.path(), name)));
+        });
+        if (copy)
+            return fail(QString("The file %1 could not be copied from %2; it may be in use by another program. "
+                                "Close it and convert again.\n%3")
+                            .arg(copy->file, source, userWords(copy->why, work, target.path())));
+    }
     if (copied) copied(work);
     removeIndexes(work);
     for (const char* file : {"jibhist.dbf", "logtran.dbf", "nextkey.dbf", "payhrs.dbf"})
@@ -184,15 +273,26 @@ bool Conversion::run(const QString& source, const QString& target, const std::fu
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));
         settleConvertedFigures(session_, work);
         stampConverted(session_, work);
+    } catch (const TableError& error) {
+        // What the disk could not take was to be written in the target; a damaged row is mended in the books that
+        // were copied, not in the copy, which goes.
+        const bool written = error.fault() == TableFault::DiskFull || error.fault() == TableFault::InputOutput;
+        return fail("The conversion stopped: " + userWords(error.message(), work, written ? target.path() : shownSource));
     } catch (const Error& error) {
-        // A damaged row is mended in the books that were copied, not in the copy, which goes.
-        QString message = error.message();
-        message.replace(work, QFileInfo(source).absoluteFilePath());
-        return fail(QString("The conversion stopped: %1").arg(message));
+        return fail("The conversion stopped: " + userWords(error.message(), work, shownSource));
     }
-    if (Disk::current().remove(pathIn(work, unfinishedMark)) != 0 || !putInPlace(work, target))
-        return fail(QString("The converted books could not be moved to %1.").arg(target));
+    session_.closeTables();
+    if (const QString why = putInPlace(*held, workName, unfinishedMark, target, rebuilt); !why.isEmpty())
+        return fail(why);
+    placed_ = std::move(held);
     return true;
+}
+
+void Conversion::removeBackupFiles() const
+{
+    if (!placed_) return;
+    for (const QString& name : QDir(placed_->heldPath()).entryList({"*.bak"}, QDir::Files))
+        if (placed_->kindOf(name) == EntryKind::Plain) placed_->remove(name);
 }
 
 }  // namespace talvo

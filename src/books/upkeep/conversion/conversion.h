@@ -6,9 +6,12 @@
 // work folder become the target, so that a conversion cut short leaves no books that the program would open.
 #pragma once
 
+#include "books/upkeep/conversion/folder_moves.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace talvo {
 
@@ -33,6 +36,14 @@ public:
     /// form). `copied` runs on the work folder right after the copy, before any table changes. False, with
     /// `failure()` in words, when the conversion was refused or a step failed; `target` is then as it was.
     bool run(const QString& source, const QString& target, const std::function<void(const QString&)>& copied = {});
+    /// The same into a target held since it was judged, which is judged again by what its folders are now, so that
+    /// the books go where they were meant to whatever becomes of its path meanwhile. The work folder is made in the
+    /// target's parent, and `copied` is given a path that leads to it.
+    bool run(const QString& source, const HeldTarget& target,
+             const std::function<void(const QString&)>& copied = {});
+
+    /// Removes the "*.bak" files of the target of a conversion that succeeded.
+    void removeBackupFiles() const;
 
     const QString& failure() const { return failure_; }
 
@@ -45,6 +56,7 @@ private:
     DataSession& session_;
     ConversionAccounts accounts_;
     QString failure_;
+    std::optional<HeldFolder> placed_;  ///< The converted books, in the target's place.
 };
 
 }  // namespace talvo

@@ -2,30 +2,64 @@
 
 #include "base/error.h"
 #include "base/paths.h"
-#include "xbase/file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 
 namespace talvo {
 namespace {
 
+/// Lies in the new books from the moment they take the target's place until all that the target kept is in them.
+constexpr char replacingMark[] = "REPLACING.RUN";
+
+/// The path of `name` in the held folder, which leads there whatever becomes of the folder's own path.
+QString at(const HeldFolder& folder, const QString& name)
+{
+    return folder.heldPath() + '/' + name;
+}
+
+/// Every entry of the folder, hidden ones too, none followed.
+QStringList namesIn(const HeldFolder& folder)
+{
+    QStringList names;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(QFile::encodeName(folder.heldPath()).toStdString(), failure), end;
+         !failure && entry != end; entry.increment(failure))
+        names << QFile::decodeName(entry->path().filename().c_str());
+    return names;
+}
+
+/// The folder at `name` in `parent`, held, where a folder lies there now and not a link.
+std::optional<HeldFolder> folderAt(const HeldFolder& parent, const QString& name)
+{
+    if (parent.kindOf(name) != EntryKind::Folder) return std::nullopt;
+    try {
+        HeldFolder folder = HeldFolder::reached(at(parent, name));
+        // What was opened is what lay there a moment before, not a link laid since.
+        if (parent.identityOf(name) != folder.identity()) return std::nullopt;
+        return folder;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 /// Through the file layer, so that a copy is written as the tables are.
-bool copyFile(const QString& from, const QString& to)
+std::optional<QString> copyFile(const QString& from, const QString& to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return false;
+    if (!source.open(QIODevice::ReadOnly)) return source.errorString();
     try {
         File copy = File::create(to);
         copy.truncate(0);
         Offset offset = 0;
         for (QByteArray chunk; !(chunk = source.read(1 << 20)).isEmpty(); offset += chunk.size())
             copy.write(offset, std::string_view(chunk.constData(), chunk.size()));
-        if (source.error() != QFileDevice::NoError) return false;
-    } catch (const Error&) {
-        return false;
+        if (source.error() != QFileDevice::NoError) return source.errorString();
+    } catch (const Error& error) {
+        return error.message();
     }
     // The mode goes with the file, so that a program carried over still starts, and a private file stays private.
     // A file system that keeps no modes refuses to take one, which costs the copy nothing.
@@ -34,40 +68,89 @@ bool copyFile(const QString& from, const QString& to)
     if (!failure)
         std::filesystem::permissions(QFile::encodeName(to).toStdString(),
                                      origin.permissions() & std::filesystem::perms::all, failure);
-    return true;
+    return std::nullopt;
 }
 
-void removeFolder(const QString& folder)
+QString asideName(const QString& name)
 {
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        Disk::current().remove(file.filePath());
-    QDir(folder).removeRecursively();
+    return name + ".talvo-replaced";
 }
 
-QString asideName(const QString& target)
+/// Moves every entry of `old` that `fresh` does not replace into `fresh`, as it is, then removes the rest of `old`'s
+/// files. A folder at a name of the new books stays in `old`, which then stays too.
+void keepEntries(const HeldFolder& old, const HeldFolder& fresh, const QStringList& dropped)
 {
-    return target + ".talvo-replaced";
+    const QStringList replaced = namesIn(fresh) + dropped;
+    QStringList gone;
+    for (const QString& name : namesIn(old)) {
+        if (replaced.contains(name, Qt::CaseInsensitive))
+            gone << name;
+        else
+            Disk::current().rename(at(old, name), at(fresh, name));
+    }
+    // The old books go last, once all that is kept is in the new ones.
+    for (const QString& name : gone)
+        if (old.kindOf(name) != EntryKind::Folder) Disk::current().remove(at(old, name));
 }
 
-/// Moves the folders of `old` that `target` lacks into it, then removes `old`.
-void keepFoldersOf(const QString& old, const QString& target)
+/// Removes the emptied folder `name` of `parent` where it is still `folder`.
+void removeEmptied(const HeldFolder& parent, const QString& name, const HeldFolder& folder)
 {
-    for (const QFileInfo& entry : QDir(old).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!existsIn(target, entry.fileName()))
-            Disk::current().rename(entry.filePath(), target + "/" + entry.fileName());
-    removeFolder(old);
+    if (parent.identityOf(name) == folder.identity()) QDir(parent.heldPath()).rmdir(name);
+}
+
+QString changedWords(const QString& folder)
+{
+    return QString("The folder %1 is no longer the folder that was chosen: it was moved, or another folder or a link "
+                   "was put in its place, while the books were made.  Nothing was put there; choose the folder "
+                   "again.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 }  // namespace
 
-QString copyPlainFiles(const QString& from, const QString& to, const std::function<void(const QString& copy)>& copying)
+HeldTarget holdTarget(const QString& path)
+{
+    const QFileInfo info(QDir::cleanPath(path));
+    HeldTarget target{HeldFolder::open(info.path()), info.fileName(), std::nullopt};
+    switch (target.parent.kindOf(target.name)) {
+    case EntryKind::None: break;
+    case EntryKind::Folder:
+        target.folder = folderAt(target.parent, target.name);
+        if (target.folder) break;
+        [[fallthrough]];
+    case EntryKind::Link: throw Error(changedWords(target.path()));
+    default:
+        throw Error(
+            QString("%1 is a file, not a folder, and cannot be used.").arg(QDir::toNativeSeparators(target.path())));
+    }
+    return target;
+}
+
+QString changeOf(const HeldTarget& target)
+{
+    // The target's path must still lead to the held folders, or the books would be shown where they are not.
+    try {
+        if (HeldFolder::open(target.parent.path()).identity() != target.parent.identity())
+            return changedWords(target.path());
+    } catch (const Error&) {
+        return changedWords(target.path());
+    }
+    const bool same = target.folder ? target.parent.kindOf(target.name) == EntryKind::Folder &&
+                                          target.parent.identityOf(target.name) == target.folder->identity()
+                                    : target.parent.kindOf(target.name) == EntryKind::None;
+    return same ? QString() : changedWords(target.path());
+}
+
+std::optional<CopyFailure> copyPlainFiles(const QString& from, const QString& to,
+                                          const std::function<void(const QString& name)>& copying)
 {
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString copy = to + "/" + file.fileName();
-        if (copying) copying(copy);
-        if (!copyFile(file.filePath(), copy)) return file.fileName();
+        if (copying) copying(file.fileName());
+        if (const std::optional<QString> why = copyFile(file.filePath(), to + "/" + file.fileName()))
+            return CopyFailure{file.fileName(), *why};
     }
-    return {};
+    return std::nullopt;
 }
 
 QString folderBehind(const QString& folder)
@@ -79,37 +162,113 @@ QString folderBehind(const QString& folder)
     return linked.isEmpty() ? clean : linked;
 }
 
-bool putInPlace(const QString& work, const QString& target)
+QString workNameFor(const QString& targetName)
 {
-    const QString cleanTarget = folderBehind(target);
-    if (!QFileInfo::exists(cleanTarget)) return Disk::current().rename(work, cleanTarget) == 0;
-    // The target's files that the new books lack are copied first, so that it is whole until the exchange.
-    for (const QFileInfo& entry : QDir(cleanTarget).entryInfoList(QDir::Files))
-        if (!existsIn(work, entry.fileName()) && !copyFile(entry.filePath(), work + "/" + entry.fileName()))
-            return false;
-    if (Disk::current().exchange(work, cleanTarget) == 0) {
-        keepFoldersOf(work, cleanTarget);
-        return true;
+    return targetName + "-converting";
+}
+
+bool holdsWorkMark(const QString& folder, const QString& mark)
+{
+    return existsIn(folder, mark) || existsIn(folder, replacingMark);
+}
+
+bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark)
+{
+    const std::optional<HeldFolder> work = folderAt(parent, name);
+    if (!work) return false;
+    const QStringList names = namesIn(*work);
+    // A folder that a kill left before it was marked holds nothing.
+    const bool marked = names.contains(mark) || names.contains(replacingMark);
+    if (!names.isEmpty() && !marked) return false;
+    for (const QString& entry : names)
+        if (work->kindOf(entry) != EntryKind::Plain) return false;
+    for (const QString& entry : names) Disk::current().remove(at(*work, entry));
+    removeEmptied(parent, name, *work);
+    return parent.kindOf(name) == EntryKind::None;
+}
+
+QString putInPlace(const HeldFolder& work, const QString& workName, const QString& mark, const HeldTarget& target,
+                   const QStringList& dropped)
+{
+    const HeldFolder& parent = target.parent;
+    const QString cannot =
+        QString("The converted books could not be moved to %1.").arg(QDir::toNativeSeparators(target.path()));
+    if (target.folder) {
+        // A folder of the user's at a name of the new books would have to go with all that it holds.
+        const QStringList fresh = namesIn(work) + dropped;
+        for (const QString& name : namesIn(*target.folder))
+            if (fresh.contains(name, Qt::CaseInsensitive) && target.folder->kindOf(name) == EntryKind::Folder)
+                return QString("The folder %1 lies where the converted books need a file of that name.  It is kept; "
+                               "move it aside or rename it, and convert again.")
+                    .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
     }
-    const QString aside = asideName(cleanTarget);
-    if (QFileInfo::exists(aside) || Disk::current().rename(cleanTarget, aside) != 0) return false;
-    if (Disk::current().rename(work, cleanTarget) != 0) {
-        Disk::current().rename(aside, cleanTarget);
-        return false;
+    // From here the new books say that they are taking the target's place, so that a start finishes the move.
+    if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return cannot;
+    const auto failed = [&](const QString& why) {
+        Disk::current().rename(at(work, replacingMark), at(work, mark));
+        return why;
+    };
+    if (const QString changed = changeOf(target); !changed.isEmpty()) return failed(changed);
+    if (!target.folder) {
+        if (Disk::current().rename(at(parent, workName), at(parent, target.name)) != 0) return failed(cannot);
+        work.remove(replacingMark);
+        return {};
     }
-    keepFoldersOf(aside, cleanTarget);
-    return true;
+    const HeldFolder& old = *target.folder;
+    QString oldName = workName;
+    if (Disk::current().exchange(at(parent, workName), at(parent, target.name)) == 0) {
+        if (parent.identityOf(workName) != old.identity()) {
+            // Another folder took the target's name in the moment before: it gets its name back.
+            Disk::current().exchange(at(parent, workName), at(parent, target.name));
+            return failed(changedWords(target.path()));
+        }
+    } else {
+        oldName = asideName(target.name);
+        if (parent.kindOf(oldName) != EntryKind::None ||
+            Disk::current().rename(at(parent, target.name), at(parent, oldName)) != 0)
+            return failed(cannot);
+        if (parent.identityOf(oldName) != old.identity()) {
+            Disk::current().rename(at(parent, oldName), at(parent, target.name));
+            return failed(changedWords(target.path()));
+        }
+        if (Disk::current().rename(at(parent, workName), at(parent, target.name)) != 0) {
+            Disk::current().rename(at(parent, oldName), at(parent, target.name));
+            return failed(cannot);
+        }
+    }
+    keepEntries(old, work, dropped);
+    removeEmptied(parent, oldName, old);
+    work.remove(replacingMark);
+    return {};
 }
 
 void finishReplacing(const QString& target)
 {
-    const QString cleanTarget = folderBehind(target);
-    const QString aside = asideName(cleanTarget);
-    if (!QFileInfo(aside).isDir()) return;
-    if (!QFileInfo::exists(cleanTarget))
-        Disk::current().rename(aside, cleanTarget);
-    else
-        keepFoldersOf(aside, cleanTarget);
+    const QFileInfo info(folderBehind(target));
+    const QString name = info.fileName();
+    try {
+        const HeldFolder parent = HeldFolder::reached(info.path());
+        QString oldName = asideName(name);
+        if (parent.kindOf(oldName) == EntryKind::Folder) {
+            // Set aside, and the new books never took its place.
+            if (parent.kindOf(name) == EntryKind::None) {
+                Disk::current().rename(at(parent, oldName), at(parent, name));
+                return;
+            }
+        } else {
+            oldName = workNameFor(name);
+        }
+        const std::optional<HeldFolder> fresh = folderAt(parent, name);
+        if (!fresh || fresh->kindOf(replacingMark) != EntryKind::Plain) return;
+        if (const std::optional<HeldFolder> old = folderAt(parent, oldName);
+            old && old->kindOf(replacingMark) == EntryKind::None) {
+            keepEntries(*old, *fresh, {});
+            removeEmptied(parent, oldName, *old);
+        }
+        fresh->remove(replacingMark);
+    } catch (const Error&) {
+        // What cannot be reached now is mended at the next start.
+    }
 }
 
 }  // namespace talvo

@@ -1,6 +1,10 @@
 #include "conversion_test.h"
 
 #include "catalogue/tran.h"
+#include "support/files.h"
+
+#include <atomic>
+#include <thread>
 
 namespace talvo {
 namespace {
@@ -170,6 +174,74 @@ TEST_F(ConversionTest, NeverRemovesWhatALinkLeadsTo)
     EXPECT_TRUE(QFileInfo(linkedBooks).isSymLink());
     EXPECT_TRUE(kept(behind.path()));
     EXPECT_TRUE(Directory(behind.path()).open("TRAN.DBF").schema().find(tran::tran_id));
+}
+
+/// The files of the folder itself, not of the folders in it.
+std::map<QString, QByteArray> filesOf(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        files[file.fileName()] = fileContent(file.filePath());
+    return files;
+}
+
+TEST_F(ConversionTest, ATargetOrItsParentSwappedForALinkWhileTheBooksAreMadeLeadsNothingIntoTheBooks)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    addPostedInvoice("01", "1001", "500.00");
+    int run = 0;
+    std::set<bool> outcomes;
+    for (const bool parent : {false, true})
+        for (const QString& to : {dataPath(), programPath()}) {
+            SCOPED_TRACE(QString("%1 to %2").arg(parent ? "parent" : "target", to).toStdString());
+            const QString place = programPath() + "/Place" + QString::number(++run);
+            const QString target = place + "/Converted";
+            putFile(target + "/keep.txt", "kept");
+            const QString swapped = parent ? place : target;
+            session.closeTables();
+            const auto books = folderContents(dataPath());
+            const auto program = filesOf(programPath());
+
+            // From the copy on, a few hundred times, until the books are in place.
+            std::atomic<bool> done = false;
+            std::thread swapper;
+            const auto swap = [&] {
+                for (int swaps = 0; swaps < 300 && !done; ++swaps) {
+                    if (!QFile::rename(swapped, swapped + ".away")) break;
+                    QFile::link(to, swapped);
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                    QFile::remove(swapped);
+                    QFile::rename(swapped + ".away", swapped);
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                }
+            };
+            dialogs.willAnswer({Answer::No});
+            Conversion conversion(session);
+            const bool converted =
+                conversion.run(earlier.path(), target, [&](const QString&) { swapper = std::thread(swap); });
+            done = true;
+            if (swapper.joinable()) swapper.join();
+            dialogs.takeShown();
+            session.closeTables();
+            outcomes.insert(converted);
+
+            EXPECT_TRUE(changedFiles(dataPath(), books).isEmpty())
+                << changedFiles(dataPath(), books).join(", ").toStdString();
+            EXPECT_EQ(filesOf(programPath()), program);
+            EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"Converted"});
+            EXPECT_EQ(fileContent(target + "/keep.txt"), "kept");
+            if (converted) {
+                EXPECT_TRUE(Directory(target).open("TRAN.DBF").schema().find(tran::tran_id));
+            } else {
+                EXPECT_THAT(conversion.failure().toStdString(), testing::HasSubstr(target.toStdString()));
+                EXPECT_THAT(conversion.failure().toStdString(), testing::Not(testing::HasSubstr("/proc/")));
+                EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList{"keep.txt"});
+            }
+        }
+    EXPECT_TRUE(outcomes.contains(false)) << "no run met a swap";
 }
 
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
