@@ -3,6 +3,7 @@
 #include "books/upkeep/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/full_disk.h"
 #include "support/test_books.h"
 
 #include <QCryptographicHash>
@@ -134,6 +135,27 @@ TEST_F(BackupTargets, WhatLiesInTheTargetIsKeptAndAFolderAtATablesNameIsRefusedA
             EXPECT_EQ(everythingIn(target), before);
             ASSERT_TRUE(QDir(folder).removeRecursively());
         }
+    }
+}
+
+TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        const QString target = QDir(other.path()).filePath(tool.name).replace(' ', '_');
+        ASSERT_TRUE(QDir().mkpath(target));
+        const QStringList books = everythingIn(dataPath());
+        QString says;
+        bool made = true;
+        {
+            const FullDisk disk("VENDOR.DBF.talvo-new");
+            says = said(tool, target + "/", &made);
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(says, "There is not enough disk space for '" + target + "/VENDOR.DBF'.");
+        EXPECT_EQ(everythingIn(dataPath()), books);
+        EXPECT_THAT(stagedIn(target), testing::IsEmpty());
+        EXPECT_FALSE(QFileInfo::exists(target + "/VENDOR.DBF"));
     }
 }
 
