@@ -4,7 +4,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -57,6 +64,30 @@ QString unstorablePath(const QString& path, int width)
             .arg(path.size())
             .arg(width);
     return {};
+}
+
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 most)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    std::optional<QByteArray> bytes;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= most) {
+        // One byte more than allowed tells a file that grew meanwhile.
+        QByteArray read(static_cast<qsizetype>(most) + 1, Qt::Uninitialized);
+        qsizetype taken = 0;
+        bool failed = false;
+        while (taken < read.size()) {
+            const ssize_t done = ::read(descriptor, read.data() + taken, read.size() - taken);
+            if (done < 0 && errno == EINTR) continue;
+            failed = done < 0;
+            if (done <= 0) break;
+            taken += done;
+        }
+        if (!failed && taken <= most) bytes = read.left(taken);
+    }
+    ::close(descriptor);
+    return bytes;
 }
 
 }  // namespace talvo

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -49,8 +51,10 @@ void reportUnusable(Dialogs& dialogs, const QString& file, const TableError& err
 {
     if (error.fault() == TableFault::InUse || error.fault() == TableFault::IndexMissing) return;
     if (error.fault() == TableFault::NotATable) {
-        dialogs.show({file + " contains an improper header and is unusable. This file will need to be restored from "
-                             "a backup.",
+        dialogs.show({file +
+                          " contains an improper header and is unusable. This file will need to be restored from "
+                          "a backup.\n" +
+                          error.message(),
                       Icon::Stop, Buttons::Ok, "Veldmarsh Error"});
     } else {
         dialogs.show({file + '\n' + error.message(), Icon::Stop, Buttons::Ok, QString::number(error.number())});
@@ -61,7 +65,17 @@ void reportUnusable(Dialogs& dialogs, const QString& file, const TableError& err
 
 Directory directoryAt(DataSession& session, const QString& path)
 {
-    return QDir(path) == QDir(session.dataDirectory().path()) ? session.dataDirectory() : Directory(path);
+    // By the folder itself where the names differ, never by a name resolved anew, which a link laid at it meanwhile
+    // would turn into the books.
+    const QString books = session.dataDirectory().path();
+    if (QDir::cleanPath(QDir(path).absolutePath()) == QDir::cleanPath(QDir(books).absolutePath()))
+        return session.dataDirectory();
+    struct stat folder {};
+    struct stat data {};
+    const bool same = ::stat(QFile::encodeName(path).constData(), &folder) == 0 &&
+                      ::stat(QFile::encodeName(books).constData(), &data) == 0 && folder.st_dev == data.st_dev &&
+                      folder.st_ino == data.st_ino;
+    return same ? session.dataDirectory() : Directory(path);
 }
 
 bool openTables(DataSession& session, const TableList& tables)
@@ -118,7 +132,8 @@ bool areFilesClosed(DataSession& session, const QString& directory, const QStrin
     return failed.size() == before;
 }
 
-bool testFiles(DataSession& session, const QString& directory, const QStringList& files)
+bool testFiles(DataSession& session, const QString& directory, const QStringList& files,
+               std::optional<TableError>* found, const QString& shownAs)
 {
     session.closeTables();
     const Directory folder = directoryAt(session, directory);
@@ -130,6 +145,9 @@ bool testFiles(DataSession& session, const QString& directory, const QStringList
         for (int tries = 0; isInUse(refusal) && (tries < silentTries || wantsRetry(session.dialogs(), file)); ++tries)
             refusal = refusalOf(folder, file);
         if (refusal) {
+            if (!shownAs.isEmpty())
+                refusal = TableError(refusal->fault(), QString(refusal->message()).replace(directory, shownAs));
+            if (found) *found = refusal;
             reportUnusable(session.dialogs(), file, *refusal);
             return true;
         }

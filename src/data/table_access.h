@@ -29,7 +29,10 @@ void deleteMarked(Table table);
 bool filesAllClosed(DataSession& session, const QString& directory, const QStringList& files, bool showMessages = true);
 /// True when all could be opened. The others, whatever the reason, are added to `failed` in capitals. Shows nothing.
 bool areFilesClosed(DataSession& session, const QString& directory, const QStringList& files, QStringList& failed);
-/// The "Sanity Check" before files are copied. True when it FAILED, on a file that is in use, missing or damaged.
-bool testFiles(DataSession& session, const QString& directory, const QStringList& files);
+/// The "Sanity Check" before files are copied. True when it FAILED, on a file that is in use, missing or damaged;
+/// `found` then takes what was found, which is not shown for a missing index. Messages name the folder `shownAs`,
+/// where that is not empty: the folder as the user gave it, when `directory` reaches it otherwise.
+bool testFiles(DataSession& session, const QString& directory, const QStringList& files,
+               std::optional<TableError>* found = nullptr, const QString& shownAs = {});
 
 }  // namespace talvo

@@ -9,9 +9,10 @@ namespace talvo {
 
 Installation::Installation(QString programDirectory) : programDirectory_(std::move(programDirectory))
 {
-    QFile file(pathIn(programDirectory_, fileName));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    // Read at every start, so a pipe or a device laid at its name must not hold the program up.
+    const std::optional<QByteArray> bytes = readSmallFile(pathIn(programDirectory_, fileName), 1 << 20);
+    if (!bytes) return;
+    for (const QString& line : QString::fromUtf8(*bytes).split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0 || line.trimmed().startsWith('#')) continue;
         values_[line.left(equals).trimmed().toLower()] = line.mid(equals + 1).trimmed();

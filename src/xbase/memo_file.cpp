@@ -49,12 +49,21 @@ MemoFile MemoFile::create(File file)
 Offset MemoFile::lengthAt(Offset block)
 {
     const Offset start = block * blockSize_;
-    if (start < headerSize) fail(TableFault::NotATable, pages_.path());
+    if (start < headerSize)
+        throw TableError(TableFault::NotATable,
+                         QString("File '%1' is damaged: a memo points to block %2, inside the file's header. Restore "
+                                 "the file from a backup.")
+                             .arg(pages_.path())
+                             .arg(block));
     char prefix[prefixSize];
     pages_.read(start, prefix);
     const Offset length = qFromBigEndian<quint32>(prefix + 4);
     if (qFromBigEndian<quint32>(prefix) > lastKind || start + prefixSize + length > pages_.size())
-        fail(TableFault::NotATable, pages_.path());
+        throw TableError(TableFault::NotATable,
+                         QString("File '%1' is damaged: a memo at block %2 runs past the end of the file. Restore the "
+                                 "file from a backup.")
+                             .arg(pages_.path())
+                             .arg(block));
     return length;
 }
 

@@ -62,7 +62,8 @@ TEST_F(TableAccessTest, TheSanityCheckFailsOnDamage)
     EXPECT_TRUE(testFiles(session, dataPath(), {"TRAN.DBF"}));
     EXPECT_TRUE(testFiles(session, dataPath(), {"VENDOR.DBF"}));
     EXPECT_THAT(dialogs.takeShown(), ElementsAre("TRAN.DBF contains an improper header and is unusable. This file "
-                                                 "will need to be restored from a backup."));
+                                                 "will need to be restored from a backup.\nFile '" +
+                                                 pathIn(dataPath(), "TRAN.DBF") + "' is not a table, or is damaged."));
 }
 
 TEST_F(TableAccessTest, MarkedRowsAreRemovedWithinATransaction)

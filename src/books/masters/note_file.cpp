@@ -9,6 +9,11 @@
 #include <QFile>
 
 namespace talvo {
+namespace {
+
+constexpr qint64 mostNoteBytes = 16 << 20;
+
+}  // namespace
 
 NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
 {
@@ -23,9 +28,10 @@ NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
 
 QString NoteFile::read() const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(QString("%1 cannot be read: %2").arg(path_, file.errorString()));
-    return fromCodePage(file.readAll().toStdString()).replace("\r\n", "\n");
+    // Anyone may lay a file at a note's name; a pipe or a device there must not hold the program up.
+    const std::optional<QByteArray> bytes = readSmallFile(path_, mostNoteBytes);
+    if (!bytes) throw Error(QString("%1 cannot be read: it is not a plain file of notes.").arg(path_));
+    return fromCodePage(bytes->toStdString()).replace("\r\n", "\n");
 }
 
 void NoteFile::write(const QString& text) const

@@ -57,9 +57,10 @@ void StatementFiles::writeLines(const QString& name, const QStringList& lines) c
 
 QStringList StatementFiles::readLines(const QString& name) const
 {
-    QFile file(path(name));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    // A short list in the data directory, where a pipe or a device laid at its name must not hold the program up.
+    const std::optional<QByteArray> bytes = readSmallFile(path(name), 16 << 20);
+    if (!bytes) return {};
+    QStringList lines = QString::fromUtf8(*bytes).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }

@@ -43,8 +43,10 @@ Answer askAbout(Dialogs& dialogs, const TableDef& definition, const QString& ope
             {file + " File is in use.\nDo you want to retry?", Icon::Warning, Buttons::YesNoCancel, "Error"});
     case TableFault::NotATable:
         tellForEachTag(dialogs, definition,
-                       {file + " contains an improper header and is unusable.  This file will need to restored from "
-                               "a backup.",
+                       {file +
+                            " contains an improper header and is unusable.  This file will need to restored from "
+                            "a backup.\n" +
+                            error.message(),
                         Icon::Stop});
         return Answer::Ok;
     default:

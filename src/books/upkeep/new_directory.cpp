@@ -2,12 +2,14 @@
 
 #include "base/codes.h"
 #include "base/paths.h"
+#include "books/upkeep/copy_folder.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/invnum.h"
 #include "data/table_access.h"
+#include "xbase/open_table.h"
 
 #include <QDir>
 
@@ -115,6 +117,21 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
 {
     if (!mayCopy(session, folder, say)) return false;
     const Directory& books = session.dataDirectory();
+    QStringList files = tableFilesIn(books.path());
+    if (books.exists(bakdat::table.fileName())) files << bakdat::table.fileName();
+    QStringList names;
+    for (const QString& file : files) {
+        const TableNames written(file, books.path());
+        names << written.rows << written.memos << written.index;
+    }
+    // Judged again as it is held: the folder was made, and may have been swapped, since the form judged it.
+    const CopyFolder target(folder);
+    if (const std::optional<QString> refusal =
+            target.refusal(session.workplace(), "make a new data directory in",
+                           "The new directory cannot be the current Data Directory.", names)) {
+        session.dialogs().warn(*refusal);
+        return false;
+    }
     std::vector<TableCopy> copies;
     for (const QString& file : tableFilesIn(books.path())) {
         say("Creating file " + folder + file);
@@ -123,13 +140,15 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
     }
     if (books.exists(bakdat::table.fileName())) copies.push_back(indexedCopy(books, bakdat::table.fileName()));
 
-    const Directory fresh(folder);
-    fresh.copy(copies);
-    if (books.exists(invnum::table.fileName())) {
-        // The statement update keeps its last invoice number in this one row.
-        Table counter = fresh.open(invnum::table.fileName());
-        counter.append(counter.blank());
-    }
+    target.run([&] {
+        const Directory fresh = target.directory();
+        fresh.copy(copies);
+        if (books.exists(invnum::table.fileName())) {
+            // The statement update keeps its last invoice number in this one row.
+            Table counter = fresh.open(invnum::table.fileName());
+            counter.append(counter.blank());
+        }
+    });
     say("Done!");
     return true;
 }

@@ -13,6 +13,8 @@
 namespace talvo {
 namespace {
 
+constexpr qint64 mostReportBytes = qint64{256} << 20;
+
 constexpr Column<QString> fileName{"name", 254};
 constexpr Column<Decimal> fileSize{"size", 15};
 constexpr Column<QDate> fileDate{"date"};
@@ -40,9 +42,11 @@ QString takeTextLayout(QStringList& lines)
 
 Report loadTextReport(const Workplace& workplace, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(QString("The file '%1' could not be read.").arg(path));
-    QStringList lines = fromCodePage(file.readAll().toStdString()).remove('\r').split('\n');
+    // A file the user names: a pipe or a device there must not hold the program up.
+    const std::optional<QByteArray> bytes = readSmallFile(path, mostReportBytes);
+    if (!bytes)
+        throw Error(QString("The file '%1' could not be read: it is not a plain file of a saved report.").arg(path));
+    QStringList lines = fromCodePage(bytes->toStdString()).remove('\r').split('\n');
     const QString layout = takeTextLayout(lines);
     Cursor rows(Schema{printed_line::line, printed_line::pageno});
     int page = 1;

@@ -113,7 +113,8 @@ TEST_F(IndexPackTest, ATableThatFailsDoesNotStopTheOthers)
                 ElementsAre("File : land.dbf is missing from directory. Did you move this file?  I can't Index what's "
                             "not there.",
                             "ldesc.dbf contains an improper header and is unusable.  This file will need to restored "
-                            "from a backup."));
+                            "from a backup.\nFile '" +
+                                pathIn(dataPath(), "LDESC.DBF") + "' is not a table, or is damaged."));
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include "base/dates.h"
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
+#include "books/upkeep/backup/auto_backup.h"
+#include "books/upkeep/copy_folder.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
+#include "xbase/open_table.h"
 
+#include <QDirIterator>
 #include <QLocale>
 #include <QStorageInfo>
 
@@ -22,24 +26,41 @@ constexpr char noteFile[] = "BAKDATA.TXT";
 constexpr char lockFileName[] = "TALVO.LCK";
 constexpr QChar noteSeparator{1};
 constexpr qint64 spareBytes = 50'000;
+constexpr char sameFolderWords[] =
+    "Your current directory cannot be the same as your backup directory.  Please change it and then try again.";
 
-/// Empty when it cannot be read.
+/// Empty when it cannot be read. A note is a line that the user may lay by hand, so anything but a small plain file
+/// (a pipe, a device, a link to one) is a note that cannot be read.
 QString readNote(const QString& folder, const char* name)
 {
-    QFile file(pathIn(folder, name));
-    return file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.readAll()).trimmed() : QString();
+    return QFile::decodeName(readSmallFile(pathIn(folder, name)).value_or(QByteArray())).trimmed();
 }
 
 /// The backup is good without its notes, so one that cannot be written is only missing. The note takes the place of
 /// its name, so that a link laid there in a folder that others write in is replaced, never written through.
-void writeNote(const QString& folder, const char* name, const QString& text)
+void writeNote(const HeldFolder& folder, const char* name, const QString& text)
 {
-    const QString path = pathIn(folder, name);
+    const QString spelled = folder.spelled(name);
     try {
-        replaceWhole(path, QFile::encodeName(text).toStdString());
+        replaceWhole(folder, spelled, QFile::encodeName(text).toStdString());
     } catch (const Error&) {
-        QFile::remove(path);
+        try {
+            if (folder.kindOf(spelled) != EntryKind::Folder) folder.remove(spelled);
+        } catch (const Error&) {
+            // Then the old note stays, as the file that could not be replaced.
+        }
     }
+}
+
+/// The names that a backup of the tables `files` lays in its folder, or replaces there.
+QStringList namesOfBackup(const QStringList& files)
+{
+    QStringList names{noteFile};
+    for (const QString& file : files) {
+        const TableNames written(file);
+        names << written.rows << written.memos << written.index;
+    }
+    return names;
 }
 
 /// Why the files of the backup in `folder` may not be restored into `books`, found before any of them is opened, which
@@ -48,7 +69,14 @@ void writeNote(const QString& folder, const char* name, const QString& text)
 /// or two tables whose names differ in letter case only, either of which could be taken for the table.
 std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString& books)
 {
-    const QFileInfoList kept = QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    // The books' own files, and those of their archives, whose backups a restore needs as they are.
+    QFileInfoList kept = QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const char* archives :
+         {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder, AutoBackup::runFolder})
+        for (QDirIterator files(pathIn(books, archives), QDir::Files | QDir::Hidden | QDir::System,
+                                QDirIterator::Subdirectories);
+             files.hasNext();)
+            kept << files.nextFileInfo();
     std::map<QString, QString> byCapitals;
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (!isTableFile(entry.fileName()) && entry.fileName().compare(lockFileName, Qt::CaseInsensitive) != 0)
@@ -88,7 +116,7 @@ QString CompleteBackup::lastFolder() const
 
 void CompleteBackup::rememberFolder(const QString& folder) const
 {
-    writeNote(session_.dataDirectory().path(), lastFolderFile, folder);
+    writeNote(HeldFolder::reached(session_.dataDirectory().path()), lastFolderFile, folder);
 }
 
 QString CompleteBackup::describe(const QString& folder)
@@ -99,9 +127,18 @@ QString CompleteBackup::describe(const QString& folder)
 
 bool CompleteBackup::backUpTo(const QString& folder)
 {
+    // Judged again as it is held, since the user may have been asked something since the form judged it.
+    const CopyFolder target(folder);
     const QString books = session_.workplace().cDataDirectory;
-    if (!copyData(Kind::Backup, books, folder)) return false;
-    writeNote(folder, noteFile,
+    if (const std::optional<QString> refusal = target.refusal(session_.workplace(), "make a backup to", sameFolderWords,
+                                                              namesOfBackup(tableFilesIn(books)))) {
+        session_.dialogs().warn(*refusal);
+        return false;
+    }
+    bool made = false;
+    target.run([&] { made = copyData(Kind::Backup, target); });
+    if (!made) return false;
+    writeNote(target.held(), noteFile,
               folder + " contains a backup of all Data files from " + books + noteSeparator +
                   "Data Directory and was made on " + backupTimeText(session_.clock().now()));
     session_.dialogs().inform("Routine completed...\nRemember: To Save Disk Space, Index Files are NOT copied!  "
@@ -111,28 +148,43 @@ bool CompleteBackup::backUpTo(const QString& folder)
 
 bool CompleteBackup::restoreFrom(const QString& folder)
 {
-    if (!copyData(Kind::Restore, folder, session_.dataDirectory().path())) return false;
+    // Read from the folder that is judged here, whatever is laid at its path while the tables are copied.
+    const CopyFolder source(folder);
+    if (source.isBooks(session_.workplace())) {
+        session_.dialogs().warn(sameFolderWords);
+        return false;
+    }
+    bool restored = false;
+    source.run([&] { restored = copyData(Kind::Restore, source); });
+    if (!restored) return false;
     session_.dialogs().inform("Routine completed.  Files will now be indexed.");
     IndexPack rebuild(session_);
     if (!rebuild.index("ALL")) rebuild.reportOutcome("Index");
     return true;
 }
 
-bool CompleteBackup::copyData(Kind kind, const QString& source, const QString& destination)
+bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder)
 {
     const bool restoring = kind == Kind::Restore;
+    const QString source = restoring ? folder.reach() : session_.dataDirectory().path();
+    const QString destination = restoring ? session_.dataDirectory().path() : folder.reach();
+    const QString stopped = QString("There was an error while trying to %1 a backup of your data files.\n")
+                                .arg(restoring ? "restore" : "create");
+    const QString nothingCopied = restoring ? "No files have been restored" : "No files have been backed up!";
     if (restoring) {
         if (const std::optional<QString> refusal = refusalOfBackupFiles(source, destination)) {
-            session_.dialogs().warn("There was an error while trying to restore a backup of your data files.\n" +
-                                    *refusal + "\nNo files have been restored");
+            session_.dialogs().warn(folder.told(stopped + *refusal + '\n' + nothingCopied));
             return false;
         }
     }
     const QStringList files = tableFilesIn(source);
-    if (testFiles(session_, source, files)) {
-        session_.dialogs().warn(QString("There was an error while trying to %1 a backup of your data files.\n%2")
-                                    .arg(restoring ? "restore" : "create",
-                                         restoring ? "No files have been restored" : "No files have been backed up!"));
+    std::optional<TableError> found;
+    if (testFiles(session_, source, files, &found, restoring ? folder.given() : QString())) {
+        // What was found, on a line of its own, where the check itself shows nothing of it.
+        QString seen;
+        if (found && (found->fault() == TableFault::IndexMissing || found->fault() == TableFault::IndexDamaged))
+            seen = '\n' + QString(found->message()).remove(" Use Tools, Index to rebuild it.");
+        session_.dialogs().warn(folder.told(stopped + nothingCopied + seen));
         return false;
     }
     if (restoring && !filesAllClosed(session_, destination, files)) {
@@ -142,14 +194,24 @@ bool CompleteBackup::copyData(Kind kind, const QString& source, const QString& d
     if (!hasRoom(source, files, destination)) return false;
 
     ProgressScope progress(session_.progress(), restoring ? "Restoring Backup" : "Making Backup", files.size());
-    const Directory from = directoryAt(session_, source);
+    // The user's folder by its held path alone: the system resolves that path anew wherever it is compared, and
+    // then finds whatever is laid at the folder's former name.
+    const Directory& books = session_.dataDirectory();
+    const Directory user = folder.directory();
+    const Directory& from = restoring ? user : books;
     std::vector<TableCopy> copies;
     for (const QString& file : files) {
         progress.step(file);
         // Restored tables arrive with their indexes, so the books are whole at whatever moment the work is cut off.
         copies.push_back(restoring ? indexedCopy(from, file) : TableCopy{from.open(file), file, std::vector<Tag>()});
     }
-    directoryAt(session_, destination).copy(copies);
+    if (!restoring) {
+        // The note goes before the tables are replaced and comes back after them, so that a backup cut off on the
+        // way never passes for a whole one.
+        const QString note = folder.held().spelled(noteFile);
+        if (folder.held().kindOf(note) != EntryKind::None) folder.held().remove(note, pathIn(folder.given(), note));
+    }
+    (restoring ? books : user).copy(copies);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 namespace talvo {
 
+class CopyFolder;
 class DataSession;
 
 /// "03/05/2021 at 1:05pm"
@@ -30,7 +31,8 @@ public:
 private:
     enum class Kind { Backup, Restore };
 
-    bool copyData(Kind kind, const QString& source, const QString& destination);
+    /// Between the data directory and the user's `folder`, which the messages name as the user gave it.
+    bool copyData(Kind kind, const CopyFolder& folder);
     bool hasRoom(const QString& source, const QStringList& files, const QString& destination) const;
 
     DataSession& session_;

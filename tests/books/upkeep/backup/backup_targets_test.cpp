@@ -1,0 +1,269 @@
+#include "base/paths.h"
+#include "books/upkeep/backup/complete_backup.h"
+#include "books/upkeep/folder_targets.h"
+#include "books/upkeep/new_directory.h"
+
+#include "support/full_disk.h"
+#include "support/test_books.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+using testing::HasSubstr;
+
+/// Every entry below `folder`, with the bytes of each file and where each link leads; the lock files left out, whose
+/// bytes are the locks of the moment.
+QStringList everythingIn(const QString& folder)
+{
+    QStringList found;
+    for (QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                              QDirIterator::Subdirectories);
+         entries.hasNext();) {
+        const QFileInfo entry = entries.nextFileInfo();
+        if (entry.fileName() == "TALVO.LCK" || entry.fileName() == "BAKUPDIR.TXT") continue;
+        QString what = entry.isSymLink() ? "link to " + entry.symLinkTarget() : entry.isDir() ? "folder" : "other";
+        QFile file(entry.filePath());
+        if (!entry.isSymLink() && entry.isFile() && file.open(QIODevice::ReadOnly))
+            what = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        found << entry.filePath() + " " + what;
+    }
+    found.sort();
+    return found;
+}
+
+/// What a run of the table layer stages or sets aside, in the folders that must hold none of it.
+QStringList stagedIn(const QString& folder)
+{
+    return QDir(folder).entryList({"*.talvo-new", "*.talvo-old", ".talvo-stage-*"},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+/// Swaps the folder at `at` with a link at `link` in one stroke, the link taking its place and back.
+bool exchange(const QString& at, const QString& link)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(at).constData(), AT_FDCWD, QFile::encodeName(link).constData(),
+                       RENAME_EXCHANGE) == 0;
+}
+
+class BackupTargets : public BooksTest {
+protected:
+    BackupTargets()
+    {
+        addVendor("V1");
+        addOwner("10001");
+        session.closeTables();
+    }
+
+    struct Tool {
+        const char* name;
+        const char* refusedWith;
+        std::function<bool(const QString& folder)> make;
+    };
+    std::vector<Tool> tools()
+    {
+        return {{"a complete backup", "Your current directory cannot be the same as your backup directory.",
+                 [this](const QString& folder) { return CompleteBackup(session).backUpTo(folder); }},
+                {"a new data directory", "The new directory cannot be the current Data Directory.",
+                 [this](const QString& folder) { return copyMasterFiles(session, folder, [](const QString&) {}); }}};
+    }
+
+    /// Runs the tool, and gives what it said; a failure thrown says its message, as the program's handler shows it.
+    QString said(const Tool& tool, const QString& folder, bool* made = nullptr)
+    {
+        dialogs.takeShown();
+        bool done = false;
+        try {
+            done = tool.make(folder);
+        } catch (const Error& error) {
+            dialogs.show({error.message()});
+        }
+        if (made) *made = done;
+        session.closeTables();
+        return dialogs.takeShown().join('\n');
+    }
+
+    QTemporaryDir other;
+};
+
+TEST_F(BackupTargets, WhatLiesInTheTargetIsKeptAndAFolderAtATablesNameIsRefusedAndKept)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        const QString target = QDir(other.path()).filePath(tool.name).replace(' ', '_');
+        ASSERT_TRUE(QDir().mkpath(target + "/.hidden/deeper"));
+        QFile(target + "/.hidden/deeper/key").open(QIODevice::WriteOnly);
+        QFile notes(target + "/notes.txt");
+        notes.open(QIODevice::WriteOnly);
+        notes.write("mine");
+        notes.close();
+        ASSERT_TRUE(QFile::link(target + "/notes.txt", target + "/notes-link"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(target + "/pipe").constData(), 0600), 0);
+        const QStringList theirs = everythingIn(target);
+
+        bool made = false;
+        const QString first = said(tool, target + "/", &made);
+        EXPECT_TRUE(made) << first.toStdString();
+        QStringList after = everythingIn(target);
+        for (const QString& entry : theirs) EXPECT_TRUE(after.contains(entry)) << entry.toStdString();
+
+        // A folder of the user's at a name that the copy lays, in any letter case, with a file in it.
+        for (const char* name : {"TRAN.DBF", "vendor.dbf", "LDESC.FPT", "Cust.cdx"}) {
+            SCOPED_TRACE(name);
+            const QString folder = target + '/' + name;
+            QFile::remove(pathIn(target, name));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile kept(folder + "/kept.txt");
+            kept.open(QIODevice::WriteOnly);
+            kept.write("kept");
+            kept.close();
+            const QStringList before = everythingIn(target);
+            const QString refused = said(tool, target + "/", &made);
+            EXPECT_FALSE(made);
+            EXPECT_THAT(refused.toStdString(), HasSubstr(QString("%1 is a folder").arg(folder).toStdString()));
+            EXPECT_EQ(everythingIn(target), before);
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+    }
+}
+
+TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
+{
+    for (const Tool& tool : tools()) {
+        SCOPED_TRACE(tool.name);
+        const QString target = QDir(other.path()).filePath(tool.name).replace(' ', '_');
+        ASSERT_TRUE(QDir().mkpath(target));
+        const QStringList books = everythingIn(dataPath());
+        QString says;
+        bool made = true;
+        {
+            const FullDisk disk("VENDOR.DBF.talvo-new");
+            says = said(tool, target + "/", &made);
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(says, "There is not enough disk space for '" + target + "/VENDOR.DBF'.");
+        EXPECT_EQ(everythingIn(dataPath()), books);
+        EXPECT_THAT(stagedIn(target), testing::IsEmpty());
+        EXPECT_FALSE(QFileInfo::exists(target + "/VENDOR.DBF"));
+    }
+}
+
+/// The target, or the folder that holds it, is swapped for a link to the data or the program folder: once between
+/// the form's check and the run, and by a thread during the run.
+class SwappedTargets : public BackupTargets {
+protected:
+    struct Aim {
+        const char* name;
+        QString folder;
+        bool parent;  ///< The folder that holds the target is swapped, not the target.
+    };
+    std::vector<Aim> aims() const
+    {
+        return {{"the target, to the data folder", dataPath(), false},
+                {"the target, to the program folder", programPath(), false},
+                {"its parent, to the data folder", dataPath(), true},
+                {"its parent, to the program folder", programPath(), true}};
+    }
+
+    /// A folder of the user's for the tool, and the link that is swapped with it or with its parent; the target is
+    /// named so that the swapped link leads it to the folder aimed at.
+    struct Layout {
+        QString target;
+        QString swapped;
+        QString link;
+    };
+    Layout lay(const Aim& aim, int run) const
+    {
+        const QString base = QDir(other.path()).filePath(QString("run%1").arg(run));
+        Layout layout;
+        EXPECT_TRUE(QDir().mkpath(base));
+        if (aim.parent) {
+            const QString parent = base + "/parent";
+            layout = {parent + '/' + QFileInfo(aim.folder).fileName(), parent, base + "/link"};
+            EXPECT_TRUE(QFile::link(QFileInfo(aim.folder).path(), layout.link));
+        } else {
+            layout = {base + "/target", base + "/target", base + "/link"};
+            EXPECT_TRUE(QFile::link(aim.folder, layout.link));
+        }
+        EXPECT_TRUE(QDir().mkpath(layout.target));
+        return layout;
+    }
+
+    void expectUntouched(const QStringList& program, const QString& says) const
+    {
+        EXPECT_EQ(everythingIn(programPath()), program) << says.toStdString();
+        EXPECT_THAT(stagedIn(dataPath()), testing::IsEmpty());
+        EXPECT_THAT(stagedIn(programPath()), testing::IsEmpty());
+    }
+};
+
+TEST_F(SwappedTargets, ASwapBetweenTheCheckAndTheRunIsRefusedInWordsAndChangesNothing)
+{
+    const QStringList program = everythingIn(programPath());  // The data folder lies in it.
+    int run = 0;
+    for (const Tool& tool : tools())
+        for (const Aim& aim : aims()) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + aim.name);
+            const Layout layout = lay(aim, run++);
+            ASSERT_EQ(refusalOfFolderTarget(workplace, layout.target + "/", "make a backup to"), std::nullopt);
+            ASSERT_TRUE(exchange(layout.swapped, layout.link));
+            bool made = true;
+            const QString says = said(tool, layout.target + "/", &made);
+            EXPECT_FALSE(made);
+            const char* expected =
+                aim.folder == dataPath() ? tool.refusedWith : "the same directory that your programs";
+            EXPECT_THAT(says.toStdString(), HasSubstr(expected));
+            expectUntouched(program, says);
+        }
+}
+
+TEST_F(SwappedTargets, ASwapByAThreadDuringTheRunLeadsNoFileOfTheRunIntoTheBooksOrTheProgram)
+{
+    const QStringList program = everythingIn(programPath());
+    int run = 0;
+    for (const Tool& tool : tools())
+        for (const Aim& aim : aims()) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + aim.name);
+            const Layout layout = lay(aim, run++);
+            std::atomic<bool> done = false;
+            std::atomic<int> swaps = 0;
+            // A few hundred swaps, ended by the run or by a bound on their number and time.
+            std::thread swapper([&] {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!done && swaps < 400 && std::chrono::steady_clock::now() < until) {
+                    if (exchange(layout.swapped, layout.link)) ++swaps;
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                // Back as it was, so that the next look finds the folder where the user made it.
+                if (swaps % 2 == 1) exchange(layout.swapped, layout.link);
+            });
+            bool anyMade = false;
+            for (int again = 0; again < 3; ++again) {
+                bool made = false;
+                const QString says = said(tool, layout.target + "/", &made);
+                if (!made) EXPECT_FALSE(says.isEmpty());
+                anyMade = anyMade || made;
+                expectUntouched(program, says);
+            }
+            done = true;
+            swapper.join();
+            EXPECT_GT(swaps, 0);
+            expectUntouched(program, {});
+            // What was made went whole into the folder the user made.
+            if (anyMade) EXPECT_TRUE(QFileInfo::exists(layout.target + "/GLMHED.DBF"));
+        }
+}
+
+}  // namespace
+}  // namespace talvo

@@ -1,0 +1,134 @@
+#include "base/paths.h"
+#include "books/upkeep/backup/complete_backup.h"
+#include "catalogue/ldesc.h"
+
+#include "support/full_disk.h"
+#include "support/test_books.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+using testing::HasSubstr;
+
+class RestoreRefusals : public BooksTest {
+protected:
+    RestoreRefusals()
+    {
+        addVendor("OLD");
+        CompleteBackup(session).backUpTo(folder.path());
+        dialogs.takeShown();
+        session.closeTables();
+    }
+
+    /// What the restore said, after it refused.
+    QString refusal()
+    {
+        const CompleteBackup backup(session);
+        bool restored = true;
+        try {
+            restored = CompleteBackup(session).restoreFrom(folder.path());
+        } catch (const Error& error) {
+            dialogs.show({error.message()});
+            restored = false;
+        }
+        EXPECT_FALSE(restored);
+        session.closeTables();
+        return dialogs.takeShown().join('\n');
+    }
+
+    QString inBackup(const QString& name) const { return pathIn(folder.path(), name); }
+
+    QTemporaryDir folder;
+};
+
+// The note is a line that anyone may lay in the folder by hand; what is not a small plain file is no note.
+TEST_F(RestoreRefusals, ANoteThatIsAPipeOrADeviceOrHugeIsANoteNotFound)
+{
+    const QString note = inBackup("BAKDATA.TXT");
+    EXPECT_THAT(CompleteBackup::describe(folder.path()).toStdString(), HasSubstr(" contains a backup of all Data"));
+    const std::function<void()> lays[] = {
+        [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(note).constData(), 0600), 0); },
+        [&] { ASSERT_TRUE(QFile::link("/dev/zero", note)); },
+        [&] { ASSERT_TRUE(QFile::link("/dev/urandom", note)); },
+        [&] { ASSERT_TRUE(QDir().mkpath(note)); },
+        [&] {
+            QFile huge(note);
+            ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(huge.resize(1 << 20));
+        },
+    };
+    for (const auto& lay : lays) {
+        QFile::remove(note);
+        QDir(note).removeRecursively();
+        lay();
+        EXPECT_EQ(CompleteBackup::describe(folder.path()), "Backup Date and Time not found\n ");
+    }
+    // The same for the data directory's note of the last backup folder, which every opening of the forms reads.
+    QFile::remove(pathIn(dataPath(), "BAKUPDIR.TXT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pathIn(dataPath(), "BAKUPDIR.TXT")).constData(), 0600), 0);
+    EXPECT_EQ(CompleteBackup(session).lastFolder(), "");
+}
+
+TEST_F(RestoreRefusals, EachRefusalSaysWhatWasFoundOnItsNextLineNamingTheUsersFile)
+{
+    const QString books = dataPath();
+    // Tables copied by hand with the books' own index flags, and without their index files.
+    for (const QString& table : QDir(folder.path()).entryList({"*.DBF"})) {
+        QFile::remove(inBackup(table));
+        ASSERT_TRUE(QFile::copy(pathIn(books, table), inBackup(table)));
+    }
+    QString said = refusal();
+    EXPECT_THAT(said.toStdString(), HasSubstr("There was an error while trying to restore a backup of your data "
+                                              "files.\nNo files have been restored\nIndex file '"));
+    EXPECT_THAT(said.toStdString(), HasSubstr((folder.path() + "/").toStdString()));
+    EXPECT_THAT(said.toStdString(), HasSubstr(".CDX' is missing."));
+    EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("/proc/")));
+
+    // A backup table that is another name of a file in the archives of the books.
+    CompleteBackup(session).backUpTo(folder.path());
+    dialogs.takeShown();
+    const QString archives = pathIn(books, "AutoBack");
+    ASSERT_TRUE(QDir().mkpath(archives));
+    ASSERT_TRUE(QFile::copy(inBackup("TRAN.DBF"), archives + "/TRAN.DBF"));
+    QFile::remove(inBackup("TRAN.DBF"));
+    ASSERT_EQ(::link(QFile::encodeName(archives + "/TRAN.DBF").constData(),
+                     QFile::encodeName(inBackup("TRAN.DBF")).constData()),
+              0);
+    said = refusal();
+    EXPECT_THAT(said.toStdString(), HasSubstr("There was an error while trying to restore a backup of your data "
+                                              "files.\n" +
+                                              (folder.path() + "/TRAN.DBF is another name of " + archives +
+                                               "/TRAN.DBF, a file of your data directory.")
+                                                  .toStdString()));
+
+    // A memo that points past the end of its file.
+    addRow(ldesc::table, {{ldesc::ldesc, QString(2000, 'x')}});
+    session.closeTables();
+    CompleteBackup(session).backUpTo(folder.path());
+    dialogs.takeShown();
+    ASSERT_TRUE(QFile::resize(inBackup("LDESC.FPT"), 1024));
+    said = refusal();
+    EXPECT_THAT(said.toStdString(),
+                HasSubstr("File '" + (folder.path() + "/LDESC.FPT").toStdString() + "' is damaged: a memo at block "));
+    EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("/proc/")));
+}
+
+TEST_F(RestoreRefusals, AFullDiskIsToldByTheNameOfTheUsersFile)
+{
+    QString said;
+    {
+        const FullDisk disk("VENDOR.DBF.talvo-new");
+        said = refusal();
+    }
+    EXPECT_THAT(said.toStdString(),
+                HasSubstr("There is not enough disk space for '" + dataPath().toStdString() + "/VENDOR.DBF'."));
+    EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("talvo-new")));
+}
+
+}  // namespace
+}  // namespace talvo
