@@ -485,6 +485,16 @@ File StagedFiles::create(const QString& name)
 {
     const QString shown = folder_.filePath(name);
     const QString stem = stagingName(name);
+    // A second file for one name takes the place of the first, which would otherwise be put in place after it.
+    for (auto earlier = staged_.begin(); earlier != staged_.end();) {
+        if (earlier->target != name) {
+            ++earlier;
+            continue;
+        }
+        if (folder_.identityOf(earlier->name) == earlier->held.identity())
+            ::unlinkat(folder_.descriptor(), QFile::encodeName(earlier->name).constData(), 0);
+        earlier = staged_.erase(earlier);
+    }
     {
         // What writes of the name that were cut off left, and links laid to catch the bytes.
         const int listed = ::openat(folder_.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

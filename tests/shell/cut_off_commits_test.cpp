@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +175,36 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
     const QString problem = Application::ddProblem(folder);
     EXPECT_THAT(problem.toStdString(), testing::HasSubstr("cannot be taken: it holds a step that is not known"));
     EXPECT_THAT(problem.toStdString(), testing::Not(testing::HasSubstr("does not contain the required file(s)")));
+
+    // Nor where the folder cannot be written: in a process of its own, which sees it mounted for reading only.
+    ASSERT_TRUE(killedAt(setAside, folder, restore));
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const QByteArray path = QFile::encodeName(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(said[0]);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            _exit(2);
+        const QByteArray words = Application::ddProblem(folder).toUtf8();
+        std::ignore = ::write(said[1], words.constData(), words.size());
+        _exit(0);
+    }
+    ::close(said[1]);
+    QByteArray words;
+    char part[512];
+    for (qint64 got; (got = ::read(said[0], part, sizeof part)) > 0;) words.append(part, got);
+    ::close(said[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no folder can be mounted for reading only here";
+    EXPECT_THAT(words.toStdString(), testing::HasSubstr("was cut off, and cannot be taken back here, since its lock "
+                                                        "file " +
+                                                        path.toStdString() + "/TALVO.LCK cannot be written"));
+    EXPECT_FALSE(existsIn(folder, "jibhist.dbf"));
+    EXPECT_EQ(Application::ddProblem(folder), QString()) << "where it can be written";
 }
 
 TEST_F(CutOffCommits, AnIndexWithPackKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)

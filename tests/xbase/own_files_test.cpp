@@ -221,5 +221,20 @@ TEST_F(Writers, EachOfTwoAtOnceIsWhollyItsOwnAndNeitherTakesTheOthersStagedFile)
     EXPECT_EQ(staged(), QStringList());
 }
 
+TEST_F(Writers, ASecondFileStagedForOneNameTakesThePlaceOfTheFirst)
+{
+    const HeldFolder folder = HeldFolder::open(QDir(folder_.path()).canonicalPath());
+    {
+        StagedFiles staged(folder);
+        staged.create("EXPORT.CSV").write(0, "first");
+        staged.create("EXPORT.FPT").write(0, "memo");
+        staged.create("EXPORT.CSV").write(0, "second");
+        staged.commit();
+    }
+    EXPECT_EQ(bytesOf(target()), "second");
+    EXPECT_EQ(bytesOf(folder_.filePath("EXPORT.FPT")), "memo");
+    EXPECT_EQ(staged(), QStringList());
+}
+
 }  // namespace
 }  // namespace talvo
