@@ -100,6 +100,11 @@ void Directory::setAsideJournal() const
     folder_->setAsideJournal();
 }
 
+std::optional<QString> Directory::settle() const
+{
+    return folder_->settle();
+}
+
 void Directory::afterCommit(std::function<void()> action) const
 {
     if (inTransaction())

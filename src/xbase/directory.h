@@ -47,6 +47,8 @@ public:
     /// See `Journal::problem` and `Journal::setAside`.
     std::optional<QString> journalProblem() const;
     void setAsideJournal() const;
+    /// See `Folder::settle`; for a folder that may hold no books, where nothing is made.
+    std::optional<QString> settle() const;
     /// Runs `action` once the outermost open transaction has committed and let go of its lock, or at once when none
     /// is open. It is dropped with the writes of the transaction in which it was asked for.
     void afterCommit(std::function<void()> action) const;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <cstdio>
@@ -153,6 +154,37 @@ File File::open(const QString& path)
     return {path, descriptor};
 }
 
+std::optional<File> File::openPlain(const QString& path, const QString& role)
+{
+    const QByteArray systemPath = QFile::encodeName(path);
+    const auto refuse = [&](const char* what) {
+        throw TableError(TableFault::InputOutput, QString("File '%1' is %2, and %3.").arg(path, what, role));
+    };
+    const auto judge = [&](const struct stat& status) {
+        if (S_ISLNK(status.st_mode)) refuse("a link");
+        if (S_ISDIR(status.st_mode)) refuse("a folder");
+        if (!S_ISREG(status.st_mode)) refuse("no plain file but a pipe or a device");
+    };
+    struct stat status {};
+    if (::lstat(systemPath.constData(), &status) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        failByErrno(path);
+    }
+    judge(status);
+    // Without waiting, should a pipe have been laid at the name since.
+    constexpr int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int descriptor = ::open(systemPath.constData(), O_RDWR | how);
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        descriptor = ::open(systemPath.constData(), O_RDONLY | how);
+    if (descriptor < 0 && errno == ENOENT) return std::nullopt;
+    if (descriptor < 0 && errno == ELOOP) refuse("a link");
+    File file(path, descriptor);
+    if (::fstat(descriptor, &status) != 0) failByErrno(path);
+    judge(status);
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
 File File::create(const QString& path)
 {
     return {path, Disk::current().create(path)};
@@ -191,6 +223,20 @@ File::Version File::version() const
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) failByErrno(path_);
     return versionOf(status);
+}
+
+FileIdentity File::identity() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) failByErrno(path_);
+    return {status.st_dev, status.st_ino};
+}
+
+int File::names() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) failByErrno(path_);
+    return static_cast<int>(status.st_nlink);
 }
 
 File::Version File::versionAtPath() const
@@ -417,26 +463,93 @@ QString stagingName(const QString& name)
     return ".talvo-stage-" + QString::fromLatin1(digest);
 }
 
+namespace {
+
+/// Removes the plain file at `path` in `folder` unless a write at work holds a lock on it, and removes it while
+/// holding one. A link, or anything else that is not a plain file, is no write's at all.
+void removeIfAbandoned(int folder, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path.section('/', -1));
+    struct stat status {};
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(status.st_mode)) return;
+    if (!S_ISREG(status.st_mode)) {
+        Disk::current().removeAt(folder, path);
+        return;
+    }
+    const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return;
+    struct stat opened {};
+    if (setLock(descriptor, 0, 0, Lock::Shared) == 0 && ::fstat(descriptor, &opened) == 0 &&
+        ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == status.st_dev &&
+        opened.st_ino == status.st_ino)
+        Disk::current().removeAt(folder, path);
+    ::close(descriptor);
+}
+
+}  // namespace
+
 StagedFiles::~StagedFiles()
 {
-    for (const QString& target : targets_)
-        ::unlinkat(folder_.descriptor(), QFile::encodeName(stagingName(target)).constData(), 0);
+    for (const Staged& staged : staged_) {
+        if (folder_.identityOf(staged.name) == staged.held.identity())
+            ::unlinkat(folder_.descriptor(), QFile::encodeName(staged.name).constData(), 0);
+    }
 }
 
 File StagedFiles::create(const QString& name)
 {
-    // One left there by a write that was cut off, or a link laid to catch the bytes, is no file of ours.
-    folder_.remove(stagingName(name), folder_.filePath(name));
-    File file = folder_.createNew(stagingName(name), folder_.filePath(name));
-    targets_.push_back(name);
-    return file;
+    const QString shown = folder_.filePath(name);
+    const QString stem = stagingName(name);
+    // A second file for one name takes the place of the first, which would otherwise be put in place after it.
+    for (auto earlier = staged_.begin(); earlier != staged_.end();) {
+        if (earlier->target != name) {
+            ++earlier;
+            continue;
+        }
+        if (folder_.identityOf(earlier->name) == earlier->held.identity())
+            ::unlinkat(folder_.descriptor(), QFile::encodeName(earlier->name).constData(), 0);
+        earlier = staged_.erase(earlier);
+    }
+    {
+        // What writes of the name that were cut off left, and links laid to catch the bytes.
+        const int listed = ::openat(folder_.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+        if (!entries) {
+            if (listed >= 0) ::close(listed);
+            failByErrno(shown);
+        }
+        QStringList found;
+        while (const dirent* entry = ::readdir(entries)) {
+            const QString other = QFile::decodeName(entry->d_name);
+            if (other.startsWith(stem)) found << other;
+        }
+        ::closedir(entries);
+        for (const QString& leftover : found) removeIfAbandoned(folder_.descriptor(), folder_.filePath(leftover));
+    }
+    for (int attempt = 1;; ++attempt) {
+        const QString staged =
+            stem + '-' + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+        File file = folder_.createNew(staged, shown);
+        // Another write may have found it before it was locked, and taken it for a leftover.
+        if (file.tryLock(0, 0, Lock::Exclusive) && folder_.identityOf(staged) == file.identity()) {
+            staged_.push_back({name, staged, File(shown, ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0))});
+            return file;
+        }
+        if (attempt == 8) fail(TableFault::InUse, shown);
+    }
 }
 
 void StagedFiles::commit()
 {
-    while (!targets_.isEmpty()) {
-        folder_.rename(stagingName(targets_.last()), targets_.last());
-        targets_.removeLast();
+    while (!staged_.empty()) {
+        const Staged& last = staged_.back();
+        if (folder_.identityOf(last.name) != last.held.identity())
+            throw TableError(TableFault::InputOutput,
+                             QString("File '%1' could not be written: what was written for it was taken away before "
+                                     "it was put in place.")
+                                 .arg(folder_.filePath(last.target)));
+        folder_.rename(last.name, last.target);
+        staged_.pop_back();
     }
     folder_.sync();
 }

@@ -49,6 +49,13 @@ public:
 
 enum class Lock { None, Shared, Exclusive };
 
+/// Where a file lies, whatever name or link reaches it.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 /// An open file. Failures are thrown as `TableError`.
 class File {
 public:
@@ -69,6 +76,10 @@ public:
     static File createNew(const QString& path);
     /// Good only for `sync`.
     static File openFolder(const QString& path);
+    /// The plain file that lies at `path`, for writing too where that is allowed; none where nothing lies there. A
+    /// link there is not followed, and a pipe or a device is not opened: they are refused in words, which say that
+    /// the file must be `role`.
+    static std::optional<File> openPlain(const QString& path, const QString& role);
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
     ~File();
@@ -76,6 +87,9 @@ public:
     const QString& path() const { return path_; }
     QString name() const;
     Version version() const;
+    FileIdentity identity() const;
+    /// How many names it has in all the folders of its disk.
+    int names() const;
     /// Of whatever file has this one's path now; all zero when none has.
     Version versionAtPath() const;
 
@@ -93,6 +107,7 @@ public:
 
 private:
     friend class HeldFolder;
+    friend class StagedFiles;
     File(const QString& path, int descriptor);
 
     QString path_;
@@ -105,13 +120,6 @@ void renameFile(const QString& from, const QString& to);
 void removeFile(const QString& path);
 /// Makes the folder's new, renamed and removed entries survive a power cut.
 void syncFolder(const QString& path);
-
-/// Where a file lies, whatever name or link reaches it.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
 
 /// What lies at a name in a folder, a link there not followed.
 enum class EntryKind { None, Plain, Folder, Link, Other };
@@ -168,8 +176,9 @@ private:
     File folder_;
 };
 
-/// The short name of the program's own under which a file that will be named `name` is written first, in the same
-/// folder. The same name gets the same one every time, so that a write finds what a write cut off before it left.
+/// The beginning of the short names of the program's own under which a file that will be named `name` is written
+/// first, in the same folder. Each write adds a part of its own and holds a lock on its file while it lives, so that
+/// a write finds what a write cut off before it left, and leaves alone another's that is at work.
 QString stagingName(const QString& name);
 
 /// Files written whole under names of their own in one folder, and renamed into place together at `commit`: a link
@@ -184,12 +193,19 @@ public:
 
     /// The file that will take the place of `name`, empty. Messages name it by that name.
     File create(const QString& name);
-    /// The last made goes first, so that a table is in place only once its memos are. The folder is synced.
+    /// The last made goes first, so that a table is in place only once its memos are. The folder is synced. Only the
+    /// very files that `create` made are put in place.
     void commit();
 
 private:
+    struct Staged {
+        QString target;
+        QString name;
+        File held;  // Keeps its lock, whatever becomes of the caller's.
+    };
+
     const HeldFolder& folder_;
-    QStringList targets_;
+    std::vector<Staged> staged_;
 };
 
 /// Writes `bytes` as the whole of the file `name` in `folder`, staged and renamed into place. Failures are thrown.

@@ -4,9 +4,13 @@
 #include "xbase/bytes.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -28,6 +32,23 @@ thread_local std::vector<const Folder*> lockedByThisThread;
 Offset useByte(const QString& fileName)
 {
     return firstUseByte + static_cast<Offset>(checksumOf(viewOf(fileName.toUpper().toUtf8())) % firstUseByte);
+}
+
+/// The folders that this process has open as books, with how many users each.
+std::mutex openFoldersGuard;
+std::map<QString, int> openFolders;
+
+/// A file of `folder` other than `except` that is `file` under another name, if there is one.
+std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& file, const QString& except)
+{
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat status {};
+        if (entry == QFileInfo(except) ||
+            ::lstat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) != 0)
+            continue;
+        if (FileIdentity{status.st_dev, status.st_ino} == file) return entry.absoluteFilePath();
+    }
+    return std::nullopt;
 }
 
 [[noreturn]] void busy(const QString& folder)
@@ -58,7 +79,17 @@ private:
     Folder& folder_;
 };
 
-Folder::Folder(const QString& path) : path_(QDir(path).absolutePath()) {}
+Folder::Folder(const QString& path) : path_(QDir(path).absolutePath())
+{
+    const std::scoped_lock guard(openFoldersGuard);
+    ++openFolders[path_];
+}
+
+Folder::~Folder()
+{
+    const std::scoped_lock guard(openFoldersGuard);
+    if (--openFolders[path_] == 0) openFolders.erase(path_);
+}
 
 /// Also when the lock file was removed or replaced: locks on the old one would shut nobody out.
 void Folder::openLockFile()
@@ -68,13 +99,12 @@ void Folder::openLockFile()
     ++era_;
     if (!QFileInfo(path_).isDir()) fail(TableFault::NotFound, path_);
     const QString path = pathIn(path_, lockFileName);
-    // The journal is written into it, so a link laid at its name would lead the journal into another file.
-    if (QFileInfo(path).isSymLink())
-        throw TableError(
-            TableFault::InputOutput,
-            QString("File '%1' is a link, and the lock file of a folder must be a file of its own.").arg(path));
-    if (QFileInfo::exists(path)) {
-        lockFile_ = File::open(path);
+    // The journal is written into it, so a link laid at its name, or a file of the books given that name as well,
+    // would take the journal.
+    const QString role = "the lock file of a folder must be a file of its own";
+    if (std::optional<File> found = File::openPlain(path, role)) {
+        if (found->names() > 1) refuseSecondName(*found);
+        lockFile_ = std::move(found);
     } else if (QFileInfo(path_).isWritable()) {
         lockFile_ = File::create(path);
         syncFolder(path_);
@@ -83,6 +113,25 @@ void Folder::openLockFile()
     }
     lockFileInode_ = lockFile_->version().inode;
     for (const auto& [fileName, lock] : uses_) lockFile_->tryLock(useByte(fileName), 1, lock);
+}
+
+/// Only where the other name is a file of this folder or of books that this process has open, that the journal and
+/// the locks would harm; a name elsewhere is left alone.
+void Folder::refuseSecondName(const File& lockFile) const
+{
+    QStringList folders{path_};
+    {
+        const std::scoped_lock guard(openFoldersGuard);
+        for (const auto& [folder, users] : openFolders)
+            if (folder != path_) folders << folder;
+    }
+    for (const QString& folder : folders) {
+        if (const std::optional<QString> other = otherNameIn(folder, lockFile.identity(), lockFile.path()))
+            throw TableError(TableFault::InputOutput,
+                             QString("File '%1' is another name of '%2', and the lock file of a folder must be a "
+                                     "file of its own.")
+                                 .arg(lockFile.path(), *other));
+    }
 }
 
 bool Folder::hasLockFile() const
@@ -303,6 +352,41 @@ void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
     syncFolder(path_);
     ++visit_;
     apply({}, steps);
+}
+
+std::optional<QString> Folder::settle()
+{
+    if (!QFileInfo(path_).isDir() || !hasLockFile() || inTransaction() || reads_ > 0) return std::nullopt;
+    try {
+        openLockFile();
+        if (!lockFile_ || threadHolds(&Folder::holdsWriterLock_) || threadHolds(&Folder::holdsReadLock_))
+            return std::nullopt;
+        const bool cutOff = journal().header().length != 0;
+        try {
+            // A writer at work has taken the way back when it began, and its commit is waited for by the readers.
+            if (!lockFile_->tryLock(writerByte, 1, Lock::Exclusive)) return std::nullopt;
+        } catch (const TableError&) {
+            if (!cutOff) return std::nullopt;
+            return QString("The last change to the books in '%1' was cut off, and cannot be taken back here, since "
+                           "its lock file %2 cannot be written. Start the program where the folder can be written.")
+                .arg(path_, pathIn(path_, lockFileName));
+        }
+        holdsWriterLock_ = true;
+        noteLocks();
+        std::optional<QString> problem;
+        try {
+            recover();
+        } catch (const Error& error) {
+            problem = error.message();
+        }
+        if (!problem) removeLeftovers();
+        lockFile_->unlock(writerByte, 1);
+        holdsWriterLock_ = false;
+        noteLocks();
+        return problem;
+    } catch (const Error& error) {
+        return error.message();
+    }
 }
 
 void Folder::removeLeftovers() noexcept

@@ -17,6 +17,8 @@ public:
     using Action = std::function<void()>;
 
     explicit Folder(const QString& path);
+    Folder(const Folder&) = delete;
+    ~Folder();
 
     const QString& path() const { return path_; }
     /// The tables that are open, by their file name in capitals.
@@ -51,6 +53,10 @@ public:
     void replace(const std::vector<Rename>& renames, QStringList removed);
     /// Clears away what a replacement, finished or not, has left.
     void removeLeftovers() noexcept;
+    /// Takes the way back of a commit that was cut off, and clears away what its replacement left, as the next
+    /// writer would, so that a table it had set aside is in its place again. Leaves all to a writer at work, who has
+    /// done so. Answers why it cannot be done, in words; none when it is done or there is nothing to do.
+    std::optional<QString> settle();
 
     /// Why the way back of an unfinished commit cannot be taken, in words; none when there is none or it can.
     std::optional<QString> journalProblem();
@@ -61,6 +67,7 @@ private:
     class CommitLock;
 
     void openLockFile();
+    void refuseSecondName(const File& lockFile) const;
     void waitFor(Offset first, Offset count, Lock lock);
     bool catchUp();
     void recover();

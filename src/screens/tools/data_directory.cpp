@@ -66,9 +66,12 @@ private:
     {
         if (const QString problem = Application::ddProblem(folder); !problem.isEmpty()) {
             const QString unstorable = unstorablePath(withSlash(folder), users::lstdatadir.width);
-            dialogs().warn(unstorable.isEmpty()
-                               ? folder + "\n\nThis directory does not contain the required file(s) to run Talvo 2021"
-                               : unstorable);
+            // A commit cut off there that could not be taken back, which ddProblem tried.
+            const QString unsettled = unstorable.isEmpty() ? Application::ddSettle(folder) : QString();
+            dialogs().warn(!unstorable.isEmpty() ? unstorable
+                           : !unsettled.isEmpty()
+                               ? folder + "\n\n" + unsettled
+                               : folder + "\n\nThis directory does not contain the required file(s) to run Talvo 2021");
             return std::nullopt;
         }
         if (auto companies = readCompanies(folder)) return companies;

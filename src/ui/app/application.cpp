@@ -85,9 +85,29 @@ QString Application::ddProblem(const QString& directory)
 {
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
-    if (directory.isEmpty() || !existsIn(directory, "jibhist.dbf") || Conversion::isUnfinished(directory))
-        return directory + notBooks;
+    if (directory.isEmpty()) return directory + notBooks;
+    const QString unsettled = ddSettle(directory);
+    bool found = existsIn(directory, "jibhist.dbf");
+    try {
+        // Between two renames of a commit at work on another workstation.
+        found = found || Directory(directory).exists("jibhist.dbf");
+    } catch (const Error&) {
+        // What stands in the way is said below, or by the first table opened.
+    }
+    // Books whose way back cannot be taken are let in whole, for Tools, Index to set it aside.
+    if (!found && !unsettled.isEmpty()) return directory + '\n' + unsettled + "\n\n";
+    if (!found || Conversion::isUnfinished(directory)) return directory + notBooks;
     return {};
+}
+
+QString Application::ddSettle(const QString& directory)
+{
+    if (directory.isEmpty()) return {};
+    try {
+        return Directory(directory).settle().value_or(QString());
+    } catch (const Error& error) {
+        return error.message();
+    }
 }
 
 QString Application::ddBrowse()

@@ -183,21 +183,18 @@ TEST_F(MagneticMediaTest, TheFileIsSavedInTheDataFolderThatWasJudgedThoughALinkT
     EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
 }
 
-/// Lays a link to the ledger at a name that is cleared for staging, the moment it is cleared, as another program
-/// racing the save would.
+/// Lays a link to the ledger at the name where the file is to be staged, the moment before it is made, as another
+/// program racing the save would.
 class RacingDisk : public Disk {
 public:
     explicit RacingDisk(QString ledger) : ledger_(std::move(ledger)) { use(this); }
     RacingDisk(const RacingDisk&) = delete;
     ~RacingDisk() override { use(nullptr); }
 
-    int removeAt(int folder, const QString& path) override
+    int createNewAt(int folder, const QString& path) override
     {
-        const int done = Disk::removeAt(folder, path);
-        const int cause = errno;
-        if (path.endsWith(stagingName("OK1099.TXT"))) QFile::link(ledger_, path);
-        errno = cause;
-        return done;
+        if (path.section('/', -1).startsWith(stagingName("OK1099.TXT"))) QFile::link(ledger_, path);
+        return Disk::createNewAt(folder, path);
     }
 
 private:
@@ -215,7 +212,9 @@ TEST_F(MagneticMediaTest, ALinkLaidWhereTheFileIsStagedIsNotWrittenThroughAndThe
     const QString shown = dialogs.takeShown().join('\n');
     EXPECT_THAT(shown.toStdString(), HasSubstr("OK1099.TXT could not be written, and is as it was"));
     EXPECT_THAT(shown.toStdString(), testing::Not(HasSubstr("has been saved")));
-    QFile::remove(QDir(dataPath()).filePath(stagingName("OK1099.TXT")));
+    for (const QString& link :
+         QDir(dataPath()).entryList({stagingName("OK1099.TXT") + '*'}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(QDir(dataPath()).filePath(link));
     EXPECT_EQ(books(), before);
     EXPECT_NO_THROW(session.select(tran::table)) << "the ledger still opens";
 }

@@ -1,0 +1,230 @@
+// A restore or an Index with Pack killed at any rename of its commit: the next start, and Change Data Directory, take
+// the commit back before they judge the folder, and open the books whole, with nothing staged left.
+#include "base/paths.h"
+#include "books/mods/m_index_pack.h"
+#include "books/upkeep/backup/complete_backup.h"
+#include "books/upkeep/table_files.h"
+#include "catalogue/cust.h"
+#include "catalogue/vendor.h"
+#include "screen_support/screen_test.h"
+#include "ui/app/application.h"
+#include "xbase/bytes.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+constexpr int killed = 9;
+
+/// Dies in place of a rename, as when the program is killed there, for as long as it lives.
+class KilledAtRename : public Disk {
+public:
+    explicit KilledAtRename(int renamesLeft) : renamesLeft_(renamesLeft) { use(this); }
+    KilledAtRename(const KilledAtRename&) = delete;
+    ~KilledAtRename() override { use(nullptr); }
+
+    int rename(const QString& from, const QString& to) override { return die(), Disk::rename(from, to); }
+    int renameAt(int folder, const QString& from, const QString& to) override
+    {
+        return die(), Disk::renameAt(folder, from, to);
+    }
+
+private:
+    void die()
+    {
+        if (renamesLeft_-- == 0) _exit(killed);
+    }
+
+    int renamesLeft_;
+};
+
+/// What the program stages and sets aside while it replaces files.
+QStringList stagedIn(const QString& folder)
+{
+    return QDir(folder).entryList({"*.talvo-new", "*.talvo-old", ".talvo-stage-*"},
+                                  QDir::Files | QDir::Hidden | QDir::System);
+}
+
+class CutOffCommits : public ScreenTest {
+protected:
+    using Work = std::function<bool(Workstation&)>;
+
+    /// A fresh copy of the books in `folder`, on which `work` is killed in place of its rename `moment`. False when
+    /// it lived to its end.
+    bool killedAt(int moment, const QString& folder, const Work& work) const
+    {
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName()));
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation doomed(folder, programPath(), 2);
+            const KilledAtRename disk(moment);
+            _exit(work(doomed) ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        if (WEXITSTATUS(status) == killed) return true;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the work failed of itself";
+        return false;
+    }
+
+    /// Kills `work` at each rename in turn; after each, the start's own judging of the folder lets it in, with
+    /// nothing staged, and every table opens whole, as before the work or after it. Answers a moment at which a
+    /// table of the books had been set aside, or -1.
+    int killAtEachRename(const Work& work, const std::function<std::pair<int, int>(DataSession&)>& state,
+                         std::pair<int, int> before, std::pair<int, int> after)
+    {
+        const QString folder = QDir(programPath()).filePath("Killed");
+        int setAside = -1;
+        for (int moment = 0;; ++moment) {
+            SCOPED_TRACE(moment);
+            if (moment > 3'000) {
+                ADD_FAILURE() << "the work never ended";
+                break;
+            }
+            const bool cut = killedAt(moment, folder, work);
+            if (!existsIn(folder, "jibhist.dbf") && setAside < 0) setAside = moment;
+            EXPECT_EQ(Application::ddProblem(folder), QString());
+            EXPECT_EQ(stagedIn(folder), QStringList());
+            Workstation next(folder, programPath(), 3);
+            const Directory books(folder);
+            for (const QString& file : tableFilesIn(folder)) {
+                const Table table = books.open(file);
+                if (QFileInfo::exists(QDir(folder).filePath(QFileInfo(file).completeBaseName() + ".CDX")))
+                    EXPECT_NO_THROW(table.checkIndex()) << file.toStdString();
+            }
+            const std::pair<int, int> found = state(next.session);
+            EXPECT_TRUE(found == before || found == after) << found.first << " " << found.second;
+            if (testing::Test::HasFailure() || !cut) break;
+        }
+        return setAside;
+    }
+
+    /// The start on books left by `work` killed at `moment`, and then Change Data Directory to another such copy.
+    void startAndChangeTo(int moment, const Work& work)
+    {
+        const QString first = QDir(programPath()).filePath("Killed1");
+        const QString second = QDir(programPath()).filePath("Killed2");
+        ASSERT_TRUE(killedAt(moment, first, work));
+        ASSERT_TRUE(killedAt(moment, second, work));
+        ASSERT_FALSE(existsIn(first, "jibhist.dbf"));
+        setup.dataDirectory = first;
+        start();
+        EXPECT_EQ(caption(), "Talvo 2021          Data Directory - " + first + "/");
+        EXPECT_EQ(focused(), "Quick Menu");
+        EXPECT_TRUE(existsIn(first, "jibhist.dbf"));
+        EXPECT_EQ(stagedIn(first), QStringList());
+
+        menu("Tools > Change Data Directory");
+        press("Find New Directory");
+        chooseFile(second);
+        EXPECT_EQ(cell(0, "Number", "Companies"), "01");
+        press("OK");
+        expectMessage("Data Directory has been changed to " + second + "/");
+        EXPECT_EQ(stagedIn(second), QStringList());
+        stop();
+    }
+};
+
+std::pair<int, int> mastersOf(DataSession& books)
+{
+    return {books.table(vendor::table).count(), books.table(cust::table).count()};
+}
+
+TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
+{
+    const QString backup = QDir(programPath()).filePath("Backup");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    addVendor("OLD");
+    ASSERT_TRUE(CompleteBackup(session).backUpTo(backup));
+    const std::pair<int, int> backedUp = mastersOf(session);
+    addVendor("NEW");
+    addOwner("NEW");
+    const std::pair<int, int> present = mastersOf(session);
+    session.closeTables();
+
+    const Work restore = [&](Workstation& doomed) { return CompleteBackup(doomed.session).restoreFrom(backup); };
+    const int setAside = killAtEachRename(restore, mastersOf, present, backedUp);
+    ASSERT_GE(setAside, 0) << "no moment found the ledger's history set aside";
+    startAndChangeTo(setAside, restore);
+
+    // Where the way back cannot be taken, the start says so, not that the folder holds no books.
+    const QString folder = QDir(programPath()).filePath("Unsettled");
+    ASSERT_TRUE(killedAt(setAside, folder, restore));
+    std::string body = "X";
+    appendLittleEndian<qint64>(body, 8);
+    body += "TRAN.DBF";
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, std::ssize(body));
+    appendLittleEndian<quint64>(header, checksumOf(body));
+    QFile journal(QDir(folder).filePath("TALVO.LCK"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    journal.write(QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body));
+    journal.close();
+    const QString problem = Application::ddProblem(folder);
+    EXPECT_THAT(problem.toStdString(), testing::HasSubstr("cannot be taken: it holds a step that is not known"));
+    EXPECT_THAT(problem.toStdString(), testing::Not(testing::HasSubstr("does not contain the required file(s)")));
+
+    // Nor where the folder cannot be written: in a process of its own, which sees it mounted for reading only.
+    ASSERT_TRUE(killedAt(setAside, folder, restore));
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const QByteArray path = QFile::encodeName(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(said[0]);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            _exit(2);
+        const QByteArray words = Application::ddProblem(folder).toUtf8();
+        std::ignore = ::write(said[1], words.constData(), words.size());
+        _exit(0);
+    }
+    ::close(said[1]);
+    QByteArray words;
+    char part[512];
+    for (qint64 got; (got = ::read(said[0], part, sizeof part)) > 0;) words.append(part, got);
+    ::close(said[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no folder can be mounted for reading only here";
+    EXPECT_THAT(words.toStdString(), testing::HasSubstr("was cut off, and cannot be taken back here, since its lock "
+                                                        "file " +
+                                                        path.toStdString() + "/TALVO.LCK cannot be written"));
+    EXPECT_FALSE(existsIn(folder, "jibhist.dbf"));
+    EXPECT_EQ(Application::ddProblem(folder), QString()) << "where it can be written";
+}
+
+TEST_F(CutOffCommits, AnIndexWithPackKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
+{
+    addVendor("A");
+    addVendor("B");
+    session.update(vendor::table, vendor::number == "A", [](Record& row) { row.setDeleted(true); });
+    const std::pair<int, int> present = mastersOf(session);
+    const std::pair<int, int> packed{present.first - 1, present.second};
+    session.closeTables();
+
+    const Work pack = [](Workstation& doomed) {
+        IndexPack rebuild(doomed.session);
+        rebuild.bPack = true;
+        return rebuild.index("ALL");
+    };
+    const int setAside = killAtEachRename(pack, mastersOf, present, packed);
+    ASSERT_GE(setAside, 0) << "no moment found the ledger's history set aside";
+    startAndChangeTo(setAside, pack);
+}
+
+}  // namespace
+}  // namespace talvo

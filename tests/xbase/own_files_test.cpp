@@ -1,0 +1,240 @@
+// The files that the engine writes under names of its own: a folder's lock file, which is its journal too, and the
+// staged files of a whole file that a user names.
+#include "fixture.h"
+
+#include "xbase/file.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+using testing::HasSubstr;
+
+void hardLink(const QString& from, const QString& to)
+{
+    ASSERT_EQ(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+}
+
+using LockFiles = TableTest;
+
+TEST_F(LockFiles, OneThatIsAnotherNameOfAFileOfTheFolderOrOfOpenBooksIsRefusedInWordsAndNotWritten)
+{
+    items(3);
+    const QTemporaryDir books;
+    const Directory open(books.path());
+    open.create("LEDGER", item::schema(), item::tags());
+    const QTemporaryDir target;
+    const QString lock = QDir(target.path()).filePath("TALVO.LCK");
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        QString says;
+    } refused[] = {
+        {"a table of the books", [&] { hardLink(books.filePath("LEDGER.DBF"), lock); },
+         "is another name of '" + books.filePath("LEDGER.DBF") + "'"},
+        {"the books' own lock file", [&] { hardLink(books.filePath("TALVO.LCK"), lock); },
+         "is another name of '" + books.filePath("TALVO.LCK") + "'"},
+        {"a table of the folder itself",
+         [&] {
+             ASSERT_TRUE(QFile::copy(file("ITEM.DBF"), QDir(target.path()).filePath("ITEM.DBF")));
+             hardLink(QDir(target.path()).filePath("ITEM.DBF"), lock);
+         },
+         "is another name of '" + QDir(target.path()).filePath("ITEM.DBF") + "'"},
+        {"a link", [&] { ASSERT_TRUE(QFile::link(books.filePath("LEDGER.DBF"), lock)); }, "is a link"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); },
+         "is no plain file but a pipe or a device"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(target.path()).entryList(QDir::Files | QDir::System))
+            QFile::remove(QDir(target.path()).filePath(name));
+        c.lay();
+        const QByteArray ledger = bytesOf(books.filePath("LEDGER.DBF"));
+        const QByteArray journal = bytesOf(books.filePath("TALVO.LCK"));
+        const QByteArray items = bytesOf(file("ITEM.DBF"));
+        alarm(20);  // A pipe opened for the journal would wait for good.
+        try {
+            Directory(target.path()).copy({{directory.open("ITEM"), "COPY"}});
+            ADD_FAILURE() << "the copy was made";
+        } catch (const TableError& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr(lock.toStdString()));
+            EXPECT_THAT(error.message().toStdString(), HasSubstr(c.says.toStdString()));
+            EXPECT_THAT(error.message().toStdString(),
+                        HasSubstr("the lock file of a folder must be a file of its own"));
+        }
+        alarm(0);
+        EXPECT_EQ(bytesOf(books.filePath("LEDGER.DBF")), ledger);
+        EXPECT_EQ(bytesOf(books.filePath("TALVO.LCK")), journal);
+        EXPECT_EQ(bytesOf(file("ITEM.DBF")), items);
+        EXPECT_FALSE(QFileInfo::exists(QDir(target.path()).filePath("COPY.DBF")));
+    }
+    EXPECT_EQ(idsOf(open.open("LEDGER")), std::vector<int>());
+}
+
+TEST_F(LockFiles, AnOrdinaryOneAndOneWithASecondNameElsewhereServe)
+{
+    items(3);
+    const QTemporaryDir elsewhere;
+    const struct {
+        const char* name;
+        std::function<void(const QString& lock)> lay;
+    } served[] = {
+        {"none yet", [](const QString&) {}},
+        {"an empty one", [](const QString& lock) { writeFile(lock, {}); }},
+        {"one copied with the tables", [&](const QString& lock) { QFile::copy(file("TALVO.LCK"), lock); }},
+        {"one with a second name in a folder of no books",
+         [&](const QString& lock) {
+             writeFile(elsewhere.filePath("kept"), {});
+             hardLink(elsewhere.filePath("kept"), lock);
+         }},
+    };
+    for (const auto& c : served) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir target;
+        c.lay(QDir(target.path()).filePath("TALVO.LCK"));
+        const Directory copy(target.path());
+        ASSERT_NO_THROW(copy.copy({{directory.open("ITEM"), "COPY"}}));
+        EXPECT_EQ(idsOf(copy.open("COPY")), (std::vector<int>{1, 2, 3}));
+    }
+}
+
+/// Writes of one name, each in a process of its own: one pauses once its bytes are staged, until it is told to go
+/// on, and one dies halfway through writing them.
+class Writers : public testing::Test {
+protected:
+    struct Writer {
+        pid_t process = -1;
+        bool paused = false;
+        int told = -1;    // Written to let it go on.
+        int staged = -1;  // Read once its bytes are staged.
+    };
+
+    enum class Way { Whole, Paused, Killed };
+
+    /// A disk on which the process pauses after its first write, or dies halfway through it.
+    class WritingDisk : public Disk {
+    public:
+        WritingDisk(Way way, int staged, int told) : way_(way), staged_(staged), told_(told) { use(this); }
+        ~WritingDisk() override { use(nullptr); }
+
+        qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+        {
+            if (way_ == Way::Killed) {
+                Disk::write(path, descriptor, offset, bytes.substr(0, bytes.size() / 2));
+                _exit(9);
+            }
+            const qint64 done = Disk::write(path, descriptor, offset, bytes);
+            if (way_ == Way::Paused && std::exchange(first_, false)) {
+                char go = 0;
+                std::ignore = ::write(staged_, "s", 1);
+                std::ignore = ::read(told_, &go, 1);
+            }
+            return done;
+        }
+
+    private:
+        Way way_;
+        int staged_;
+        int told_;
+        bool first_ = true;
+    };
+
+    Writer start(Way way, const QByteArray& bytes) const
+    {
+        int toldPipe[2];
+        int stagedPipe[2];
+        EXPECT_EQ(::pipe(toldPipe), 0);
+        EXPECT_EQ(::pipe(stagedPipe), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const WritingDisk disk(way, stagedPipe[1], toldPipe[0]);
+            try {
+                replaceWhole(target(), std::string_view(bytes.constData(), bytes.size()));
+            } catch (const TableError&) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        ::close(toldPipe[0]);
+        ::close(stagedPipe[1]);
+        Writer writer{child, way == Way::Paused, toldPipe[1], stagedPipe[0]};
+        if (way == Way::Paused) {
+            char staged = 0;
+            EXPECT_EQ(::read(writer.staged, &staged, 1), 1);
+        }
+        return writer;
+    }
+
+    /// Its status once it has ended, after it was let go on.
+    static int finish(const Writer& writer)
+    {
+        if (writer.paused) std::ignore = ::write(writer.told, "g", 1);
+        int status = -1;
+        waitpid(writer.process, &status, 0);
+        ::close(writer.told);
+        ::close(writer.staged);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    QString target() const { return folder_.filePath("EXPORT.CSV"); }
+    QStringList staged() const
+    {
+        return QDir(folder_.path()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir folder_;
+    const QByteArray mine_ = QByteArray(8 << 20, 'A');
+    const QByteArray theirs_ = QByteArray(4 << 20, 'B');
+};
+
+TEST_F(Writers, OneKilledWhileTheOtherIsStagedTakesNothingFromItAndIsClearedByTheNextWrite)
+{
+    writeFile(target(), "as it was");
+    const Writer first = start(Way::Paused, mine_);
+    const Writer killed = start(Way::Killed, theirs_);
+    EXPECT_EQ(finish(killed), 9);
+    EXPECT_EQ(bytesOf(target()), "as it was") << "a write cut off replaced the file";
+    EXPECT_EQ(finish(first), 0);
+    EXPECT_EQ(bytesOf(target()) == mine_, true) << "the write told that it was saved finds other bytes";
+    EXPECT_EQ(staged().size(), 1) << "what the killed write left";
+
+    replaceWhole(target(), "next");
+    EXPECT_EQ(bytesOf(target()), "next");
+    EXPECT_EQ(staged(), QStringList());
+}
+
+TEST_F(Writers, EachOfTwoAtOnceIsWhollyItsOwnAndNeitherTakesTheOthersStagedFile)
+{
+    const Writer paused = start(Way::Paused, mine_);
+    const Writer whole = start(Way::Whole, theirs_);
+    EXPECT_EQ(finish(whole), 0);
+    EXPECT_EQ(bytesOf(target()) == theirs_, true) << "the write told that it was saved finds other bytes";
+    EXPECT_EQ(finish(paused), 0);
+    EXPECT_EQ(bytesOf(target()) == mine_, true) << "the write told that it was saved finds other bytes";
+    EXPECT_EQ(staged(), QStringList());
+}
+
+TEST_F(Writers, ASecondFileStagedForOneNameTakesThePlaceOfTheFirst)
+{
+    const HeldFolder folder = HeldFolder::open(QDir(folder_.path()).canonicalPath());
+    {
+        StagedFiles staged(folder);
+        staged.create("EXPORT.CSV").write(0, "first");
+        staged.create("EXPORT.FPT").write(0, "memo");
+        staged.create("EXPORT.CSV").write(0, "second");
+        staged.commit();
+    }
+    EXPECT_EQ(bytesOf(target()), "second");
+    EXPECT_EQ(bytesOf(folder_.filePath("EXPORT.FPT")), "memo");
+    EXPECT_EQ(staged(), QStringList());
+}
+
+}  // namespace
+}  // namespace talvo
