@@ -26,8 +26,9 @@ namespace {
 /// taxes are, often early in the month after, so the window runs February to January and January counts in the
 /// quarter before it. The quarterly run's accruals bear their own description, which follows them to an account that
 /// the settings named before a change; on the account named now, one of the state tax's is from before it was the
-/// federal tax's. A payment counts where its account carried only the federal tax's accruals before it, since the
-/// last quarter of the year before, whose tax it may pay: on the account named now, or on one that they left.
+/// federal tax's. A payment counts where its account carried only the federal tax's accruals before it in the year,
+/// or where nothing was posted to it in the year before it, in the last quarter of the year before: on the account
+/// named now, or on one that the accruals left.
 ToldDeposits addLedger(DataSession& session, const Record& settings, const QString& comp, const QString& account,
                        Form940& form)
 {
@@ -38,12 +39,12 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
                               tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee;
     const auto select = [&](const Condition& which) {
         return session.query(Sql{R"(select glnum, cd, doctype, typ, "desc", trandt, gltranamt from tran where ?)",
-                                 tran::comp == comp && which && tran::tran_code > TranCode::None &&
-                                     tran::inv_id >= 0 && within(tran::trandt, QDate(form.year - 1, 10, 1), last)}
+                                 tran::comp == comp && which && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
+                                     within(tran::trandt, QDate(form.year - 1, 10, 1), last)}
                                  .typed({tran::gltranamt, tran::trandt, tran::doctype}));
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
-    AccountUse use;
+    AccountUse use(first);
     std::vector<TaxDeposit> deposits;
     const auto take = [&](const Record& row) {
         const QString glnum = row[tran::glnum];
@@ -55,7 +56,8 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         const bool inYear = day >= first;
         if (credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual)) {
             use.add(glnum, day);
-            if (inYear) form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
+            if (inYear)
+                form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
             return;
         }
         if (credit && accrued && desc == sutaAccrual) return use.add(glnum, day, "SUTA");

@@ -74,7 +74,8 @@ std::optional<QString> postingOf(const Record& row, const std::vector<PayrollKin
 /// One pass over the quarter's rows of the five taxes: those on their accounts, and the update's and the adjustments'
 /// rows of a tax wherever they went, as on an account that the settings named before a change. A downward adjustment
 /// is a debit that lowers the tax owed: no deposit, but less liability on its day. A deposit counts where its account
-/// carried only the five taxes before it, since the quarter before, which its deposits may still pay.
+/// carried only the five taxes before it in the quarter, or where nothing was posted to it in the quarter before it,
+/// in the quarter before, whose tax it may still pay.
 Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
 {
     const QDate first(year, 3 * quarter - 2, 1);
@@ -83,21 +84,22 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     const bool conversionQuarter = converted.year() == year && (converted.month() - 1) / 3 + 1 == quarter;
     const std::vector<QString> accounts = taxAccounts(settings);
     // The update's, the adjustments' and the accruals' rows on every account, whose descriptions tell their kind.
-    const Condition described =
-        tran::typ == source::employee && !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
-        (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to ") ||
-         oneOf(tran::desc, {futaAccrual, sutaAccrual}));
+    const Condition described = tran::typ == source::employee &&
+                                !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
+                                (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to ") ||
+                                 oneOf(tran::desc, {futaAccrual, sutaAccrual}));
     const auto select = [&](const Condition& which, const QDate& from) {
         return session.query(
             Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts, glnum,
                           "desc", sum(gltranamt) as gltranamt
                    from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc" order by trandt)",
-                static_cast<int>(SubCode::PayrollAdjustment), tran::comp == comp && which && within(tran::trandt, from, last)}
+                static_cast<int>(SubCode::PayrollAdjustment),
+                tran::comp == comp && which && within(tran::trandt, from, last)}
                 .typed({tran::gltranamt, tran::trandt}));
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
     Ledger ledger;
-    AccountUse use;
+    AccountUse use(first);
     std::vector<TaxDeposit> deposits;
     std::map<QDate, Decimal> days;
     const auto take = [&](const Record& row) {
@@ -135,7 +137,8 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
                std::ranges::find(left, deposit.account) == left.end();
     });
     ledger.told = tellDeposits(use, deposits);
-    for (const TaxDeposit& deposit : ledger.told.counted) ledger.deposits[(deposit.day.month() - 1) % 3] += deposit.amount;
+    for (const TaxDeposit& deposit : ledger.told.counted)
+        ledger.deposits[(deposit.day.month() - 1) % 3] += deposit.amount;
     for (const auto& [day, amount] : days)
         if (!amount.isZero()) ledger.liabilities.emplace_back(day, amount);
     return ledger;

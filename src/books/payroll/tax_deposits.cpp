@@ -24,21 +24,27 @@ std::set<QString> AccountUse::oursAccounts() const
 
 AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day) const
 {
-    Verdict verdict;
     const auto found = postings_.find(account);
-    if (found == postings_.end()) return verdict;
-    bool ours = false;
-    for (const Posting& posting : found->second) {
-        if (posting.day > day) continue;
-        if (posting.other.isEmpty())
-            ours = true;
-        else if (!verdict.others.contains(posting.other))
-            verdict.others << posting.other;
-    }
-    if (ours) verdict.paid = verdict.others.isEmpty() ? Paid::Ours : Paid::Mixed;
-    else if (!verdict.others.isEmpty())
-        verdict.paid = Paid::Theirs;
-    return verdict;
+    const std::vector<Posting> none;
+    const std::vector<Posting>& postings = found == postings_.end() ? none : found->second;
+    const auto verdictOf = [&](const QDate& from, const QDate& to) {
+        Verdict verdict;
+        bool ours = false;
+        for (const Posting& posting : postings) {
+            if (posting.day < from || posting.day > to) continue;
+            if (posting.other.isEmpty())
+                ours = true;
+            else if (!verdict.others.contains(posting.other))
+                verdict.others << posting.other;
+        }
+        if (ours)
+            verdict.paid = verdict.others.isEmpty() ? Paid::Ours : Paid::Mixed;
+        else if (!verdict.others.isEmpty())
+            verdict.paid = Paid::Theirs;
+        return verdict;
+    };
+    const Verdict inPeriod = verdictOf(periodStart_, day);
+    return inPeriod.paid != Paid::Nothing ? inPeriod : verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
 }
 
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits)

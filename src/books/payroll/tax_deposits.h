@@ -25,8 +25,11 @@ struct TaxDeposit {
 };
 
 /// The payroll postings of a stretch of the ledger, account by account: of the return's taxes, or of another kind.
+/// The stretch begins before the return's period, since a deposit may pay what was posted before it.
 class AccountUse {
 public:
+    explicit AccountUse(const QDate& periodStart) : periodStart_(periodStart) {}
+
     /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names.
     void add(const QString& account, const QDate& day, const QString& other = {});
 
@@ -43,7 +46,8 @@ public:
         Paid paid = Paid::Nothing;
         QStringList others;  ///< The other kinds that the account carried before it.
     };
-    /// What a deposit on `account` on `day` paid, by the postings on it up to that day.
+    /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
+    /// where there are none, those before the period.
     Verdict paidBy(const QString& account, const QDate& day) const;
 
 private:
@@ -51,6 +55,7 @@ private:
         QDate day;
         QString other;
     };
+    QDate periodStart_;
     std::map<QString, std::vector<Posting>> postings_;
 };
 
