@@ -54,6 +54,13 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         const QString desc = row[tran::desc].trimmed().toUpper();
         const QDate day = row[tran::trandt];
         const bool inYear = day >= first;
+        // Another kind's posting by the update or an adjustment, told by its description; every payroll row is of
+        // the document type of the accruals.
+        const bool isAccrual = desc == futaAccrual || desc == sutaAccrual;
+        if (row[tran::typ] == source::employee && !isAccrual &&
+            (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO ")))
+            if (const PayrollKind* kind = kindOf(kinds, settings, glnum, row[tran::desc]))
+                return use.add(glnum, day, kindName(*kind));
         if (credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual)) {
             use.add(glnum, day);
             if (inYear)
@@ -61,10 +68,6 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
             return;
         }
         if (credit && accrued && desc == sutaAccrual) return use.add(glnum, day, "SUTA");
-        // Another kind's posting by the update or an adjustment, told by its description.
-        if (row[tran::typ] == source::employee && (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO ")))
-            if (const PayrollKind* kind = kindOf(kinds, settings, glnum, row[tran::desc]))
-                return use.add(glnum, day, kindName(*kind));
         if (!credit && !accrued && inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
     };
     for (const Record& row : select(tran::glnum == account || accrual)) take(row);

@@ -122,6 +122,24 @@ protected:
                                                    QDate(2021, 3, 31)));
     }
 
+    /// An unemployment tax accrual as the quarterly wages report posts it.
+    void accrue(const QString& desc, const QString& account, const QDate& day, const Decimal& amount)
+    {
+        const int key = getKey(session, tran::table.name);
+        addRow(tran::table, {{tran::tran_id, key},
+                             {tran::inv_id, key},
+                             {tran::comp, "01"},
+                             {tran::tran_code, TranCode::Payroll},
+                             {tran::typ, source::employee},
+                             {tran::doctype, DocType::StateTaxWithheld},
+                             {tran::docnum, "PAYROLL"},
+                             {tran::glnum, account},
+                             {tran::cd, side::credit},
+                             {tran::gltranamt, amount},
+                             {tran::desc, desc},
+                             {tran::trandt, day}});
+    }
+
     std::map<QString, QString> dataFile(const QString& name)
     {
         QFile file(QDir(dataPath()).filePath(name));
@@ -205,19 +223,7 @@ TEST_F(TaxDeposits, DepositsOnTheAccountLeftCountAndAnotherTaxsPaymentOnTheAccou
     EXPECT_EQ(g.at("c1_12"), "Apply");
 
     // Where the books hold the state tax's accrual of the quarter before on 22126, the payment is told as its own.
-    const int key = getKey(session, tran::table.name);
-    addRow(tran::table, {{tran::tran_id, key},
-                         {tran::inv_id, key},
-                         {tran::comp, "01"},
-                         {tran::tran_code, TranCode::Payroll},
-                         {tran::typ, source::employee},
-                         {tran::doctype, DocType::StateTaxWithheld},
-                         {tran::docnum, "PAYROLL"},
-                         {tran::glnum, "22126"},
-                         {tran::cd, side::credit},
-                         {tran::gltranamt, 250},
-                         {tran::desc, sutaAccrual},
-                         {tran::trandt, QDate(2020, 12, 31)}});
+    accrue(sutaAccrual, "22126", {2020, 12, 31}, 250);
     g = form940(told);
     EXPECT_EQ(depositWarnings(told), QStringList());
     EXPECT_EQ(amount(g, "f1", 41), "0.00");
@@ -294,6 +300,52 @@ TEST_F(TaxDeposits, MedicareAndFederalTaxMovedMidQuarterKeepTheirDepositsOnBothS
         EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
     EXPECT_FALSE(warned[0].contains("120.00"));
     EXPECT_TRUE(warned[0].contains("line 13 of the Form 941 for the 1st quarter of 2021 leaves them out"));
+}
+
+TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)
+{
+    // The employee's and the company's Social Security on one account, and the federal and state unemployment taxes
+    // on another.
+    change(install::table, {{install::coficagl, "22100"}, {install::sutagl, "22125"}});
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    accrueFirstQuarter();
+    accrue(sutaAccrual, "22125", {2021, 3, 31}, 27);
+    deposit("22100", {2021, 2, 12}, 496);  // January's 4 x 124.00
+    deposit("22125", {2021, 4, 20}, 42);
+
+    QStringList told;
+    const auto f = firstQuarter(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(f, "f2", 12), "496.00");
+    EXPECT_EQ(amount(f, "f2", 30), "2580.08");
+
+    const auto g = form940(told);
+    ASSERT_EQ(depositWarnings(told).size(), 1) << qPrintable(told.join('\n'));
+    EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22125, 04/20/2021, 42.00: before it the account carried the "
+                                                  "federal unemployment tax and also SUTA."))
+        << qPrintable(depositWarnings(told)[0]);
+    EXPECT_EQ(amount(g, "f1", 41), "0.00");
+    EXPECT_EQ(amount(g, "f1", 43), "42.00");
+}
+
+TEST_F(TaxDeposits, TheFederalUnemploymentTaxOnAnAccountThatSocialSecurityLeftTakesNoneOfItsPostings)
+{
+    // Twelve checks with the employee's Social Security on 22100; at the quarter's end it moves to 22101 and the
+    // federal unemployment tax onto 22100, where the first quarter's 42.00 is accrued. The 496.00 of the eight checks
+    // from February on is no unemployment tax, and a payment on 22100 in April may be of either.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empficagl, "22101"}, {install::futagl, "22100"}});
+    accrueFirstQuarter();
+    deposit("22100", {2021, 4, 20}, 42);
+
+    const Form940 form = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_EQ(form.quarterLiability, (std::array<Decimal, 4>{42, 0, 0, 0}));
+    EXPECT_EQ(form.deposited, 0);
+    const QStringList warned = depositWarnings(dialogs.takeShown());
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22100, 04/20/2021, 42.00: before it the account carried the federal "
+                                   "unemployment tax and also EMPLOYEE FICA."))
+        << qPrintable(warned[0]);
 }
 
 }  // namespace
