@@ -5,6 +5,7 @@
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/payroll_accounts.h"
+#include "books/payroll/tax_deposits.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
@@ -25,26 +26,63 @@ namespace {
 /// taxes are, often early in the month after, so the window runs February to January and January counts in the
 /// quarter before it. The quarterly run's accruals bear their own description, which follows them to an account that
 /// the settings named before a change; on the account named now, one of the state tax's is from before it was the
-/// federal tax's.
-void addLedger(DataSession& session, const QString& comp, const QString& account, Form940& form)
+/// federal tax's. A payment counts where its account carried only the federal tax's accruals before it in the year,
+/// or where nothing was posted to it in the year before it, in the last quarter of the year before: on the account
+/// named now, or on one that the accruals left.
+ToldDeposits addLedger(DataSession& session, const Record& settings, const QString& comp, const QString& account,
+                       Form940& form)
 {
-    if (isBlank(account)) return;
-    const Condition moved = tran::desc == futaAccrual && tran::cd == side::credit &&
-                            tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee;
-    const Cursor rows = session.query(Sql{R"(select glnum, cd, doctype, "desc", trandt, gltranamt from tran where ?)",
-                                          tran::comp == comp && (tran::glnum == account || moved) &&
-                                              tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
-                                              within(tran::trandt, QDate(form.year, 2, 1), QDate(form.year + 1, 1, 31))}
-                                          .typed({tran::gltranamt, tran::trandt, tran::doctype}));
-    for (const Record& row : rows) {
-        const bool here = row[tran::glnum] == account;
+    if (isBlank(account)) return {};
+    const QDate first(form.year, 2, 1);
+    const QDate last(form.year + 1, 1, 31);
+    const Condition accrual = oneOf(tran::desc, {futaAccrual, sutaAccrual}) && tran::cd == side::credit &&
+                              tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee;
+    const auto select = [&](const Condition& which) {
+        return session.query(Sql{R"(select glnum, cd, doctype, typ, "desc", trandt, gltranamt from tran where ?)",
+                                 tran::comp == comp && which && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
+                                     within(tran::trandt, QDate(form.year - 1, 10, 1), last)}
+                                 .typed({tran::gltranamt, tran::trandt, tran::doctype}));
+    };
+    const std::vector<PayrollKind> kinds = payrollKinds(settings);
+    AccountUse use(first);
+    std::vector<TaxDeposit> deposits;
+    const auto take = [&](const Record& row) {
+        const QString glnum = row[tran::glnum];
+        const bool here = glnum == account;
         const bool accrued = row[tran::doctype] == DocType::StateTaxWithheld;
+        const bool credit = row[tran::cd] == side::credit;
         const QString desc = row[tran::desc].trimmed().toUpper();
         const QDate day = row[tran::trandt];
-        if (here && row[tran::cd] == side::debit && !accrued) form.deposited += row[tran::gltranamt];
-        if (row[tran::cd] == side::credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual))
-            form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
-    }
+        const bool inYear = day >= first;
+        // Another kind's posting by the update or an adjustment, told by its description; every payroll row is of
+        // the document type of the accruals.
+        const bool isAccrual = desc == futaAccrual || desc == sutaAccrual;
+        if (row[tran::typ] == source::employee && !isAccrual &&
+            (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO ")))
+            if (const PayrollKind* kind = kindOf(kinds, settings, glnum, row[tran::desc]))
+                return use.add(glnum, day, kindName(*kind));
+        if (credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual)) {
+            use.add(glnum, day);
+            if (inYear)
+                form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
+            return;
+        }
+        if (credit && accrued && desc == sutaAccrual) return use.add(glnum, day, "SUTA");
+        if (!credit && !accrued && inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
+    };
+    for (const Record& row : select(tran::glnum == account || accrual)) take(row);
+    // The payments on the accounts that the accruals left.
+    std::vector<QString> left;
+    for (const QString& other : use.oursAccounts())
+        if (other != account) left.push_back(other);
+    if (!left.empty())
+        for (const Record& row : select(oneOf(tran::glnum, left) && !accrual)) take(row);
+    std::erase_if(deposits, [&](const TaxDeposit& deposit) {
+        return deposit.account != account && std::ranges::find(left, deposit.account) == left.end();
+    });
+    ToldDeposits told = tellDeposits(use, deposits);
+    for (const TaxDeposit& deposit : told.counted) form.deposited += deposit.amount;
+    return told;
 }
 
 Record settings(DataSession& session)
@@ -113,7 +151,10 @@ Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& r
     form.overLimit = subject - form.futaWages;
     form.futaWages = form.totalPay - form.notTaxed();
     form.futaTax = (form.futaWages * Decimal::parse("0.006").value()).round(2);
-    addLedger(session, run.selection.comp, settings[install::futagl], form);
+    const ToldDeposits told = addLedger(session, settings, run.selection.comp, settings[install::futagl], form);
+    const QString doubtful =
+        doubtfulDepositsText(told, "the Form 940 for " + QString::number(form.year), "the federal unemployment tax");
+    if (!doubtful.isEmpty()) session.dialogs().warn(doubtful);
     return form;
 }
 

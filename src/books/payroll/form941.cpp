@@ -7,6 +7,7 @@
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/payroll_accounts.h"
+#include "books/payroll/tax_deposits.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
@@ -45,11 +46,36 @@ std::vector<QString> taxAccounts(const Record& settings)
 struct Ledger {
     std::array<Decimal, 3> deposits;
     std::vector<std::pair<QDate, Decimal>> liabilities;
+    ToldDeposits told;
 };
+
+bool isTaxKind(const PayrollKind& kind)
+{
+    return std::ranges::any_of(taxColumns,
+                               [&](const Column<QString>& account) { return account.qname() == kind.account.qname(); });
+}
+
+/// What a row of the ledger tells of its account: none for a row that is no payroll posting, such as a deposit; an
+/// empty name for a posting of the 941's taxes; else the name of the other kind, as the user knows it.
+std::optional<QString> postingOf(const Record& row, const std::vector<PayrollKind>& kinds, const Record& settings,
+                                 bool adjusts)
+{
+    const QString desc = row[tran::desc].trimmed().toUpper();
+    const bool payroll = row[tran::typ] == source::employee;
+    if (payroll && desc == futaAccrual) return QString("FUTA");
+    if (payroll && desc == sutaAccrual) return QString("SUTA");
+    const bool described = payroll && (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO "));
+    if (!described && row[tran::cd] != side::credit && !adjusts) return std::nullopt;
+    const PayrollKind* kind = kindOf(kinds, settings, row[tran::glnum], row[tran::desc]);
+    if (!kind) return std::nullopt;
+    return isTaxKind(*kind) ? QString() : kindName(*kind);
+}
 
 /// One pass over the quarter's rows of the five taxes: those on their accounts, and the update's and the adjustments'
 /// rows of a tax wherever they went, as on an account that the settings named before a change. A downward adjustment
-/// is a debit that lowers the tax owed: no deposit, but less liability on its day.
+/// is a debit that lowers the tax owed: no deposit, but less liability on its day. A deposit counts where its account
+/// carried only the five taxes before it in the quarter, or where nothing was posted to it in the quarter before it,
+/// in the quarter before, whose tax it may still pay.
 Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
 {
     const QDate first(year, 3 * quarter - 2, 1);
@@ -57,45 +83,62 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     const QDate converted = settings[install::convdate];
     const bool conversionQuarter = converted.year() == year && (converted.month() - 1) / 3 + 1 == quarter;
     const std::vector<QString> accounts = taxAccounts(settings);
-    // The update's and the adjustments' rows on other accounts, of which `isTax` keeps those of a tax.
-    const Condition moved = tran::typ == source::employee && !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
-                            (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to "));
-    const Cursor rows = session.query(
-        Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts, glnum,
-                      "desc", sum(gltranamt) as gltranamt
-               from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc" order by trandt)",
-            static_cast<int>(SubCode::PayrollAdjustment),
-            tran::comp == comp && (oneOf(tran::glnum, accounts) || moved) && within(tran::trandt, first, last)}
-            .typed({tran::gltranamt, tran::trandt}));
-    const std::vector<PayrollKind> kinds = payrollKinds(settings);
-    // As the quarter's totals count them: a deposit on a tax account is its tax's, a row of another kind is not.
-    const auto isTax = [&](const Record& row) {
-        const PayrollKind* kind = kindOf(kinds, settings, row[tran::glnum], row[tran::desc]);
-        return kind && std::ranges::any_of(taxColumns, [&](const Column<QString>& account) {
-                   return account.qname() == kind->account.qname();
-               });
+    // The update's, the adjustments' and the accruals' rows on every account, whose descriptions tell their kind.
+    const Condition described = tran::typ == source::employee &&
+                                !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
+                                (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to ") ||
+                                 oneOf(tran::desc, {futaAccrual, sutaAccrual}));
+    const auto select = [&](const Condition& which, const QDate& from) {
+        return session.query(
+            Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts, glnum,
+                          "desc", sum(gltranamt) as gltranamt
+                   from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc" order by trandt)",
+                static_cast<int>(SubCode::PayrollAdjustment),
+                tran::comp == comp && which && within(tran::trandt, from, last)}
+                .typed({tran::gltranamt, tran::trandt}));
     };
+    const std::vector<PayrollKind> kinds = payrollKinds(settings);
     Ledger ledger;
+    AccountUse use(first);
+    std::vector<TaxDeposit> deposits;
     std::map<QDate, Decimal> days;
-    for (const Record& row : rows) {
-        if (!isTax(row)) continue;
+    const auto take = [&](const Record& row) {
         const QDate day = row[tran::trandt];
         const bool live = row.value("live").integer() != 0;
         const bool adjusts = row.value("adjusts").integer() != 0;
-        const bool earlierEdition = row[tran::typ] == "X";
         const bool credit = row[tran::cd] == side::credit;
         const Decimal amount = row[tran::gltranamt];
-        if (live && !credit && !adjusts) ledger.deposits[(day.month() - 1) % 3] += amount;
+        const std::optional<QString> posting = postingOf(row, kinds, settings, adjusts);
+        if (posting && live) use.add(row[tran::glnum], day, *posting);
+        if (day < first || (posting && !posting->isEmpty())) return;
+        if (live && !credit && !adjusts) deposits.push_back({row[tran::glnum], day, amount});
+        if (!posting) return;
         // The conversion withdrew the earlier edition's rows of its quarter and summed them up; the detail stands
         // for the sums on the return.
+        const bool earlierEdition = row[tran::typ] == "X";
         bool owed = live && !earlierEdition;
         if (conversionQuarter) owed = earlierEdition || (owed && day > converted);
-        if (!owed) continue;
+        if (!owed) return;
         if (credit)
             days[day] += amount;
         else if (adjusts)
             days[day] -= amount;
-    }
+    };
+    for (const Record& row : select(oneOf(tran::glnum, accounts) || described, first.addMonths(-3))) take(row);
+    // The deposits on the accounts that the taxes left in the quarter or the one before.
+    std::vector<QString> left;
+    for (const QString& account : use.oursAccounts())
+        if (std::ranges::find(accounts, account) == accounts.end()) left.push_back(account);
+    if (!left.empty())
+        for (const Record& row : select(oneOf(tran::glnum, left) && tran::cd == side::debit && !described, first))
+            take(row);
+    std::erase_if(deposits, [&](const TaxDeposit& deposit) {
+        return std::ranges::find(accounts, deposit.account) == accounts.end() &&
+               std::ranges::find(left, deposit.account) == left.end();
+    });
+    ledger.told = tellDeposits(use, deposits);
+    for (const TaxDeposit& deposit : ledger.told.counted)
+        ledger.deposits[(deposit.day.month() - 1) % 3] += deposit.amount;
     for (const auto& [day, amount] : days)
         if (!amount.isZero()) ledger.liabilities.emplace_back(day, amount);
     return ledger;
@@ -300,6 +343,12 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     const Ledger ledger = ledgerOf(session, settings, comp, run.quarter, run.year);
     session.progress().closeStatus();
     form.liabilities = ledger.liabilities;
+    static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};
+    const QString doubtful = doubtfulDepositsText(
+        ledger.told,
+        QString("the Form 941 for the %1 quarter of %2").arg(ordinals[(run.quarter - 1) & 3]).arg(run.year),
+        "the quarter's federal income tax, Social Security and Medicare");
+    if (!doubtful.isEmpty()) dialogs.warn(doubtful);
     // What was booked against what the rates give.
     form.lnfractioncents = form.codeposit - form.lntaxbeforeadj;
     form.lntottaxafteradj = form.lntaxbeforeadj + form.lnfractioncents;

@@ -74,6 +74,12 @@ const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QStrin
     return kind == kinds.end() ? nullptr : &*kind;
 }
 
+QString kindName(const PayrollKind& kind)
+{
+    const QString& desc = kind.descriptions.front();
+    return desc.startsWith("P/R TOT ") ? desc.mid(8) : desc;
+}
+
 std::vector<QString> adjustmentOffsetAccounts(const Record& settings)
 {
     return {settings[install::payexpgl], settings[install::coeficagl], settings[install::coemedgl]};

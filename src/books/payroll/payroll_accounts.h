@@ -29,6 +29,9 @@ std::vector<PayrollKind> payrollKinds(const Record& install);
 /// share or the employee's; null for another name.
 const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QString& name, bool forCompany);
 
+/// The kind as the user knows it, "EMPLOYEE FICA" or a deduction's caption.
+QString kindName(const PayrollKind& kind);
+
 /// The expense accounts that an adjustment of the year's totals posts its other side to.
 std::vector<QString> adjustmentOffsetAccounts(const Record& install);
 

@@ -1,7 +1,8 @@
 // A year of random payroll books, paid check by check as the hours entry, the check run and the update pay them,
 // and held against the year's federal rules worked out here apart from the program: Social Security up to its wage
 // base, Medicare with the Additional Medicare tax past 200,000.00, the W-2 boxes, each quarter's Form 941 and
-// Schedule B, the quarter's FUTA accrual and the Form 940.
+// Schedule B, the quarter's FUTA accrual and the Form 940, and the deposits that lines 13 and 14 count of the taxes
+// and deductions paid month by month on the accounts they were posted to.
 //
 // The books may also hold what a company's year brings: pay brought in from elsewhere without its tax, the
 // taxes, deductions and unemployment taxes posted to other accounts from a quarter on and again mid-quarter, a
@@ -27,6 +28,7 @@
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
+#include "random_payroll_deposits.h"
 #include "random_payroll_rules.h"
 #include "support/recording_printers.h"
 #include "support/test_books.h"
@@ -299,8 +301,10 @@ protected:
         const int withdrawnAfter = GetParam().withdrawal ? pick(0, static_cast<int>(runs.size()) - 1) : -1;
         int run = 0;
         for (const auto& [paid, due] : runs) {
+            deposits_.readPostings();
             while (GetParam().quarterByQuarter() && closed_ < quarterOf(paid) - 1) closeQuarter(++closed_);
             if (HasFailure()) return;
+            deposits_.payThrough(paid.month() - 1);
             if (GetParam().accountChanged == quarterOf(paid) && !accountChanged_) {
                 changeAccount();
                 accountChanged_ = true;
@@ -330,8 +334,10 @@ protected:
             if (run++ >= withdrawnAfter && withdrawnAfter >= 0 && !withdrew_) withdrawOne();
             if (HasFailure()) return;
         }
+        deposits_.readPostings();
         if (GetParam().quarterByQuarter())
             while (closed_ < 4) closeQuarter(++closed_);
+        deposits_.payThrough(12);
     }
 
     /// What the rules make of a check that the program paid, given what the employee was paid before it.
@@ -359,6 +365,7 @@ protected:
             for (const Worker& worker : workers_)
                 if (worker.left.month() < 12 && quarterOf(worker.left) == quarter)
                     change(emp::table, {{emp::epaytype, "I"}}, emp::comp == "01" && emp::enumb == worker.enumb);
+        deposits_.payThrough(3 * quarter - 1);
         expectQuarter(quarter);
     }
 
@@ -509,6 +516,7 @@ protected:
             return;
         }
         ASSERT_TRUE(form) << qPrintable(dialogs.takeShown().join('\n'));
+        deposits_.expect941(*form, dialogs.takeShown());      // lines 13 and 14
         EXPECT_EQ(form->coqtotpay, sum.federalWages);         // line 2
         EXPECT_EQ(form->coqfedtax, sum.federalTax);           // line 3
         EXPECT_EQ(form->coficawag, sum.socialSecurityWages);  // line 5a
@@ -519,6 +527,7 @@ protected:
         Employees employees(session);
         employees.updateFutaSutaToTran(employees.getReport_WagesTaxes(totals, "QTR", {}), last);
         dialogs.takeShown();
+        deposits_.payAccruals(last);
     }
 
     /// The taxes of a quarter that the program paid.
@@ -555,7 +564,9 @@ protected:
             overLimit += std::max(his.total - his.futaExempt - futaBase, Decimal());
         }
         const Check sum = sumOf([](const Check&) { return true; });
+        dialogs.takeShown();
         const Form940 futa = yearReturn(session, year, {.selection = {.comp = "01"}});
+        deposits_.expect940(futa, dialogs.takeShown());                     // lines 13 and 14
         EXPECT_EQ(futa.totalPay, sum.total);                                // line 3
         EXPECT_EQ(futa.exemptPay, sum.futaExempt);                          // line 4
         EXPECT_EQ(futa.overLimit, overLimit);                               // line 5
@@ -599,6 +610,7 @@ protected:
         {install::sutagl, "22125"}};
     std::vector<Worker> workers_;
     std::vector<Check> checks_;
+    RandomDeposits deposits_{*this};
 
 private:
     std::mt19937 random_;

@@ -1,6 +1,7 @@
 // The payroll's quarterly and yearly reports, the federal forms they save and the W-2s, through the menus, on the
 // week of 400.00 paid on November 5, 2021.
 #include "catalogue/tran.h"
+#include "data/session.h"
 #include "screen_support/screen_test.h"
 #include "support/paid_week.h"
 
@@ -61,6 +62,29 @@ TEST_F(PayFormsScreens, TheQuarterlyReportSavesThe941AndTheListOpensIt)
     expectMessage("Are you sure you want to delete the selected report?", Yes);
     EXPECT_FALSE(saved("F941b_01_21_4.xfdf"));
     EXPECT_FALSE(saved("f941b_01_21_4.pdf"));
+}
+
+TEST_F(PayFormsScreens, TheQuarterlyReportNamesADepositWhoseTaxTheBooksCannotTell)
+{
+    // Paid on October 15, before anything was posted to the federal tax's account in the quarter or the one before.
+    const int key = getKey(session, tran::table.name);
+    addRow(tran::table, {{tran::tran_id, key},
+                         {tran::inv_id, key},
+                         {tran::comp, "01"},
+                         {tran::tran_code, 3},
+                         {tran::glnum, "22120"},
+                         {tran::cd, "D"},
+                         {tran::gltranamt, 250},
+                         {tran::desc, "EFTPS"},
+                         {tran::trandt, QDate(2021, 10, 15)}});
+    menu("Payroll > Quarterly Reports > QTR Report");
+    type("Company", "01");
+    choose("Quarter/Year", "4 (Oct - Dec)");
+    press("View");
+    press("Close");
+    shot("deposit-warning");
+    expectMessage("Account 22120, 10/15/2021, 250.00: no payroll tax had been posted to the account before it.");
+    expectMessage("have been saved as F941_01_21_4.xfdf");
 }
 
 TEST_F(PayFormsScreens, TheTaxReportPostsFutaAndSutaOnceForEachOpening)

@@ -1,0 +1,80 @@
+#include "books/payroll/tax_deposits.h"
+
+#include "base/dates.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace talvo {
+
+void AccountUse::add(const QString& account, const QDate& day, const QString& other)
+{
+    postings_[account].push_back({day, other});
+}
+
+std::set<QString> AccountUse::oursAccounts() const
+{
+    std::set<QString> accounts;
+    for (const auto& [account, postings] : postings_)
+        if (std::ranges::any_of(postings, [](const Posting& posting) { return posting.other.isEmpty(); }))
+            accounts.insert(account);
+    return accounts;
+}
+
+AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day) const
+{
+    const auto found = postings_.find(account);
+    const std::vector<Posting> none;
+    const std::vector<Posting>& postings = found == postings_.end() ? none : found->second;
+    const auto verdictOf = [&](const QDate& from, const QDate& to) {
+        Verdict verdict;
+        bool ours = false;
+        for (const Posting& posting : postings) {
+            if (posting.day < from || posting.day > to) continue;
+            if (posting.other.isEmpty())
+                ours = true;
+            else if (!verdict.others.contains(posting.other))
+                verdict.others << posting.other;
+        }
+        if (ours)
+            verdict.paid = verdict.others.isEmpty() ? Paid::Ours : Paid::Mixed;
+        else if (!verdict.others.isEmpty())
+            verdict.paid = Paid::Theirs;
+        return verdict;
+    };
+    const Verdict inPeriod = verdictOf(periodStart_, day);
+    return inPeriod.paid != Paid::Nothing ? inPeriod : verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
+}
+
+ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits)
+{
+    ToldDeposits told;
+    for (const TaxDeposit& deposit : deposits) {
+        if (deposit.amount.isZero()) continue;
+        const AccountUse::Verdict verdict = use.paidBy(deposit.account, deposit.day);
+        if (verdict.paid == AccountUse::Paid::Ours)
+            told.counted.push_back(deposit);
+        else if (verdict.paid != AccountUse::Paid::Theirs)
+            told.doubtful.emplace_back(deposit, verdict);
+    }
+    return told;
+}
+
+QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes)
+{
+    if (told.doubtful.empty()) return {};
+    QStringList lines;
+    for (const auto& [deposit, verdict] : told.doubtful) {
+        const QString why = verdict.paid == AccountUse::Paid::Mixed
+                                ? "before it the account carried " + taxes + " and also " + verdict.others.join(", ")
+                                : "no payroll tax had been posted to the account before it";
+        lines << "Account " + deposit.account.trimmed() + ", " + dateText(deposit.day) + ", " +
+                     deposit.amount.grouped(2) + ": " + why + ".";
+    }
+    return "The books cannot tell which tax these deposits paid, so line 13 of " + form + " leaves them out:\n\n" +
+           lines.join('\n') + "\n\nIf one of them paid " + taxes +
+           ", add it to line 13 and correct the balance before filing.";
+}
+
+}  // namespace talvo

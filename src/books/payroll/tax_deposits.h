@@ -1,0 +1,74 @@
+// Which payroll tax deposits a federal return counts. A deposit is a debit on a liability account and says nothing of
+// the tax it paid; the account's own payroll postings before it do, by the descriptions that the update, the
+// adjustments and the quarterly accruals give them. The settings may have moved a tax from one account to another,
+// or onto an account that another kind used before: a deposit then counts for the return where its account carried
+// only the return's taxes before it, is another's where it carried only others, and is named to the user, and left
+// out, where the books cannot tell.
+#pragma once
+
+#include "base/decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace talvo {
+
+/// A debit on a payroll liability account, or the sum of those of a day.
+struct TaxDeposit {
+    QString account;
+    QDate day;
+    Decimal amount;
+};
+
+/// The payroll postings of a stretch of the ledger, account by account: of the return's taxes, or of another kind.
+/// The stretch begins before the return's period, since a deposit may pay what was posted before it.
+class AccountUse {
+public:
+    explicit AccountUse(const QDate& periodStart) : periodStart_(periodStart) {}
+
+    /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names.
+    void add(const QString& account, const QDate& day, const QString& other = {});
+
+    /// The accounts that carried the return's taxes.
+    std::set<QString> oursAccounts() const;
+
+    enum class Paid {
+        Ours,     ///< The account carried only the return's taxes before the deposit.
+        Theirs,   ///< Only another kind's.
+        Mixed,    ///< Both: the books cannot tell.
+        Nothing,  ///< No payroll posting at all: the books cannot tell.
+    };
+    struct Verdict {
+        Paid paid = Paid::Nothing;
+        QStringList others;  ///< The other kinds that the account carried before it.
+    };
+    /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
+    /// where there are none, those before the period.
+    Verdict paidBy(const QString& account, const QDate& day) const;
+
+private:
+    struct Posting {
+        QDate day;
+        QString other;
+    };
+    QDate periodStart_;
+    std::map<QString, std::vector<Posting>> postings_;
+};
+
+/// The deposits of a return, told apart.
+struct ToldDeposits {
+    std::vector<TaxDeposit> counted;
+    std::vector<std::pair<TaxDeposit, AccountUse::Verdict>> doubtful;
+};
+
+ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits);
+
+/// Why the doubtful deposits are left out of line 13 of `form` ("the Form 941 for the 1st quarter of 2021"), and what
+/// the user may do; empty when there are none.
+QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes);
+
+}  // namespace talvo

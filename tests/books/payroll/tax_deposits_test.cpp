@@ -1,0 +1,352 @@
+// The tax deposits of the Forms 941 and 940 where the settings moved the payroll taxes to other accounts half way
+// through the first quarter of 2021: one weekly employee's checks from January 8, posted as the update posts them,
+// and deposits on the accounts before and after the move.
+#include "books/mods/m_employees.h"
+#include "books/payroll/federal_form_files.h"
+#include "books/payroll/federal_forms.h"
+#include "books/payroll/payroll_accounts.h"
+#include "books/payroll/tax_tables.h"
+#include "catalogue/codes.h"
+#include "catalogue/emp.h"
+#include "catalogue/install.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
+#include "support/paid_week.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace talvo {
+namespace {
+
+/// The values of a data file by element or field name, the first of each name.
+std::map<QString, QString> valuesOf(const QByteArray& text)
+{
+    std::map<QString, QString> values;
+    static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
+    for (auto found = element.globalMatch(QString::fromUtf8(text)); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        values.try_emplace(match.captured(1), match.captured(2));
+    }
+    return values;
+}
+
+class TaxDeposits : public BooksTest {
+protected:
+    TaxDeposits()
+    {
+        EXPECT_TRUE(copyTaxTable(session, 2021));
+        week.addBlanks({blank941, blankScheduleB, blank940});
+        addRow(emp::table, {{emp::comp, "01"},
+                            {emp::enumb, "00001"},
+                            {emp::ename, "EMPLOYEE 00001"},
+                            {emp::esocsec, "444-55-0001"},
+                            {emp::epaytype, "S"},
+                            {emp::epayperiod, "W"}});
+        addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, "00001"}});
+    }
+
+    struct Check {
+        Decimal pay;
+        Decimal federalTax;
+        Decimal stateTax;
+    };
+
+    /// A check of the Friday `n` weeks after January 8, its taxes posted to the accounts that the settings name now,
+    /// under the update's descriptions: 6.2% and 1.45% for the employee and the company alike.
+    void postCheck(int n, const Check& check)
+    {
+        const QDate paid = QDate(2021, 1, 8).addDays(7 * n);
+        addRow(payhrs::table, {{payhrs::comp, "01"},
+                               {payhrs::enumb, "00001"},
+                               {payhrs::upd_date, paid},
+                               {payhrs::totpay, check.pay},
+                               {payhrs::empfiwag, check.pay},
+                               {payhrs::empmewag, check.pay}});
+        const Decimal socialSecurity = (check.pay * 0.062_d).round(2);
+        const Decimal medicare = (check.pay * 0.0145_d).round(2);
+        const std::vector<std::tuple<Column<QString>, QString, Decimal>> taxes{
+            {install::empficagl, "P/R Tot Employee FICA", socialSecurity},
+            {install::coficagl, "P/R Tot Employer FICA", socialSecurity},
+            {install::empmedgl, "P/R Tot Emp'ee Medicare", medicare},
+            {install::comedgl, "P/R Tot Emp'er Medicare", medicare},
+            {install::fedtaxgl, "P/R Tot Federal Tax", check.federalTax},
+            {install::spded1gl, "P/R Tot State Tax", check.stateTax}};
+        const Record settings = session.table(install::table).read(1);
+        for (const auto& [account, desc, amount] : taxes) {
+            if (amount.isZero()) continue;
+            const int key = getKey(session, tran::table.name);
+            addRow(tran::table, {{tran::tran_id, key},
+                                 {tran::inv_id, key},
+                                 {tran::comp, "01"},
+                                 {tran::tran_code, TranCode::Payroll},
+                                 {tran::typ, source::employee},
+                                 {tran::doctype, DocType::StateTaxWithheld},
+                                 {tran::docnum, "PAYROLL"},
+                                 {tran::reference, "00001"},
+                                 {tran::glnum, settings[account]},
+                                 {tran::cd, side::credit},
+                                 {tran::gltranamt, amount},
+                                 {tran::desc, desc},
+                                 {tran::trandt, paid}});
+        }
+    }
+
+    /// A payment of the bank to the government, as a journal entry debits it to a liability account.
+    void deposit(const QString& account, const QDate& day, const Decimal& amount, const QString& desc = "EFTPS")
+    {
+        const int key = getKey(session, tran::table.name);
+        addRow(tran::table, {{tran::tran_id, key},
+                             {tran::inv_id, key},
+                             {tran::comp, "01"},
+                             {tran::tran_code, TranCode::GL},
+                             {tran::glnum, account},
+                             {tran::cd, side::debit},
+                             {tran::gltranamt, amount},
+                             {tran::desc, desc},
+                             {tran::trandt, day}});
+    }
+
+    Cursor rebuilt(const QString& qtr)
+    {
+        return Employees(session).updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
+    }
+
+    /// The first quarter's unemployment taxes, as the quarterly wages report posts them.
+    void accrueFirstQuarter()
+    {
+        Employees employees(session);
+        ASSERT_TRUE(employees.updateFutaSutaToTran(employees.getReport_WagesTaxes(rebuilt("1"), "QTR", {}),
+                                                   QDate(2021, 3, 31)));
+    }
+
+    /// An unemployment tax accrual as the quarterly wages report posts it.
+    void accrue(const QString& desc, const QString& account, const QDate& day, const Decimal& amount)
+    {
+        const int key = getKey(session, tran::table.name);
+        addRow(tran::table, {{tran::tran_id, key},
+                             {tran::inv_id, key},
+                             {tran::comp, "01"},
+                             {tran::tran_code, TranCode::Payroll},
+                             {tran::typ, source::employee},
+                             {tran::doctype, DocType::StateTaxWithheld},
+                             {tran::docnum, "PAYROLL"},
+                             {tran::glnum, account},
+                             {tran::cd, side::credit},
+                             {tran::gltranamt, amount},
+                             {tran::desc, desc},
+                             {tran::trandt, day}});
+    }
+
+    std::map<QString, QString> dataFile(const QString& name)
+    {
+        QFile file(QDir(dataPath()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        return valuesOf(file.readAll());
+    }
+
+    /// The first quarter's Form 941, and what its run said.
+    std::map<QString, QString> firstQuarter(QStringList& told)
+    {
+        const QuarterFiles files =
+            payeoq_941(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
+        told = dialogs.takeShown();
+        EXPECT_FALSE(files.form941.isEmpty()) << qPrintable(told.join('\n'));
+        return dataFile(files.form941);
+    }
+
+    std::map<QString, QString> form940(QStringList& told)
+    {
+        const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+        told = dialogs.takeShown();
+        EXPECT_FALSE(name.isEmpty()) << qPrintable(told.join('\n'));
+        return dataFile(name);
+    }
+
+    PaidWeeks week{*this};
+};
+
+/// An amount whose dollars stand in field `dollars` and its cents in the next.
+QString amount(const std::map<QString, QString>& f, const QString& page, int dollars)
+{
+    const auto field = [&](int n) {
+        const auto found = f.find(page + "_" + QString::number(n));
+        return found == f.end() ? QString("-") : found->second;
+    };
+    return field(dollars) + "." + field(dollars + 1);
+}
+
+QStringList depositWarnings(const QStringList& told)
+{
+    return told.filter("The books cannot tell which tax these deposits paid");
+}
+
+TEST_F(TaxDeposits, DepositsOnTheAccountLeftCountAndAnotherTaxsPaymentOnTheAccountTakenOverDoesNot)
+{
+    // 1,000.00 a week with 103.34 of federal tax: 256.34 of taxes a check, 3,076.08 for the twelve of the quarter.
+    // After the sixth, of February 12, the employee's Social Security moves from 22100 to 22101, the state
+    // unemployment tax from 22126 to 22128, and the federal one from 22125 onto 22126, the state tax's before.
+    for (int n = 0; n < 6; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empficagl, "22101"}, {install::sutagl, "22128"}, {install::futagl, "22126"}});
+    for (int n = 6; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    deposit("22100", {2021, 1, 29}, 500);
+    deposit("22100", {2021, 2, 26}, 372, "Paying off 22100");
+    deposit("22126", {2021, 2, 12}, 250, "SUTA payment");
+    accrueFirstQuarter();
+
+    // 500.00 and 372.00 on the account that the employee's Social Security carried in the quarter.
+    QStringList told;
+    const auto f = firstQuarter(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(f, "f1", 53), "3076.08");  // line 12
+    EXPECT_EQ(amount(f, "f2", 12), "872.00");   // line 13
+    EXPECT_EQ(amount(f, "f2", 24), "872.00");   // its repeat on the second page
+    EXPECT_EQ(amount(f, "f2", 30), "2204.08");  // line 14
+    EXPECT_EQ(amount(f, "f2", 32), "0.00");     // no overpayment
+    EXPECT_EQ(amount(f, "f4", 2), "2204.08");   // the voucher
+    EXPECT_EQ(f.at("c2_1"), "2");
+
+    // The 250.00 on 22126 was paid before the federal tax took the account over, and nothing had been posted to it
+    // before in the year: left out, with the account, the day and the amount named.
+    auto g = form940(told);
+    ASSERT_EQ(depositWarnings(told).size(), 1) << qPrintable(told.join('\n'));
+    EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22126, 02/12/2021, 250.00: no payroll tax had been posted"))
+        << qPrintable(depositWarnings(told)[0]);
+    EXPECT_TRUE(depositWarnings(told)[0].contains("line 13 of the Form 940 for 2021"));
+    EXPECT_EQ(amount(g, "f1", 31), "42.00");  // line 8, 0.6% of 7,000.00
+    EXPECT_EQ(amount(g, "f1", 41), "0.00");   // line 13
+    EXPECT_EQ(amount(g, "f1", 43), "42.00");  // line 14
+    EXPECT_EQ(amount(g, "f1", 45), "-.-");    // no line 15
+    EXPECT_EQ(amount(g, "f3", 2), "42.00");   // the voucher
+    EXPECT_EQ(g.at("c1_12"), "Apply");
+
+    // Where the books hold the state tax's accrual of the quarter before on 22126, the payment is told as its own.
+    accrue(sutaAccrual, "22126", {2020, 12, 31}, 250);
+    g = form940(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(g, "f1", 41), "0.00");
+    EXPECT_EQ(amount(g, "f1", 43), "42.00");
+
+    // A FUTA deposit after the accrual counts on the account that the tax took over.
+    deposit("22126", {2021, 4, 20}, 42);
+    g = form940(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(g, "f1", 41), "42.00");
+    EXPECT_EQ(amount(g, "f1", 43), "0.00");
+    EXPECT_EQ(g.at("c1_12"), "Apply");
+}
+
+TEST_F(TaxDeposits, MedicareAndFederalTaxMovedMidQuarterKeepTheirDepositsOnBothSidesAndAnAccountOfTwoKindsIsNamed)
+{
+    // 1,500.00 a week with 180.00 of federal tax and 30.00 of state tax: 93.00 of Social Security and 21.75 of
+    // Medicare each for the employee and the company, 409.50 of the five taxes a check, 1,638.00 each month and
+    // 4,914.00 for the quarter. After the seventh check, of February 19, the Medicare accounts move from 22105 and
+    // 22115 to 22106 and 22116, and the federal tax from 22120 onto 22170, where the state tax was, which moves on
+    // to 22171.
+    change(glmhed::table, {{glmhed::frm941bx15, 1}});
+    for (int n = 0; n < 7; ++n) postCheck(n, {1'500, 180, 30});
+    change(install::table, {{install::empmedgl, "22106"},
+                            {install::comedgl, "22116"},
+                            {install::fedtaxgl, "22170"},
+                            {install::spded1gl, "22171"}});
+    for (int n = 7; n < 12; ++n) postCheck(n, {1'500, 180, 30});
+    // January's taxes on February 12, before the move: 720.00 + 87.00 + 87.00 + 372.00 + 372.00 = 1,638.00; and the
+    // state tax's 120.00 on its account, which the federal tax takes over later.
+    for (const auto& [account, paid] : std::vector<std::pair<QString, Decimal>>{
+             {"22120", 720}, {"22105", 87}, {"22115", 87}, {"22100", 372}, {"22110", 372}})
+        deposit(account, {2021, 2, 12}, paid);
+    deposit("22170", {2021, 2, 12}, 120, "State tax");
+    // February's on March 12, after it: 540.00 + 65.25 + 65.25 on the accounts left for the three checks before the
+    // move, 21.75 + 21.75 on the new ones for the one after it, and 372.00 + 372.00 of Social Security, 1,458.00 in
+    // all; and 180.00 of federal tax and 90.00 of state tax on 22170, which carried both before that day.
+    for (const auto& [account, paid] : std::vector<std::pair<QString, Decimal>>{{"22120", 540},
+                                                                                {"22105", 65.25_d},
+                                                                                {"22115", 65.25_d},
+                                                                                {"22106", 21.75_d},
+                                                                                {"22116", 21.75_d},
+                                                                                {"22100", 372},
+                                                                                {"22110", 372}})
+        deposit(account, {2021, 3, 12}, paid);
+    deposit("22170", {2021, 3, 12}, 180);
+    deposit("22170", {2021, 3, 12}, 90, "State tax");
+    // March's, in April: the second quarter's.
+    deposit("22106", {2021, 4, 9}, 87);
+
+    QStringList told;
+    const auto f = firstQuarter(told);
+    EXPECT_EQ(amount(f, "f1", 13), "18000.00");  // line 2
+    EXPECT_EQ(amount(f, "f1", 15), "2160.00");   // line 3
+    EXPECT_EQ(amount(f, "f1", 19), "2232.00");   // line 5a: 12.4% of 18,000.00
+    EXPECT_EQ(amount(f, "f1", 35), "522.00");    // line 5c: 2.9%
+    EXPECT_EQ(amount(f, "f1", 53), "4914.00");   // line 12
+    // Line 13: 1,638.00 + 1,458.00.
+    EXPECT_EQ(amount(f, "f2", 12), "3096.00");
+    EXPECT_EQ(amount(f, "f2", 24), "3096.00");
+    EXPECT_EQ(amount(f, "f2", 30), "1818.00");  // line 14: 4,914.00 - 3,096.00
+    EXPECT_EQ(amount(f, "f4", 2), "1818.00");
+    // A monthly depositor's liabilities, whatever was deposited.
+    EXPECT_EQ(f.at("c2_2"), "2");
+    EXPECT_EQ(amount(f, "f2", 34), "1638.00");
+    EXPECT_EQ(amount(f, "f2", 36), "1638.00");
+    EXPECT_EQ(amount(f, "f2", 38), "1638.00");
+    EXPECT_EQ(amount(f, "f2", 40), "4914.00");
+    const QStringList warned = depositWarnings(told);
+    ASSERT_EQ(warned.size(), 1) << qPrintable(told.join('\n'));
+    for (const char* line : {"Account 22170, 03/12/2021, 180.00: before it the account carried the quarter's federal "
+                             "income tax, Social Security and Medicare and also STATE TAX.",
+                             "Account 22170, 03/12/2021, 90.00: "})
+        EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
+    EXPECT_FALSE(warned[0].contains("120.00"));
+    EXPECT_TRUE(warned[0].contains("line 13 of the Form 941 for the 1st quarter of 2021 leaves them out"));
+}
+
+TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)
+{
+    // The employee's and the company's Social Security on one account, and the federal and state unemployment taxes
+    // on another.
+    change(install::table, {{install::coficagl, "22100"}, {install::sutagl, "22125"}});
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    accrueFirstQuarter();
+    accrue(sutaAccrual, "22125", {2021, 3, 31}, 27);
+    deposit("22100", {2021, 2, 12}, 496);  // January's 4 x 124.00
+    deposit("22125", {2021, 4, 20}, 42);
+
+    QStringList told;
+    const auto f = firstQuarter(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(f, "f2", 12), "496.00");
+    EXPECT_EQ(amount(f, "f2", 30), "2580.08");
+
+    const auto g = form940(told);
+    ASSERT_EQ(depositWarnings(told).size(), 1) << qPrintable(told.join('\n'));
+    EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22125, 04/20/2021, 42.00: before it the account carried the "
+                                                  "federal unemployment tax and also SUTA."))
+        << qPrintable(depositWarnings(told)[0]);
+    EXPECT_EQ(amount(g, "f1", 41), "0.00");
+    EXPECT_EQ(amount(g, "f1", 43), "42.00");
+}
+
+TEST_F(TaxDeposits, TheFederalUnemploymentTaxOnAnAccountThatSocialSecurityLeftTakesNoneOfItsPostings)
+{
+    // Twelve checks with the employee's Social Security on 22100; at the quarter's end it moves to 22101 and the
+    // federal unemployment tax onto 22100, where the first quarter's 42.00 is accrued. The 496.00 of the eight checks
+    // from February on is no unemployment tax, and a payment on 22100 in April may be of either.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empficagl, "22101"}, {install::futagl, "22100"}});
+    accrueFirstQuarter();
+    deposit("22100", {2021, 4, 20}, 42);
+
+    const Form940 form = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_EQ(form.quarterLiability, (std::array<Decimal, 4>{42, 0, 0, 0}));
+    EXPECT_EQ(form.deposited, 0);
+    const QStringList warned = depositWarnings(dialogs.takeShown());
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22100, 04/20/2021, 42.00: before it the account carried the federal "
+                                   "unemployment tax and also EMPLOYEE FICA."))
+        << qPrintable(warned[0]);
+}
+
+}  // namespace
+}  // namespace talvo
