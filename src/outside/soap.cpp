@@ -110,7 +110,8 @@ pugi::xml_document SoapClient::call(const QString& name, const pugi::xml_node& p
     if (!xml::parse(reply, response.body))
         throw Error(QString("The service's answer to %1 cannot be read (status %2).").arg(name).arg(response.status));
     if (const pugi::xml_node fault = xml::find(reply, "faultstring"); fault || xml::count(reply, "soap:Fault") > 0)
-        throw SoapFault(QString("The service refused %1: %2").arg(name, xml::text(fault)));
+        throw SoapFault(QString("The service refused %1: %2").arg(name, xml::text(fault)), xml::text(fault),
+                        response.status);
     if (!response.ok()) throw Error(QString("The service answered %1 with status %2.").arg(name).arg(response.status));
     // A page of a proxy or of a server that is not the service is no answer, however well formed.
     const pugi::xml_node root = reply.document_element();

@@ -17,7 +17,19 @@ namespace talvo {
 /// The service answered, and its answer was a refusal: not a failure to reach it.
 class SoapFault : public Error {
 public:
-    using Error::Error;
+    SoapFault(QString message, QString faultText, int status)
+        : Error(std::move(message)), faultText_(std::move(faultText)), status_(status)
+    {
+    }
+
+    /// The service's own words, as it sent them: outside text, to be shown only as plain text.
+    const QString& faultText() const { return faultText_; }
+    /// The HTTP status it came with: 500 as a rule, 503 while the service is unavailable, 200 from some servers.
+    int status() const { return status_; }
+
+private:
+    QString faultText_;
+    int status_;
 };
 
 struct SoapService {

@@ -1,12 +1,17 @@
 // An owner of the sample books, with a year of history, gets another number through Tools > Key Code Change.
 #include "books/mods/m_customers.h"
+#include "books/statements/stored_run.h"
+#include "books/upkeep/mailing_labels.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/revtotal.h"
 #include "catalogue/tran.h"
 #include "screen_support/screen_test.h"
 #include "tools/history/sample_history.h"
+
+#include <map>
 
 namespace talvo {
 namespace {
@@ -44,11 +49,41 @@ protected:
                            .arg(session.count(doi::table, doi::comp == "01" && doi::owner == owner))
                            .arg(session.count(tran::table, tran::comp == "01" && tran::reference == owner));
     }
+
+    /// The last update's totals of company 01 that name `number` in `column`.
+    int lastUpdateRows(Column<QString> column, const QString& number)
+    {
+        return session.count(lastUpdateTotals, revtotal::rcomp == "01" && column == number);
+    }
+
+    /// The run's filter, which the last update's totals end in.
+    std::vector<std::string> trailer()
+    {
+        std::vector<std::string> rows;
+        session.table(lastUpdateTable).scan([&](const Record& total) {
+            if (isTrailerRow(total)) rows.emplace_back(total.bytes());
+        });
+        return rows;
+    }
+
+    /// The names on the labels of the last update's owners, in the order of their names.
+    QStringList lastUpdateLabels()
+    {
+        QStringList names;
+        for (const Record& label : lastUpdateAddresses(session)) names << label[cust::name];
+        names.sort();
+        return names;
+    }
 };
 
 TEST_F(Renumbering, AnOwnerKeepsEveryFigureUnderTheNewNumberAndNothingStaysUnderTheOld)
 {
     const QString before = figuresOf("10001");
+    const QStringList labels = lastUpdateLabels();
+    const std::vector<std::string> filter = trailer();
+    EXPECT_EQ(labels.size(), 19);
+    EXPECT_EQ(filter.size(), 2);
+    EXPECT_GT(lastUpdateRows(revtotal::rowner, "10001"), 0) << "the owner was in the last update";
     ASSERT_FALSE(before.contains("| 0 history rows"));
 
     menu("Tools > Data Tools > Key Code Change");
@@ -76,6 +111,38 @@ TEST_F(Renumbering, AnOwnerKeepsEveryFigureUnderTheNewNumberAndNothingStaysUnder
         });
         EXPECT_EQ(left, 0) << table->name;
     }
+    // Nor in the last update's totals, whose owners are labelled as before, and whose filter stays as it was.
+    EXPECT_EQ(lastUpdateRows(revtotal::rowner, "10001"), 0);
+    EXPECT_EQ(lastUpdateLabels(), labels);
+    EXPECT_EQ(trailer(), filter);
+}
+
+TEST_F(Renumbering, AUnitLeavesItsOldNumberInNoRowOfTheLastUpdate)
+{
+    // The unit that the last update's totals name most often.
+    std::map<QString, int> named;
+    session.table(lastUpdateTable).scan([&](const Record& total) {
+        if (total[revtotal::rcomp] == "01" && !total[revtotal::runit].isEmpty()) ++named[total[revtotal::runit]];
+    });
+    ASSERT_FALSE(named.empty());
+    const QString unit = std::ranges::max_element(named, {}, [](const auto& entry) { return entry.second; })->first;
+    const int rows = lastUpdateRows(revtotal::runit, unit);
+    const QStringList labels = lastUpdateLabels();
+    const std::vector<std::string> filter = trailer();
+
+    menu("Tools > Data Tools > Key Code Change");
+    page("Unit Number");
+    type("Company", "01");
+    type("Unit Number to be Changed", unit);
+    type("New Unit Number", "RENUMBER");
+    press("OK");
+    expectMessage("Key Code Change complete.");
+    press("Cancel");
+
+    EXPECT_EQ(lastUpdateRows(revtotal::runit, unit), 0);
+    EXPECT_EQ(lastUpdateRows(revtotal::runit, "RENUMBER"), rows);
+    EXPECT_EQ(lastUpdateLabels(), labels);
+    EXPECT_EQ(trailer(), filter);
 }
 
 }  // namespace

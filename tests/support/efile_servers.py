@@ -4,7 +4,8 @@ The service speaks SOAP 1.1 over HTTPS with FOLDER/server.pem and FOLDER/server.
 It prints the two ports, keeps each request as FOLDER/NNNNN.json, and ends when its input closes.
 
 What each answers is read from FOLDER/script.json at each request: {"Transmit": {"mode": "xml", "body": "..."}}.
-Modes: "xml" (the body inside a SOAP envelope, the default), "raw" (the body as it stands), "fault", "drop" (the
+Modes: "xml" (the body inside a SOAP envelope, the default), "raw" (the body as it stands), "fault" (the body as the
+fault's text, with the HTTP status given as "code", 500 unless given), "drop" (the
 connection closes without an answer), "silent" (no answer for a minute), "status" (the HTTP status given as "code",
 with the body), "trickle" (the answer two bytes a second), "huge" (an endless answer, of a declared length of 1.5 GB
 when "code" is 1). The key "wsdl" in mode "endpoint" gives a description whose SOAP address is the body. Pages of the
@@ -91,7 +92,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif mode == "silent":
             time.sleep(60)
         elif mode == "fault":
-            self.reply(500, envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+            self.reply(int(how.get("code", 500)), envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
                                      f"<faultstring>{body}</faultstring></soap:Fault>"))
         elif mode == "status":
             self.reply(int(how.get("code", 500)), body, "text/html")

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "books/efile/batch_file.h"
+#include "books/upkeep/table_files.h"
 #include "catalogue/glmhed.h"
 #include "outside/http.h"
 #include "outside/installation.h"
@@ -13,6 +14,8 @@ namespace talvo {
 namespace {
 
 constexpr char waiting[] = "Processing your request...";
+/// The HTTP status of a service that is down for now: its fault is no refusal of the request.
+constexpr int serviceUnavailable = 503;
 const QString connectionError1 = "Connection Error - 1\n\nA connection cannot be established or has been lost.  "
                                  "Please try again.\n\nPlease verify that you are able to connect to the Internet";
 
@@ -33,6 +36,42 @@ QString withoutPunctuation(QString value)
 bool isAsciiLetterOrDigit(QChar c)
 {
     return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+/// A call's parameters, in order, under an element that only holds them.
+pugi::xml_document parametersOf(std::initializer_list<std::pair<const char*, QString>> values)
+{
+    pugi::xml_document parameters;
+    pugi::xml_node root = parameters.append_child("p");
+    for (const auto& [name, value] : values) xml::setText(root.append_child(name), value);
+    return parameters;
+}
+
+/// The service's words of a refusal as a message shows them: plain, every control and direction character visible,
+/// and no longer than a message box holds. A character is never cut in two, nor its escape, and a run without a
+/// blank is broken onto lines of its own, since a message box wraps only at blanks and would cut it off.
+QString shownFaultText(const QString& text)
+{
+    constexpr int longest = 300;
+    constexpr int longestRun = 70;
+    const QString words = text.trimmed();
+    QString shown;
+    int count = 0;
+    int run = 0;
+    for (qsizetype at = 0; at < words.size();) {
+        const qsizetype length = words[at].isHighSurrogate() && at + 1 < words.size() ? 2 : 1;
+        const QString piece = visibly(words.mid(at, length));
+        if (count + piece.size() > longest) return shown + "...";
+        run = words[at].isSpace() ? 0 : run + static_cast<int>(piece.size());
+        if (run > longestRun) {
+            shown += '\n';
+            run = static_cast<int>(piece.size());
+        }
+        shown += piece;
+        count += static_cast<int>(piece.size());
+        at += length;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -165,6 +204,7 @@ bool WageFiler::soapInit()
     wasError_ = true;
     failure_.clear();
     failureTold_ = false;
+    refused_ = false;
     if (const std::optional<Obstacle> why = obstacle()) {
         if (why->heading.isEmpty()) {
             failure_ = "The request was stopped before the service answered.";
@@ -196,13 +236,19 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
 {
     failure_.clear();
     failureTold_ = false;
+    refused_ = false;
     if (!soap_) throw Error("The e-file service has not been set up.");
     pugi::xml_document reply;
     try {
         reply = soap_->call(operation, parameters);
     } catch (const Halted&) {
         throw Error("The request was stopped before the service answered.");
-    } catch (const SoapFault&) {
+    } catch (const SoapFault& fault) {
+        // The service's own words go on a line of their own, so that nothing it says reads as ours.
+        const QString words = shownFaultText(fault.faultText());
+        failure_ = words.isEmpty() ? QString("The service refused %1 and gave no reason.").arg(operation)
+                                   : QString("The service refused %1:\n%2").arg(operation, words);
+        refused_ = fault.status() != serviceUnavailable;
         throw;
     } catch (const Error& error) {
         failure_ = error.message();
@@ -323,11 +369,9 @@ bool WageFiler::askUserAccountData(const QString& userId, const QString& passwor
     if (!soapInit()) return false;
     try {
         const Waiting wait(*this, waiting);
-        pugi::xml_document parameters;
-        pugi::xml_node root = parameters.append_child("p");
-        xml::setText(root.append_child("UserID"), userId);
-        xml::setText(root.append_child("Password"), password);
-        reply_ = parseReply(replies::userAccountData, call("GetUserAccountData", root, uniqueLogName("uad", 6)));
+        const pugi::xml_document parameters = parametersOf({{"UserID", userId}, {"Password", password}});
+        reply_ = parseReply(replies::userAccountData,
+                            call("GetUserAccountData", parameters.document_element(), uniqueLogName("uad", 6)));
         return true;
     } catch (const Error&) {
         wasError_ = true;
@@ -340,11 +384,8 @@ bool WageFiler::getUserData(const QString& clientId, const QString& email)
     if (!soapInit()) return false;
     try {
         const Waiting wait(*this, waiting);
-        pugi::xml_document parameters;
-        pugi::xml_node root = parameters.append_child("p");
-        xml::setText(root.append_child("ClientId"), clientId);
-        xml::setText(root.append_child("Email"), email);
-        reply_ = parseReply(replies::credentials, call("GetUserData", root));
+        const pugi::xml_document parameters = parametersOf({{"ClientId", clientId}, {"Email", email}});
+        reply_ = parseReply(replies::credentials, call("GetUserData", parameters.document_element()));
         return true;
     } catch (const Error&) {
         failed();
@@ -357,13 +398,10 @@ int WageFiler::emailCredentials(const QString& userId, const QString& subject, c
     if (!soapInit()) return 0;
     try {
         const Waiting wait(*this, waiting);
-        pugi::xml_document parameters;
-        pugi::xml_node root = parameters.append_child("p");
-        xml::setText(root.append_child("UserID"), userId);
-        xml::setText(root.append_child("Subject"), subject);
-        xml::setText(root.append_child("ServiceName"), service);
+        const pugi::xml_document parameters =
+            parametersOf({{"UserID", userId}, {"Subject", subject}, {"ServiceName", service}});
         bool isNumber = false;
-        const int code = simpleResult(call("EmailCredentials", root)).toInt(&isNumber);
+        const int code = simpleResult(call("EmailCredentials", parameters.document_element())).toInt(&isNumber);
         if (isNumber) return code;
         // A reply without its number is told as Account Setup tells it.
         wasError_ = true;

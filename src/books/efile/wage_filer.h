@@ -66,8 +66,12 @@ public:
     /// As `soapInit`, but says nothing; none when the service can be used.
     std::optional<Obstacle> obstacle();
     bool wasError() const { return wasError_; }
-    /// Why the last call could not reach the service or read its answer; empty when it answered, also with a refusal.
+    /// Why the last call could not reach the service, read its answer, or was refused by it, with the service's own
+    /// words of a refusal on a line of their own; empty when it answered.
     const QString& failure() const { return failure_; }
+    /// Whether the service itself refused the last call, as it refuses a wrong password: a fault that does not say
+    /// the service is down for now.
+    bool refused() const { return refused_; }
     /// Whether that has been said already, as `soapInit` says it.
     bool failureTold() const { return failureTold_; }
 
@@ -93,8 +97,7 @@ public:
     bool confirm(const Request& request, const QString& formType = {}, const QString& mmState = {});
     const std::optional<MagFileInfo>& magneticMedia() const { return magneticMedia_; }
 
-    /// True when the account exists; `reply` then holds its data. A refusal of the service itself, as for a wrong
-    /// password, is not told.
+    /// True when the account exists; `reply` then holds its data.
     bool getUserAccountData(const QString& userId, const QString& password);
     bool getUserData(const QString& clientId, const QString& email);
     /// The service's code; 0 when it could not be reached.
@@ -105,7 +108,7 @@ public:
     bool detailedStatusCheck(const QString& userId, const QString& password, const QString& oid);
 
     /// Whether the company's stored user ID is this one and the service knows the pair. A reply that was lost or
-    /// refused is left in `failure` for the caller to tell, with what it does with the batch.
+    /// refused is left in `failure` and `refused` for the caller to tell, with what it does with the batch.
     bool isCorrectCredForCompany(const QString& company, const QString& userId, const QString& password);
     /// Whether the service knows the pair as an account registered under the company's e-mail address. It asks about
     /// that one account, and never has the service's passwords sent here.
@@ -160,6 +163,7 @@ private:
     bool wasError_ = false;
     QString failure_;
     bool failureTold_ = false;
+    bool refused_ = false;
     ReplyTable reply_;
     ReplyTable payerList_;
     QString statusCode_;

@@ -105,7 +105,8 @@ void b_Customers::keyCodeChange(const QString& comp, const QString& oldNo, const
                                 {jibhist::table, jibhist::comp, jibhist::owner},
                                 scannedUse(scanned::kind::owner)};
     std::ranges::copy(convertedRegisterUses(session(), tran::reference, namesOwner()), std::back_inserter(uses));
-    renumber(session(), cust::table, uses, comp, oldNo, newNo);
+    std::ranges::copy(lastUpdateUses(session(), revtotal::rowner), std::back_inserter(uses));
+    renumber(session(), {cust::table, cust::comp, cust::number}, uses, comp, oldNo, newNo);
 }
 
 Cursor b_Customers::calcBalances(const ParamObject& params, bool isFileMaint)

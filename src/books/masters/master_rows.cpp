@@ -1,6 +1,8 @@
 #include "books/masters/master_rows.h"
 
 #include "books/masters/on_file.h"
+#include "books/payroll/payroll_update.h"
+#include "books/statements/update_backup.h"
 #include "catalogue/cust.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
@@ -63,6 +65,12 @@ std::vector<NumberUse> convertedRegisterUses(DataSession& session, Column<QStrin
     return uses;
 }
 
+std::vector<NumberUse> lastUpdateUses(DataSession& session, Column<QString> number)
+{
+    if (!session.dataDirectory().exists(lastUpdateTotals.name)) return {};
+    return {{lastUpdateTotals, revtotal::rcomp, number}};
+}
+
 int markDeleted(DataSession& session, const TableDef& table, const Condition& rows, bool deleted)
 {
     const Condition marked = Condition::deleted();
@@ -74,7 +82,35 @@ NumberUse scannedUse(const QString& typ)
     return {scanned::table, scanned::comp, scanned::reference, scanned::typ == typ};
 }
 
-void renumber(DataSession& session, const TableDef& master, const std::vector<NumberUse>& uses, const QString& company,
+KeptCopies::KeptCopies(const TableList& tables, const char* extension)
+{
+    for (const TableDef& table : tables) {
+        TableDef copy = table;
+        copy.extension = extension;
+        copy.codes = nullptr;
+        copy.firstRows = nullptr;
+        copies_.push_back(copy);
+    }
+}
+
+const TableDef* KeptCopies::of(DataSession& session, const TableDef& table) const
+{
+    if (table.home != Home::DataDirectory || std::string_view(table.extension) != ".DBF") return nullptr;
+    const auto copy = std::ranges::find_if(
+        copies_, [&](const TableDef& candidate) { return std::string_view(candidate.name) == table.name; });
+    if (copy == copies_.end() || !session.dataDirectory().exists(copy->fileName())) return nullptr;
+    return &*copy;
+}
+
+std::vector<const TableDef*> restoredCopiesOf(DataSession& session, const TableDef& table)
+{
+    std::vector<const TableDef*> copies;
+    for (const TableDef* copy : {updateBackupOf(session, table), payrollBackupOf(session, table)})
+        if (copy) copies.push_back(copy);
+    return copies;
+}
+
+void renumber(DataSession& session, const NumberUse& master, const std::vector<NumberUse>& uses, const QString& company,
               const QString& oldNo, const QString& newNo, const QString& working)
 {
     const auto change = [&](const NumberUse& use) {
@@ -84,10 +120,17 @@ void renumber(DataSession& session, const TableDef& master, const std::vector<Nu
     {
         const StatusScope status(session.progress(), {}, working);
         Transaction renumbering{session};
-        if (session.table(master).find(master.name, {company, newNo}))
+        if (session.table(master.table).find(master.table.name, {company, newNo}))
             throw Error("Number " + newNo + " is already in use.");
-        for (const NumberUse& use : uses) change(use);
-        change({master, comp, number});
+        for (const NumberUse& use : uses) {
+            change(use);
+            // A restore of the last update puts its copies back whole, which would bring the old number back.
+            for (const TableDef* copy : restoredCopiesOf(session, use.table))
+                change({*copy, use.comp, use.number, use.where});
+        }
+        change(master);
+        for (const TableDef* copy : restoredCopiesOf(session, master.table))
+            change({*copy, master.comp, master.number, master.where});
         renumbering.commit();
     }
     session.tell({"Key Code Change complete.", Icon::Information});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/session.h"
+#include "data/table_access.h"
 
 namespace talvo {
 
@@ -42,12 +43,30 @@ extern const TableDef convertedReceivables;
 
 /// The rows of the earlier edition's registers that the conversion kept apart, in those books that have them.
 std::vector<NumberUse> convertedRegisterUses(DataSession& session, Column<QString> number, const Condition& where = {});
+/// The rows of the totals of the last statement update that hold an owner's or unit's number in `number`, in those
+/// books that have had an update. Its trailer rows, which hold the run's filter, have no company and stay as they are.
+std::vector<NumberUse> lastUpdateUses(DataSession& session, Column<QString> number);
 /// The scanned documents of one kind of master: "O", "V", "U" or "E".
 NumberUse scannedUse(const QString& typ);
 
-/// Changes a number in `master` and in all its `uses`, in one transaction, and tells the user. Shows `working`
-/// meanwhile. Throws when the new number is taken.
-void renumber(DataSession& session, const TableDef& master, const std::vector<NumberUse>& uses, const QString& comp,
+/// Copies of tables that an update's backup keeps beside them under another extension, and its restore puts back whole.
+class KeptCopies {
+public:
+    KeptCopies(const TableList& tables, const char* extension);
+    /// The copy of `table`, where these books have one; none otherwise.
+    const TableDef* of(DataSession& session, const TableDef& table) const;
+
+private:
+    std::vector<TableDef> copies_;
+};
+
+/// The copies of `table` that a restore of the last statement or payroll update puts back whole, in these books. What
+/// the books must keep through such a restore, as a new number, is written there too.
+std::vector<const TableDef*> restoredCopiesOf(DataSession& session, const TableDef& table);
+
+/// Changes a number in `master`, whose tag of the file's name holds company and number, and in all its `uses`, in one
+/// transaction, and tells the user. Shows `working` meanwhile. Throws when the new number is taken.
+void renumber(DataSession& session, const NumberUse& master, const std::vector<NumberUse>& uses, const QString& comp,
               const QString& oldNo, const QString& newNo, const QString& working = "Working...");
 
 /// A column of freshly calculated rows, and the name under which a listing shows it.

@@ -205,7 +205,8 @@ void b_Units::keyCodeChange(const QString& comp, const QString& oldNo, const QSt
                                 {whdinfo::table, whdinfo::scomp, whdinfo::sunit},
                                 scannedUse(scanned::kind::unit)};
     std::ranges::copy(convertedRegisterUses(session(), tran::lease), std::back_inserter(uses));
-    renumber(session(), unit::table, uses, comp, oldNo, newNo);
+    std::ranges::copy(lastUpdateUses(session(), revtotal::runit), std::back_inserter(uses));
+    renumber(session(), {unit::table, unit::comp, unit::number}, uses, comp, oldNo, newNo);
 }
 
 }  // namespace talvo

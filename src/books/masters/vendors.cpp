@@ -154,7 +154,8 @@ void b_Vendors::keyCodeChange(const QString& comp, const QString& oldNo, const Q
                                 {apcheck::table, apcheck::ckcomp, apcheck::ckvend},
                                 scannedUse(scanned::kind::vendor)};
     std::ranges::copy(convertedRegisterUses(session(), tran::reference, namesVendor), std::back_inserter(uses));
-    renumber(session(), vendor::table, uses, comp, oldNo, newNo, "Changing in Tran.dbf...");
+    renumber(session(), {vendor::table, vendor::comp, vendor::number}, uses, comp, oldNo, newNo,
+             "Changing in Tran.dbf...");
 }
 
 Cursor b_Vendors::calcBalances(const ParamObject& params, bool isFileMaint)

@@ -3,10 +3,12 @@
 #include "books/payroll/employee_view.h"
 
 #include "base/progress.h"
+#include "books/masters/master_rows.h"
 #include "books/mods/m_invoice.h"
 #include "catalogue/bank.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/payreg.h"
+#include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 
 namespace talvo {
@@ -43,9 +45,8 @@ namespace {
 /// Marks or unmarks the employee's rows of totals; answers how many.
 int markTotals(DataSession& session, const Record& employee, bool deleted)
 {
-    const Condition his = qtrytd::comp == employee[emp::comp] && qtrytd::enumb == employee[emp::enumb] &&
-                          (deleted ? !Condition::deleted() : Condition::deleted());
-    return session.update(qtrytd::table, his, [&](Record& row) { row.setDeleted(deleted); });
+    return markDeleted(session, qtrytd::table,
+                       qtrytd::comp == employee[emp::comp] && qtrytd::enumb == employee[emp::enumb], deleted);
 }
 
 }  // namespace
@@ -156,33 +157,17 @@ EmployeesLite::EmployeesLite(DataSession& session)
 
 bool EmployeesLite::keyCodeChange(const QString& comp, const QString& oldNo, const QString& newNo)
 {
-    struct Use {
-        const TableDef& table;
-        Column<QString> comp;
-        Column<QString> number;
-        Condition where;
-    };
     const Condition ofEmployees = tran::typ == source::employee;
     // The printed run's postings too, or the update would post them under the old number.
-    const std::vector<Use> uses{{tran::table, tran::comp, tran::reference, ofEmployees},
-                                {bank::table, bank::comp, bank::reference, bank::typ == source::employee},
-                                {qtrytd::table, qtrytd::comp, qtrytd::enumb, {}},
-                                {payhrs::table, payhrs::comp, payhrs::enumb, {}},
-                                {paqtrytd::table, paqtrytd::tcomp, paqtrytd::tenumb, {}},
-                                {payreg::table, payreg::comp, payreg::number, {}},
-                                {paytran::table, paytran::tcomp, paytran::treference, {}},
-                                {emp::table, emp::comp, emp::enumb, {}}};
-    {
-        const StatusScope status(session().progress(), {}, "Working...");
-        Transaction renumbering{session()};
-        if (session().table(emp::table).find(emp::tag::emp, {comp, newNo}))
-            throw Error("Employee number " + newNo + " is already in use.");
-        for (const Use& use : uses)
-            session().update(use.table, use.comp == comp && use.number == oldNo && use.where,
-                             [&](Record& row) { row.set(use.number, newNo); });
-        renumbering.commit();
-    }
-    session().tell({"Key Code Change complete.", Icon::Information});
+    const std::vector<NumberUse> uses{{tran::table, tran::comp, tran::reference, ofEmployees},
+                                      {bank::table, bank::comp, bank::reference, bank::typ == source::employee},
+                                      {qtrytd::table, qtrytd::comp, qtrytd::enumb},
+                                      {payhrs::table, payhrs::comp, payhrs::enumb},
+                                      {paqtrytd::table, paqtrytd::tcomp, paqtrytd::tenumb},
+                                      {payreg::table, payreg::comp, payreg::number},
+                                      {paytran::table, paytran::tcomp, paytran::treference},
+                                      scannedUse(scanned::kind::employee)};
+    renumber(session(), {emp::table, emp::comp, emp::enumb}, uses, comp, oldNo, newNo);
     return true;
 }
 

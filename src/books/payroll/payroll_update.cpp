@@ -5,6 +5,7 @@
 #include "base/picture.h"
 #include "books/ledger/invoice.h"
 #include "books/ledger/op_stamp.h"
+#include "books/masters/master_rows.h"
 #include "books/mods/m_bank.h"
 #include "books/payroll/payroll_postings.h"
 #include "books/upkeep/backup/payroll_restore.h"
@@ -353,6 +354,12 @@ bool payupd(b_Invoice& posting, const PayrollUpdate& update)
     }
     if (!posted) removeBackup(session);
     return posted || refuse(session, "Error updating Payroll.");
+}
+
+const TableDef* payrollBackupOf(DataSession& session, const TableDef& table)
+{
+    static const KeptCopies copies({paqtrytd::table, paytran::table, payhrs::table, emp::table}, ".PAC");
+    return copies.of(session, table);
 }
 
 }  // namespace talvo

@@ -23,6 +23,12 @@ inline const QString payhrs = "PAYHRS.PAC";
 inline const QString emp = "EMP.PAC";  ///< The run's company's employees, for their leave balances.
 }  // namespace payrollBackup
 
+struct TableDef;
+
+/// The payroll backup's copy of `table`, which a restore puts back whole, where these books have it; none otherwise.
+/// What the books must keep through a restore, such as a new number of an employee, is written there too.
+const TableDef* payrollBackupOf(DataSession& session, const TableDef& table);
+
 struct PayrollUpdate {
     QString comp;
     QDate trandate;

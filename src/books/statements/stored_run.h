@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/revtotal.h"
+#include "catalogue/table_def.h"
 #include "xbase/table.h"
 
 #include <QStringList>
@@ -36,8 +37,10 @@ struct RunTrailer {
 /// Of `REVTOTAL` or a copy of it. None when it does not end in trailer rows.
 std::optional<RunTrailer> readTrailer(const Table& totals);
 
-/// The copy of the totals of the run that was last updated.
-inline const QString lastUpdateTable = "DUWARN";
+/// The copy of the totals of the run that was last updated, which its owners' labels are read from. It is no table
+/// of the catalogue, so only books that have had an update have it.
+inline const TableDef lastUpdateTotals{.name = "DUWARN", .schema = [] { return revtotal::table.schema(); }};
+inline const QString lastUpdateTable = lastUpdateTotals.name;
 
 bool isTrailerRow(const Record& total);
 bool isOwnerTotalRow(const Record& total);

@@ -4,6 +4,7 @@
 #include "base/picture.h"
 #include "books/ledger/posting.h"
 #include "books/ledger/update_register.h"
+#include "books/masters/master_rows.h"
 #include "books/mods/m_index_pack.h"
 #include "books/statements/statement_files.h"
 #include "books/upkeep/backup/auto_backup.h"
@@ -247,6 +248,12 @@ void discardUpdateBackup(DataSession& session)
         removeIfThere(session, backupOf(table));
         removeIfThere(session, updateRegisterName(table));
     }
+}
+
+const TableDef* updateBackupOf(DataSession& session, const TableDef& table)
+{
+    static const KeptCopies copies(wholeTables(), ".BAC");
+    return copies.of(session, table);
 }
 
 void finishUpdateRegisters(DataSession& session, const QString& stamp)

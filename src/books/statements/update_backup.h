@@ -13,6 +13,10 @@ bool makeUpdateBackup(DataSession& session);
 
 void discardUpdateBackup(DataSession& session);
 
+/// The backup's copy of `table` where a restore puts that table back whole and these books have the copy; none
+/// otherwise. What the books must keep through a restore, such as a new number of an owner, is written there too.
+const TableDef* updateBackupOf(DataSession& session, const TableDef& table);
+
 /// For an update with a backup that posted under `stamp` and was cut off before its end: keeps the registers of its
 /// ledger and bank rows and retires the copies of those tables, as its end would have, unless that was done.
 void finishUpdateRegisters(DataSession& session, const QString& stamp);

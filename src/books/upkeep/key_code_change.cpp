@@ -6,8 +6,8 @@
 #include "books/mods/m_units.h"
 #include "books/mods/m_vendors.h"
 #include "books/payroll/employees.h"
+#include "books/statements/stored_run.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/scanned.h"
 
 namespace talvo {
 
@@ -19,6 +19,13 @@ TableList keyCodeTables(DataSession& session, CodeKind kind)
     }
     for (const TableDef* registers : {&convertedPayables, &convertedReceivables}) {
         if (session.dataDirectory().exists(registers->name)) tables.push_back(*registers);
+    }
+    // The last update's copy of the run's totals, from which its owners' labels are made, goes with them, and so do
+    // the copies that the statement and payroll updates' backups keep of them all.
+    if (revtotal::table.isHeldByKeyCodeChange(kind) && session.dataDirectory().exists(lastUpdateTotals.name))
+        tables.push_back(lastUpdateTotals);
+    for (std::size_t at = 0, held = tables.size(); at < held; ++at) {
+        for (const TableDef* copy : restoredCopiesOf(session, tables[at])) tables.push_back(*copy);
     }
     return tables;
 }
@@ -36,15 +43,7 @@ bool changeKeyCode(DataSession& session, const KeyCodeRequest& request)
     switch (kind) {
     case CodeKind::Owner: Customers(session).keyCodeChange(comp, oldNo, newNo); break;
     case CodeKind::Vendor: Vendors(session).keyCodeChange(comp, oldNo, newNo); break;
-    case CodeKind::Employee: {
-        Transaction renumbering{session};
-        EmployeesLite(session).keyCodeChange(comp, oldNo, newNo);
-        session.update(scanned::table,
-                       scanned::comp == comp && scanned::reference == oldNo && scanned::typ == scanned::kind::employee,
-                       [&](Record& scan) { scan.set(scanned::reference, newNo); });
-        renumbering.commit();
-        break;
-    }
+    case CodeKind::Employee: EmployeesLite(session).keyCodeChange(comp, oldNo, newNo); break;
     case CodeKind::Unit: Units(session).keyCodeChange(comp, oldNo, newNo); break;
     case CodeKind::Account: GL(session).keyCodeChange(comp, oldNo, newNo); break;
     }

@@ -32,7 +32,12 @@ public:
         const QString target = QDir(dataFolder_).filePath("Year end." + type);
         return QFile::rename(path, target) ? std::optional(target) : std::nullopt;
     }
-    std::optional<Credentials> credentials() override { return Credentials{userId, password}; }
+    std::optional<Credentials> credentials() override
+    {
+        if (logins == 0) return std::nullopt;
+        --logins;
+        return Credentials{userId, password};
+    }
     void showTransmitErrors(const QString& code, const QString& validation) override
     {
         errors << code + ": " + validation;
@@ -52,6 +57,7 @@ public:
 
     Order order;
     QStringList errors;
+    int logins = -1;  ///< How many times the user gives the credentials; without end when negative.
     std::optional<MagFileInfo> magInfo;
 
 private:
@@ -342,13 +348,20 @@ TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
     hurried.deadlineSeconds = 4;
     WageFiler client(session, hurried, false);
     ASSERT_TRUE(client.soapInit()) << "the description comes quickly";
+    const QString batch = saved({.payees = manyPayees(2)});
+    Request confirmation = client.confirmRequest();
+    confirmation.replace("UserID", userId);
+    confirmation.batchOids("77001");
     const auto calls = std::to_array<std::pair<const char*, std::function<void()>>>({
         {"GetUserAccountData", [&] { EXPECT_FALSE(client.getUserAccountData(userId, password)); }},
         {"GetUserData", [&] { EXPECT_FALSE(client.getUserData("73842", "office@bluestem.example")); }},
         {"EmailCredentials", [&] { EXPECT_EQ(client.emailCredentials(userId, "Lost password", "E-File"), 0); }},
         {"GetUnconfirmedBatchCost",
          [&] { EXPECT_EQ(client.getUnconfirmedBatchCost(userId, password, "77001").totalCost, "0.00"); }},
+        {"Transmit", [&] { EXPECT_FALSE(client.transmitFile(batch, userId, password, "2")); }},
+        {"Confirm", [&] { EXPECT_FALSE(client.confirm(confirmation)); }},
     });
+    const std::pair<const char*, bool> statusChecks[] = {{"GeneralStatusCheck", false}, {"DetailedStatusCheck", true}};
     // Each reply, and the reason told after the words of Account Setup ("%1" is the call).
     const struct {
         const char* mode;
@@ -363,6 +376,11 @@ TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
         {"raw", 0, "<html>Service unavailable</html", "The service's answer to %1 cannot be read (status 200)."},
         {"raw", 0, "<html><body>Sign in to the network</body></html>", "The service's answer to %1 is not a SOAP"},
         {"status", 503, "<html>Busy</html>", "The service answered %1 with status 503."},
+        // A fault gives the service's own words on the next line, whatever status it comes with.
+        {"fault", 503, "Down for maintenance until 6 PM", "\nThe service refused %1:\nDown for maintenance until 6 PM"},
+        {"fault", 500, "Server was unable to process request.", "\nThe service refused %1:\nServer was unable"},
+        {"fault", 200, "Down for maintenance until 6 PM", "\nThe service refused %1:\nDown for maintenance until 6 PM"},
+        {"fault", 503, "", "The service refused %1 and gave no reason."},
     };
     for (const auto& reply : replies) {
         SCOPED_TRACE(std::string(reply.mode) + " " + reply.body);
@@ -382,17 +400,20 @@ TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
             expect(dialogs.takeShown(), operation);
         }
         // The status checks keep their own words and add the reason.
-        servers.answer("GeneralStatusCheck", reply.body, reply.mode, reply.code);
-        EXPECT_FALSE(client.generalStatusCheck(userId, password, "77001"));
-        const QStringList status = dialogs.takeShown();
-        ASSERT_EQ(status.size(), 1);
-        EXPECT_TRUE(status[0].startsWith("You have either lost connection or have entered and invalid Batch ID.  "
-                                         "Please try again.\n\n"))
-            << status[0].toStdString();
-        EXPECT_THAT(status[0].toStdString(),
-                    HasSubstr(QString(reply.says).replace("%1", "GeneralStatusCheck").toStdString()));
+        for (const auto& [operation, detailed] : statusChecks) {
+            SCOPED_TRACE(operation);
+            servers.answer(operation, reply.body, reply.mode, reply.code);
+            EXPECT_FALSE(detailed ? client.detailedStatusCheck(userId, password, "77001")
+                                  : client.generalStatusCheck(userId, password, "77001"));
+            const QStringList status = dialogs.takeShown();
+            ASSERT_EQ(status.size(), 1);
+            EXPECT_TRUE(status[0].startsWith("You have either lost connection or have entered and invalid Batch ID.  "
+                                             "Please try again.\n\n"))
+                << status[0].toStdString();
+            EXPECT_THAT(status[0].toStdString(), HasSubstr(QString(reply.says).replace("%1", operation).toStdString()));
+        }
         // A page of the maker's server is any answer of its with success; only a lost or refused one fails.
-        if (QString(reply.mode) == "raw") continue;
+        if (QString(reply.mode) == "raw" || QString(reply.mode) == "fault") continue;
         // The maker's server, which takes the billing notice, is told of with the reason as well.
         servers.answer("efile_email16.php", reply.body, reply.mode, reply.code);
         const Order order{.quantity = "2", .formType = "1099-MISC", .oid = "41"};
@@ -407,10 +428,71 @@ TEST_F(EFileTest, EveryCallTellsARefusedOrMissingReplyInTheWordsOfAccountSetup)
     servers.answerWith("EmailCredentials", "sent");
     EXPECT_EQ(client.emailCredentials(userId, "Lost password", "E-File"), 0);
     EXPECT_EQ(dialogs.takeShown(), QStringList{connectionLost});
-    // The service's own refusal, as of a wrong password, is the caller's to tell.
-    servers.answer("GetUserAccountData", "Unknown user", "fault");
-    EXPECT_FALSE(client.getUserAccountData(userId, password));
-    EXPECT_THAT(dialogs.takeShown(), IsEmpty());
+}
+
+TEST_F(EFileTest, TheServicesWordsOfAFaultAreShownPlainWholeAndBounded)
+{
+    ASSERT_TRUE(client.soapInit());
+    const struct {
+        const char* fault;  ///< As the service writes it, in XML.
+        QString shown;
+    } cases[] = {
+        {"  Down for maintenance&#13;&#10;until 6 PM  ", "Down for maintenance\\x0D\\x0Auntil 6 PM"},
+        {"Call &#x202E;MP 6 litnu&#x202C; support", "Call \\u202EMP 6 litnu\\u202C support"},
+        {"&lt;b&gt;Closed&lt;/b&gt; &amp; back at 6", "<b>Closed</b> & back at 6"},
+        {"Tab&#9;and bell&#7;", "Tab\\x09and bell\\x07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        servers.answer("AccountSetup", c.fault, "fault", 503);
+        EXPECT_EQ(client.accountSetup(client.accountRequest()), -55);
+        EXPECT_EQ(dialogs.takeShown(),
+                  QStringList{connectionLost + "\n\nThe service refused AccountSetup:\n" + c.shown});
+    }
+    // A long story is cut at a whole character, never inside the escape of one, and a run without a blank, which a
+    // message box would cut off, is broken onto lines.
+    const QString run = QString(70, 'a'), words = run + ' ' + run + ' ' + run + ' ' + run + ' ';
+    servers.answer("GetUserData", words + QString(13, 'b') + QString("&#1;").repeated(40), "fault");
+    EXPECT_FALSE(client.getUserData("73842", "office@bluestem.example"));
+    EXPECT_EQ(dialogs.takeShown(), QStringList{connectionLost + "\n\nThe service refused GetUserData:\n" + words +
+                                               QString(13, 'b') + "..."});
+    servers.answer("GetUserData", words + QString(12, 'b') + QString("&#1;").repeated(40), "fault");
+    EXPECT_FALSE(client.getUserData("73842", "office@bluestem.example"));
+    EXPECT_EQ(dialogs.takeShown(), QStringList{connectionLost + "\n\nThe service refused GetUserData:\n" + words +
+                                               QString(12, 'b') + "\\x01..."});
+    servers.answer("GetUserData", QString(150, 'c'), "fault");
+    EXPECT_FALSE(client.getUserData("73842", "office@bluestem.example"));
+    EXPECT_EQ(dialogs.takeShown(), QStringList{connectionLost + "\n\nThe service refused GetUserData:\n" +
+                                               QString(70, 'c') + '\n' + QString(70, 'c') + '\n' + QString(10, 'c')});
+    // The next answer is no refusal.
+    servers.answerWith("AccountSetup", "1");
+    EXPECT_EQ(client.accountSetup(client.accountRequest()), 1);
+    EXPECT_TRUE(client.failure().isEmpty());
+    EXPECT_FALSE(client.refused());
+}
+
+TEST_F(EFileTest, AWrongLoginIsAskedAgainWithTheServicesWordsAndAServiceDownKeepsTheBatch)
+{
+    const QString path = saved({.payees = manyPayees(2)});
+    // Refused as a wrong password: said with the service's words, and the credentials asked again.
+    servers.answer("GetUserAccountData", "Unknown user", "fault", 500);
+    steps.logins = 2;
+    ReviewedBatch batch = review(path);
+    EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Stopped);
+    const QString incorrect = "Incorrect Username/Password for: " + batch.payerName().trimmed() +
+                              "\n\nThe service refused GetUserAccountData:\nUnknown user";
+    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre(incorrect, incorrect, "No files will be transmitted."));
+    // Down for now: said in the words of a lost reply with the service's, and the batch kept.
+    servers.answer("GetUserAccountData", "Down for maintenance until 6 PM", "fault", 503);
+    steps.logins = -1;
+    EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Stopped);
+    const QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(connectionLost +
+                                    "\n\nThe service refused GetUserAccountData:\nDown for maintenance until 6 PM\n\n"
+                                    "Nothing has been sent, and the batch is kept"))
+        << shown[0].toStdString();
+    EXPECT_FALSE(servers.last("Transmit"));
 }
 
 TEST_F(EFileTest, AnUnreachableServiceIsNamedAndTheBatchKept)

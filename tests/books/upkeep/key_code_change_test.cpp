@@ -1,16 +1,22 @@
 #include "books/upkeep/key_code_change.h"
 
 #include "books/masters/master_rows.h"
+#include "books/statements/update_backup.h"
+#include "books/upkeep/backup/payroll_restore.h"
+#include "books/upkeep/mailing_labels.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/payhrs.h"
 #include "catalogue/paytran.h"
+#include "catalogue/revtotal.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 #include "support/full_disk.h"
+#include "support/paid_week.h"
 #include "support/test_books.h"
 
 #include <set>
@@ -90,6 +96,59 @@ TEST_F(KeyCodeChangeTest, AnEmployeeTakesHisScansAndPrintedPayrollAlong)
     addRow(scanned::table, {{scanned::comp, "01"}, {scanned::reference, "00020"}, {scanned::typ, "E"}});
     EXPECT_TRUE(changeKeyCode(session, {CodeKind::Employee, "01", "00020", "00030"}));
     EXPECT_EQ(session.count(scanned::table, scanned::reference == "00030" && scanned::typ == "E"), 1);
+    // A number that another workstation gave meanwhile is not taken twice.
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00040"}});
+    dialogs.takeShown();
+    EXPECT_THROW(changeKeyCode(session, {CodeKind::Employee, "01", "00030", "00040"}), Error);
+    EXPECT_THAT(dialogs.takeShown(), testing::IsEmpty());
+    EXPECT_EQ(session.count(scanned::table, scanned::reference == "00030" && scanned::typ == "E"), 1);
+    EXPECT_EQ(session.count(emp::table, emp::enumb == "00030"), 1);
+}
+
+TEST_F(KeyCodeChangeTest, ARestoreOfTheLastStatementUpdateAfterwardsKeepsTheNewNumber)
+{
+    ASSERT_TRUE(makeUpdateBackup(session));
+    std::set<std::string> held;
+    for (const TableDef& definition : keyCodeTables(session, CodeKind::Owner))
+        held.insert(definition.fileName().toStdString());
+    EXPECT_TRUE(held.contains("DOI.BAC") && held.contains("JIBHIST.BAC") && held.contains("REVTOTAL.BAC"));
+    EXPECT_FALSE(held.contains("TRAN.BAC")) << "the ledger is never put back whole";
+
+    EXPECT_TRUE(changeKeyCode(session, owner10To20));
+    dialogs.takeShown();
+    ASSERT_TRUE(restoreUpdateBackup(session, [](const RunTrailer&) { return true; }));
+    EXPECT_THAT(uses("00010"), ElementsAre(0, 0, 0, 0, 0, 0));
+    EXPECT_THAT(uses("00020"), ElementsAre(1, 1, 1, 1, 1, 1));
+}
+
+using KeyCodeAfterPayrollTest = BooksTest;
+
+TEST_F(KeyCodeAfterPayrollTest, ARestoreOfTheLastPayrollUpdateAfterwardsKeepsTheNewNumber)
+{
+    PaidWeeks weeks(*this);
+    weeks.enter("00001");
+    weeks.enter("00002");
+    change(emp::table, {{emp::evacbal, 16}}, emp::enumb == "00001");
+    weeks.printAndUpdate(true);
+    change(emp::table, {{emp::evacbal, 8}}, emp::enumb == "00001");
+    std::set<std::string> held;
+    for (const TableDef& definition : keyCodeTables(session, CodeKind::Employee))
+        held.insert(definition.fileName().toStdString());
+    EXPECT_TRUE(held.contains("PAQTRYTD.PAC") && held.contains("PAYHRS.PAC") && held.contains("EMP.PAC"));
+
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Employee, "01", "00001", "00009"}));
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(payRest(session));
+    // The run comes back to be updated again under the number the employee has now, with his leave balance.
+    EXPECT_EQ(session.count(paqtrytd::table, paqtrytd::tenumb == "00009"), 1);
+    EXPECT_EQ(session.count(paqtrytd::table, paqtrytd::tenumb == "00002"), 1);
+    for (const auto& [definition, column] : {std::pair{&paqtrytd::table, "tenumb"},
+                                             {&paytran::table, "treference"},
+                                             {&payhrs::table, "enumb"},
+                                             {&emp::table, "enumb"}})
+        EXPECT_EQ(session.count(*definition, Condition(column, Comparison::Equal, QString("00001"))), 0)
+            << definition->name;
+    EXPECT_EQ(session.locate(emp::table, emp::enumb == "00009").value()[emp::evacbal], 16);
 }
 
 TEST_F(KeyCodeChangeTest, ATableOpenElsewhereOrAFailureHalfWayChangesNothing)
@@ -106,6 +165,89 @@ TEST_F(KeyCodeChangeTest, ATableOpenElsewhereOrAFailureHalfWayChangesNothing)
     }
     EXPECT_THAT(uses("00010"), ElementsAre(1, 1, 1, 1, 1, 1));
     EXPECT_THAT(uses("00020"), ElementsAre(0, 0, 0, 0, 0, 0));
+}
+
+/// The last update's totals: the owner's rows in two units, another company's owner of the same number, and the
+/// run's filter in its two trailer rows, which name the owner and the unit as its bounds.
+class LastUpdateTest : public KeyCodeChangeTest {
+protected:
+    LastUpdateTest()
+    {
+        addUnit("WELL2");
+        addOwner("00010", {{cust::comp, "02"}});
+        Table totals = session.dataDirectory().create(lastUpdateTable, revtotal::table.schema());
+        const auto add = [&](const QString& comp, const QString& owner, const QString& unit, const QString& name) {
+            totals.append(totals.blank()
+                              .set(revtotal::rcomp, comp)
+                              .set(revtotal::rowner, owner)
+                              .set(revtotal::runit, unit)
+                              .set(revtotal::rlname, name));
+        };
+        add("01", "00010", "WELL1", "");
+        add("01", "00010", "WELL2", "");
+        add("01", "00010", "", "OWNER TOTALS");
+        add("01", "00030", "WELL1", "");
+        add("02", "00010", "WELL1", "");
+        add("", "00010", "WELL1", "");
+        add("", "00010", "WELL1", "");
+        before_ = rows(lastUpdateTotals);
+    }
+
+    /// The rows of the copy, as they were but for the company rows that named `oldNo` in `column`.
+    void expectRenumbered(Column<QString> column, const QString& oldNo, const QString& newNo)
+    {
+        const std::vector<Record> after = rows(lastUpdateTotals);
+        ASSERT_EQ(after.size(), before_.size());
+        for (std::size_t at = 0; at < after.size(); ++at) {
+            SCOPED_TRACE(at + 1);
+            Record expected = before_[at];
+            if (expected[revtotal::rcomp] == "01" && expected[column] == oldNo) expected.set(column, newNo);
+            EXPECT_EQ(after[at].bytes(), expected.bytes());
+        }
+    }
+
+    std::vector<Record> before_;
+};
+
+TEST_F(LastUpdateTest, AnOwnerOrUnitMovesInTheLastUpdatesTotalsAndItsFilterStays)
+{
+    const auto labelled = [&] {
+        QStringList names;
+        for (const Record& label : lastUpdateAddresses(session)) names << label[cust::name];
+        return names;
+    };
+    const QStringList labels = labelled();
+    ASSERT_EQ(labels.size(), 3) << "two owners of company 01, one of 02";
+    std::set<std::string> held;
+    for (const TableDef& definition : keyCodeTables(session, CodeKind::Owner)) held.insert(definition.name);
+    EXPECT_TRUE(held.contains("DUWARN"));
+
+    EXPECT_TRUE(changeKeyCode(session, owner10To20));
+    expectRenumbered(revtotal::rowner, "00010", "00020");
+    EXPECT_EQ(labelled(), labels);
+
+    before_ = rows(lastUpdateTotals);
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Unit, "01", "WELL1", "WELL9"}));
+    expectRenumbered(revtotal::runit, "WELL1", "WELL9");
+    EXPECT_EQ(session.count(lastUpdateTotals,
+                            revtotal::rcomp == "" && revtotal::rowner == "00010" && revtotal::runit == "WELL1"),
+              2)
+        << "the run's filter";
+
+    // Neither a vendor's nor an employee's change holds it.
+    for (CodeKind other : {CodeKind::Vendor, CodeKind::Employee, CodeKind::Account}) {
+        for (const TableDef& definition : keyCodeTables(session, other)) EXPECT_STRNE(definition.name, "DUWARN");
+    }
+}
+
+TEST_F(LastUpdateTest, ALastUpdateOpenElsewhereChangesNothing)
+{
+    auto colleague = otherWorkstation();
+    colleague->session.table(lastUpdateTotals);
+    EXPECT_FALSE(changeKeyCode(session, owner10To20));
+    EXPECT_TRUE(dialogs.takeShown().back().startsWith("Files cannot be opened for Exclusive use."));
+    EXPECT_EQ(session.count(cust::table, cust::number == "00010" && cust::comp == "01"), 1);
+    expectRenumbered(revtotal::rowner, "00010", "00010");
 }
 
 struct KindOfCode {

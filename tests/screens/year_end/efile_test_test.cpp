@@ -64,13 +64,31 @@ TEST_F(EFileHarnessTest, AnOversizedOrLostAnswerIsToldAsAccountSetupTellsIt)
     run([] { oTaskManager().loadForm("efile_test", FormType::Modal); });
     type("UserID#5", "bluestem1");
     type("Password#4", "Secret2021pw");
-    for (const auto& [mode, says] : {std::pair{"huge", "larger than 64 MB"}, {"drop", "Connection Error - 2"}}) {
-        SCOPED_TRACE(mode);
-        servers.answer("GetUserAccountData", "1", mode);
+    const QByteArray longFault =
+        QByteArray("The service is down for its yearly maintenance until 6 PM. ").repeated(3) + QByteArray(200, 'x');
+    const struct {
+        const char* mode;
+        int code;
+        const char* body;
+        const char* says;
+    } answers[] = {
+        {"huge", 0, "1", "larger than 64 MB"},
+        {"drop", 0, "1", "Connection Error - 2"},
+        {"fault", 503, "Down for maintenance until 6 PM",
+         "\n\nThe service refused GetUserAccountData:\nDown for maintenance until 6 PM"},
+        {"fault", 500, "Unknown user", "\n\nThe service refused GetUserAccountData:\nUnknown user"},
+        {"fault", 200, longFault.constData(), "\n\nThe service refused GetUserAccountData:\nThe service is down"},
+    };
+    for (const auto& [mode, code, body, says] : answers) {
+        SCOPED_TRACE(body);
+        servers.answer("GetUserAccountData", body, mode, code);
         press("Get User Account Data");
         if (QString(mode) == "huge") shot("efile-test-oversized");
+        if (code == 503) shot("efile-test-fault");
+        if (code == 200) shot("efile-test-long-fault");
         const QString told = expectMessage("Connection Error - 2");
         EXPECT_THAT(told.toStdString(), testing::HasSubstr(says));
+        if (code == 200) EXPECT_TRUE(told.endsWith("...")) << "a long story is cut";
         expectMessage("was error");
     }
     press("Close");
