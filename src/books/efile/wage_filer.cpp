@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "books/efile/batch_file.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/glmhed.h"
 #include "outside/http.h"

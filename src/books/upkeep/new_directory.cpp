@@ -10,6 +10,7 @@
 #include "catalogue/invnum.h"
 #include "data/table_access.h"
 #include "xbase/open_table.h"
+#include "books/upkeep/gate/places.h"
 
 #include <QDir>
 

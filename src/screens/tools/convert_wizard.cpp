@@ -9,6 +9,7 @@
 #include "outside/zippy.h"
 #include "ui/app/folders.h"
 #include "ui/screen.h"
+#include "books/upkeep/gate/places.h"
 
 #include <QDir>
 #include <QTabBar>

@@ -9,6 +9,7 @@
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 #include "xbase/open_table.h"
+#include "books/upkeep/gate/places.h"
 
 #include <QDirIterator>
 #include <QLocale>

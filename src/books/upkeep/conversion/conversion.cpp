@@ -7,6 +7,7 @@
 #include "books/upkeep/conversion/earlier_upgrade.h"
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/folder_moves.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/install.h"
 #include "data/session.h"

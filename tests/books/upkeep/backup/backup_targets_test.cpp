@@ -1,6 +1,6 @@
 #include "base/paths.h"
 #include "books/upkeep/backup/complete_backup.h"
-#include "books/upkeep/folder_targets.h"
+#include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
 #include "support/full_disk.h"
