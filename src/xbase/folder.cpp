@@ -34,9 +34,14 @@ Offset useByte(const QString& fileName)
     return firstUseByte + static_cast<Offset>(checksumOf(viewOf(fileName.toUpper().toUtf8())) % firstUseByte);
 }
 
-/// The folders that this process has open as books, with how many users each.
+/// The folders that this process has open as books, with how many users each. Never destroyed, since a folder may
+/// outlive the statics of this file at the end of the process.
 std::mutex openFoldersGuard;
-std::map<QString, int> openFolders;
+std::map<QString, int>& openFolders()
+{
+    static auto* folders = new std::map<QString, int>;
+    return *folders;
+}
 
 /// A file of `folder` other than `except` that is `file` under another name, if there is one.
 std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& file, const QString& except)
@@ -82,13 +87,13 @@ private:
 Folder::Folder(const QString& path) : path_(QDir(path).absolutePath())
 {
     const std::scoped_lock guard(openFoldersGuard);
-    ++openFolders[path_];
+    ++openFolders()[path_];
 }
 
 Folder::~Folder()
 {
     const std::scoped_lock guard(openFoldersGuard);
-    if (--openFolders[path_] == 0) openFolders.erase(path_);
+    if (--openFolders()[path_] == 0) openFolders().erase(path_);
 }
 
 /// Also when the lock file was removed or replaced: locks on the old one would shut nobody out.
@@ -122,7 +127,7 @@ void Folder::refuseSecondName(const File& lockFile) const
     QStringList folders{path_};
     {
         const std::scoped_lock guard(openFoldersGuard);
-        for (const auto& [folder, users] : openFolders)
+        for (const auto& [folder, users] : openFolders())
             if (folder != path_) folders << folder;
     }
     for (const QString& folder : folders) {

@@ -175,6 +175,13 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
     const QString problem = Application::ddProblem(folder);
     EXPECT_THAT(problem.toStdString(), testing::HasSubstr("cannot be taken: it holds a step that is not known"));
     EXPECT_THAT(problem.toStdString(), testing::Not(testing::HasSubstr("does not contain the required file(s)")));
+    setup.dataDirectory = folder;
+    start();
+    shot("unsettled");
+    expectMessage("it holds a step that is not known");
+    chooseFile(dataPath());
+    EXPECT_EQ(focused(), "Quick Menu");
+    stop();
 
     // Nor where the folder cannot be written: in a process of its own, which sees it mounted for reading only.
     ASSERT_TRUE(killedAt(setAside, folder, restore));
