@@ -157,6 +157,17 @@ TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingSt
         EXPECT_THAT(stagedIn(target), testing::IsEmpty());
         EXPECT_FALSE(QFileInfo::exists(target + "/VENDOR.DBF"));
     }
+    // Over an earlier backup: its note goes first, so that what was cut off never passes for a whole backup.
+    const QString folder = other.filePath("Earlier");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CompleteBackup backup(session);
+    ASSERT_TRUE(backup.backUpTo(folder));
+    ASSERT_NE(CompleteBackup::describe(folder), "Backup Date and Time not found\n ");
+    {
+        const FullDisk disk("VENDOR.DBF.talvo-new");
+        EXPECT_THROW(backup.backUpTo(folder), Error);
+    }
+    EXPECT_EQ(CompleteBackup::describe(folder), "Backup Date and Time not found\n ");
 }
 
 /// The target, or the folder that holds it, is swapped for a link to the data or the program folder: once between
