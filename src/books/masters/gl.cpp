@@ -105,8 +105,13 @@ void b_GL::keyCodeChange(const QString& comp, const QString& oldNo, const QStrin
             session().update(converted.table, tran::comp == comp && tran::glnum == oldNo,
                              [&](Record& row) { row.set(tran::glnum, newNo); });
         }
-        session().update(paytran::table, paytran::tcomp == comp && paytran::tglnum == oldNo,
-                         [&](Record& row) { row.set(paytran::tglnum, newNo); });
+        // The printed run, and its copy that a restore of the last payroll update puts back to be posted again.
+        std::vector<const TableDef*> runs = restoredCopiesOf(session(), paytran::table);
+        runs.push_back(&paytran::table);
+        for (const TableDef* run : runs) {
+            session().update(*run, paytran::tcomp == comp && paytran::tglnum == oldNo,
+                             [&](Record& row) { row.set(paytran::tglnum, newNo); });
+        }
         session().update(install::table, {}, [&](Record& settings) {
             for (const Column<QString>& account :
                  {install::empficagl, install::coficagl, install::coeficagl, install::payexpgl, install::fedtaxgl,

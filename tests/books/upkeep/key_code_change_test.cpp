@@ -137,6 +137,13 @@ TEST_F(KeyCodeAfterPayrollTest, ARestoreOfTheLastPayrollUpdateAfterwardsKeepsThe
     EXPECT_TRUE(held.contains("PAQTRYTD.PAC") && held.contains("PAYHRS.PAC") && held.contains("EMP.PAC"));
 
     EXPECT_TRUE(changeKeyCode(session, {CodeKind::Employee, "01", "00001", "00009"}));
+    const QString account = session.dataDirectory().open("PAYTRAN.PAC").first().value()[paytran::tglnum];
+    ASSERT_FALSE(account.isEmpty());
+    int accountRows = 0;
+    session.dataDirectory().open("PAYTRAN.PAC").scan([&](const Record& row) {
+        accountRows += row[paytran::tglnum] == account;
+    });
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", account, "77777"}));
     dialogs.willAnswer({Answer::Yes});
     ASSERT_TRUE(payRest(session));
     // The run comes back to be updated again under the number the employee has now, with his leave balance.
@@ -149,6 +156,9 @@ TEST_F(KeyCodeAfterPayrollTest, ARestoreOfTheLastPayrollUpdateAfterwardsKeepsThe
         EXPECT_EQ(session.count(*definition, Condition(column, Comparison::Equal, QString("00001"))), 0)
             << definition->name;
     EXPECT_EQ(session.locate(emp::table, emp::enumb == "00009").value()[emp::evacbal], 16);
+    // And the run restored posts to the number that its account was given after the update.
+    EXPECT_EQ(session.count(paytran::table, paytran::tglnum == account), 0);
+    EXPECT_EQ(session.count(paytran::table, paytran::tglnum == "77777"), accountRows);
 }
 
 TEST_F(KeyCodeChangeTest, ATableOpenElsewhereOrAFailureHalfWayChangesNothing)
