@@ -12,6 +12,7 @@
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
+#include "payroll_rows.h"
 #include "support/paid_week.h"
 
 #include <QDir>
@@ -75,38 +76,15 @@ protected:
             {install::fedtaxgl, "P/R Tot Federal Tax", check.federalTax},
             {install::spded1gl, "P/R Tot State Tax", check.stateTax}};
         const Record settings = session.table(install::table).read(1);
-        for (const auto& [account, desc, amount] : taxes) {
-            if (amount.isZero()) continue;
-            const int key = getKey(session, tran::table.name);
-            addRow(tran::table, {{tran::tran_id, key},
-                                 {tran::inv_id, key},
-                                 {tran::comp, "01"},
-                                 {tran::tran_code, TranCode::Payroll},
-                                 {tran::typ, source::employee},
-                                 {tran::doctype, DocType::StateTaxWithheld},
-                                 {tran::docnum, "PAYROLL"},
-                                 {tran::reference, "00001"},
-                                 {tran::glnum, settings[account]},
-                                 {tran::cd, side::credit},
-                                 {tran::gltranamt, amount},
-                                 {tran::desc, desc},
-                                 {tran::trandt, paid}});
-        }
+        for (const auto& [account, desc, amount] : taxes)
+            if (!amount.isZero())
+                addPayrollPosting(*this, "00001", settings[account], side::credit, amount, desc, paid);
     }
 
     /// A payment of the bank to the government, as a journal entry debits it to a liability account.
     void deposit(const QString& account, const QDate& day, const Decimal& amount, const QString& desc = "EFTPS")
     {
-        const int key = getKey(session, tran::table.name);
-        addRow(tran::table, {{tran::tran_id, key},
-                             {tran::inv_id, key},
-                             {tran::comp, "01"},
-                             {tran::tran_code, TranCode::GL},
-                             {tran::glnum, account},
-                             {tran::cd, side::debit},
-                             {tran::gltranamt, amount},
-                             {tran::desc, desc},
-                             {tran::trandt, day}});
+        addDeposit(*this, account, day, amount, desc);
     }
 
     Cursor rebuilt(const QString& qtr)
@@ -125,19 +103,7 @@ protected:
     /// An unemployment tax accrual as the quarterly wages report posts it.
     void accrue(const QString& desc, const QString& account, const QDate& day, const Decimal& amount)
     {
-        const int key = getKey(session, tran::table.name);
-        addRow(tran::table, {{tran::tran_id, key},
-                             {tran::inv_id, key},
-                             {tran::comp, "01"},
-                             {tran::tran_code, TranCode::Payroll},
-                             {tran::typ, source::employee},
-                             {tran::doctype, DocType::StateTaxWithheld},
-                             {tran::docnum, "PAYROLL"},
-                             {tran::glnum, account},
-                             {tran::cd, side::credit},
-                             {tran::gltranamt, amount},
-                             {tran::desc, desc},
-                             {tran::trandt, day}});
+        addPayrollPosting(*this, {}, account, side::credit, amount, desc, day);
     }
 
     std::map<QString, QString> dataFile(const QString& name)
