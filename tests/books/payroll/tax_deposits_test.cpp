@@ -27,10 +27,12 @@ std::map<QString, QString> valuesOf(const QByteArray& text)
 {
     std::map<QString, QString> values;
     static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
-    for (auto found = element.globalMatch(QString::fromUtf8(text)); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        values.try_emplace(match.captured(1), match.captured(2));
-    }
+    static const QRegularExpression field(R"re(<field name="([^"]+)">\r\n\s*<value>([^<]*)</value>)re");
+    for (const QRegularExpression* pattern : {&element, &field})
+        for (auto found = pattern->globalMatch(QString::fromUtf8(text)); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            values.try_emplace(match.captured(1), match.captured(2));
+        }
     return values;
 }
 
@@ -120,6 +122,7 @@ protected:
             payeoq_941(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
         told = dialogs.takeShown();
         EXPECT_FALSE(files.form941.isEmpty()) << qPrintable(told.join('\n'));
+        scheduleB = dataFile(files.scheduleB);
         return dataFile(files.form941);
     }
 
@@ -132,6 +135,7 @@ protected:
     }
 
     PaidWeeks week{*this};
+    std::map<QString, QString> scheduleB;  ///< Of the last quarter written.
 };
 
 /// An amount whose dollars stand in field `dollars` and its cents in the next.
@@ -173,6 +177,9 @@ TEST_F(TaxDeposits, DepositsOnTheAccountLeftCountAndAnotherTaxsPaymentOnTheAccou
     EXPECT_EQ(amount(f, "f2", 32), "0.00");     // no overpayment
     EXPECT_EQ(amount(f, "f4", 2), "2204.08");   // the voucher
     EXPECT_EQ(f.at("c2_1"), "2");
+    // Schedule B holds the liabilities, whatever was deposited: twelve Fridays of 256.34.
+    EXPECT_EQ(scheduleB.at("f1_029_0_[0]") + "." + scheduleB.at("f1_030_0_[0]"), "256.34");  // January 8
+    EXPECT_EQ(scheduleB.at("f1_207_0_[0]") + "." + scheduleB.at("f1_208_0_[0]"), "3076.08");
 
     // The 250.00 on 22126 was paid before the federal tax took the account over, and nothing had been posted to it
     // before in the year: left out, with the account, the day and the amount named.
