@@ -275,6 +275,28 @@ TEST_F(TaxDeposits, MedicareAndFederalTaxMovedMidQuarterKeepTheirDepositsOnBothS
     EXPECT_TRUE(warned[0].contains("line 13 of the Form 941 for the 1st quarter of 2021 leaves them out"));
 }
 
+TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIsNamedInTheNextQuarter)
+{
+    // At the first quarter's end the employee's Social Security moves to 22101, and the state tax, 30.00 a check,
+    // takes over 22100. On April 15 a payment on 22100 may pay March's Social Security or April's state tax.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empficagl, "22101"}, {install::spded1gl, "22100"}});
+    for (int n = 12; n < 16; ++n) postCheck(n, {1'000, 103.34_d, 30});
+    deposit("22100", {2021, 4, 15}, 248);
+    deposit("22101", {2021, 4, 20}, 186);  // April 2, 9 and 16
+
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lntottaxafteradj, 1'025.36_d);  // four checks of 256.34
+    EXPECT_EQ(form->lntottaxdepqtr, 186);
+    const QStringList warned = depositWarnings(dialogs.takeShown());
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
+                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
+        << qPrintable(warned[0]);
+}
+
 TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)
 {
     // The employee's and the company's Social Security on one account, and the federal and state unemployment taxes
