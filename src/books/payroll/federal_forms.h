@@ -5,6 +5,8 @@
 // The wages come from the year-to-date rows that the caller has just rebuilt and hands over, the same rows that its
 // report printed, so the figures of one employee and quarter are the same wherever they stand. The taxes deposited
 // and owed come from the ledger: what was debited to the payroll tax accounts was paid, what was credited was owed.
+// Where the settings moved a tax to another account, a deposit counts by what its account carried before it, and
+// the run names those whose tax the books cannot tell (tax_deposits.h).
 //
 // A return stands for the whole company: run for part of it, nothing is written.
 #pragma once

@@ -108,14 +108,15 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         const bool adjusts = row.value("adjusts").integer() != 0;
         const bool credit = row[tran::cd] == side::credit;
         const Decimal amount = row[tran::gltranamt];
+        const bool earlierEdition = row[tran::typ] == "X";
         const std::optional<QString> posting = postingOf(row, kinds, settings, adjusts);
-        if (posting && live) use.add(row[tran::glnum], day, *posting);
+        // The conversion withdrew the earlier edition's rows, which still tell what their accounts carried.
+        if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting);
         if (day < first || (posting && !posting->isEmpty())) return;
         if (live && !credit && !adjusts) deposits.push_back({row[tran::glnum], day, amount});
         if (!posting) return;
         // The conversion withdrew the earlier edition's rows of its quarter and summed them up; the detail stands
         // for the sums on the return.
-        const bool earlierEdition = row[tran::typ] == "X";
         bool owed = live && !earlierEdition;
         if (conversionQuarter) owed = earlierEdition || (owed && day > converted);
         if (!owed) return;

@@ -43,8 +43,13 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
             verdict.paid = Paid::Theirs;
         return verdict;
     };
-    const Verdict inPeriod = verdictOf(periodStart_, day);
-    return inPeriod.paid != Paid::Nothing ? inPeriod : verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
+    Verdict inPeriod = verdictOf(periodStart_, day);
+    const Verdict before = verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
+    if (inPeriod.paid == Paid::Nothing) return before;
+    // Another kind took the account over, and the deposit may still pay what the return's taxes left on it.
+    if (inPeriod.paid == Paid::Theirs && (before.paid == Paid::Ours || before.paid == Paid::Mixed))
+        inPeriod.paid = Paid::Mixed;
+    return inPeriod;
 }
 
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits)

@@ -47,7 +47,8 @@ public:
         QStringList others;  ///< The other kinds that the account carried before it.
     };
     /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
-    /// where there are none, those before the period.
+    /// where there are none, those before the period. Only another kind's in the period, after the return's before
+    /// it, the books cannot tell.
     Verdict paidBy(const QString& account, const QDate& day) const;
 
 private:

@@ -10,6 +10,7 @@
 #include "books/payroll/payroll_accounts.h"
 #include "catalogue/codes.h"
 #include "catalogue/tran.h"
+#include "payroll_rows.h"
 #include "random_payroll_rules.h"
 #include "support/test_books.h"
 
@@ -119,16 +120,7 @@ private:
     void pay(const QString& account, const QDate& day, const Decimal& amount, Kind kind)
     {
         const char* desc[] = {"", "EFTPS 941", "FUTA deposit", "SUTA payment", "Remittance"};
-        const int key = getKey(books_.session, tran::table.name);
-        books_.addRow(tran::table, {{tran::tran_id, key},
-                                    {tran::inv_id, key},
-                                    {tran::comp, "01"},
-                                    {tran::tran_code, TranCode::GL},
-                                    {tran::glnum, account},
-                                    {tran::cd, side::debit},
-                                    {tran::gltranamt, amount},
-                                    {tran::desc, desc[static_cast<int>(kind)]},
-                                    {tran::trandt, day}});
+        const int key = addDeposit(books_, account, day, amount, desc[static_cast<int>(kind)]);
         lastSeen_ = std::max(lastSeen_, key);
         deposits_.push_back({account, day, amount, kind});
     }

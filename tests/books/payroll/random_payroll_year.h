@@ -28,6 +28,7 @@
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
+#include "payroll_rows.h"
 #include "random_payroll_deposits.h"
 #include "random_payroll_rules.h"
 #include "support/recording_printers.h"
@@ -156,21 +157,8 @@ protected:
               {install::coficagl, check.socialSecurity.company, "Adjustment to Co. Fica"},
               {install::empmedgl, check.medicare.employee, "Adjustment to Emp Medicare"},
               {install::comedgl, check.medicare.company, "Adjustment to Co. Medicate"}}) {
-            if (amount.isZero()) continue;
-            const int key = getKey(session, tran::table.name);
-            addRow(tran::table, {{tran::tran_id, key},
-                                 {tran::inv_id, key},
-                                 {tran::comp, "01"},
-                                 {tran::tran_code, TranCode::Payroll},
-                                 {tran::typ, source::employee},
-                                 {tran::doctype, DocType::StateTaxWithheld},
-                                 {tran::docnum, "PAYROLL"},
-                                 {tran::reference, check.enumb},
-                                 {tran::glnum, settings[account]},
-                                 {tran::cd, side::credit},
-                                 {tran::gltranamt, amount},
-                                 {tran::desc, desc},
-                                 {tran::trandt, check.posted}});
+            if (!amount.isZero())
+                addPayrollPosting(*this, check.enumb, settings[account], side::credit, amount, desc, check.posted);
         }
     }
 

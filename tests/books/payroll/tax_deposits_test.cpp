@@ -12,6 +12,7 @@
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
+#include "payroll_rows.h"
 #include "support/paid_week.h"
 
 #include <QDir>
@@ -26,10 +27,12 @@ std::map<QString, QString> valuesOf(const QByteArray& text)
 {
     std::map<QString, QString> values;
     static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
-    for (auto found = element.globalMatch(QString::fromUtf8(text)); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        values.try_emplace(match.captured(1), match.captured(2));
-    }
+    static const QRegularExpression field(R"re(<field name="([^"]+)">\r\n\s*<value>([^<]*)</value>)re");
+    for (const QRegularExpression* pattern : {&element, &field})
+        for (auto found = pattern->globalMatch(QString::fromUtf8(text)); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            values.try_emplace(match.captured(1), match.captured(2));
+        }
     return values;
 }
 
@@ -75,38 +78,15 @@ protected:
             {install::fedtaxgl, "P/R Tot Federal Tax", check.federalTax},
             {install::spded1gl, "P/R Tot State Tax", check.stateTax}};
         const Record settings = session.table(install::table).read(1);
-        for (const auto& [account, desc, amount] : taxes) {
-            if (amount.isZero()) continue;
-            const int key = getKey(session, tran::table.name);
-            addRow(tran::table, {{tran::tran_id, key},
-                                 {tran::inv_id, key},
-                                 {tran::comp, "01"},
-                                 {tran::tran_code, TranCode::Payroll},
-                                 {tran::typ, source::employee},
-                                 {tran::doctype, DocType::StateTaxWithheld},
-                                 {tran::docnum, "PAYROLL"},
-                                 {tran::reference, "00001"},
-                                 {tran::glnum, settings[account]},
-                                 {tran::cd, side::credit},
-                                 {tran::gltranamt, amount},
-                                 {tran::desc, desc},
-                                 {tran::trandt, paid}});
-        }
+        for (const auto& [account, desc, amount] : taxes)
+            if (!amount.isZero())
+                addPayrollPosting(*this, "00001", settings[account], side::credit, amount, desc, paid);
     }
 
     /// A payment of the bank to the government, as a journal entry debits it to a liability account.
     void deposit(const QString& account, const QDate& day, const Decimal& amount, const QString& desc = "EFTPS")
     {
-        const int key = getKey(session, tran::table.name);
-        addRow(tran::table, {{tran::tran_id, key},
-                             {tran::inv_id, key},
-                             {tran::comp, "01"},
-                             {tran::tran_code, TranCode::GL},
-                             {tran::glnum, account},
-                             {tran::cd, side::debit},
-                             {tran::gltranamt, amount},
-                             {tran::desc, desc},
-                             {tran::trandt, day}});
+        addDeposit(*this, account, day, amount, desc);
     }
 
     Cursor rebuilt(const QString& qtr)
@@ -125,19 +105,7 @@ protected:
     /// An unemployment tax accrual as the quarterly wages report posts it.
     void accrue(const QString& desc, const QString& account, const QDate& day, const Decimal& amount)
     {
-        const int key = getKey(session, tran::table.name);
-        addRow(tran::table, {{tran::tran_id, key},
-                             {tran::inv_id, key},
-                             {tran::comp, "01"},
-                             {tran::tran_code, TranCode::Payroll},
-                             {tran::typ, source::employee},
-                             {tran::doctype, DocType::StateTaxWithheld},
-                             {tran::docnum, "PAYROLL"},
-                             {tran::glnum, account},
-                             {tran::cd, side::credit},
-                             {tran::gltranamt, amount},
-                             {tran::desc, desc},
-                             {tran::trandt, day}});
+        addPayrollPosting(*this, {}, account, side::credit, amount, desc, day);
     }
 
     std::map<QString, QString> dataFile(const QString& name)
@@ -154,6 +122,7 @@ protected:
             payeoq_941(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
         told = dialogs.takeShown();
         EXPECT_FALSE(files.form941.isEmpty()) << qPrintable(told.join('\n'));
+        scheduleB = dataFile(files.scheduleB);
         return dataFile(files.form941);
     }
 
@@ -166,6 +135,7 @@ protected:
     }
 
     PaidWeeks week{*this};
+    std::map<QString, QString> scheduleB;  ///< Of the last quarter written.
 };
 
 /// An amount whose dollars stand in field `dollars` and its cents in the next.
@@ -207,6 +177,9 @@ TEST_F(TaxDeposits, DepositsOnTheAccountLeftCountAndAnotherTaxsPaymentOnTheAccou
     EXPECT_EQ(amount(f, "f2", 32), "0.00");     // no overpayment
     EXPECT_EQ(amount(f, "f4", 2), "2204.08");   // the voucher
     EXPECT_EQ(f.at("c2_1"), "2");
+    // Schedule B holds the liabilities, whatever was deposited: twelve Fridays of 256.34.
+    EXPECT_EQ(scheduleB.at("f1_029_0_[0]") + "." + scheduleB.at("f1_030_0_[0]"), "256.34");  // January 8
+    EXPECT_EQ(scheduleB.at("f1_207_0_[0]") + "." + scheduleB.at("f1_208_0_[0]"), "3076.08");
 
     // The 250.00 on 22126 was paid before the federal tax took the account over, and nothing had been posted to it
     // before in the year: left out, with the account, the day and the amount named.
@@ -300,6 +273,28 @@ TEST_F(TaxDeposits, MedicareAndFederalTaxMovedMidQuarterKeepTheirDepositsOnBothS
         EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
     EXPECT_FALSE(warned[0].contains("120.00"));
     EXPECT_TRUE(warned[0].contains("line 13 of the Form 941 for the 1st quarter of 2021 leaves them out"));
+}
+
+TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIsNamedInTheNextQuarter)
+{
+    // At the first quarter's end the employee's Social Security moves to 22101, and the state tax, 30.00 a check,
+    // takes over 22100. On April 15 a payment on 22100 may pay March's Social Security or April's state tax.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empficagl, "22101"}, {install::spded1gl, "22100"}});
+    for (int n = 12; n < 16; ++n) postCheck(n, {1'000, 103.34_d, 30});
+    deposit("22100", {2021, 4, 15}, 248);
+    deposit("22101", {2021, 4, 20}, 186);  // April 2, 9 and 16
+
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lntottaxafteradj, 1'025.36_d);  // four checks of 256.34
+    EXPECT_EQ(form->lntottaxdepqtr, 186);
+    const QStringList warned = depositWarnings(dialogs.takeShown());
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
+                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
+        << qPrintable(warned[0]);
 }
 
 TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)

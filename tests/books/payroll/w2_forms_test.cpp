@@ -10,6 +10,7 @@
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
+#include "payroll_rows.h"
 #include "support/pdf.h"
 #include "support/recording_printers.h"
 #include "support/test_books.h"
@@ -204,20 +205,7 @@ protected:
                 {install::fedtaxgl, "P/R Tot Federal Tax", weeks.federalTax}};
             for (const auto& [account, desc, amount] : taxes) {
                 if ((n == weeks.lacking && desc == weeks.lacked) || amount.isZero()) continue;
-                const int key = getKey(session, tran::table.name);
-                addRow(tran::table, {{tran::tran_id, key},
-                                     {tran::inv_id, key},
-                                     {tran::comp, "01"},
-                                     {tran::tran_code, TranCode::Payroll},
-                                     {tran::typ, source::employee},
-                                     {tran::doctype, DocType::StateTaxWithheld},
-                                     {tran::docnum, "PAYROLL"},
-                                     {tran::reference, weeks.enumb},
-                                     {tran::glnum, settings[account]},
-                                     {tran::cd, side::credit},
-                                     {tran::gltranamt, amount},
-                                     {tran::desc, desc},
-                                     {tran::trandt, paid}});
+                addPayrollPosting(*this, weeks.enumb, settings[account], side::credit, amount, desc, paid);
             }
         }
     }
