@@ -276,9 +276,9 @@ void File::truncate(Offset size)
     if (Disk::current().truncate(path_, descriptor_, size) != 0) failByErrno(path_);
 }
 
-void File::setMode(unsigned mode)
+bool File::setMode(unsigned mode)
 {
-    if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) failByErrno(path_);
+    return ::fchmod(descriptor_, static_cast<mode_t>(mode)) == 0;
 }
 
 void File::sync()

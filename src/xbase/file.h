@@ -98,8 +98,9 @@ public:
     void write(Offset offset, std::string_view bytes);
     void truncate(Offset size);
     void sync();
-    /// Gives the file these permission bits, as `chmod` takes them.
-    void setMode(unsigned mode);
+    /// Gives the file these permission bits, as `chmod` takes them; false where the file system keeps none of its
+    /// own, as a share may not.
+    bool setMode(unsigned mode);
 
     /// Locks belong to this open file, not to the process. False when someone else's lock is in the way.
     bool tryLock(Offset first, Offset count, Lock lock);

@@ -89,27 +89,36 @@ std::optional<HeldFolder> heldTarget(DataSession& session, const QString& folder
     return held;
 }
 
-/// Stages a copy of `file` at `name`, with its bytes and its permissions.
-void copyInto(StagedFiles& staged, const QString& name, const QFileInfo& file)
+/// Stages a copy of `file` at `name`, with its bytes and its permissions. A failure to write names the copy, as the
+/// user knows it.
+void copyInto(StagedFiles& staged, const QString& name, const QString& shownAs, const QFileInfo& file)
 {
+    const auto unread = [&](const QString& why) {
+        return Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), why));
+    };
+    const auto written = [&](const auto& step) {
+        try {
+            return step();
+        } catch (const Error& error) {
+            throw Error(QString("The file '%1' could not be written.\n%2").arg(shownAs, error.message()));
+        }
+    };
     QFile source(file.filePath());
-    if (!source.open(QIODevice::ReadOnly))
-        throw Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), source.errorString()));
-    File copy = staged.create(name);
+    if (!source.open(QIODevice::ReadOnly)) throw unread(source.errorString());
+    File copy = written([&] { return staged.create(name); });
     std::vector<char> chunk(1 << 20);
     for (Offset at = 0;;) {
         const qint64 read = source.read(chunk.data(), static_cast<qint64>(chunk.size()));
-        if (read < 0)
-            throw Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), source.errorString()));
+        if (read < 0) throw unread(source.errorString());
         if (read == 0) break;
-        copy.write(at, {chunk.data(), static_cast<size_t>(read)});
+        written([&] { copy.write(at, {chunk.data(), static_cast<size_t>(read)}); });
         at += read;
     }
     struct stat status {};
-    if (::fstat(source.handle(), &status) != 0)
-        throw Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), std::strerror(errno)));
-    copy.setMode(status.st_mode & 0777);
-    copy.sync();
+    if (::fstat(source.handle(), &status) != 0) throw unread(std::strerror(errno));
+    // A share that keeps no modes of its own takes the copy as it is.
+    static_cast<void>(copy.setMode(status.st_mode & 0777));
+    written([&] { copy.sync(); });
 }
 
 }  // namespace
@@ -175,13 +184,8 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
     StagedFiles staged(*target);
     for (const QFileInfo& file : files) {
         const QString name = target->spelled(file.fileName());
-        const QString copy = target->filePath(name);
         say("Copying file " + folder + file.fileName());
-        try {
-            copyInto(staged, name, file);
-        } catch (const Error& error) {
-            throw Error(QString("The file '%1' could not be written.\n%2").arg(copy, error.message()));
-        }
+        copyInto(staged, name, target->filePath(name), file);
     }
     try {
         staged.commit();

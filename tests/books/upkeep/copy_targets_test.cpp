@@ -289,9 +289,14 @@ TEST_F(CopyOfTheBooksTest, WhatLiesInTheTargetAtOtherNamesIsKeptAndEachCopyKeeps
     ASSERT_EQ(::mkfifo(QFile::encodeName(target() + "/pipe").constData(), 0600), 0);
     // Laid at a table's name: replaced by the copy, never written through.
     ASSERT_TRUE(QFile::link(ledger, target() + "/CUST.DBF"));
+    ASSERT_EQ(::link(QFile::encodeName(dataPath() + "/GLMHED.DBF").constData(),
+                     QFile::encodeName(target() + "/AFE.DBF").constData()),
+              0);
     const QStringList books = untouchable();
     QStringList kept = entriesOf(target());
-    kept.removeIf([](const QString& entry) { return entry.startsWith("TRAN.DBF ") || entry.startsWith("CUST.DBF "); });
+    kept.removeIf([](const QString& entry) {
+        return entry.startsWith("TRAN.DBF ") || entry.startsWith("CUST.DBF ") || entry.startsWith("AFE.DBF ");
+    });
 
     const auto [made, said] = copy(target() + "/");
     ASSERT_TRUE(made) << said.toStdString();

@@ -135,6 +135,7 @@ TEST_F(NamedFiles, PrintToPdfAndTheReportsCopiesRefuseTheProgramsOwnFiles)
     for (const auto& [name, words] : printed) {
         type("File", name);
         press("Print");
+        if (name == std::string("h")) shot("pdf-over-the-program");
         expectMessage(words);
     }
     press("Cancel");
