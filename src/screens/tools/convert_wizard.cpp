@@ -222,8 +222,8 @@ private:
             return false;
         }
         Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
-        const bool converted =
-            conversion.run(source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
+        const bool converted = conversion.run(
+            source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
         if (!converted) {
             dropMadeTarget();
             dialogs().warn(conversion.failure());

@@ -2,10 +2,10 @@
 
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/conversion_steps.h"
 #include "books/upkeep/conversion/converted_figures.h"
 #include "books/upkeep/conversion/earlier_upgrade.h"
-#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/install.h"
@@ -234,7 +234,7 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
     } catch (const Error&) {
     }
     if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
-        if (held) removeWorkFolder(parent, workName, unfinishedMark);
+        if (held) removeWorkFolder(parent, workName, unfinishedMark, held->identity());
         failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
         return false;
     }
@@ -243,10 +243,9 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
     const auto fail = [&](const QString& why) {
         failure_ = why;
         session_.closeTables();
-        removeWorkFolder(parent, workName, unfinishedMark);
+        removeWorkFolder(parent, workName, unfinishedMark, held->identity());
         return false;
     };
-    const QString shownTarget = QDir::toNativeSeparators(target.path());
     const QString shownSource = QFileInfo(source).absoluteFilePath();
     {
         StatusScope status(session_.progress());
@@ -277,7 +276,8 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
         // What the disk could not take was to be written in the target; a damaged row is mended in the books that
         // were copied, not in the copy, which goes.
         const bool written = error.fault() == TableFault::DiskFull || error.fault() == TableFault::InputOutput;
-        return fail("The conversion stopped: " + userWords(error.message(), work, written ? target.path() : shownSource));
+        return fail("The conversion stopped: " +
+                    userWords(error.message(), work, written ? target.path() : shownSource));
     } catch (const Error& error) {
         return fail("The conversion stopped: " + userWords(error.message(), work, shownSource));
     }

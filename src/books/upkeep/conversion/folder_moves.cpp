@@ -172,10 +172,11 @@ bool holdsWorkMark(const QString& folder, const QString& mark)
     return existsIn(folder, mark) || existsIn(folder, replacingMark);
 }
 
-bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark)
+bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark,
+                      std::optional<FileIdentity> made)
 {
     const std::optional<HeldFolder> work = folderAt(parent, name);
-    if (!work) return false;
+    if (!work || (made && work->identity() != *made)) return false;
     const QStringList names = namesIn(*work);
     // A folder that a kill left before it was marked holds nothing.
     const bool marked = names.contains(mark) || names.contains(replacingMark);
