@@ -182,7 +182,6 @@ TEST_F(ConvertWizardScreens, AFolderOfTheUsersAtTheWorkFoldersNameOrAtATablesNam
     putFile(target + "/TRAN.DBF/kept.txt", "kept");
     press("Convert");
     expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);
-    expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
     expectMessage("The folder " + target + "/TRAN.DBF lies where the converted books need a file of that name.");
     EXPECT_EQ(fileContent(target + "/TRAN.DBF/kept.txt"), "kept");
     EXPECT_FALSE(QFileInfo::exists(target + "-converting"));

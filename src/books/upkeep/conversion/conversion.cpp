@@ -224,6 +224,16 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
                        .arg(shownWork, QDir::toNativeSeparators(target.path()));
         return false;
     }
+    // Told before the work rather than after it: a folder of the user's where the books will need a table.
+    if (target.folder)
+        for (const QString& name :
+             QDir(target.folder->heldPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (isTableFile(name) || rebuilt.contains(name, Qt::CaseInsensitive)) {
+                failure_ = QString("The folder %1 lies where the converted books need a file of that name.  It is "
+                                   "kept; move it aside or rename it, and convert again.")
+                               .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
+                return false;
+            }
     if (!QDir(parent.heldPath()).mkdir(workName)) {
         failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
         return false;

@@ -244,6 +244,26 @@ TEST_F(ConversionTest, ATargetOrItsParentSwappedForALinkWhileTheBooksAreMadeLead
     EXPECT_TRUE(outcomes.contains(false)) << "no run met a swap";
 }
 
+TEST_F(ConversionTest, AFolderOfTheUsersLaidAtATablesNameWhileTheBooksAreMadeIsRefusedAndKept)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    putFile(target() + "/notes.txt", "notes");
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    EXPECT_FALSE(conversion.run(earlier.path(), target(),
+                                [&](const QString&) { putFile(target() + "/afe.dbf/mine.txt", "mine"); }));
+    EXPECT_THAT(conversion.failure().toStdString(),
+                testing::HasSubstr(("The folder " + target() +
+                                    "/afe.dbf lies where the converted books need a file "
+                                    "of that name.")
+                                       .toStdString()));
+    EXPECT_EQ(fileContent(target() + "/afe.dbf/mine.txt"), "mine");
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"afe.dbf", "notes.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
