@@ -144,6 +144,43 @@ QString userWords(QString message, const QString& work, const QString& shownAs)
     return message.replace(work, shownAs);
 }
 
+/// Makes the work folder `workName` beside the target and holds it in `held`, marked as unfinished; why it cannot be
+/// made, in words, or empty. A work folder that an earlier run left goes first; anything else at its name, and a folder
+/// of the user's where the books will need a table, is refused and kept.
+QString madeWorkFolder(const HeldTarget& target, const QString& workName, std::optional<HeldFolder>& held)
+{
+    const HeldFolder& parent = target.parent;
+    const QString shownWork = QDir::toNativeSeparators(parent.filePath(workName));
+    // A work folder of an earlier run that was cut short goes; anything else at its name is not the conversion's.
+    if (parent.kindOf(workName) == EntryKind::Link)
+        return QString("The folder %1 is a link to another folder, whose files the conversion would remove. "
+                       "Remove the link, or move it aside, and convert again.")
+            .arg(shownWork);
+    if (parent.kindOf(workName) != EntryKind::None && !removeWorkFolder(parent, workName, unfinishedMark))
+        return QString("The conversion makes its books in a folder named %1 beside %2, and a folder or file of "
+                       "that name is there already, which is not the conversion's own.  It is kept; move it "
+                       "aside or rename it, and convert again.")
+            .arg(shownWork, QDir::toNativeSeparators(target.path()));
+    // Told before the work rather than after it: a folder of the user's where the books will need a table.
+    if (target.folder)
+        for (const QString& name :
+             QDir(target.folder->heldPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (isTableFile(name) || rebuilt.contains(name, Qt::CaseInsensitive))
+                return QString("The folder %1 lies where the converted books need a file of that name.  It is "
+                               "kept; move it aside or rename it, and convert again.")
+                    .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
+    if (!QDir(parent.heldPath()).mkdir(workName)) return QString("The folder %1 cannot be made.").arg(shownWork);
+    try {
+        held = HeldFolder::reached(parent.heldPath() + '/' + workName);
+    } catch (const Error&) {
+    }
+    if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
+        if (held) removeWorkFolder(parent, workName, unfinishedMark, held->identity());
+        return QString("The folder %1 cannot be made.").arg(shownWork);
+    }
+    return {};
+}
+
 /// The conversion proper, of the copy in `work`.
 void convertIn(DataSession& session, const ConversionAccounts& accounts, const QString& work)
 {
@@ -209,45 +246,9 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
     if (!failure_.isEmpty()) return false;
     const HeldFolder& parent = target.parent;
     const QString workName = workNameFor(target.name);
-    const QString shownWork = QDir::toNativeSeparators(parent.filePath(workName));
-    // A work folder of an earlier run that was cut short goes; anything else at its name is not the conversion's.
-    if (parent.kindOf(workName) == EntryKind::Link) {
-        failure_ = QString("The folder %1 is a link to another folder, whose files the conversion would remove. "
-                           "Remove the link, or move it aside, and convert again.")
-                       .arg(shownWork);
-        return false;
-    }
-    if (parent.kindOf(workName) != EntryKind::None && !removeWorkFolder(parent, workName, unfinishedMark)) {
-        failure_ = QString("The conversion makes its books in a folder named %1 beside %2, and a folder or file of "
-                           "that name is there already, which is not the conversion's own.  It is kept; move it "
-                           "aside or rename it, and convert again.")
-                       .arg(shownWork, QDir::toNativeSeparators(target.path()));
-        return false;
-    }
-    // Told before the work rather than after it: a folder of the user's where the books will need a table.
-    if (target.folder)
-        for (const QString& name :
-             QDir(target.folder->heldPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (isTableFile(name) || rebuilt.contains(name, Qt::CaseInsensitive)) {
-                failure_ = QString("The folder %1 lies where the converted books need a file of that name.  It is "
-                                   "kept; move it aside or rename it, and convert again.")
-                               .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
-                return false;
-            }
-    if (!QDir(parent.heldPath()).mkdir(workName)) {
-        failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
-        return false;
-    }
     std::optional<HeldFolder> held;
-    try {
-        held = HeldFolder::reached(parent.heldPath() + '/' + workName);
-    } catch (const Error&) {
-    }
-    if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
-        if (held) removeWorkFolder(parent, workName, unfinishedMark, held->identity());
-        failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
-        return false;
-    }
+    failure_ = madeWorkFolder(target, workName, held);
+    if (!failure_.isEmpty()) return false;
     // The tables are made and changed through the held folder, which no link laid meanwhile can lead elsewhere.
     const QString work = held->heldPath();
     const auto fail = [&](const QString& why) {
