@@ -4,6 +4,7 @@
 #include "support/files.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace talvo {
@@ -262,6 +263,23 @@ TEST_F(ConversionTest, AFolderOfTheUsersLaidAtATablesNameWhileTheBooksAreMadeIsR
     EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"afe.dbf", "notes.txt"}));
     EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
+TEST_F(ConversionTest, ACopyMeetsAPipeLaidAtAFilesNameAndSaysSoRatherThanWaitForAWriter)
+{
+    const QString from = putFile(programPath() + "/From/A.DBF", "a").section('/', 0, -2);
+    putFile(from + "/B.DBF", "b");
+    const QString to = programPath() + "/To";
+    QDir().mkpath(to);
+    const std::optional<CopyFailure> failed = copyPlainFiles(from, to, [&](const QString& name) {
+        if (name != "B.DBF") return;
+        QFile::remove(from + "/B.DBF");
+        ::mkfifo(QFile::encodeName(from + "/B.DBF").constData(), 0600);
+    });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->file, "B.DBF");
+    EXPECT_EQ(failed->why, "File '" + from + "/B.DBF' is not a plain file and cannot be copied.");
+    EXPECT_EQ(fileContent(to + "/A.DBF"), "a");
 }
 
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
