@@ -136,12 +136,23 @@ bool markUnfinished(const HeldFolder& work)
     }
 }
 
-/// The message of a failure in the work folder, naming the user's files: the staged files by the names that they
-/// take, and the work folder by `shownAs`.
-QString userWords(QString message, const QString& work, const QString& shownAs)
+/// The message of a failure in the work folder, naming the user's files: each staged file by the name that it takes,
+/// and each file of the work by its place in `target`, or in `source` where `fromSource` and it was copied from there
+/// (a damaged row is mended in the books that were copied, not in the copy, which goes).
+QString userWords(QString message, const QString& work, const QString& target, const QString& source = {})
 {
     message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
-    return message.replace(work, shownAs);
+    const QRegularExpression named(QRegularExpression::escape(work) + R"(/([^'"/\s]+))");
+    QString shown;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& file : named.globalMatch(message)) {
+        const QString name = file.captured(1);
+        const QString folder = !source.isEmpty() && existsIn(source, name) ? source : target;
+        shown += message.mid(last, file.capturedStart() - last) + pathIn(folder, name);
+        last = file.capturedEnd();
+    }
+    shown += message.mid(last);
+    return shown.replace(work, target);
 }
 
 /// Makes the work folder `workName` beside the target and holds it in `held`, marked as unfinished; why it cannot be
@@ -278,6 +289,7 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
         upgradeEarlierTables(session_, Directory(work));
         Expand expand(session_, work);
         expand.takeLedgerAsWidened();
+        expand.showAs(target.path());
         if (!expand.run(true))
             return fail(
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));
@@ -288,9 +300,9 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
         // were copied, not in the copy, which goes.
         const bool written = error.fault() == TableFault::DiskFull || error.fault() == TableFault::InputOutput;
         return fail("The conversion stopped: " +
-                    userWords(error.message(), work, written ? target.path() : shownSource));
+                    userWords(error.message(), work, target.path(), written ? QString() : shownSource));
     } catch (const Error& error) {
-        return fail("The conversion stopped: " + userWords(error.message(), work, shownSource));
+        return fail("The conversion stopped: " + userWords(error.message(), work, target.path(), shownSource));
     }
     session_.closeTables();
     if (const QString why = putInPlace(*held, workName, unfinishedMark, target, rebuilt); !why.isEmpty())

@@ -282,6 +282,21 @@ TEST_F(ConversionTest, ACopyMeetsAPipeLaidAtAFilesNameAndSaysSoRatherThanWaitFor
     EXPECT_EQ(fileContent(to + "/A.DBF"), "a");
 }
 
+TEST_F(ConversionTest, ADamagedTableThatWasNotCopiedIsNamedInTheTarget)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    EXPECT_FALSE(
+        conversion.run(earlier.path(), target(), [&](const QString& work) { putFile(work + "/ITYPES.DBF", "junk"); }));
+    EXPECT_EQ(conversion.failure(),
+              "The conversion stopped: File '" + target() + "/ITYPES.DBF' is not a table, or is damaged.");
+    for (const QString& shown : dialogs.takeShown()) EXPECT_FALSE(shown.contains("/proc/")) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
