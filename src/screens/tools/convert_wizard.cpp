@@ -143,18 +143,22 @@ private:
         if (!makeDirectory(target)) return false;
         // It is held from here, as it is now; what the question gave time for is judged again by what it reaches.
         const std::optional<QString> landing = landingOf(QDir(target).absolutePath());
-        try {
-            if (!landing || landing != judged) throw Error("changed");
-            held_ = holdTarget(*landing);
-            if (!held_->folder) throw Error("gone");
-        } catch (const Error&) {
-            held_.reset();
+        std::optional<HeldTarget> held = [&]() -> std::optional<HeldTarget> {
+            if (!landing || landing != judged) return std::nullopt;
+            try {
+                return holdTarget(*landing);
+            } catch (const Error&) {
+                return std::nullopt;
+            }
+        }();
+        if (!held || !held->folder) {
             madeTarget_ = false;
             dialogs().stop(QString("The folder %1 was moved, or another folder or a link was put in its place, since "
                                    "it was chosen.  Nothing was copied; choose the folder again.")
                                .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
             return false;
         }
+        held_ = std::move(held);
         target_->set_value(target);
         return true;
     }
@@ -224,8 +228,8 @@ private:
             return false;
         }
         Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
-        const bool converted =
-            conversion.run(source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
+        const bool converted = conversion.run(
+            source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
         if (!converted) {
             dropMadeTarget();
             dialogs().warn(conversion.failure());

@@ -2,10 +2,10 @@
 
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/conversion_steps.h"
 #include "books/upkeep/conversion/converted_figures.h"
 #include "books/upkeep/conversion/earlier_upgrade.h"
-#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
@@ -137,12 +137,60 @@ bool markUnfinished(const HeldFolder& work)
     }
 }
 
-/// The message of a failure in the work folder, naming the user's files: the staged files by the names that they
-/// take, and the work folder by `shownAs`.
-QString userWords(QString message, const QString& work, const QString& shownAs)
+/// The message of a failure in the work folder, naming the user's files: each staged file by the name that it takes,
+/// and each file of the work by its place in `target`, or in `source` where `fromSource` and it was copied from there
+/// (a damaged row is mended in the books that were copied, not in the copy, which goes).
+QString userWords(QString message, const QString& work, const QString& target, const QString& source = {})
 {
     message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
-    return message.replace(work, shownAs);
+    const QRegularExpression named(QRegularExpression::escape(work) + R"(/([^'"/\s]+))");
+    QString shown;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& file : named.globalMatch(message)) {
+        const QString name = file.captured(1);
+        const QString folder = !source.isEmpty() && existsIn(source, name) ? source : target;
+        shown += message.mid(last, file.capturedStart() - last) + pathIn(folder, name);
+        last = file.capturedEnd();
+    }
+    shown += message.mid(last);
+    return shown.replace(work, target);
+}
+
+/// Makes the work folder `workName` beside the target and holds it in `held`, marked as unfinished; why it cannot be
+/// made, in words, or empty. A work folder that an earlier run left goes first; anything else at its name, and a folder
+/// of the user's where the books will need a table, is refused and kept.
+QString madeWorkFolder(const HeldTarget& target, const QString& workName, std::optional<HeldFolder>& held)
+{
+    const HeldFolder& parent = target.parent;
+    const QString shownWork = QDir::toNativeSeparators(parent.filePath(workName));
+    // A work folder of an earlier run that was cut short goes; anything else at its name is not the conversion's.
+    if (parent.kindOf(workName) == EntryKind::Link)
+        return QString("The folder %1 is a link to another folder, whose files the conversion would remove. "
+                       "Remove the link, or move it aside, and convert again.")
+            .arg(shownWork);
+    if (parent.kindOf(workName) != EntryKind::None && !removeWorkFolder(parent, workName, unfinishedMark))
+        return QString("The conversion makes its books in a folder named %1 beside %2, and a folder or file of "
+                       "that name is there already, which is not the conversion's own.  It is kept; move it "
+                       "aside or rename it, and convert again.")
+            .arg(shownWork, QDir::toNativeSeparators(target.path()));
+    // Told before the work rather than after it: a folder of the user's where the books will need a table.
+    if (target.folder)
+        for (const QString& name :
+             QDir(target.folder->heldPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (isTableFile(name) || rebuilt.contains(name, Qt::CaseInsensitive))
+                return QString("The folder %1 lies where the converted books need a file of that name.  It is "
+                               "kept; move it aside or rename it, and convert again.")
+                    .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
+    if (!QDir(parent.heldPath()).mkdir(workName)) return QString("The folder %1 cannot be made.").arg(shownWork);
+    try {
+        held = HeldFolder::reached(parent.heldPath() + '/' + workName);
+    } catch (const Error&) {
+    }
+    if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
+        if (held) removeWorkFolder(parent, workName, unfinishedMark, held->identity());
+        return QString("The folder %1 cannot be made.").arg(shownWork);
+    }
+    return {};
 }
 
 /// The conversion proper, of the copy in `work`.
@@ -210,44 +258,17 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
     if (!failure_.isEmpty()) return false;
     const HeldFolder& parent = target.parent;
     const QString workName = workNameFor(target.name);
-    const QString shownWork = QDir::toNativeSeparators(parent.filePath(workName));
-    // A work folder of an earlier run that was cut short goes; anything else at its name is not the conversion's.
-    if (parent.kindOf(workName) == EntryKind::Link) {
-        failure_ = QString("The folder %1 is a link to another folder, whose files the conversion would remove. "
-                           "Remove the link, or move it aside, and convert again.")
-                       .arg(shownWork);
-        return false;
-    }
-    if (parent.kindOf(workName) != EntryKind::None && !removeWorkFolder(parent, workName, unfinishedMark)) {
-        failure_ = QString("The conversion makes its books in a folder named %1 beside %2, and a folder or file of "
-                           "that name is there already, which is not the conversion's own.  It is kept; move it "
-                           "aside or rename it, and convert again.")
-                       .arg(shownWork, QDir::toNativeSeparators(target.path()));
-        return false;
-    }
-    if (!QDir(parent.heldPath()).mkdir(workName)) {
-        failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
-        return false;
-    }
     std::optional<HeldFolder> held;
-    try {
-        held = HeldFolder::reached(parent.heldPath() + '/' + workName);
-    } catch (const Error&) {
-    }
-    if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
-        if (held) removeWorkFolder(parent, workName, unfinishedMark);
-        failure_ = QString("The folder %1 cannot be made.").arg(shownWork);
-        return false;
-    }
+    failure_ = madeWorkFolder(target, workName, held);
+    if (!failure_.isEmpty()) return false;
     // The tables are made and changed through the held folder, which no link laid meanwhile can lead elsewhere.
     const QString work = held->heldPath();
     const auto fail = [&](const QString& why) {
         failure_ = why;
         session_.closeTables();
-        removeWorkFolder(parent, workName, unfinishedMark);
+        removeWorkFolder(parent, workName, unfinishedMark, held->identity());
         return false;
     };
-    const QString shownTarget = QDir::toNativeSeparators(target.path());
     const QString shownSource = QFileInfo(source).absoluteFilePath();
     {
         StatusScope status(session_.progress());
@@ -269,6 +290,7 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
         upgradeEarlierTables(session_, Directory(work));
         Expand expand(session_, work);
         expand.takeLedgerAsWidened();
+        expand.showAs(target.path());
         if (!expand.run(true))
             return fail(
                 QString("The converted books could not be brought up to date: %1.").arg(expand.failed().join(", ")));
@@ -278,9 +300,10 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
         // What the disk could not take was to be written in the target; a damaged row is mended in the books that
         // were copied, not in the copy, which goes.
         const bool written = error.fault() == TableFault::DiskFull || error.fault() == TableFault::InputOutput;
-        return fail("The conversion stopped: " + userWords(error.message(), work, written ? target.path() : shownSource));
+        return fail("The conversion stopped: " +
+                    userWords(error.message(), work, target.path(), written ? QString() : shownSource));
     } catch (const Error& error) {
-        return fail("The conversion stopped: " + userWords(error.message(), work, shownSource));
+        return fail("The conversion stopped: " + userWords(error.message(), work, target.path(), shownSource));
     }
     session_.closeTables();
     if (const QString why = putInPlace(*held, workName, unfinishedMark, target, rebuilt); !why.isEmpty())

@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -49,8 +53,20 @@ std::optional<HeldFolder> folderAt(const HeldFolder& parent, const QString& name
 /// Through the file layer, so that a copy is written as the tables are.
 std::optional<QString> copyFile(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return source.errorString();
+    // Only a plain file is read: a pipe laid at the name since it was listed would never end, and wait for a writer.
+    const int descriptor = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0)
+        return QString("File '%1' cannot be read: %2.").arg(from, QString::fromLocal8Bit(strerror(errno)));
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return QString("File '%1' is not a plain file and cannot be copied.").arg(from);
+    }
+    QFile source;
+    if (!source.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return source.errorString();
+    }
     try {
         File copy = File::create(to);
         copy.truncate(0);
@@ -172,10 +188,11 @@ bool holdsWorkMark(const QString& folder, const QString& mark)
     return existsIn(folder, mark) || existsIn(folder, replacingMark);
 }
 
-bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark)
+bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark,
+                      std::optional<FileIdentity> made)
 {
     const std::optional<HeldFolder> work = folderAt(parent, name);
-    if (!work) return false;
+    if (!work || (made && work->identity() != *made)) return false;
     const QStringList names = namesIn(*work);
     // A folder that a kill left before it was marked holds nothing.
     const bool marked = names.contains(mark) || names.contains(replacingMark);

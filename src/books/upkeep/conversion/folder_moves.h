@@ -50,9 +50,11 @@ QString folderBehind(const QString& folder);
 /// taking a target's place.
 bool holdsWorkMark(const QString& folder, const QString& mark);
 
-/// Removes the work folder `name` of `parent`, which holds `mark` and the files of the work alone. False, with
-/// nothing removed, where it holds anything else, which is not the work's to remove.
-bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark);
+/// Removes the work folder `name` of `parent`, which holds `mark` and the files of the work alone, and is the folder
+/// `made` where that is given. False, with nothing removed, where it holds anything else, which is not the work's to
+/// remove.
+bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark,
+                      std::optional<FileIdentity> made = {});
 
 /// Puts the work folder `work`, at `workName` beside the target and marked by `mark`, in the place of `target`. Every
 /// entry of an existing target is kept but those that the new books replace, in any letter case, and those named in

@@ -187,6 +187,7 @@ bool b_Expand::run(bool isConverting)
         .patchPath =
             server.isEmpty() ? QString() : server + (server.endsWith('/') ? "" : "/") + "~veldmarsh/downloads/patches/",
         .ledgerWidened = ledgerWidened_,
+        .shownAs = shownAs_,
     };
 
     failed_.clear();

@@ -31,6 +31,10 @@ public:
     /// them, so that the ledger need not be rewritten for them.
     void takeLedgerAsWidened() { ledgerWidened_ = true; }
 
+    /// Names the books' folder `folder` in its messages, where they lie in a folder reached by another path, and
+    /// each staged file by the name that it takes.
+    void showAs(QString folder) { shownAs_ = std::move(folder); }
+
     /// The tables that needed a change and did not get it, in capitals.
     const QStringList& failed() const { return failed_; }
 
@@ -43,6 +47,7 @@ private:
     QString directory_;
     QStringList failed_;
     bool ledgerWidened_ = false;
+    QString shownAs_;
 };
 
 /// Makes the payroll hours history when the books lack it, as the conversion of the earlier edition needs.

@@ -10,6 +10,8 @@
 #include "catalogue/wwwdata.h"
 #include "data/session.h"
 
+#include <QRegularExpression>
+
 namespace talvo::expansion {
 namespace {
 
@@ -304,8 +306,13 @@ QString stored(const Record& row, const AnyColumn& column)
 
 void reportTableFailure(const Context& context, const QString& table, const Error& error)
 {
+    QString message = error.message();
+    if (!context.shownAs.isEmpty()) {
+        message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
+        message.replace(context.directory.path(), context.shownAs);
+    }
     context.session.dialogs().show(
-        {error.message(), Icon::Warning, Buttons::Ok, QString(programTitle) + " - " + table.toUpper()});
+        {message, Icon::Warning, Buttons::Ok, QString(programTitle) + " - " + table.toUpper()});
 }
 
 std::vector<Step> tableSteps(const Context& context)

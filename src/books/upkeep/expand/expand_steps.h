@@ -24,6 +24,7 @@ struct Context {
     QString versionFile;  ///< The name of the update check's version file, and where the patches lie.
     QString patchPath;
     bool ledgerWidened = false;  ///< The ledger's check numbers in descriptions have ten digits already.
+    QString shownAs;             ///< The books' folder as messages name it, where that is not its path.
 };
 
 /// What a test sees.

@@ -137,7 +137,8 @@ bool isBooksFile(const QString& name)
         payrollRestoreMark,  // The payroll restore's mark, as it is written before it takes its name, and set aside.
         newRestoreMark,
         setAsideRestoreMark,
-        "CONVERTING.RUN",
+        "CONVERTING.RUN",  // The marks of a conversion's work folder, and of books that are taking a folder's place.
+        "REPLACING.RUN",
         "BAKUPDIR.TXT",  // Where the complete backup that a restore proposes lies.
         "BAKDATA.TXT",   // When and from where a complete backup was made.
         "*.1099",        // The saved e-file batches, the accepted ones and the backups of each change.

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +201,69 @@ TEST_F(KilledConversion, WhereTheBooksAreLeavesThemAsTheyWereOrConvertedWhole)
             ASSERT_EQ(contentsOf(books), converted);
         }
         EXPECT_EQ(outcomes.size(), 2U);
+    }
+}
+
+/// What lies at each of the user's entries of `folder`, a link not followed: its kind, a link's target, a file's bytes.
+std::map<QString, QString> usersEntriesOf(const QString& folder)
+{
+    std::map<QString, QString> entries;
+    for (const char* name : {".profile", ".ssh/id_key", "docs/a.txt", "notes-link", "pipe"}) {
+        const QString path = folder + "/" + name;
+        struct stat status {};
+        QString& entry = entries[name];
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            entry = "nothing";
+        else if (S_ISLNK(status.st_mode))
+            entry = "link to " + QFile::symLinkTarget(path);
+        else if (S_ISFIFO(status.st_mode))
+            entry = "pipe";
+        else {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            entry = QString::fromLatin1(file.readAll());
+        }
+    }
+    return entries;
+}
+
+TEST_F(KilledConversion, IntoAFolderOfTheUsersKeepsEachOfItsEntriesWhereverItIsCut)
+{
+    const QString target = programPath() + "/Converted";
+    const auto layEntries = [&] {
+        QDir(target).removeRecursively();
+        QDir().mkpath(target + "/.ssh");
+        QDir().mkpath(target + "/docs");
+        for (const auto& [name, bytes] : {std::pair{"/.profile", "export PATH"}, std::pair{"/.ssh/id_key", "key"},
+                                          std::pair{"/docs/a.txt", "a"}, std::pair{"/notes.txt", "notes"}}) {
+            QFile file(target + name);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+        }
+        QFile::link("notes.txt", target + "/notes-link");
+        ::mkfifo(QFile::encodeName(target + "/pipe").constData(), 0600);
+    };
+    layEntries();
+    const auto users = usersEntriesOf(target);
+    const int changes = static_cast<int>(convert(earlier.path(), target).size());
+    const auto converted = contentsOf(target);
+    ASSERT_EQ(usersEntriesOf(target), users);
+
+    // The last changes: the new books taking the folder's place, and the old folder's entries moved into them.
+    for (int moment = changes - 12; moment < changes; ++moment) {
+        SCOPED_TRACE(moment);
+        layEntries();
+        const int status = convertKilledAt(moment, earlier.path(), target);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << status;
+        finishReplacing(target);
+        ASSERT_EQ(usersEntriesOf(target), users);
+        const bool whole = contentsOf(target) == converted;
+        ASSERT_TRUE(whole || !existsIn(target, "jibhist.dbf"));
+
+        convert(earlier.path(), target);
+        ASSERT_EQ(usersEntriesOf(target), users);
+        ASSERT_EQ(contentsOf(target), converted);
+        ASSERT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target)));
     }
 }
 

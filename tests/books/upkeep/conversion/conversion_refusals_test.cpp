@@ -4,6 +4,7 @@
 #include "support/files.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace talvo {
@@ -242,6 +243,58 @@ TEST_F(ConversionTest, ATargetOrItsParentSwappedForALinkWhileTheBooksAreMadeLead
             }
         }
     EXPECT_TRUE(outcomes.contains(false)) << "no run met a swap";
+}
+
+TEST_F(ConversionTest, AFolderOfTheUsersLaidAtATablesNameWhileTheBooksAreMadeIsRefusedAndKept)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    putFile(target() + "/notes.txt", "notes");
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    EXPECT_FALSE(conversion.run(earlier.path(), target(),
+                                [&](const QString&) { putFile(target() + "/afe.dbf/mine.txt", "mine"); }));
+    EXPECT_THAT(conversion.failure().toStdString(),
+                testing::HasSubstr(("The folder " + target() +
+                                    "/afe.dbf lies where the converted books need a file "
+                                    "of that name.")
+                                       .toStdString()));
+    EXPECT_EQ(fileContent(target() + "/afe.dbf/mine.txt"), "mine");
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"afe.dbf", "notes.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
+TEST_F(ConversionTest, ACopyMeetsAPipeLaidAtAFilesNameAndSaysSoRatherThanWaitForAWriter)
+{
+    const QString from = putFile(programPath() + "/From/A.DBF", "a").section('/', 0, -2);
+    putFile(from + "/B.DBF", "b");
+    const QString to = programPath() + "/To";
+    QDir().mkpath(to);
+    const std::optional<CopyFailure> failed = copyPlainFiles(from, to, [&](const QString& name) {
+        if (name != "B.DBF") return;
+        QFile::remove(from + "/B.DBF");
+        ::mkfifo(QFile::encodeName(from + "/B.DBF").constData(), 0600);
+    });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->file, "B.DBF");
+    EXPECT_EQ(failed->why, "File '" + from + "/B.DBF' is not a plain file and cannot be copied.");
+    EXPECT_EQ(fileContent(to + "/A.DBF"), "a");
+}
+
+TEST_F(ConversionTest, ADamagedTableThatWasNotCopiedIsNamedInTheTarget)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    EXPECT_FALSE(
+        conversion.run(earlier.path(), target(), [&](const QString& work) { putFile(work + "/ITYPES.DBF", "junk"); }));
+    EXPECT_EQ(conversion.failure(),
+              "The conversion stopped: File '" + target() + "/ITYPES.DBF' is not a table, or is damaged.");
+    for (const QString& shown : dialogs.takeShown()) EXPECT_FALSE(shown.contains("/proc/")) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
 }
 
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
