@@ -7,6 +7,7 @@
 #include "books/upkeep/conversion/converted_figures.h"
 #include "books/upkeep/conversion/earlier_upgrade.h"
 #include "books/upkeep/conversion/folder_moves.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/install.h"
