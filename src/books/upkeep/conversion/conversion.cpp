@@ -2,12 +2,12 @@
 
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
-#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/conversion_steps.h"
 #include "books/upkeep/conversion/converted_figures.h"
 #include "books/upkeep/conversion/earlier_upgrade.h"
 #include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/install.h"
@@ -105,27 +105,18 @@ std::optional<FileIdentity> identityAt(const QString& path)
 }
 
 /// Why books may not be put in the held target, judged by what its folders are, whatever their paths say now: the
-/// program's own folder, the data directory in use unless its own books are converted, or one of its archive folders
-/// or a folder beneath one.
+/// data directory in use unless its own books are converted, or a folder that no copy of the books may take (the
+/// program's own, an archive folder or one beneath it).
 QString refusalOfHeld(const Workplace& folders, const QString& source, const HeldTarget& target)
 {
-    const std::vector<FileIdentity> lineage = target.folder ? target.folder->lineage() : target.parent.lineage();
-    if (target.folder && identityAt(folders.cProgramDirectory) == lineage.front())
-        return "You cannot convert the data into the same directory that your programs are installed.";
-    if (folders.cDataDirectory.isEmpty()) return {};
     if (const std::optional<FileIdentity> books = identityAt(folders.cDataDirectory);
-        target.folder && books == lineage.front() && identityAt(source) != books)
+        target.folder && books && books == target.folder->identity() && identityAt(source) != books)
         return "The new data directory cannot be the current data directory.  Please enter another.";
-    for (const char* name :
-         {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder, AutoBackup::runFolder}) {
-        const QString archive = pathIn(folders.cDataDirectory, name);
-        if (const std::optional<FileIdentity> identity = identityAt(archive);
-            identity && std::find(lineage.begin(), lineage.end(), *identity) != lineage.end())
-            return QString("You cannot convert the data into %1: the folder %2 holds the backups of your data files, "
-                           "which a restore needs as they are.  Please choose another directory.")
-                .arg(QDir::toNativeSeparators(target.path()), QDir::toNativeSeparators(QDir::cleanPath(archive)));
-    }
-    return {};
+    constexpr char making[] = "convert the data into";
+    const std::optional<QString> refusal =
+        target.folder ? refusalOfFolderTarget(folders, *target.folder, target.path(), making)
+                      : refusalOfFolderTarget(folders, target.parent, target.path(), making, target.name);
+    return refusal.value_or(QString());
 }
 
 bool markUnfinished(const HeldFolder& work)

@@ -46,12 +46,12 @@ std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const QSt
 }
 
 std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const HeldFolder& held, const QString& folder,
-                                             const QString& making)
+                                             const QString& making, const QString& name)
 {
     if (nameHoldsControlCharacter(folder))
         return QString("You cannot %1 %2: its name holds a control character and cannot be used.")
             .arg(making, shown(folder));
-    return refusalOfPlace(folders, Place::of(held), folder, making);
+    return refusalOfPlace(folders, Place::of(held, name), folder, making);
 }
 
 }  // namespace talvo

@@ -23,7 +23,8 @@ std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const QSt
 
 /// The same for the folder held open where the copy is made, judged by what it is, by its device and file number and
 /// those of the folders above it: a copy made there goes where it was judged. `folder` is the name that the user gave.
+/// With `name`, for the folder of that name yet to be made in the held one.
 std::optional<QString> refusalOfFolderTarget(const Workplace& folders, const HeldFolder& held, const QString& folder,
-                                             const QString& making);
+                                             const QString& making, const QString& name = {});
 
 }  // namespace talvo
