@@ -39,11 +39,6 @@ std::optional<SendSteps::Credentials> logIn(WageFiler& client, ReviewedBatch& ba
         }
         SendSteps::Credentials login{given->userId.trimmed(), given->password.trimmed()};
         if (client.isCorrectCredForCompany(batch.payerId(), login.userId, login.password)) return login;
-        if (client.refused()) {
-            dialogs.inform("Incorrect Username/Password for: " + batch.payerName().trimmed() + "\n\n" +
-                           client.failure());
-            continue;
-        }
         if (!client.failure().isEmpty()) {
             if (!client.failureTold()) keepForLater(dialogs, batch, steps, connectionLost + "\n\n" + client.failure());
             return std::nullopt;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr char waiting[] = "Processing your request...";
 /// The HTTP status of a service that is down for now: its fault is no refusal of the request.
-constexpr int serviceUnavailable = 503;
 const QString connectionError1 = "Connection Error - 1\n\nA connection cannot be established or has been lost.  "
                                  "Please try again.\n\nPlease verify that you are able to connect to the Internet";
 
@@ -205,7 +204,6 @@ bool WageFiler::soapInit()
     wasError_ = true;
     failure_.clear();
     failureTold_ = false;
-    refused_ = false;
     if (const std::optional<Obstacle> why = obstacle()) {
         if (why->heading.isEmpty()) {
             failure_ = "The request was stopped before the service answered.";
@@ -237,7 +235,6 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
 {
     failure_.clear();
     failureTold_ = false;
-    refused_ = false;
     if (!soap_) throw Error("The e-file service has not been set up.");
     pugi::xml_document reply;
     try {
@@ -249,7 +246,6 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
         const QString words = shownFaultText(fault.faultText());
         failure_ = words.isEmpty() ? QString("The service refused %1 and gave no reason.").arg(operation)
                                    : QString("The service refused %1:\n%2").arg(operation, words);
-        refused_ = fault.status() != serviceUnavailable;
         throw;
     } catch (const Error& error) {
         failure_ = error.message();

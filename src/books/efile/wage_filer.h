@@ -69,9 +69,6 @@ public:
     /// Why the last call could not reach the service, read its answer, or was refused by it, with the service's own
     /// words of a refusal on a line of their own; empty when it answered.
     const QString& failure() const { return failure_; }
-    /// Whether the service itself refused the last call, as it refuses a wrong password: a fault that does not say
-    /// the service is down for now.
-    bool refused() const { return refused_; }
     /// Whether that has been said already, as `soapInit` says it.
     bool failureTold() const { return failureTold_; }
 
@@ -163,7 +160,6 @@ private:
     bool wasError_ = false;
     QString failure_;
     bool failureTold_ = false;
-    bool refused_ = false;
     ReplyTable reply_;
     ReplyTable payerList_;
     QString statusCode_;

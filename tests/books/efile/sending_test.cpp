@@ -468,31 +468,26 @@ TEST_F(EFileTest, TheServicesWordsOfAFaultAreShownPlainWholeAndBounded)
     servers.answerWith("AccountSetup", "1");
     EXPECT_EQ(client.accountSetup(client.accountRequest()), 1);
     EXPECT_TRUE(client.failure().isEmpty());
-    EXPECT_FALSE(client.refused());
 }
 
-TEST_F(EFileTest, AWrongLoginIsAskedAgainWithTheServicesWordsAndAServiceDownKeepsTheBatch)
+TEST_F(EFileTest, AFaultAtTheLoginIsToldInTheServicesWordsAndKeepsTheBatch)
 {
     const QString path = saved({.payees = manyPayees(2)});
-    // Refused as a wrong password: said with the service's words, and the credentials asked again.
-    servers.answer("GetUserAccountData", "Unknown user", "fault", 500);
-    steps.logins = 2;
-    ReviewedBatch batch = review(path);
-    EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Stopped);
-    const QString incorrect = "Incorrect Username/Password for: " + batch.payerName().trimmed() +
-                              "\n\nThe service refused GetUserAccountData:\nUnknown user";
-    EXPECT_THAT(dialogs.takeShown(), testing::ElementsAre(incorrect, incorrect, "No files will be transmitted."));
-    // Down for now: said in the words of a lost reply with the service's, and the batch kept.
-    servers.answer("GetUserAccountData", "Down for maintenance until 6 PM", "fault", 503);
-    steps.logins = -1;
-    EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Stopped);
-    const QStringList shown = dialogs.takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(connectionLost +
-                                    "\n\nThe service refused GetUserAccountData:\nDown for maintenance until 6 PM\n\n"
-                                    "Nothing has been sent, and the batch is kept"))
-        << shown[0].toStdString();
-    EXPECT_FALSE(servers.last("Transmit"));
+    // A fault is no answer to the credentials, whatever its status: a SOAP service sends every fault with 500, "down
+    // for maintenance" too, so it is never taken for a wrong password.
+    for (const int status : {500, 503, 200}) {
+        servers.answer("GetUserAccountData", "Down for maintenance until 6 PM", "fault", status);
+        steps.logins = 3;
+        ReviewedBatch batch = review(path);
+        EXPECT_EQ(sendBatch(client, batch, steps), SendOutcome::Stopped);
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_EQ(shown.size(), 1) << status;
+        EXPECT_TRUE(shown[0].startsWith(connectionLost +
+                                        "\n\nThe service refused GetUserAccountData:\nDown for maintenance until 6 "
+                                        "PM\n\nNothing has been sent, and the batch is kept"))
+            << shown[0].toStdString();
+        EXPECT_FALSE(servers.last("Transmit"));
+    }
 }
 
 TEST_F(EFileTest, AnUnreachableServiceIsNamedAndTheBatchKept)
