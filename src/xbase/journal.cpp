@@ -3,10 +3,13 @@
 #include "base/paths.h"
 #include "xbase/bytes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <ranges>
+
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -76,6 +79,16 @@ struct Steps {
         if (!isPlainFileName(name)) throw Unusable{QString("it names a file outside the folder (%1)").arg(name)};
         return folder + '/' + name;
     }
+    /// A file whose bytes the way back puts back: a plain file of the folder, or none. A link there, or a pipe or a
+    /// device, is none of the folder's files, and writing through it would change a file elsewhere.
+    QString file()
+    {
+        const QString found = path();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(found).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+            throw Unusable{QString("it names %1, which is a link or no plain file").arg(found.section('/', -1))};
+        return found;
+    }
     Step step()
     {
         const auto step = static_cast<Step>(take(1).front());
@@ -93,7 +106,7 @@ void check(std::string_view wayBack, const QString& journalPath, const QString& 
                 steps.path();
                 steps.path();
             } else {
-                steps.path();
+                steps.file();
                 steps.number();
                 for (qint64 runs = steps.number(); runs > 0; --runs) steps.number(), steps.bytes();
             }
@@ -110,9 +123,9 @@ void check(std::string_view wayBack, const QString& journalPath, const QString& 
 
 void restoreFile(Steps& steps)
 {
-    const QString path = steps.path();
-    std::optional<File> file;
-    if (QFileInfo::exists(path)) file = File::open(path);
+    const QString path = steps.file();
+    // Never through a link laid at the name since the way back was checked.
+    std::optional<File> file = File::openPlain(path, "a file that a commit wrote must be a file of the folder");
     // Shortening comes first: it frees the room that a full disk may need for the rest.
     const Offset size = steps.number();
     if (file) file->truncate(size);

@@ -282,10 +282,20 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     name(cutShort, "ITEM.DBF");
     std::string unknown = "X";
     name(unknown, "ITEM.DBF");
+    // A file of the folder whose name a link took since, to a file elsewhere that the way back would write.
+    const QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("precious.txt");
+    writeFile(victim, "precious");
+    ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
+    std::string linked = "F";
+    name(linked, "LINKED.DBF");
+    appendLittleEndian<qint64>(linked, 4), appendLittleEndian<qint64>(linked, 1);
+    appendLittleEndian<qint64>(linked, 0), name(linked, "EVIL");
     const std::vector<std::pair<std::string, std::string>> journals{
         {outside, "names a file outside the folder (../ITEM.DBF)"},
         {cutShort, "is cut short"},
         {unknown, "holds a step that is not known"},
+        {linked, "names LINKED.DBF, which is a link or no plain file"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
     for (const auto& [body, words] : journals) {
@@ -309,6 +319,7 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         EXPECT_FALSE(books.journalProblem());
         EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
         EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
+        EXPECT_EQ(bytesOf(victim), "precious");
     }
 }
 
