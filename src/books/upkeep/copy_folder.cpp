@@ -1,12 +1,11 @@
 #include "books/upkeep/copy_folder.h"
 
 #include "base/paths.h"
-#include "books/upkeep/backup/auto_backup.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/workplace.h"
-#include "books/upkeep/gate/places.h"
-#include "books/upkeep/gate/file_targets.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -50,18 +49,8 @@ std::optional<QString> CopyFolder::refusal(const Workplace& folders, const QStri
                                            const QStringList& names) const
 {
     if (isBooks(folders)) return sameAsBooks;
-    if (identityAt(folders.cProgramDirectory) == held_.identity())
-        return refusalOfFolderTarget(folders, folders.cProgramDirectory, making);
-    if (!folders.cDataDirectory.isEmpty()) {
-        const std::vector<FileIdentity> lineage = held_.lineage();
-        for (const char* name : {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder,
-                                 AutoBackup::runFolder}) {
-            const QString archive = pathIn(folders.cDataDirectory, name);
-            const std::optional<FileIdentity> kept = identityAt(archive);
-            if (kept && std::ranges::find(lineage, *kept) != lineage.end())
-                return refusalOfFolderTarget(folders, archive, making);
-        }
-    }
+    // The program directory, and the folders whose files the books or the program keep, by what the held folder is.
+    if (std::optional<QString> refusal = refusalOfFolderTarget(folders, held_, given_, making)) return refusal;
     for (const QString& name : names) {
         const QString found = held_.spelled(name);
         if (held_.kindOf(found) == EntryKind::Folder)

@@ -239,6 +239,33 @@ TEST_F(SwappedTargets, ASwapBetweenTheCheckAndTheRunIsRefusedInWordsAndChangesNo
         }
 }
 
+TEST_F(SwappedTargets, ASwapToAFolderWhoseFilesTheBooksOrTheProgramKeepIsRefusedInWordsAndChangesNothing)
+{
+    int run = 0;
+    for (const QString& kept :
+         {dataPath() + "/SCANS", dataPath() + "/NOTES", programPath() + "/Reports", programPath() + "/guide"}) {
+        ASSERT_TRUE(QDir().mkpath(kept));
+        QFile file(kept + "/kept.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        const QStringList program = everythingIn(programPath());
+        for (const Tool& tool : tools()) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + kept.toStdString());
+            const QString base = QDir(other.path()).filePath(QString("kept%1").arg(run++));
+            ASSERT_TRUE(QDir().mkpath(base + "/target"));
+            ASSERT_TRUE(QFile::link(kept, base + "/link"));
+            ASSERT_EQ(refusalOfFolderTarget(workplace, base + "/target/", "make a backup to"), std::nullopt);
+            ASSERT_TRUE(exchange(base + "/target", base + "/link"));
+            bool made = true;
+            const QString says = said(tool, base + "/target/", &made);
+            EXPECT_FALSE(made);
+            EXPECT_THAT(says.toStdString(), HasSubstr("holds files that the books or the program keep"));
+            expectUntouched(program, says);
+        }
+    }
+}
+
 TEST_F(SwappedTargets, ASwapByAThreadDuringTheRunLeadsNoFileOfTheRunIntoTheBooksOrTheProgram)
 {
     const QStringList program = everythingIn(programPath());
