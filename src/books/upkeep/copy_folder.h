@@ -32,6 +32,11 @@ public:
     std::optional<QString> refusal(const Workplace& folders, const QString& making, const QString& sameAsBooks,
                                    const QStringList& names) const;
 
+    /// Why the lock file that lies in it may not serve the tables there, or none: it is a file that the books or the
+    /// program keep (an archive's table, a scan, a layout) under another name, which the commit journal would write
+    /// over.
+    std::optional<QString> refusalOfLockFile(const Workplace& folders) const;
+
     const HeldFolder& held() const { return held_; }
     /// The folder as the user gave it, for messages.
     const QString& given() const { return given_; }

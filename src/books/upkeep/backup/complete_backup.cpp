@@ -6,10 +6,10 @@
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/copy_folder.h"
 #include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 #include "xbase/open_table.h"
-#include "books/upkeep/gate/places.h"
 
 #include <QDirIterator>
 #include <QLocale>
@@ -173,7 +173,9 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder)
                                 .arg(restoring ? "restore" : "create");
     const QString nothingCopied = restoring ? "No files have been restored" : "No files have been backed up!";
     if (restoring) {
-        if (const std::optional<QString> refusal = refusalOfBackupFiles(source, destination)) {
+        std::optional<QString> refusal = folder.refusalOfLockFile(session_.workplace());
+        if (!refusal) refusal = refusalOfBackupFiles(source, destination);
+        if (refusal) {
             session_.dialogs().warn(folder.told(stopped + *refusal + '\n' + nothingCopied));
             return false;
         }
