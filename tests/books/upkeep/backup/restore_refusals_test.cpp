@@ -1,5 +1,6 @@
 #include "base/paths.h"
 #include "books/upkeep/backup/complete_backup.h"
+#include "catalogue/cust.h"
 #include "catalogue/ldesc.h"
 
 #include "support/full_disk.h"
@@ -72,6 +73,31 @@ TEST_F(RestoreRefusals, ANoteThatIsAPipeOrADeviceOrHugeIsANoteNotFound)
     QFile::remove(pathIn(dataPath(), "BAKUPDIR.TXT"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pathIn(dataPath(), "BAKUPDIR.TXT")).constData(), 0600), 0);
     EXPECT_EQ(CompleteBackup(session).lastFolder(), "");
+}
+
+// A table that is no plain file would be passed over, and the books restored without it, mixed with today's.
+TEST_F(RestoreRefusals, ATableThatIsAPipeOrAFolderIsRefusedInWordsAndTheBooksKept)
+{
+    addOwner("NEW");
+    session.closeTables();
+    const std::size_t owners = rows(cust::table).size();
+    session.closeTables();
+    const QString table = inBackup("VENDOR.DBF");
+    QFile::remove(table);
+    const std::function<void()> lays[] = {
+        [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(table).constData(), 0600), 0); },
+        [&] { ASSERT_TRUE(QDir().mkpath(table)); },
+    };
+    for (const auto& lay : lays) {
+        lay();
+        EXPECT_THAT(refusal().toStdString(),
+                    HasSubstr(table.toStdString() + " is not a plain file, and a backup's files must be files of their "
+                                                    "own."));
+        EXPECT_EQ(rows(cust::table).size(), owners);
+        session.closeTables();
+        QFile::remove(table);
+        QDir(table).removeRecursively();
+    }
 }
 
 TEST_F(RestoreRefusals, EachRefusalSaysWhatWasFoundOnItsNextLineNamingTheUsersFile)
