@@ -161,6 +161,12 @@ bool CompleteBackup::restoreFrom(const QString& folder)
         session_.dialogs().warn(sameFolderWords);
         return false;
     }
+    // As the form judged the folder that lay at the path when it asked: one laid there since that holds no books (the
+    // program folder, an empty one) would lay its tables among the books, or nothing, told as a restore.
+    if (source.held().kindOf(source.held().spelled("GLMHED.DBF")) != EntryKind::Plain) {
+        session_.dialogs().inform("Restore from directory is invalid");
+        return false;
+    }
     bool restored = false;
     source.run([&] { restored = copyData(Kind::Restore, source); });
     if (!restored) return false;

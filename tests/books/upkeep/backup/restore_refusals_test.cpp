@@ -100,6 +100,34 @@ TEST_F(RestoreRefusals, ATableThatIsAPipeOrAFolderIsRefusedInWordsAndTheBooksKep
     }
 }
 
+// The form judged a backup at the path before it asked; what lies there when the restore begins is judged again, as
+// it is held: the program folder, or an empty folder laid there since, is no backup of the books.
+TEST_F(RestoreRefusals, AFolderSwappedAfterTheQuestionForOneWithoutTheBooksIsRefusedAndTheBooksKept)
+{
+    const auto filesOf = [](const QString& folder) {
+        QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        found.removeAll("TALVO.LCK");
+        return found;
+    };
+    const QTemporaryDir empty;
+    for (const QString& source : {programPath(), empty.path()}) {
+        SCOPED_TRACE(source.toStdString());
+        const QStringList books = filesOf(dataPath());
+        const QStringList program = filesOf(programPath());
+        bool restored = true;
+        try {
+            restored = CompleteBackup(session).restoreFrom(source);
+        } catch (const Error& error) {
+            dialogs.show({error.message()});
+        }
+        session.closeTables();
+        EXPECT_FALSE(restored);
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Restore from directory is invalid"));
+        EXPECT_EQ(filesOf(dataPath()), books);
+        EXPECT_EQ(filesOf(programPath()), program);
+    }
+}
+
 TEST_F(RestoreRefusals, EachRefusalSaysWhatWasFoundOnItsNextLineNamingTheUsersFile)
 {
     const QString books = dataPath();
