@@ -138,6 +138,32 @@ TEST_F(BackupTargets, WhatLiesInTheTargetIsKeptAndAFolderAtATablesNameIsRefusedA
     }
 }
 
+// The names under which a copy stages its tables are the program's own; a pipe or a link left or laid at one in the
+// folder stood in the way of every copy there, told by a table's name that was in order.
+TEST_F(BackupTargets, APipeOrALinkAtAStagingNameIsReplacedAndTheCopyMade)
+{
+    const QByteArray ledger = everythingIn(dataPath()).join('\n').toUtf8();
+    for (const Tool& tool : tools()) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(tool.name) + (pipe ? ", a pipe" : ", a link"));
+            const QString target =
+                QDir(other.path()).filePath(QString("%1-%2").arg(tool.name).arg(pipe)).replace(' ', '_');
+            ASSERT_TRUE(QDir().mkpath(target));
+            const QString staged = target + "/VENDOR.DBF.talvo-new";
+            if (pipe)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(staged).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", staged));
+            bool made = false;
+            const QString says = said(tool, target + "/", &made);
+            EXPECT_TRUE(made) << says.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(target + "/VENDOR.DBF"));
+            EXPECT_THAT(stagedIn(target), testing::IsEmpty());
+            EXPECT_EQ(everythingIn(dataPath()).join('\n').toUtf8(), ledger);
+        }
+    }
+}
+
 TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
 {
     for (const Tool& tool : tools()) {
