@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <map>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -321,6 +322,36 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
         EXPECT_EQ(bytesOf(victim), "precious");
     }
+}
+
+// The lock file is one that anyone who can write in the folder may lay, of any size: a way back is read a piece at a
+// time, so that a huge one is never held in memory whole.
+TEST_F(Safety, AHugeWayBackIsReadAPieceAtATime)
+{
+    items(3);
+    const QString lockFile = file("TALVO.LCK");
+    constexpr qint64 size = qint64{5} << 28;
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, size - 512);
+    appendLittleEndian<quint64>(header, 12345);
+    writeFile(lockFile, QByteArray::fromStdString(header).leftJustified(512, '\0'));
+    ASSERT_TRUE(QFile(lockFile).resize(size));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Far less memory than the way back would take.
+        const rlimit limit{qint64{1} << 30, qint64{1} << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            _exit(idsOf(Directory(folder.path()).open("ITEM")) == std::vector{1, 2, 3} ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
