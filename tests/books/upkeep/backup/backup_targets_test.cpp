@@ -164,6 +164,51 @@ TEST_F(BackupTargets, APipeOrALinkAtAStagingNameIsReplacedAndTheCopyMade)
     }
 }
 
+/// Lays a link to `aim` at the invoice counter of the folder as soon as a commit has put it in place, as another who
+/// writes in the folder can.
+class LinkLaidAtTheCounter : public Disk {
+public:
+    explicit LinkLaidAtTheCounter(QString aim) : aim_(std::move(aim)) { use(this); }
+    LinkLaidAtTheCounter(const LinkLaidAtTheCounter&) = delete;
+    ~LinkLaidAtTheCounter() override { use(nullptr); }
+
+    int rename(const QString& from, const QString& to) override
+    {
+        const int done = Disk::rename(from, to);
+        if (done == 0 && !laid_ && to.endsWith("/INVNUM.DBF")) {
+            laid_ = true;
+            QFile::remove(to);
+            EXPECT_TRUE(QFile::link(aim_, to));
+        }
+        return done;
+    }
+
+private:
+    QString aim_;
+    bool laid_ = false;
+};
+
+TEST_F(BackupTargets, ANewDataDirectoryStartsItsInvoiceCounterInItsOwnFolderThroughALinkLaidThere)
+{
+    const QString counter = dataPath() + "/INVNUM.DBF";
+    ASSERT_TRUE(QFileInfo::exists(counter));
+    QFile books(counter);
+    ASSERT_TRUE(books.open(QIODevice::ReadOnly));
+    const QByteArray before = books.readAll();
+    books.close();
+    const QString target = other.filePath("fresh");
+    ASSERT_TRUE(QDir().mkpath(target));
+    {
+        const LinkLaidAtTheCounter link(counter);
+        EXPECT_TRUE(copyMasterFiles(session, target + "/", [](const QString&) {}));
+    }
+    session.closeTables();
+    ASSERT_TRUE(books.open(QIODevice::ReadOnly));
+    EXPECT_EQ(books.readAll(), before);
+    EXPECT_FALSE(QFileInfo(target + "/INVNUM.DBF").isSymLink());
+    EXPECT_EQ(Directory(target).open("INVNUM").count(), 1);
+}
+
 TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
 {
     for (const Tool& tool : tools()) {
