@@ -31,10 +31,10 @@ inline std::string_view viewOf(const QByteArray& bytes)
     return {bytes.constData(), static_cast<size_t>(bytes.size())};
 }
 
-/// 64-bit FNV-1a, which is the same on every workstation.
-inline quint64 checksumOf(std::string_view bytes)
+/// 64-bit FNV-1a, which is the same on every workstation. Bytes taken a part at a time give the checksum of the whole
+/// when each part goes on from the sum of those before it.
+inline quint64 checksumOf(std::string_view bytes, quint64 sum = 14695981039346656037ULL)
 {
-    quint64 sum = 14695981039346656037ULL;
     for (const char *at = bytes.data(), *end = at + bytes.size(); at != end; ++at)
         sum = (sum ^ static_cast<unsigned char>(*at)) * 1099511628211ULL;
     return sum;

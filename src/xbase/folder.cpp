@@ -335,7 +335,14 @@ void Folder::endTransaction() noexcept
 File Folder::stage(const QString& fileName)
 {
     recover();
-    File file = File::create(path_ + '/' + fileName + stagedSuffix);
+    const QString path = path_ + '/' + fileName + stagedSuffix;
+    // The name is the program's own: a link or a pipe left or laid there is nobody's file, and would stand in the way
+    // of every commit of the table, so it is removed, never written through. A folder there is left as it is.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode))
+        removeFile(path);
+    File file = File::create(path);
     file.truncate(0);
     return file;
 }

@@ -3,10 +3,13 @@
 #include "base/paths.h"
 #include "xbase/bytes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <ranges>
+
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -55,45 +58,111 @@ struct Unusable {
     QString reason;
 };
 
-/// Takes the body apart.
-struct Steps {
-    std::string_view rest;
-    const QString& journalPath;
-    const QString& folder;
+/// The way back is read from the lock file a piece at a time, never whole: the file is one that anyone who can write
+/// in the folder may lay, of any size.
+constexpr Offset pieceSize = 1 << 20;
+/// Longer than any name of a file.
+constexpr qint64 longestName = 4096;
 
-    std::string_view take(qint64 length)
+/// The checksum of `length` bytes of `file` from `from` on.
+quint64 checksumIn(const File& file, Offset from, Offset length)
+{
+    quint64 sum = checksumOf({});
+    std::string piece;
+    for (Offset done = 0; done < length;) {
+        piece.resize(std::min(pieceSize, length - done));
+        file.read(from + done, piece);
+        sum = checksumOf(piece, sum);
+        done += std::ssize(piece);
+    }
+    return sum;
+}
+
+/// Copies `length` bytes of `from` at `offset` into `to` at `at`.
+void copyBytes(const File& from, Offset offset, Offset length, File& to, Offset at)
+{
+    std::string piece;
+    for (Offset done = 0; done < length;) {
+        piece.resize(std::min(pieceSize, length - done));
+        from.read(offset + done, piece);
+        to.write(at + done, piece);
+        done += std::ssize(piece);
+    }
+}
+
+/// Takes the body apart, as it lies in the journal from `at` to `end`.
+struct Steps {
+    const File& journal;
+    Offset at;
+    Offset end;
+    const QString& folder;
+    std::string buffer = {};
+    Offset buffered = 0;  // Where the buffer begins in the journal.
+
+    bool done() const { return at >= end; }
+    /// Where `length` bytes begin in the journal.
+    Offset take(qint64 length)
     {
-        if (length < 0 || length > std::ssize(rest)) throw Unusable{"it is cut short"};
-        const std::string_view taken = rest.substr(0, length);
-        rest.remove_prefix(length);
+        if (length < 0 || length > end - at) throw Unusable{"it is cut short"};
+        const Offset taken = at;
+        at += length;
         return taken;
     }
-    qint64 number() { return qFromLittleEndian<qint64>(take(sizeof(qint64)).data()); }
-    std::string_view bytes() { return take(number()); }
+    /// A few bytes, through a buffer, since a way back is mostly small parts.
+    std::string read(qint64 length)
+    {
+        const Offset from = take(length);
+        if (from < buffered || from + length > buffered + std::ssize(buffer)) {
+            buffered = from;
+            buffer.resize(std::max<Offset>(length, std::min(pieceSize, end - from)));
+            journal.read(buffered, buffer);
+        }
+        return buffer.substr(from - buffered, length);
+    }
+    qint64 number() { return qFromLittleEndian<qint64>(read(sizeof(qint64)).data()); }
+    /// Where the bytes of a run lie in the journal, and how many they are.
+    std::pair<Offset, qint64> bytes()
+    {
+        const qint64 length = number();
+        return {take(length), length};
+    }
     QString path()
     {
-        const QString name = QString::fromUtf8(bytes());
+        const qint64 length = number();
+        if (length < 0 || length > end - at) throw Unusable{"it is cut short"};
+        if (length > longestName) throw Unusable{"it holds a name longer than any file's"};
+        const QString name = QString::fromUtf8(read(length));
         if (!isPlainFileName(name)) throw Unusable{QString("it names a file outside the folder (%1)").arg(name)};
         return folder + '/' + name;
     }
+    /// A file whose bytes the way back puts back: a plain file of the folder, or none. A link there, or a pipe or a
+    /// device, is none of the folder's files, and writing through it would change a file elsewhere.
+    QString file()
+    {
+        const QString found = path();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(found).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+            throw Unusable{QString("it names %1, which is a link or no plain file").arg(found.section('/', -1))};
+        return found;
+    }
     Step step()
     {
-        const auto step = static_cast<Step>(take(1).front());
+        const auto step = static_cast<Step>(read(1).front());
         if (step != Step::RestoreFile && step != Step::RenameBack) throw Unusable{"it holds a step that is not known"};
         return step;
     }
 };
 
 /// Reads the way back through without touching a file, so that one which cannot be taken whole is not begun.
-void check(std::string_view wayBack, const QString& journalPath, const QString& folder)
+void check(const File& journal, Offset length, const QString& folder)
 {
     try {
-        for (Steps steps{wayBack, journalPath, folder}; !steps.rest.empty();) {
+        for (Steps steps{journal, bodyStart, bodyStart + length, folder}; !steps.done();) {
             if (steps.step() == Step::RenameBack) {
                 steps.path();
                 steps.path();
             } else {
-                steps.path();
+                steps.file();
                 steps.number();
                 for (qint64 runs = steps.number(); runs > 0; --runs) steps.number(), steps.bytes();
             }
@@ -104,22 +173,22 @@ void check(std::string_view wayBack, const QString& journalPath, const QString& 
                                  "changed by it, so the books are as that commit left them, possibly half written. "
                                  "Restore the books from the backup made before it to have them as they were; or use "
                                  "Tools, Index, which sets the journal aside as %3 and rebuilds every index.")
-                             .arg(journalPath, unusable.reason, QString(Journal::setAsideName)));
+                             .arg(journal.path(), unusable.reason, QString(Journal::setAsideName)));
     }
 }
 
 void restoreFile(Steps& steps)
 {
-    const QString path = steps.path();
-    std::optional<File> file;
-    if (QFileInfo::exists(path)) file = File::open(path);
+    const QString path = steps.file();
+    // Never through a link laid at the name since the way back was checked.
+    std::optional<File> file = File::openPlain(path, "a file that a commit wrote must be a file of the folder");
     // Shortening comes first: it frees the room that a full disk may need for the rest.
     const Offset size = steps.number();
     if (file) file->truncate(size);
     for (qint64 runs = steps.number(); runs > 0; --runs) {
         const Offset offset = steps.number();
-        const std::string_view bytes = steps.bytes();
-        if (file) file->write(offset, bytes);
+        const auto [from, length] = steps.bytes();
+        if (file) copyBytes(steps.journal, from, length, *file, offset);
     }
     if (file) file->sync();
 }
@@ -183,11 +252,9 @@ void Journal::recover()
     const Header found = header();
     if (found.length == 0) return;
     // A way back that is not all there was still being written, so no file has been touched.
-    if (found.length > 0 && found.length <= file_.version().size - bodyStart) {
-        std::string wayBack(found.length, '\0');
-        file_.read(bodyStart, wayBack);
-        if (checksumOf(wayBack) == found.checksum) undo(wayBack);
-    }
+    if (found.length > 0 && found.length <= file_.version().size - bodyStart &&
+        checksumIn(file_, bodyStart, found.length) == found.checksum)
+        undo(found.length);
     writeHeader({found.stamp + 1});
     trim();
 }
@@ -195,12 +262,11 @@ void Journal::recover()
 std::optional<QString> Journal::problem() const
 {
     const Header found = header();
-    if (found.length <= 0 || found.length > file_.version().size - bodyStart) return std::nullopt;
-    std::string wayBack(found.length, '\0');
-    file_.read(bodyStart, wayBack);
-    if (checksumOf(wayBack) != found.checksum) return std::nullopt;
+    if (found.length <= 0 || found.length > file_.version().size - bodyStart ||
+        checksumIn(file_, bodyStart, found.length) != found.checksum)
+        return std::nullopt;
     try {
-        check(wayBack, file_.path(), folder_);
+        check(file_, found.length, folder_);
     } catch (const TableError& failure) {
         return failure.message();
     }
@@ -211,20 +277,19 @@ void Journal::setAside()
 {
     const Header found = header();
     if (found.length <= 0) return;
-    std::string wayBack(std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)), '\0');
-    file_.read(bodyStart, wayBack);
     removeFile(folder_ + '/' + setAsideName);
     File kept = File::create(folder_ + '/' + setAsideName);
-    kept.write(0, wayBack);
+    copyBytes(file_, bodyStart, std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)),
+              kept, 0);
     kept.sync();
     writeHeader({found.stamp + 1});
     trim();
 }
 
-void Journal::undo(std::string_view wayBack)
+void Journal::undo(Offset length)
 {
-    check(wayBack, file_.path(), folder_);
-    for (Steps steps{wayBack, file_.path(), folder_}; !steps.rest.empty();) {
+    check(file_, length, folder_);
+    for (Steps steps{file_, bodyStart, bodyStart + length, folder_}; !steps.done();) {
         if (steps.step() == Step::RenameBack)
             renameBack(steps);
         else

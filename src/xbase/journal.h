@@ -38,7 +38,8 @@ public:
 
 private:
     void writeHeader(const Header& header);
-    void undo(std::string_view wayBack);
+    /// Takes the way back of `length` bytes that lies in the file.
+    void undo(Offset length);
     void trim() noexcept;
 
     File& file_;

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <map>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -282,10 +283,20 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     name(cutShort, "ITEM.DBF");
     std::string unknown = "X";
     name(unknown, "ITEM.DBF");
+    // A file of the folder whose name a link took since, to a file elsewhere that the way back would write.
+    const QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("precious.txt");
+    writeFile(victim, "precious");
+    ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
+    std::string linked = "F";
+    name(linked, "LINKED.DBF");
+    appendLittleEndian<qint64>(linked, 4), appendLittleEndian<qint64>(linked, 1);
+    appendLittleEndian<qint64>(linked, 0), name(linked, "EVIL");
     const std::vector<std::pair<std::string, std::string>> journals{
         {outside, "names a file outside the folder (../ITEM.DBF)"},
         {cutShort, "is cut short"},
         {unknown, "holds a step that is not known"},
+        {linked, "names LINKED.DBF, which is a link or no plain file"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
     for (const auto& [body, words] : journals) {
@@ -309,7 +320,38 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         EXPECT_FALSE(books.journalProblem());
         EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
         EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
+        EXPECT_EQ(bytesOf(victim), "precious");
     }
+}
+
+// The lock file is one that anyone who can write in the folder may lay, of any size: a way back is read a piece at a
+// time, so that a huge one is never held in memory whole.
+TEST_F(Safety, AHugeWayBackIsReadAPieceAtATime)
+{
+    items(3);
+    const QString lockFile = file("TALVO.LCK");
+    constexpr qint64 size = qint64{5} << 28;
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, size - 512);
+    appendLittleEndian<quint64>(header, 12345);
+    writeFile(lockFile, QByteArray::fromStdString(header).leftJustified(512, '\0'));
+    ASSERT_TRUE(QFile(lockFile).resize(size));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Far less memory than the way back would take.
+        const rlimit limit{qint64{1} << 30, qint64{1} << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            _exit(idsOf(Directory(folder.path()).open("ITEM")) == std::vector{1, 2, 3} ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

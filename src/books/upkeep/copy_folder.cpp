@@ -1,7 +1,6 @@
 #include "books/upkeep/copy_folder.h"
 
 #include "base/paths.h"
-#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/gate/places.h"
@@ -15,6 +14,8 @@
 
 namespace talvo {
 namespace {
+
+constexpr char lockFileName[] = "TALVO.LCK";
 
 QString givenPath(const QString& folder)
 {
@@ -50,18 +51,9 @@ std::optional<QString> CopyFolder::refusal(const Workplace& folders, const QStri
                                            const QStringList& names) const
 {
     if (isBooks(folders)) return sameAsBooks;
-    if (identityAt(folders.cProgramDirectory) == held_.identity())
-        return refusalOfFolderTarget(folders, folders.cProgramDirectory, making);
-    if (!folders.cDataDirectory.isEmpty()) {
-        const std::vector<FileIdentity> lineage = held_.lineage();
-        for (const char* name : {AutoBackup::automaticFolder, AutoBackup::systemFolder, AutoBackup::restoreFolder,
-                                 AutoBackup::runFolder}) {
-            const QString archive = pathIn(folders.cDataDirectory, name);
-            const std::optional<FileIdentity> kept = identityAt(archive);
-            if (kept && std::ranges::find(lineage, *kept) != lineage.end())
-                return refusalOfFolderTarget(folders, archive, making);
-        }
-    }
+    // The program directory, and the folders whose files the books or the program keep, by what the held folder is.
+    if (std::optional<QString> refusal = refusalOfFolderTarget(folders, held_, given_, making)) return refusal;
+    if (std::optional<QString> refusal = refusalOfLockFile(folders)) return refusal;
     for (const QString& name : names) {
         const QString found = held_.spelled(name);
         if (held_.kindOf(found) == EntryKind::Folder)
@@ -70,6 +62,23 @@ std::optional<QString> CopyFolder::refusal(const Workplace& folders, const QStri
                 .arg(making, QDir::toNativeSeparators(visibly(given_)),
                      QDir::toNativeSeparators(visibly(pathIn(given_, found))));
     }
+    return std::nullopt;
+}
+
+std::optional<QString> CopyFolder::refusalOfLockFile(const Workplace& folders) const
+{
+    const QString name = held_.spelled(lockFileName);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(pathIn(reach(), name)).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_nlink < 2)
+        return std::nullopt;
+    const FileIdentity lock{status.st_dev, status.st_ino};
+    for (const KeptFolder& kept : keptFolders(folders))
+        if (const std::optional<QString> file = kept.keptAs(lock))
+            return QString("File '%1' is another name of '%2', and the lock file of a folder must be a file of its "
+                           "own.")
+                .arg(QDir::toNativeSeparators(visibly(pathIn(given_, name))),
+                     QDir::toNativeSeparators(visibly(QDir(kept.path).filePath(*file))));
     return std::nullopt;
 }
 

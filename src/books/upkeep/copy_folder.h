@@ -26,11 +26,16 @@ public:
     /// Whether it is the data directory itself.
     bool isBooks(const Workplace& folders) const;
     /// Why a copy of the books may not be made in it, or none: the data directory (told in `sameAsBooks`), the
-    /// program directory, or at or beneath one of the data directory's archive folders, as `refusalOfFolderTarget`
-    /// tells them with `making`; or where the copy lays one of `names` a folder lies, which would go with what it
-    /// holds.
+    /// program directory, or at or beneath one of the folders whose files the books or the program keep (the
+    /// archives, the scans and their notes, the layouts, the guide), as `refusalOfFolderTarget` tells them with
+    /// `making`; or where the copy lays one of `names` a folder lies, which would go with what it holds.
     std::optional<QString> refusal(const Workplace& folders, const QString& making, const QString& sameAsBooks,
                                    const QStringList& names) const;
+
+    /// Why the lock file that lies in it may not serve the tables there, or none: it is a file that the books or the
+    /// program keep (an archive's table, a scan, a layout) under another name, which the commit journal would write
+    /// over.
+    std::optional<QString> refusalOfLockFile(const Workplace& folders) const;
 
     const HeldFolder& held() const { return held_; }
     /// The folder as the user gave it, for messages.

@@ -154,9 +154,11 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
         const Directory fresh = target.directory();
         fresh.copy(copies);
         if (books.exists(invnum::table.fileName())) {
-            // The statement update keeps its last invoice number in this one row.
-            Table counter = fresh.open(invnum::table.fileName());
-            counter.append(counter.blank());
+            // The statement update keeps its last invoice number in this one row. The table is written whole in place
+            // of the empty copy, never through a link that another laid at its name once the copy was in place.
+            const Table source = books.open(invnum::table.fileName());
+            fresh.write(invnum::table.fileName(), source.schema(),
+                        [&](const Table::Visitor& add) { add(source.blank()); });
         }
     });
     say("Done!");

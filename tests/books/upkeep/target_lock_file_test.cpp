@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <string_view>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,57 @@ TEST_F(TargetLockFile, ThatIsAnotherNameOfTheLedgerIsRefusedInWordsAndTheLedgerK
     alarm(0);
     said += dialogs.takeShown().join('\n');
     EXPECT_THAT(said.toStdString(), HasSubstr("is no plain file but a pipe or a device"));
+}
+
+TEST_F(TargetLockFile, ThatIsAnotherNameOfAnArchiveAScanOrALayoutIsRefusedForACopyAndARestore)
+{
+    addVendor("100");
+    session.closeTables();
+    const QTemporaryDir backup;
+    ASSERT_TRUE(CompleteBackup(session).backUpTo(backup.path()));
+    session.closeTables();
+    dialogs.takeShown();
+    // Files that the books and the program keep below their folders, each with bytes that a journal would take for a
+    // commit cut off, and write over as it takes it back.
+    const QString kept[] = {dataPath() + "/AutoBack/0715/TRAN.DBF", dataPath() + "/SCANS/deed.pdf",
+                            programPath() + "/Reports/checks.frx"};
+    const std::pair<const char*, std::function<bool(const QString& folder)>> tools[] = {
+        {"a complete backup", [&](const QString& folder) { return CompleteBackup(session).backUpTo(folder); }},
+        {"a new data directory",
+         [&](const QString& folder) { return copyMasterFiles(session, folder + "/", [](const QString&) {}); }},
+        {"a complete restore", [&](const QString& folder) { return CompleteBackup(session).restoreFrom(folder); }},
+    };
+    for (const QString& file : kept) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write(QByteArray(64, '\x7f'));
+        made.close();
+        for (const auto& [tool, make] : tools) {
+            SCOPED_TRACE(tool);
+            const QByteArray before = bytesOf(file);
+            const QTemporaryDir fresh;
+            const QString folder = tool == std::string_view("a complete restore") ? backup.path() : fresh.path();
+            const QString lock = QDir(folder).filePath("TALVO.LCK");
+            QFile::remove(lock);
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(lock).constData()), 0);
+            session.closeTables();
+            dialogs.takeShown();
+            QString said;
+            try {
+                EXPECT_FALSE(make(folder));
+            } catch (const Error& error) {
+                said = error.message();
+            }
+            said += dialogs.takeShown().join('\n');
+            EXPECT_THAT(said.toStdString(), HasSubstr("File '" + lock.toStdString() + "' is another name of"));
+            EXPECT_EQ(bytesOf(file), before);
+            QFile::remove(lock);
+        }
+    }
+    session.closeTables();
+    EXPECT_EQ(rows(vendor::table).size(), 1);
 }
 
 }  // namespace

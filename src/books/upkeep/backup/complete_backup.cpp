@@ -67,7 +67,8 @@ QStringList namesOfBackup(const QStringList& files)
 /// Why the files of the backup in `folder` may not be restored into `books`, found before any of them is opened, which
 /// would lay a lock file there: a table, memo or index that is a link, or another name of a file of the books, which
 /// the restore would copy over itself, and so the folder's lock file, which a read of its tables opens and may write;
-/// or two tables whose names differ in letter case only, either of which could be taken for the table.
+/// or two tables whose names differ in letter case only, either of which could be taken for the table; or a folder, a
+/// pipe or a device at a table's name.
 std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString& books)
 {
     // The books' own files, and those of their archives, whose backups a restore needs as they are.
@@ -79,13 +80,18 @@ std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString
              files.hasNext();)
             kept << files.nextFileInfo();
     std::map<QString, QString> byCapitals;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    // Folders too, and whatever else lies at a table's name: the restore would pass it over, and leave today's table
+    // among the backup's.
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
         if (!isTableFile(entry.fileName()) && entry.fileName().compare(lockFileName, Qt::CaseInsensitive) != 0)
             continue;
         const QString shown = QDir::toNativeSeparators(visibly(entry.filePath()));
         if (entry.isSymLink())
             return QString("%1 is a link to %2, and a backup's files must be files of their own.")
                 .arg(shown, QDir::toNativeSeparators(visibly(entry.symLinkTarget())));
+        if (!entry.isFile())
+            return QString("%1 is not a plain file, and a backup's files must be files of their own.").arg(shown);
         struct stat status {};
         if (::stat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 && status.st_nlink > 1)
             for (const QFileInfo& file : kept)
@@ -155,6 +161,12 @@ bool CompleteBackup::restoreFrom(const QString& folder)
         session_.dialogs().warn(sameFolderWords);
         return false;
     }
+    // As the form judged the folder that lay at the path when it asked: one laid there since that holds no books (the
+    // program folder, an empty one) would lay its tables among the books, or nothing, told as a restore.
+    if (source.held().kindOf(source.held().spelled("GLMHED.DBF")) != EntryKind::Plain) {
+        session_.dialogs().inform("Restore from directory is invalid");
+        return false;
+    }
     bool restored = false;
     source.run([&] { restored = copyData(Kind::Restore, source); });
     if (!restored) return false;
@@ -173,7 +185,9 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder)
                                 .arg(restoring ? "restore" : "create");
     const QString nothingCopied = restoring ? "No files have been restored" : "No files have been backed up!";
     if (restoring) {
-        if (const std::optional<QString> refusal = refusalOfBackupFiles(source, destination)) {
+        std::optional<QString> refusal = folder.refusalOfLockFile(session_.workplace());
+        if (!refusal) refusal = refusalOfBackupFiles(source, destination);
+        if (refusal) {
             session_.dialogs().warn(folder.told(stopped + *refusal + '\n' + nothingCopied));
             return false;
         }

@@ -180,7 +180,7 @@ std::optional<QString> KeptFolder::keptAs(const FileIdentity& identity) const
     const auto depth = whole() ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags;
     for (QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::System, depth); files.hasNext();) {
         const QString file = files.next();
-        if (identityAt(file) == identity && keeps(files.fileName(), true)) return files.fileName();
+        if (identityAt(file) == identity && keeps(files.fileName(), true)) return QDir(path).relativeFilePath(file);
     }
     return std::nullopt;
 }

@@ -64,7 +64,8 @@ struct KeptFolder {
     bool keeps(const QString& name, bool present) const;
     /// Whether `name` in it is one of the program's own files.
     bool keepsForTheProgram(const QString& name) const;
-    /// The name of the kept file in it that is the file `identity` under another name (a hard link); none when none is.
+    /// The path in it of the kept file that is the file `identity` under another name (a hard link), its name where it
+    /// lies in the folder itself; none when none is.
     std::optional<QString> keptAs(const FileIdentity& identity) const;
 };
 

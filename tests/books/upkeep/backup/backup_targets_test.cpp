@@ -138,6 +138,77 @@ TEST_F(BackupTargets, WhatLiesInTheTargetIsKeptAndAFolderAtATablesNameIsRefusedA
     }
 }
 
+// The names under which a copy stages its tables are the program's own; a pipe or a link left or laid at one in the
+// folder stood in the way of every copy there, told by a table's name that was in order.
+TEST_F(BackupTargets, APipeOrALinkAtAStagingNameIsReplacedAndTheCopyMade)
+{
+    const QByteArray ledger = everythingIn(dataPath()).join('\n').toUtf8();
+    for (const Tool& tool : tools()) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(tool.name) + (pipe ? ", a pipe" : ", a link"));
+            const QString target =
+                QDir(other.path()).filePath(QString("%1-%2").arg(tool.name).arg(pipe)).replace(' ', '_');
+            ASSERT_TRUE(QDir().mkpath(target));
+            const QString staged = target + "/VENDOR.DBF.talvo-new";
+            if (pipe)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(staged).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile::link(dataPath() + "/TRAN.DBF", staged));
+            bool made = false;
+            const QString says = said(tool, target + "/", &made);
+            EXPECT_TRUE(made) << says.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(target + "/VENDOR.DBF"));
+            EXPECT_THAT(stagedIn(target), testing::IsEmpty());
+            EXPECT_EQ(everythingIn(dataPath()).join('\n').toUtf8(), ledger);
+        }
+    }
+}
+
+/// Lays a link to `aim` at the invoice counter of the folder as soon as a commit has put it in place, as another who
+/// writes in the folder can.
+class LinkLaidAtTheCounter : public Disk {
+public:
+    explicit LinkLaidAtTheCounter(QString aim) : aim_(std::move(aim)) { use(this); }
+    LinkLaidAtTheCounter(const LinkLaidAtTheCounter&) = delete;
+    ~LinkLaidAtTheCounter() override { use(nullptr); }
+
+    int rename(const QString& from, const QString& to) override
+    {
+        const int done = Disk::rename(from, to);
+        if (done == 0 && !laid_ && to.endsWith("/INVNUM.DBF")) {
+            laid_ = true;
+            QFile::remove(to);
+            EXPECT_TRUE(QFile::link(aim_, to));
+        }
+        return done;
+    }
+
+private:
+    QString aim_;
+    bool laid_ = false;
+};
+
+TEST_F(BackupTargets, ANewDataDirectoryStartsItsInvoiceCounterInItsOwnFolderThroughALinkLaidThere)
+{
+    const QString counter = dataPath() + "/INVNUM.DBF";
+    ASSERT_TRUE(QFileInfo::exists(counter));
+    QFile books(counter);
+    ASSERT_TRUE(books.open(QIODevice::ReadOnly));
+    const QByteArray before = books.readAll();
+    books.close();
+    const QString target = other.filePath("fresh");
+    ASSERT_TRUE(QDir().mkpath(target));
+    {
+        const LinkLaidAtTheCounter link(counter);
+        EXPECT_TRUE(copyMasterFiles(session, target + "/", [](const QString&) {}));
+    }
+    session.closeTables();
+    ASSERT_TRUE(books.open(QIODevice::ReadOnly));
+    EXPECT_EQ(books.readAll(), before);
+    EXPECT_FALSE(QFileInfo(target + "/INVNUM.DBF").isSymLink());
+    EXPECT_EQ(Directory(target).open("INVNUM").count(), 1);
+}
+
 TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
 {
     for (const Tool& tool : tools()) {
@@ -237,6 +308,33 @@ TEST_F(SwappedTargets, ASwapBetweenTheCheckAndTheRunIsRefusedInWordsAndChangesNo
             EXPECT_THAT(says.toStdString(), HasSubstr(expected));
             expectUntouched(program, says);
         }
+}
+
+TEST_F(SwappedTargets, ASwapToAFolderWhoseFilesTheBooksOrTheProgramKeepIsRefusedInWordsAndChangesNothing)
+{
+    int run = 0;
+    for (const QString& kept :
+         {dataPath() + "/SCANS", dataPath() + "/NOTES", programPath() + "/Reports", programPath() + "/guide"}) {
+        ASSERT_TRUE(QDir().mkpath(kept));
+        QFile file(kept + "/kept.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        const QStringList program = everythingIn(programPath());
+        for (const Tool& tool : tools()) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + kept.toStdString());
+            const QString base = QDir(other.path()).filePath(QString("kept%1").arg(run++));
+            ASSERT_TRUE(QDir().mkpath(base + "/target"));
+            ASSERT_TRUE(QFile::link(kept, base + "/link"));
+            ASSERT_EQ(refusalOfFolderTarget(workplace, base + "/target/", "make a backup to"), std::nullopt);
+            ASSERT_TRUE(exchange(base + "/target", base + "/link"));
+            bool made = true;
+            const QString says = said(tool, base + "/target/", &made);
+            EXPECT_FALSE(made);
+            EXPECT_THAT(says.toStdString(), HasSubstr("holds files that the books or the program keep"));
+            expectUntouched(program, says);
+        }
+    }
 }
 
 TEST_F(SwappedTargets, ASwapByAThreadDuringTheRunLeadsNoFileOfTheRunIntoTheBooksOrTheProgram)

@@ -1,5 +1,6 @@
 #include "base/paths.h"
 #include "books/upkeep/backup/complete_backup.h"
+#include "catalogue/cust.h"
 #include "catalogue/ldesc.h"
 
 #include "support/full_disk.h"
@@ -72,6 +73,59 @@ TEST_F(RestoreRefusals, ANoteThatIsAPipeOrADeviceOrHugeIsANoteNotFound)
     QFile::remove(pathIn(dataPath(), "BAKUPDIR.TXT"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pathIn(dataPath(), "BAKUPDIR.TXT")).constData(), 0600), 0);
     EXPECT_EQ(CompleteBackup(session).lastFolder(), "");
+}
+
+// A table that is no plain file would be passed over, and the books restored without it, mixed with today's.
+TEST_F(RestoreRefusals, ATableThatIsAPipeOrAFolderIsRefusedInWordsAndTheBooksKept)
+{
+    addOwner("NEW");
+    session.closeTables();
+    const std::size_t owners = rows(cust::table).size();
+    session.closeTables();
+    const QString table = inBackup("VENDOR.DBF");
+    QFile::remove(table);
+    const std::function<void()> lays[] = {
+        [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(table).constData(), 0600), 0); },
+        [&] { ASSERT_TRUE(QDir().mkpath(table)); },
+    };
+    for (const auto& lay : lays) {
+        lay();
+        EXPECT_THAT(refusal().toStdString(),
+                    HasSubstr(table.toStdString() + " is not a plain file, and a backup's files must be files of their "
+                                                    "own."));
+        EXPECT_EQ(rows(cust::table).size(), owners);
+        session.closeTables();
+        QFile::remove(table);
+        QDir(table).removeRecursively();
+    }
+}
+
+// The form judged a backup at the path before it asked; what lies there when the restore begins is judged again, as
+// it is held: the program folder, or an empty folder laid there since, is no backup of the books.
+TEST_F(RestoreRefusals, AFolderSwappedAfterTheQuestionForOneWithoutTheBooksIsRefusedAndTheBooksKept)
+{
+    const auto filesOf = [](const QString& folder) {
+        QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        found.removeAll("TALVO.LCK");
+        return found;
+    };
+    const QTemporaryDir empty;
+    for (const QString& source : {programPath(), empty.path()}) {
+        SCOPED_TRACE(source.toStdString());
+        const QStringList books = filesOf(dataPath());
+        const QStringList program = filesOf(programPath());
+        bool restored = true;
+        try {
+            restored = CompleteBackup(session).restoreFrom(source);
+        } catch (const Error& error) {
+            dialogs.show({error.message()});
+        }
+        session.closeTables();
+        EXPECT_FALSE(restored);
+        EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr("Restore from directory is invalid"));
+        EXPECT_EQ(filesOf(dataPath()), books);
+        EXPECT_EQ(filesOf(programPath()), program);
+    }
 }
 
 TEST_F(RestoreRefusals, EachRefusalSaysWhatWasFoundOnItsNextLineNamingTheUsersFile)
