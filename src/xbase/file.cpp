@@ -357,11 +357,6 @@ QString HeldFolder::filePath(const QString& name) const
     return path().endsWith('/') ? path() + name : path() + '/' + name;
 }
 
-QString HeldFolder::reach() const
-{
-    return "/proc/self/fd/" + QString::number(descriptor());
-}
-
 FileIdentity HeldFolder::identity() const
 {
     struct stat status {};

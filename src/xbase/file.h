@@ -142,13 +142,11 @@ public:
 
     const QString& path() const { return folder_.path(); }
     /// A path that leads to this very folder for as long as it is held, whatever becomes of the path that led to it:
-    /// the system's own name of the open folder. A call that takes a path works in the held folder through it.
+    /// the system's own name of the open folder. A call that takes a path (a `Directory` of the tables there) works in
+    /// the held folder through it; messages name it by `path`.
     QString heldPath() const;
     /// The path of `name` in it, for messages.
     QString filePath(const QString& name) const;
-    /// A path that leads to this very folder through the descriptor that holds it, whatever is laid at its own path
-    /// meanwhile, for code that is given a path (a `Directory` of the tables there). Good while this object lives.
-    QString reach() const;
     FileIdentity identity() const;
     /// Its own identity, then that of the folder that holds it, and so on up to the root, whatever their names are now.
     std::vector<FileIdentity> lineage() const;

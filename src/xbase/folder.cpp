@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <mutex>
@@ -63,6 +64,14 @@ std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& fi
 }
 
 }  // namespace
+
+QString withoutStagedNames(QString message)
+{
+    static const QRegularExpression staged(
+        QString(R"((\w)(%1|%2)\b)")
+            .arg(QRegularExpression::escape(stagedSuffix), QRegularExpression::escape(asideSuffix)));
+    return message.replace(staged, "\\1");
+}
 
 /// Shuts out all readers.
 class Folder::CommitLock {

@@ -12,6 +12,10 @@ namespace talvo {
 
 class OpenTable;
 
+/// `message` with each file that a commit stages or sets aside named as the file it was to take the place of, since
+/// the user never gave those names.
+QString withoutStagedNames(QString message);
+
 class Folder {
 public:
     using Action = std::function<void()>;

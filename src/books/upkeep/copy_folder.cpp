@@ -6,9 +6,9 @@
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/workplace.h"
+#include "xbase/folder.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -69,7 +69,7 @@ std::optional<QString> CopyFolder::refusalOfLockFile(const Workplace& folders) c
 {
     const QString name = held_.spelled(lockFileName);
     struct stat status {};
-    if (::lstat(QFile::encodeName(pathIn(reach(), name)).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (::lstat(QFile::encodeName(pathIn(heldPath(), name)).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_nlink < 2)
         return std::nullopt;
     const FileIdentity lock{status.st_dev, status.st_ino};
@@ -96,14 +96,8 @@ void CopyFolder::run(const std::function<void()>& work) const
 QString CopyFolder::told(const QString& message) const
 {
     QString shown = message;
-    shown.replace(reach(), given_);
+    shown.replace(heldPath(), given_);
     return withoutStagedNames(shown);
-}
-
-QString withoutStagedNames(QString message)
-{
-    static const QRegularExpression staged(R"(\.talvo-(new|old)\b)");
-    return message.remove(staged);
 }
 
 }  // namespace talvo

@@ -41,8 +41,8 @@ public:
     /// The folder as the user gave it, for messages.
     const QString& given() const { return given_; }
     /// The tables of the held folder. A `Directory` made from this path works in the held folder alone.
-    QString reach() const { return held_.reach(); }
-    Directory directory() const { return Directory(reach()); }
+    QString heldPath() const { return held_.heldPath(); }
+    Directory directory() const { return Directory(heldPath()); }
 
     /// Runs `work`, and throws a failure again in words that name the files as the user knows them: in the folder the
     /// user gave, and under the name that a file staged by a commit was to take.
@@ -53,8 +53,5 @@ private:
     QString given_;
     HeldFolder held_;
 };
-
-/// `message` with each file that a commit stages or sets aside named as the file it was to replace.
-QString withoutStagedNames(QString message);
 
 }  // namespace talvo

@@ -179,8 +179,8 @@ bool CompleteBackup::restoreFrom(const QString& folder)
 bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder)
 {
     const bool restoring = kind == Kind::Restore;
-    const QString source = restoring ? folder.reach() : session_.dataDirectory().path();
-    const QString destination = restoring ? session_.dataDirectory().path() : folder.reach();
+    const QString source = restoring ? folder.heldPath() : session_.dataDirectory().path();
+    const QString destination = restoring ? session_.dataDirectory().path() : folder.heldPath();
     const QString stopped = QString("There was an error while trying to %1 a backup of your data files.\n")
                                 .arg(restoring ? "restore" : "create");
     const QString nothingCopied = restoring ? "No files have been restored" : "No files have been backed up!";

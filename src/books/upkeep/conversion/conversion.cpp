@@ -15,6 +15,7 @@
 #include "data/workplace.h"
 #include "xbase/directory.h"
 #include "xbase/file.h"
+#include "xbase/folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ bool markUnfinished(const HeldFolder& work)
 /// (a damaged row is mended in the books that were copied, not in the copy, which goes).
 QString userWords(QString message, const QString& work, const QString& target, const QString& source = {})
 {
-    message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
+    message = withoutStagedNames(message);
     const QRegularExpression named(QRegularExpression::escape(work) + R"(/([^'"/\s]+))");
     QString shown;
     qsizetype last = 0;

@@ -9,8 +9,7 @@
 #include "catalogue/scanned.h"
 #include "catalogue/wwwdata.h"
 #include "data/session.h"
-
-#include <QRegularExpression>
+#include "xbase/folder.h"
 
 namespace talvo::expansion {
 namespace {
@@ -308,7 +307,7 @@ void reportTableFailure(const Context& context, const QString& table, const Erro
 {
     QString message = error.message();
     if (!context.shownAs.isEmpty()) {
-        message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
+        message = withoutStagedNames(message);
         message.replace(context.directory.path(), context.shownAs);
     }
     context.session.dialogs().show(
