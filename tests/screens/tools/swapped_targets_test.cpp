@@ -1,80 +1,26 @@
 #include "screen_support/screen_test.h"
+#include "support/swapped_folders.h"
 #include "ui/app/task_manager.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
 namespace talvo {
 namespace {
 
-/// Every entry below the program folder, which holds the data folder, with the bytes of each file; the lock files and
-/// the note of the last backup folder, which the backup form writes whatever the outcome, left out.
-QStringList everythingIn(const QString& folder)
-{
-    QStringList found;
-    for (QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                              QDirIterator::Subdirectories);
-         entries.hasNext();) {
-        const QFileInfo entry = entries.nextFileInfo();
-        if (entry.fileName() == "TALVO.LCK" || entry.fileName() == "BAKUPDIR.TXT") continue;
-        QFile file(entry.filePath());
-        const QString what = !entry.isSymLink() && entry.isFile() && file.open(QIODevice::ReadOnly)
-                                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
-                                 : QString("entry");
-        found << entry.filePath() + " " + what;
-    }
-    found.sort();
-    return found;
-}
-
-bool exchange(const QString& at, const QString& link)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(at).constData(), AT_FDCWD, QFile::encodeName(link).constData(),
-                       RENAME_EXCHANGE) == 0;
-}
-
 /// The target of the form, or the folder that holds it, is swapped for a link to the data or the program folder
 /// while the form asks its question, after it has judged the folder.
 class SwappedWhileAsked : public ScreenTest {
 protected:
-    struct Aim {
-        const char* name;
-        QString folder;
-        bool parent;
-    };
-    std::vector<Aim> aims() const
+    std::vector<SwapAim> aims() const { return swapAims(dataPath(), programPath()); }
+    /// The target itself is not made: the form makes it.
+    SwapLayout lay(const SwapAim& aim, int run) const
     {
-        return {{"the target, to the data folder", dataPath(), false},
-                {"the target, to the program folder", programPath(), false},
-                {"its parent, to the data folder", dataPath(), true},
-                {"its parent, to the program folder", programPath(), true}};
+        return laySwap(QDir(other.path()).filePath(QString("run%1").arg(run)), aim, false);
     }
 
-    struct Layout {
-        QString target;
-        QString swapped;
-        QString link;
-    };
-    /// Named so that the swapped link leads the target to the folder aimed at; the target itself is not made.
-    Layout lay(const Aim& aim, int run) const
-    {
-        const QString base = QDir(other.path()).filePath(QString("run%1").arg(run));
-        EXPECT_TRUE(QDir().mkpath(base));
-        if (aim.parent) {
-            EXPECT_TRUE(QDir().mkpath(base + "/parent"));
-            EXPECT_TRUE(QFile::link(QFileInfo(aim.folder).path(), base + "/link"));
-            return {base + "/parent/" + QFileInfo(aim.folder).fileName(), base + "/parent", base + "/link"};
-        }
-        EXPECT_TRUE(QFile::link(aim.folder, base + "/link"));
-        return {base + "/target", base + "/target", base + "/link"};
-    }
-
-    QString refusalFor(const Aim& aim, const char* sameAsBooks) const
+    QString refusalFor(const SwapAim& aim, const char* sameAsBooks) const
     {
         return aim.folder == dataPath() ? sameAsBooks : "the same directory that your programs are installed";
     }
@@ -82,10 +28,7 @@ protected:
     void expectUntouched(const QStringList& before) const
     {
         EXPECT_EQ(everythingIn(programPath()), before);
-        for (const QString& folder : {dataPath(), programPath()})
-            EXPECT_THAT(QDir(folder).entryList({"*.talvo-new", "*.talvo-old", ".talvo-stage-*"},
-                                               QDir::AllEntries | QDir::Hidden | QDir::System),
-                        testing::IsEmpty());
+        for (const QString& folder : {dataPath(), programPath()}) EXPECT_THAT(stagedIn(folder), testing::IsEmpty());
     }
 
     QTemporaryDir other;
@@ -97,9 +40,9 @@ TEST_F(SwappedWhileAsked, TheCompleteBackupJudgesTheFolderAgainAsItBeginsAndRefu
     run([] {});
     const QStringList before = everythingIn(programPath());
     int runs = 0;
-    for (const Aim& aim : aims()) {
+    for (const SwapAim& aim : aims()) {
         SCOPED_TRACE(aim.name);
-        const Layout layout = lay(aim, runs++);
+        const SwapLayout layout = lay(aim, runs++);
         menu("Tools > Backup/Restore > Make a Complete Backup...");
         type("Backup To", layout.target);
         press("OK");
@@ -120,9 +63,9 @@ TEST_F(SwappedWhileAsked, ANewDataDirectoryJudgesTheFolderAgainAsItBeginsAndRefu
     run([] {});
     const QStringList before = everythingIn(programPath());
     int runs = 0;
-    for (const Aim& aim : aims()) {
+    for (const SwapAim& aim : aims()) {
         SCOPED_TRACE(aim.name);
-        const Layout layout = lay(aim, runs++);
+        const SwapLayout layout = lay(aim, runs++);
         ASSERT_TRUE(QDir().mkpath(layout.target));
         run([] { oTaskManager().loadForm("newdirectory", FormType::Modal, {QString("NEW")}); });
         type("New Directory Name", QDir(programPath()).relativeFilePath(layout.target));

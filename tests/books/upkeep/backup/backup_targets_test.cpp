@@ -4,16 +4,13 @@
 #include "books/upkeep/new_directory.h"
 
 #include "support/full_disk.h"
+#include "support/swapped_folders.h"
 #include "support/test_books.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -22,40 +19,6 @@ namespace talvo {
 namespace {
 
 using testing::HasSubstr;
-
-/// Every entry below `folder`, with the bytes of each file and where each link leads; the lock files left out, whose
-/// bytes are the locks of the moment.
-QStringList everythingIn(const QString& folder)
-{
-    QStringList found;
-    for (QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                              QDirIterator::Subdirectories);
-         entries.hasNext();) {
-        const QFileInfo entry = entries.nextFileInfo();
-        if (entry.fileName() == "TALVO.LCK" || entry.fileName() == "BAKUPDIR.TXT") continue;
-        QString what = entry.isSymLink() ? "link to " + entry.symLinkTarget() : entry.isDir() ? "folder" : "other";
-        QFile file(entry.filePath());
-        if (!entry.isSymLink() && entry.isFile() && file.open(QIODevice::ReadOnly))
-            what = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
-        found << entry.filePath() + " " + what;
-    }
-    found.sort();
-    return found;
-}
-
-/// What a run of the table layer stages or sets aside, in the folders that must hold none of it.
-QStringList stagedIn(const QString& folder)
-{
-    return QDir(folder).entryList({"*.talvo-new", "*.talvo-old", ".talvo-stage-*"},
-                                  QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
-/// Swaps the folder at `at` with a link at `link` in one stroke, the link taking its place and back.
-bool exchange(const QString& at, const QString& link)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(at).constData(), AT_FDCWD, QFile::encodeName(link).constData(),
-                       RENAME_EXCHANGE) == 0;
-}
 
 class BackupTargets : public BooksTest {
 protected:
@@ -245,41 +208,10 @@ TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingSt
 /// the form's check and the run, and by a thread during the run.
 class SwappedTargets : public BackupTargets {
 protected:
-    struct Aim {
-        const char* name;
-        QString folder;
-        bool parent;  ///< The folder that holds the target is swapped, not the target.
-    };
-    std::vector<Aim> aims() const
+    std::vector<SwapAim> aims() const { return swapAims(dataPath(), programPath()); }
+    SwapLayout lay(const SwapAim& aim, int run) const
     {
-        return {{"the target, to the data folder", dataPath(), false},
-                {"the target, to the program folder", programPath(), false},
-                {"its parent, to the data folder", dataPath(), true},
-                {"its parent, to the program folder", programPath(), true}};
-    }
-
-    /// A folder of the user's for the tool, and the link that is swapped with it or with its parent; the target is
-    /// named so that the swapped link leads it to the folder aimed at.
-    struct Layout {
-        QString target;
-        QString swapped;
-        QString link;
-    };
-    Layout lay(const Aim& aim, int run) const
-    {
-        const QString base = QDir(other.path()).filePath(QString("run%1").arg(run));
-        Layout layout;
-        EXPECT_TRUE(QDir().mkpath(base));
-        if (aim.parent) {
-            const QString parent = base + "/parent";
-            layout = {parent + '/' + QFileInfo(aim.folder).fileName(), parent, base + "/link"};
-            EXPECT_TRUE(QFile::link(QFileInfo(aim.folder).path(), layout.link));
-        } else {
-            layout = {base + "/target", base + "/target", base + "/link"};
-            EXPECT_TRUE(QFile::link(aim.folder, layout.link));
-        }
-        EXPECT_TRUE(QDir().mkpath(layout.target));
-        return layout;
+        return laySwap(QDir(other.path()).filePath(QString("run%1").arg(run)), aim, true);
     }
 
     void expectUntouched(const QStringList& program, const QString& says) const
@@ -295,9 +227,9 @@ TEST_F(SwappedTargets, ASwapBetweenTheCheckAndTheRunIsRefusedInWordsAndChangesNo
     const QStringList program = everythingIn(programPath());  // The data folder lies in it.
     int run = 0;
     for (const Tool& tool : tools())
-        for (const Aim& aim : aims()) {
+        for (const SwapAim& aim : aims()) {
             SCOPED_TRACE(std::string(tool.name) + ", " + aim.name);
-            const Layout layout = lay(aim, run++);
+            const SwapLayout layout = lay(aim, run++);
             ASSERT_EQ(refusalOfFolderTarget(workplace, layout.target + "/", "make a backup to"), std::nullopt);
             ASSERT_TRUE(exchange(layout.swapped, layout.link));
             bool made = true;
@@ -342,9 +274,9 @@ TEST_F(SwappedTargets, ASwapByAThreadDuringTheRunLeadsNoFileOfTheRunIntoTheBooks
     const QStringList program = everythingIn(programPath());
     int run = 0;
     for (const Tool& tool : tools())
-        for (const Aim& aim : aims()) {
+        for (const SwapAim& aim : aims()) {
             SCOPED_TRACE(std::string(tool.name) + ", " + aim.name);
-            const Layout layout = lay(aim, run++);
+            const SwapLayout layout = lay(aim, run++);
             std::atomic<bool> done = false;
             std::atomic<int> swaps = 0;
             // A few hundred swaps, ended by the run or by a bound on their number and time.
