@@ -2,11 +2,11 @@
 
 #include "base/paths.h"
 #include "books/upkeep/backup/auto_backup.h"
+#include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/workplace.h"
-#include "books/upkeep/gate/places.h"
-#include "books/upkeep/gate/file_targets.h"
 
 #include <QDir>
 #include <QRegularExpression>

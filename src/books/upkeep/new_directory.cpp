@@ -5,12 +5,12 @@
 #include "books/upkeep/copy_folder.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/invnum.h"
 #include "data/table_access.h"
 #include "xbase/open_table.h"
-#include "books/upkeep/gate/places.h"
 
 #include <QDir>
 

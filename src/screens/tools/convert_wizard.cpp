@@ -5,11 +5,11 @@
 #include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/folder_targets.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "outside/zippy.h"
 #include "ui/app/folders.h"
 #include "ui/screen.h"
-#include "books/upkeep/gate/places.h"
 
 #include <QDir>
 #include <QTabBar>
@@ -224,8 +224,8 @@ private:
             return false;
         }
         Conversion conversion(session(), {jibOffset_->get_value().trimmed(), revenueOffset_->get_value().trimmed()});
-        const bool converted =
-            conversion.run(source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
+        const bool converted = conversion.run(
+            source, *held_, [&](const QString& work) { zipTables(source, work, held_->folder->heldPath()); });
         if (!converted) {
             dropMadeTarget();
             dialogs().warn(conversion.failure());

@@ -4,9 +4,9 @@
 #include "screen_support/conversion_wizard.h"
 #include "screen_support/screen_test.h"
 #include "support/earlier_edition.h"
-#include "ui/app/application.h"
 #include "support/files.h"
 #include "support/full_disk.h"
+#include "ui/app/application.h"
 #include "xbase/directory.h"
 
 #include <QDir>
@@ -269,8 +269,9 @@ TEST_F(ConvertWizardScreens, ADamagedEarlierTableAndAFullDiskAreToldWithTheFileT
     afe.close();
     press("Convert");
     shot("damaged-table");
-    expectMessage("All data files must be closed in Source Data Directory before a the data can be copied.\nAFE\nFile '" +
-                  earlier.path() + "/AFE.DBF' is not a table, or is damaged.");
+    expectMessage(
+        "All data files must be closed in Source Data Directory before a the data can be copied.\nAFE\nFile '" +
+        earlier.path() + "/AFE.DBF' is not a table, or is damaged.");
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 

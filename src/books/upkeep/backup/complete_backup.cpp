@@ -6,10 +6,10 @@
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/copy_folder.h"
 #include "books/upkeep/gate/file_targets.h"
+#include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 #include "xbase/open_table.h"
-#include "books/upkeep/gate/places.h"
 
 #include <QDirIterator>
 #include <QLocale>

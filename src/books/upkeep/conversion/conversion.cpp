@@ -2,10 +2,10 @@
 
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/conversion_steps.h"
 #include "books/upkeep/conversion/converted_figures.h"
 #include "books/upkeep/conversion/earlier_upgrade.h"
-#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/conversion/folder_moves.h"
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
@@ -278,7 +278,8 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
         // What the disk could not take was to be written in the target; a damaged row is mended in the books that
         // were copied, not in the copy, which goes.
         const bool written = error.fault() == TableFault::DiskFull || error.fault() == TableFault::InputOutput;
-        return fail("The conversion stopped: " + userWords(error.message(), work, written ? target.path() : shownSource));
+        return fail("The conversion stopped: " +
+                    userWords(error.message(), work, written ? target.path() : shownSource));
     } catch (const Error& error) {
         return fail("The conversion stopped: " + userWords(error.message(), work, shownSource));
     }

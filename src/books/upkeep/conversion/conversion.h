@@ -39,8 +39,7 @@ public:
     /// The same into a target held since it was judged, which is judged again by what its folders are now, so that
     /// the books go where they were meant to whatever becomes of its path meanwhile. The work folder is made in the
     /// target's parent, and `copied` is given a path that leads to it.
-    bool run(const QString& source, const HeldTarget& target,
-             const std::function<void(const QString&)>& copied = {});
+    bool run(const QString& source, const HeldTarget& target, const std::function<void(const QString&)>& copied = {});
 
     /// Removes the "*.bak" files of the target of a conversion that succeeded.
     void removeBackupFiles() const;
