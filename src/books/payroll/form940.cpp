@@ -60,15 +60,17 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         if (row[tran::typ] == source::employee && !isAccrual &&
             (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO ")))
             if (const PayrollKind* kind = kindOf(kinds, settings, glnum, row[tran::desc]))
-                return use.add(glnum, day, kindName(*kind));
+                return use.add(glnum, day, kindName(*kind), row[tran::gltranamt]);
         if (credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual)) {
-            use.add(glnum, day);
+            use.add(glnum, day, {}, row[tran::gltranamt]);
             if (inYear)
                 form.quarterLiability[day.year() > form.year ? 3 : (day.month() - 1) / 3] += row[tran::gltranamt];
             return;
         }
-        if (credit && accrued && desc == sutaAccrual) return use.add(glnum, day, "SUTA");
-        if (!credit && !accrued && inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
+        if (credit && accrued && desc == sutaAccrual) return use.add(glnum, day, "SUTA", row[tran::gltranamt]);
+        if (credit || accrued) return;
+        use.paid(glnum, day, row[tran::gltranamt]);
+        if (inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
     };
     for (const Record& row : select(tran::glnum == account || accrual)) take(row);
     // The payments on the accounts that the accruals left.

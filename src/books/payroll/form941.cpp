@@ -111,9 +111,11 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         const bool earlierEdition = row[tran::typ] == "X";
         const std::optional<QString> posting = postingOf(row, kinds, settings, adjusts);
         // The conversion withdrew the earlier edition's rows, which still tell what their accounts carried.
-        if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting);
+        if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting, amount);
+        const bool paid = !posting && live && !credit && !adjusts;
+        if (paid) use.paid(row[tran::glnum], day, amount);
         if (day < first || (posting && !posting->isEmpty())) return;
-        if (live && !credit && !adjusts) deposits.push_back({row[tran::glnum], day, amount});
+        if (paid) deposits.push_back({row[tran::glnum], day, amount});
         if (!posting) return;
         // The conversion withdrew the earlier edition's rows of its quarter and summed them up; the detail stands
         // for the sums on the return.
@@ -131,7 +133,8 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     for (const QString& account : use.oursAccounts())
         if (std::ranges::find(accounts, account) == accounts.end()) left.push_back(account);
     if (!left.empty())
-        for (const Record& row : select(oneOf(tran::glnum, left) && tran::cd == side::debit && !described, first))
+        for (const Record& row :
+             select(oneOf(tran::glnum, left) && tran::cd == side::debit && !described, first.addMonths(-3)))
             take(row);
     std::erase_if(deposits, [&](const TaxDeposit& deposit) {
         return std::ranges::find(accounts, deposit.account) == accounts.end() &&

@@ -8,9 +8,29 @@
 
 namespace talvo {
 
-void AccountUse::add(const QString& account, const QDate& day, const QString& other)
+void AccountUse::add(const QString& account, const QDate& day, const QString& other, const Decimal& amount)
 {
-    postings_[account].push_back({day, other});
+    postings_[account].push_back({day, other, amount});
+}
+
+void AccountUse::paid(const QString& account, const QDate& day, const Decimal& amount)
+{
+    payments_[account].emplace_back(day, amount);
+}
+
+Decimal AccountUse::othersUnpaid(const QString& account, const std::vector<Posting>& postings, const QDate& day) const
+{
+    Decimal unpaid;
+    QDate since;
+    for (const Posting& posting : postings)
+        if (!posting.other.isEmpty() && posting.day < periodStart_) {
+            unpaid += posting.amount;
+            if (!since.isValid() || posting.day < since) since = posting.day;
+        }
+    if (const auto found = payments_.find(account); found != payments_.end())
+        for (const auto& [paidOn, amount] : found->second)
+            if (paidOn >= since && paidOn < day) unpaid -= amount;
+    return unpaid;
 }
 
 std::set<QString> AccountUse::oursAccounts() const
@@ -49,6 +69,11 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
     // Another kind took the account over, and the deposit may still pay what the return's taxes left on it.
     if (inPeriod.paid == Paid::Theirs && (before.paid == Paid::Ours || before.paid == Paid::Mixed))
         inPeriod.paid = Paid::Mixed;
+    // The return's taxes took the account over, and the deposit may still pay what another kind left on it.
+    if (inPeriod.paid == Paid::Ours && !before.others.isEmpty() && othersUnpaid(account, postings, day) > Decimal()) {
+        inPeriod.paid = Paid::Mixed;
+        inPeriod.others = before.others;
+    }
     return inPeriod;
 }
 

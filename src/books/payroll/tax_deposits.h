@@ -3,7 +3,8 @@
 // adjustments and the quarterly accruals give them. The settings may have moved a tax from one account to another,
 // or onto an account that another kind used before: a deposit then counts for the return where its account carried
 // only the return's taxes before it, is another's where it carried only others, and is named to the user, and left
-// out, where the books cannot tell.
+// out, where the books cannot tell. Payments on an account pay its oldest postings first: one on an account that the
+// return's taxes took over at the period's turn is named while what the other kind left there is not paid off.
 #pragma once
 
 #include "base/decimal.h"
@@ -31,7 +32,9 @@ public:
     explicit AccountUse(const QDate& periodStart) : periodStart_(periodStart) {}
 
     /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names.
-    void add(const QString& account, const QDate& day, const QString& other = {});
+    void add(const QString& account, const QDate& day, const QString& other = {}, const Decimal& amount = {});
+    /// A payment on the account, which pays its oldest postings first.
+    void paid(const QString& account, const QDate& day, const Decimal& amount);
 
     /// The accounts that carried the return's taxes.
     std::set<QString> oursAccounts() const;
@@ -48,16 +51,22 @@ public:
     };
     /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
     /// where there are none, those before the period. Only another kind's in the period, after the return's before
-    /// it, the books cannot tell.
+    /// it, the books cannot tell; nor only the return's, after another kind's before it that the payments on the
+    /// account before the deposit have not paid off.
     Verdict paidBy(const QString& account, const QDate& day) const;
 
 private:
     struct Posting {
         QDate day;
         QString other;
+        Decimal amount;
     };
+    /// What the other kinds' postings on the account before the period left unpaid by the payments before `day`.
+    Decimal othersUnpaid(const QString& account, const std::vector<Posting>& postings, const QDate& day) const;
+
     QDate periodStart_;
     std::map<QString, std::vector<Posting>> postings_;
+    std::map<QString, std::vector<std::pair<QDate, Decimal>>> payments_;
 };
 
 /// The deposits of a return, told apart.

@@ -6,6 +6,10 @@
 #include "data/session.h"
 #include "support/test_books.h"
 
+#include <QRegularExpression>
+
+#include <map>
+
 namespace talvo {
 
 /// A payroll posting of the employee `enumb` (blank for an accrual of the quarter), as the update, an adjustment
@@ -44,6 +48,20 @@ inline int addDeposit(BooksTest& books, const QString& glnum, const QDate& day, 
                                {tran::desc, desc},
                                {tran::trandt, day}});
     return key;
+}
+
+/// The values of a form's data file by element or field name, the first of each name.
+inline std::map<QString, QString> formValues(const QByteArray& text)
+{
+    std::map<QString, QString> values;
+    static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
+    static const QRegularExpression field(R"re(<field name="([^"]+)">\r\n\s*<value>([^<]*)</value>)re");
+    for (const QRegularExpression* pattern : {&element, &field})
+        for (auto found = pattern->globalMatch(QString::fromUtf8(text)); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            values.try_emplace(match.captured(1), match.captured(2));
+        }
+    return values;
 }
 
 }  // namespace talvo

@@ -17,24 +17,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace talvo {
 namespace {
-
-/// The values of a data file by element or field name, the first of each name.
-std::map<QString, QString> valuesOf(const QByteArray& text)
-{
-    std::map<QString, QString> values;
-    static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
-    static const QRegularExpression field(R"re(<field name="([^"]+)">\r\n\s*<value>([^<]*)</value>)re");
-    for (const QRegularExpression* pattern : {&element, &field})
-        for (auto found = pattern->globalMatch(QString::fromUtf8(text)); found.hasNext();) {
-            const QRegularExpressionMatch match = found.next();
-            values.try_emplace(match.captured(1), match.captured(2));
-        }
-    return values;
-}
 
 class TaxDeposits : public BooksTest {
 protected:
@@ -112,7 +97,7 @@ protected:
     {
         QFile file(QDir(dataPath()).filePath(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
-        return valuesOf(file.readAll());
+        return formValues(file.readAll());
     }
 
     /// The first quarter's Form 941, and what its run said.
@@ -295,6 +280,31 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIs
     EXPECT_TRUE(warned[0].contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
                                    "federal income tax, Social Security and Medicare and also STATE TAX."))
         << qPrintable(warned[0]);
+}
+
+TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUntilWhatTheOtherKindLeftIsPaid)
+{
+    // The state tax, 30.00 a check, stands on 22170 through the first quarter and is paid on the 12th of each month
+    // after; at the quarter's end it moves to 22171 and the federal tax, 103.34 a check, takes 22170 over. On April 12
+    // 120.00 is paid on 22170, after the federal tax of April 2 and 9: March's four checks of state tax, or the
+    // federal tax early. The one of May 12 comes after the state tax's 360.00 is paid off: April's five checks.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d, 30});
+    change(install::table, {{install::fedtaxgl, "22170"}, {install::spded1gl, "22171"}});
+    for (int n = 12; n < 17; ++n) postCheck(n, {1'000, 103.34_d, 30});
+    for (const QDate& day : {QDate(2021, 2, 12), QDate(2021, 3, 12), QDate(2021, 4, 12)}) deposit("22170", day, 120);
+    deposit("22170", {2021, 5, 12}, 516.70_d);
+
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lntottaxafteradj, 1'281.70_d);  // five checks of 256.34
+    EXPECT_EQ(form->lntottaxdepqtr, 516.70_d);
+    const QStringList warned = depositWarnings(dialogs.takeShown());
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22170, 04/12/2021, 120.00: before it the account carried the quarter's "
+                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
+        << qPrintable(warned[0]);
+    EXPECT_FALSE(warned[0].contains("516.70"));
 }
 
 TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)

@@ -1,0 +1,408 @@
+// Lines 12 to 14 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
+// alone over random years whose payroll accounts move once or twice: mid-quarter or at a quarter's end, onto accounts
+// that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto one account.
+// Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the 20th after
+// it, on the accounts they were posted to, with a few payments that pay nothing of the books.
+//
+// A payment says nothing of the tax it pays; the postings on its account before it do. It counts for a return where
+// its account carried the return's taxes and nothing else in the return's period up to its day, or, where nothing
+// was posted there in the period yet, in the period before. Where the account carried both, or nothing at all though
+// the settings name it now for one of the return's taxes, the return cannot tell and must name the payment; so too
+// where the return's taxes took the account over at the period's turn and the payments on it since have not paid
+// off what the other kinds left there. An account that another kind took over at the period's turn, or that carried
+// the return's taxes only after the payment, may be either: the payment may be named, or taken for the other kind's.
+#include "books/mods/m_employees.h"
+#include "books/payroll/federal_forms.h"
+#include "books/payroll/tax_tables.h"
+#include "catalogue/codes.h"
+#include "catalogue/emp.h"
+#include "catalogue/install.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/qtrytd.h"
+#include "catalogue/tran.h"
+#include "payroll_rows.h"
+#include "support/paid_week.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace talvo {
+namespace {
+
+/// The kinds that the books post, by the settings that name their account and the description they post under; the
+/// return whose tax each is: 941, 940 or none.
+struct Posted {
+    Column<QString> setting;
+    const char* desc;
+    int form;
+};
+const std::array<Posted, 9> kinds{{{install::fedtaxgl, "P/R Tot Federal Tax", 941},
+                                   {install::empficagl, "P/R Tot Employee FICA", 941},
+                                   {install::coficagl, "P/R Tot Employer FICA", 941},
+                                   {install::empmedgl, "P/R Tot Emp'ee Medicare", 941},
+                                   {install::comedgl, "P/R Tot Emp'er Medicare", 941},
+                                   {install::spded1gl, "P/R Tot State Tax", 0},
+                                   {install::ded1gl, "P/R Tot Ded 1", 0},
+                                   {install::futagl, "P/R TOT FEDERAL FUTA TAX", 940},
+                                   {install::sutagl, "P/R TOT STATE SUTA TAX", 0}}};
+constexpr size_t futa = 7;
+constexpr size_t suta = 8;
+
+QDate friday(int n)
+{
+    return QDate(2021, 1, 8).addDays(7 * n);
+}
+
+class DepositReckoning : public BooksTest, public testing::WithParamInterface<unsigned> {
+protected:
+    DepositReckoning() : random_(GetParam())
+    {
+        EXPECT_TRUE(copyTaxTable(session, 2021));
+        week.addBlanks({blank941, blankScheduleB, blank940});
+        for (const QString enumb : {"00001", "00002"}) {
+            addRow(emp::table, {{emp::comp, "01"},
+                                {emp::enumb, enumb},
+                                {emp::ename, "EMPLOYEE " + enumb},
+                                {emp::esocsec, "444-55-" + enumb.right(4)},
+                                {emp::epaytype, "S"},
+                                {emp::epayperiod, "W"}});
+            addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, enumb}});
+        }
+        const Record settings = session.table(install::table).read(1);
+        for (const Posted& kind : kinds) accounts_.push_back(settings[kind.setting]);
+        used_.insert(accounts_.begin(), accounts_.end());
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    Decimal cents(int low, int high) { return Decimal::fromUnits(pick(low, high), 2); }
+
+    /// Moves some of the kinds: to a fresh account, onto one that a kind used before or uses now, or onto one shared
+    /// with a tax of the same return, or between the unemployment taxes.
+    void move()
+    {
+        Values changes;
+        static const std::array<QString, 8> fresh{"22101", "22106", "22111", "22116",
+                                                  "22121", "22127", "22171", "22131"};
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (pick(0, 2) == 0) continue;
+            QString to;
+            switch (pick(0, 4) / 2) {
+            case 0: to = fresh[static_cast<size_t>(pick(0, 7))]; break;
+            case 1: {
+                const std::vector<QString> all(used_.begin(), used_.end());
+                to = all[static_cast<size_t>(pick(0, static_cast<int>(all.size()) - 1))];
+                break;
+            }
+            default:
+                if (k == futa || k == suta)
+                    to = accounts_[k == futa ? suta : futa];
+                else if (kinds[k].form == 941)
+                    to = accounts_[static_cast<size_t>(pick(0, 4))];
+                else
+                    to = accounts_[static_cast<size_t>(pick(5, 6))];
+            }
+            accounts_[k] = to;
+            used_.insert(to);
+            changes.push_back({kinds[k].setting, to});
+        }
+        if (!changes.empty()) change(install::table, changes);
+    }
+
+    void post(size_t k, const Decimal& amount, const QDate& day, const QString& enumb = {})
+    {
+        if (!amount.isZero()) addPayrollPosting(*this, enumb, accounts_[k], side::credit, amount, kinds[k].desc, day);
+    }
+
+    /// Each employee's check of the Friday, with its taxes and deductions.
+    void payWeek(int n)
+    {
+        const QDate day = friday(n);
+        for (int e = 0; e < 2; ++e) {
+            const QString enumb = QString("0000%1").arg(e + 1);
+            const Decimal pay = cents(50'000, 180'000);
+            addRow(payhrs::table, {{payhrs::comp, "01"},
+                                   {payhrs::enumb, enumb},
+                                   {payhrs::upd_date, day},
+                                   {payhrs::totpay, pay},
+                                   {payhrs::empfiwag, pay},
+                                   {payhrs::empmewag, pay}});
+            const Decimal ss = (pay * 0.062_d).round(2);
+            const Decimal med = (pay * 0.0145_d).round(2);
+            const std::array<Decimal, 7> amounts{cents(3'000, 20'000),
+                                                 ss,
+                                                 ss,
+                                                 med,
+                                                 med,
+                                                 cents(0, 4'000),
+                                                 pick(0, 1) == 0 ? Decimal() : cents(500, 3'000)};
+            for (size_t k = 0; k < amounts.size(); ++k) post(k, amounts[k], day, enumb);
+            const Decimal before = yearPay_[static_cast<size_t>(e)];
+            yearPay_[static_cast<size_t>(e)] += pay;
+            const Decimal limit(7'000);
+            quarterFutaWages_ += std::min(before + pay, limit) - std::min(before, limit);
+        }
+    }
+
+    /// The quarter's unemployment taxes, as the quarterly wages report accrues them on its last day.
+    void accrue(const QDate& day)
+    {
+        post(futa, (quarterFutaWages_ * 0.006_d).round(2), day);
+        post(suta, (quarterFutaWages_ * 0.021_d).round(2), day);
+        quarterFutaWages_ = Decimal();
+    }
+
+    /// The year: 52 Fridays, one or two moves, some at a quarter's end before or after its accruals.
+    void makeYear()
+    {
+        std::set<int> moves{pick(1, 50), std::array{12, 25, 38, pick(1, 50)}[static_cast<size_t>(pick(0, 3))]};
+        const bool accrueFirst = pick(0, 1) == 1;
+        std::array<QDate, 4> ends{QDate(2021, 3, 31), QDate(2021, 6, 30), QDate(2021, 9, 30), QDate(2021, 12, 31)};
+        size_t next = 0;
+        for (int n = 0; n < 52; ++n) {
+            bool moved = false;
+            while (ends[next] < friday(n)) {
+                if (moves.contains(n) && !accrueFirst) {
+                    move();
+                    moved = true;
+                }
+                accrue(ends[next++]);
+            }
+            if (moves.contains(n) && !moved) move();
+            payWeek(n);
+        }
+        accrue(ends[3]);
+        payTheYear();
+    }
+
+    /// Pays, from the ledger's rows, each month's postings on the 12th of the month after and each quarter's
+    /// accruals on the 20th after, on the accounts they stand on, now and then skipping one; and a few payments on
+    /// random accounts, one of which no payroll posting ever stood on.
+    void payTheYear()
+    {
+        std::map<std::pair<QDate, QString>, Decimal> due;
+        for (const Record& row : session.select(tran::table, tran::typ == source::employee)) {
+            const QDate day = row[tran::trandt];
+            const QString desc = row[tran::desc];
+            const bool accrual = desc == kinds[futa].desc || desc == kinds[suta].desc;
+            const QDate paid = accrual ? day.addDays(20) : QDate(day.year(), day.month(), 12).addMonths(1);
+            due[{paid, row[tran::glnum]}] += row[tran::gltranamt];
+        }
+        for (const auto& [key, amount] : due)
+            if (pick(0, 7) != 0) addDeposit(*this, key.second, key.first, amount, "Tax payment");
+        std::vector<QString> all(used_.begin(), used_.end());
+        all.push_back("22190");
+        for (int n = pick(3, 6); n > 0; --n)
+            addDeposit(*this, all[static_cast<size_t>(pick(0, static_cast<int>(all.size()) - 1))],
+                       QDate(2021, 1, 1).addDays(pick(0, 394)), cents(1'000, 90'000), "Tax payment");
+    }
+
+    // ---- The reckoning, from the ledger's rows as they stand.
+
+    struct Posting {
+        QString account;
+        QDate day;
+        int form;
+        Decimal amount;
+    };
+    enum class Told { Counts, Not, Named, NotOrNamed };
+
+    void readBooks()
+    {
+        for (const Record& row : session.select(tran::table, tran::comp == "01")) {
+            if (static_cast<int>(row[tran::tran_code]) <= 0 || row[tran::inv_id] < 0) continue;
+            const QString desc = row[tran::desc].trimmed();
+            const auto kind = std::ranges::find_if(kinds, [&](const Posted& each) { return desc == each.desc; });
+            if (row[tran::typ] == source::employee && kind != kinds.end())
+                postings_.push_back({row[tran::glnum], row[tran::trandt], kind->form, row[tran::gltranamt]});
+            else if (row[tran::cd] == side::debit)
+                deposits_[{row[tran::glnum], row[tran::trandt]}] += row[tran::gltranamt];
+        }
+        const Record settings = session.table(install::table).read(1);
+        for (const Posted& kind : kinds)
+            if (kind.form) namedNow_[kind.form].insert(settings[kind.setting]);
+    }
+
+    /// What a payment on `account` on `day` is for the return `form` of the period from `first`, whose period
+    /// before runs from `before`.
+    Told tell(int form, const QString& account, const QDate& day, const QDate& first, const QDate& before) const
+    {
+        const auto carried = [&](const QDate& from, const QDate& to) {
+            std::pair<bool, bool> oursTheirs;
+            for (const Posting& posting : postings_)
+                if (posting.account == account && posting.day >= from && posting.day <= to)
+                    (posting.form == form ? oursTheirs.first : oursTheirs.second) = true;
+            return oursTheirs;
+        };
+        const auto [ours, theirs] = carried(first, day);
+        const auto [oursBefore, theirsBefore] = carried(before, first.addDays(-1));
+        if (ours && theirs) return Told::Named;
+        if (ours) {
+            // Taken over at the period's turn: the payments since pay the other kinds' postings first.
+            Decimal othersLeft;
+            QDate since = first;
+            for (const Posting& posting : postings_)
+                if (posting.account == account && posting.form != form && posting.day >= before &&
+                    posting.day < first) {
+                    othersLeft += posting.amount;
+                    since = std::min(since, posting.day);
+                }
+            for (const auto& [key, amount] : deposits_)
+                if (key.first == account && key.second >= since && key.second < day) othersLeft -= amount;
+            return othersLeft > Decimal() ? Told::Named : Told::Counts;
+        }
+        if (theirs) return oursBefore ? Told::NotOrNamed : Told::Not;
+        if (oursBefore && theirsBefore) return Told::Named;
+        if (oursBefore) return Told::Counts;
+        if (theirsBefore) return Told::Not;
+        if (namedNow_.at(form).contains(account)) return Told::Named;
+        // An account that the return's taxes carried only after it may be named too.
+        return std::ranges::any_of(postings_,
+                                   [&](const Posting& posting) {
+                                       return posting.account == account && posting.form == form &&
+                                              posting.day >= before;
+                                   })
+                   ? Told::NotOrNamed
+                   : Told::Not;
+    }
+
+    /// The payments that a run named, summed by account and day.
+    static std::map<std::pair<QString, QDate>, Decimal> namedIn(const QStringList& shown)
+    {
+        static const QRegularExpression line(R"(^Account (\S+), (\d\d/\d\d/\d{4}), ([\d,]+\.\d\d): )",
+                                             QRegularExpression::MultilineOption);
+        std::map<std::pair<QString, QDate>, Decimal> named;
+        for (const QString& message : shown.filter("The books cannot tell which tax these deposits paid"))
+            for (auto found = line.globalMatch(message); found.hasNext();) {
+                const QRegularExpressionMatch match = found.next();
+                named[{match.captured(1), QDate::fromString(match.captured(2), "MM/dd/yyyy")}] +=
+                    *Decimal::parse(match.captured(3).remove(QChar(',')).toStdString());
+            }
+        return named;
+    }
+
+    /// Line 13 of the return `form` for the payments from `first` to `last`, checking what its run named.
+    Decimal deposited(int form, const QDate& first, const QDate& last, const QDate& before, const QStringList& shown)
+    {
+        auto named = namedIn(shown);
+        Decimal counted;
+        for (const auto& [key, amount] : deposits_) {
+            const auto& [account, day] = key;
+            if (day < first || day > last) continue;
+            const Told told = tell(form, account, day, first, before);
+            const auto found = named.find(key);
+            const bool isNamed = found != named.end();
+            const std::string where =
+                account.toStdString() + " " + dateText(day).toStdString() + " " + amount.grouped(2).toStdString();
+            if (isNamed) {
+                EXPECT_EQ(found->second, amount) << where;
+                named.erase(found);
+                ++figures_;
+            }
+            if (told == Told::Named) EXPECT_TRUE(isNamed) << "not named: " << where;
+            if (told == Told::Counts || told == Told::Not) EXPECT_FALSE(isNamed) << "named: " << where;
+            ++seen_[static_cast<size_t>(told)];
+            if (told == Told::Counts) counted += amount;
+        }
+        for (const auto& [key, amount] : named)
+            ADD_FAILURE() << "named a payment not made: " << key.first.toStdString() << " "
+                          << dateText(key.second).toStdString();
+        return counted;
+    }
+
+    Cursor rebuilt(const QString& qtr)
+    {
+        return Employees(session).updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
+    }
+
+    std::map<QString, QString> dataFile(const QString& name)
+    {
+        QFile file(QDir(dataPath()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        return formValues(file.readAll());
+    }
+
+    /// Expects the amount in the field of its dollars and the next, or no field where it is absent.
+    void expectAmount(const std::map<QString, QString>& fields, const QString& page, int n,
+                      const std::optional<Decimal>& amount, const char* what)
+    {
+        const auto field = [&](int at) {
+            const auto found = fields.find(page + "_" + QString::number(at));
+            return found == fields.end() ? QString("-") : found->second;
+        };
+        const QString expected = amount ? amount->grouped(2).remove(QChar(',')) : QString("-.-");
+        EXPECT_EQ(field(n) + "." + field(n + 1), expected) << what;
+        ++figures_;
+    }
+
+    void expectQuarter(int quarter)
+    {
+        const QDate first(2021, 3 * quarter - 2, 1);
+        const QDate last = first.addMonths(3).addDays(-1);
+        Decimal line12;
+        for (const Posting& posting : postings_)
+            if (posting.form == 941 && posting.day >= first && posting.day <= last) line12 += posting.amount;
+        const QuarterFiles files = payeoq_941(session, rebuilt(QString::number(quarter)),
+                                              {.selection = {.comp = "01"}, .quarter = quarter, .year = 2021});
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_FALSE(files.form941.isEmpty()) << qPrintable(shown.join('\n'));
+        const Decimal line13 = deposited(941, first, last, first.addMonths(-3), shown);
+        const auto f = dataFile(files.form941);
+        const Decimal due = std::max(line12 - line13, Decimal());
+        expectAmount(f, "f1", 53, line12, "line 12");
+        expectAmount(f, "f2", 12, line13, "line 13");
+        expectAmount(f, "f2", 24, line13, "its repeat");
+        expectAmount(f, "f2", 30, due, "line 14");
+        expectAmount(f, "f4", 2, due, "the voucher");
+    }
+
+    void expectYear()
+    {
+
+        Decimal wages;
+        for (const Decimal& pay : yearPay_) wages += std::min(pay, Decimal(7'000));
+        const Decimal line12 = (wages * 0.006_d).round(2);
+        const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_FALSE(name.isEmpty()) << qPrintable(shown.join('\n'));
+        const Decimal line13 = deposited(940, {2021, 2, 1}, {2022, 1, 31}, {2020, 10, 1}, shown);
+        const auto f = dataFile(name);
+        expectAmount(f, "f1", 39, line12, "line 12");
+        expectAmount(f, "f1", 41, line13, "line 13");
+        expectAmount(f, "f1", 43, std::max(line12 - line13, Decimal()), "line 14");
+        const Decimal over = line13 - line12;
+        expectAmount(f, "f1", 45, over > Decimal() ? std::optional(over) : std::nullopt, "line 15");
+    }
+
+    PaidWeeks week{*this};
+    std::mt19937 random_;
+    std::vector<QString> accounts_;  ///< Of each kind, as the settings name them now.
+    std::set<QString> used_;
+    std::array<Decimal, 2> yearPay_;
+    Decimal quarterFutaWages_;
+    std::vector<Posting> postings_;
+    std::map<std::pair<QString, QDate>, Decimal> deposits_;
+    std::map<int, std::set<QString>> namedNow_;
+    int figures_ = 0;
+    std::array<int, 4> seen_{};  ///< The payments held against a return, by what they are for it.
+};
+
+TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAndNamesWhatTheyCannotTell)
+{
+    makeYear();
+    readBooks();
+    for (int quarter = 1; quarter <= 4; ++quarter) expectQuarter(quarter);
+    expectYear();
+    RecordProperty("figures", figures_);
+    std::printf("seed %u: %d figures; payments counted %d, another's %d, named %d, either %d\n", GetParam(), figures_,
+                seen_[0], seen_[1], seen_[2], seen_[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Values(2u, 8u, 12u, 16u, 41u, 50u));
+
+}  // namespace
+}  // namespace talvo
