@@ -272,7 +272,15 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
                                 "Close it and convert again.\n%3")
                             .arg(copy->file, source, userWords(copy->why, work, target.path())));
     }
-    if (copied) copied(work);
+    if (copied) {
+        // What is made of the copy there (the zip of the tables as they were) is the run's, and stops it as a step
+        // does.
+        try {
+            copied(work);
+        } catch (const Error& error) {
+            return fail("The conversion stopped: " + userWords(error.message(), work, target.path()));
+        }
+    }
     removeIndexes(work);
     for (const char* file : {"jibhist.dbf", "logtran.dbf", "nextkey.dbf", "payhrs.dbf"})
         if (existsIn(work, file)) QFile::remove(pathIn(work, file));

@@ -297,6 +297,26 @@ TEST_F(ConversionTest, ADamagedTableThatWasNotCopiedIsNamedInTheTarget)
     EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
 }
 
+TEST_F(ConversionTest, AZipOfTheCopyThatCannotBeWrittenStopsTheRunInWordsAndLeavesNothingBesideTheTarget)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    putFile(target() + "/notes.txt", "notes");
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    bool converted = true;
+    // As the archive of the copied tables fails on a full disk.
+    EXPECT_NO_THROW(converted = conversion.run(earlier.path(), target(), [](const QString& work) {
+        throw Error(QString("The archive %1/Earlier.zip could not be written: No space left on device.").arg(work));
+    }));
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(conversion.failure(), "The conversion stopped: The archive " + target() +
+                                        "/Earlier.zip could not be written: No space left on device.");
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"notes.txt"});
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
