@@ -317,6 +317,41 @@ TEST_F(ConversionTest, AZipOfTheCopyThatCannotBeWrittenStopsTheRunInWordsAndLeav
     EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
 }
 
+TEST_F(ConversionTest, RefusesATargetThatHoldsTheBooksInUseOrTheProgramsFolderAndMovesNeither)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    // A folder of the user's, the home folder say, that holds the books in use or the program.
+    const QString home = programPath() + "/Home";
+    putFile(home + "/.profile", "export PATH");
+    const QString data = workplace.cDataDirectory;
+    const QString program = workplace.cProgramDirectory;
+    const auto restore = [&] {
+        workplace.cDataDirectory = data;
+        workplace.cProgramDirectory = program;
+    };
+    for (QString* kept : {&workplace.cDataDirectory, &workplace.cProgramDirectory}) {
+        SCOPED_TRACE(kept->toStdString());
+        *kept = home + "/Talvo/Folder/";
+        putFile(*kept + "mine.txt", "mine");
+        const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        dialogs.willAnswer({Answer::No});
+        Conversion conversion(session);
+        EXPECT_FALSE(conversion.run(earlier.path(), home));
+        EXPECT_EQ(conversion.failure(), "The new data directory cannot hold " + home +
+                                            "/Talvo/Folder, which would be moved aside with it while the converted "
+                                            "books take its place.  Please enter another.");
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(fileContent(*kept + "mine.txt"), "mine");
+        EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(home)));
+        restore();
+    }
+    // Into a folder beside them, a conversion goes on.
+    workplace.cDataDirectory = home + "/Talvo/Folder/";
+    EXPECT_TRUE(convert()) << failure.toStdString();
+    restore();
+}
+
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
 {
     QFile::remove(earlier.path() + "/APDET.DBF");
