@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "books/upkeep/gate/places.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,8 +189,9 @@ QString folderBehind(const QString& folder)
     const QString clean = QDir::cleanPath(folder);
     const QFileInfo info(clean);
     if (!info.isSymLink()) return clean;
-    const QString linked = info.canonicalFilePath();
-    return linked.isEmpty() ? clean : linked;
+    // Read from the links themselves, so that it is found also while the folder is set aside and the link leads
+    // nowhere.
+    return QDir::cleanPath(landingOf(QDir(clean).absolutePath()).value_or(clean));
 }
 
 QString workNameFor(const QString& targetName)

@@ -281,6 +281,34 @@ TEST_F(KilledConversion, IntoAFolderOfTheUsersKeepsEachOfItsEntriesWhereverItIsC
     }
 }
 
+TEST_F(KilledConversion, BehindALinkWhereFoldersCannotBeSwappedLeavesTheBooksAsTheyWereOrConvertedWhole)
+{
+    // Books on a share that is linked in, the link being what the program knows as its data directory.
+    const auto source = contentsOf(earlier.path());
+    const QString reference = copyOfEarlier("Reference");
+    const std::vector<bool> removals = convert(reference, reference, false);
+    const auto converted = contentsOf(reference);
+    // The old files are removed last, once the converted books have taken their place.
+    int replaced = static_cast<int>(removals.size());
+    while (replaced > 0 && removals[replaced - 1]) --replaced;
+    std::set<bool> outcomes;
+    for (int moment = replaced - 3; moment <= replaced + 1; ++moment) {
+        SCOPED_TRACE(moment);
+        const QString books = copyOfEarlier(QString("Books%1").arg(moment));
+        const QString link = programPath() + QString("/Linked%1").arg(moment);
+        ASSERT_TRUE(QFile::link(books, link));
+        const int status = convertKilledAt(moment, link, link, false);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << status;
+        finishReplacing(link);
+        const bool whole = contentsOf(books) == converted;
+        ASSERT_TRUE(whole || contentsOf(books) == source);
+        outcomes.insert(whole);
+        EXPECT_FALSE(QFileInfo::exists(books + ".talvo-replaced"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_EQ(outcomes.size(), 2U);
+}
+
 TEST_F(KilledConversion, IntoAFolderWithAnEntryThatCannotBeMovedIntoTheNewBooksLeavesTheFolderAsItWas)
 {
     const QString target = programPath() + "/Converted";
