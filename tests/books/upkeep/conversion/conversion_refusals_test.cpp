@@ -2,6 +2,7 @@
 
 #include "catalogue/tran.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 
 #include <atomic>
 #include <sys/stat.h>
@@ -350,6 +351,31 @@ TEST_F(ConversionTest, RefusesATargetThatHoldsTheBooksInUseOrTheProgramsFolderAn
     workplace.cDataDirectory = home + "/Talvo/Folder/";
     EXPECT_TRUE(convert()) << failure.toStdString();
     restore();
+}
+
+TEST_F(ConversionTest, AFullDiskWhileTheIndexesAreRebuiltIsToldWithTheFileInTheNewFolder)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    addPostedInvoice("01", "1001", "500.00");
+    for (const auto& [full, shown] :
+         {std::pair{"TRAN.CDX.talvo-new", "TRAN.CDX"}, std::pair{"JIBHIST.DBF", "jibhist.DBF"}}) {
+        SCOPED_TRACE(full);
+        bool converted = true;
+        {
+            const FullDisk disk(full);
+            dialogs.willAnswer({Answer::No, Answer::Ignore});
+            Conversion conversion(session);
+            converted = conversion.run(earlier.path(), target());
+        }
+        session.closeTables();
+        EXPECT_FALSE(converted);
+        QStringList told = dialogs.takeShown();
+        told.removeIf([](const QString& said) { return said.contains("Oklahoma"); });
+        EXPECT_EQ(told, QStringList{"There is not enough disk space for '" + target() + "/" + shown + "'.\nIndex"});
+        EXPECT_FALSE(QFileInfo::exists(target()));
+        EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+    }
 }
 
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
