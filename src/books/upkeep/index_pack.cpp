@@ -4,6 +4,8 @@
 #include "catalogue/catalogue.h"
 #include "data/table_access.h"
 
+#include <QRegularExpression>
+
 namespace talvo {
 namespace {
 
@@ -34,7 +36,9 @@ void tellForEachTag(Dialogs& dialogs, const TableDef& definition, const Message&
     for (size_t left = definition.tags().size(); left > 0; --left) dialogs.show(message);
 }
 
-Answer askAbout(Dialogs& dialogs, const TableDef& definition, const QString& operation, const Error& error)
+/// `message` tells `error` in the user's words.
+Answer askAbout(Dialogs& dialogs, const TableDef& definition, const QString& operation, const Error& error,
+                const QString& message)
 {
     const QString file = definition.fileName().toLower();
     switch (static_cast<TableFault>(error.number())) {
@@ -46,12 +50,11 @@ Answer askAbout(Dialogs& dialogs, const TableDef& definition, const QString& ope
                        {file +
                             " contains an improper header and is unusable.  This file will need to restored from "
                             "a backup.\n" +
-                            error.message(),
+                            message,
                         Icon::Stop});
         return Answer::Ok;
     default:
-        return dialogs.show(
-            {error.message() + '\n' + operation, Icon::Stop, Buttons::AbortRetryIgnore, "Error - " + file});
+        return dialogs.show({message + '\n' + operation, Icon::Stop, Buttons::AbortRetryIgnore, "Error - " + file});
     }
 }
 
@@ -124,6 +127,13 @@ bool b_IndexPack::indexThis(const TableDef& definition)
     return false;
 }
 
+QString b_IndexPack::shownWords(QString message) const
+{
+    if (shownAs.isEmpty()) return message;
+    message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
+    return message.replace(directory_, shownAs);
+}
+
 bool b_IndexPack::attempt(const TableDef& definition, const QString& operation, const std::function<void()>& step)
 {
     for (;;) {
@@ -132,7 +142,8 @@ bool b_IndexPack::attempt(const TableDef& definition, const QString& operation, 
             return true;
         } catch (const Error& error) {
             lastFault_ = static_cast<TableFault>(error.number());
-            const Answer answer = askAbout(session_.dialogs(), definition, operation, error);
+            const Answer answer =
+                askAbout(session_.dialogs(), definition, operation, error, shownWords(error.message()));
             ended_ = answer == Answer::Cancel || answer == Answer::Abort;
             if (answer != Answer::Yes && answer != Answer::Retry) return false;
         }

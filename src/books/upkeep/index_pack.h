@@ -25,6 +25,9 @@ public:
     /// Hold each old index against its rows before the rebuild, for `damageFound`. A caller that never reports the
     /// damage leaves it out and spares a pass over every table.
     bool checkFirst = true;
+    /// The folder that messages name in place of the one rebuilt, where that is reached by a path of the program's
+    /// own (the work folder of a conversion); empty where it is shown as it is.
+    QString shownAs;
 
     /// Rebuilds "ALL" tables, or the set that a file name such as "TRAN.DBF" selects; any other name selects none.
     /// True when every table was rebuilt. Once the user has ended the run, further calls rebuild nothing.
@@ -42,6 +45,8 @@ private:
     bool indexThis(const TableDef& definition);
     /// Runs `step` until it succeeds or the user gives it up.
     bool attempt(const TableDef& definition, const QString& operation, const std::function<void()>& step);
+    /// A message with the folder as `shownAs` names it, and each file by the name that it takes.
+    QString shownWords(QString message) const;
 
     DataSession& session_;
     QString directory_;

@@ -16,7 +16,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -103,8 +105,20 @@ void copyInto(StagedFiles& staged, const QString& name, const QString& shownAs, 
             throw Error(QString("The file '%1' could not be written.\n%2").arg(shownAs, error.message()));
         }
     };
-    QFile source(file.filePath());
-    if (!source.open(QIODevice::ReadOnly)) throw unread(source.errorString());
+    // Only a plain file is read: a pipe laid at the name since it was listed would wait for a writer, and a device
+    // would never end.
+    const int descriptor = ::open(QFile::encodeName(file.filePath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) throw unread(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw unread("it is not a plain file.");
+    }
+    QFile source;
+    if (!source.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw unread(source.errorString());
+    }
     File copy = written([&] { return staged.create(name); });
     std::vector<char> chunk(1 << 20);
     for (Offset at = 0;;) {
@@ -114,8 +128,6 @@ void copyInto(StagedFiles& staged, const QString& name, const QString& shownAs, 
         written([&] { copy.write(at, {chunk.data(), static_cast<size_t>(read)}); });
         at += read;
     }
-    struct stat status {};
-    if (::fstat(source.handle(), &status) != 0) throw unread(std::strerror(errno));
     // A share that keeps no modes of its own takes the copy as it is.
     static_cast<void>(copy.setMode(status.st_mode & 0777));
     written([&] { copy.sync(); });

@@ -136,6 +136,9 @@ private:
             dialogs().stop(*refusal);
             return false;
         }
+        // A conversion into it that was cut short while its books took the folder's place is finished first, so that
+        // a folder set aside for that moment is back before the wizard looks for it, or makes another in its place.
+        finishReplacing(target);
         // The folder stays empty until the converted books take its place; one made for a conversion that fails goes
         // again, so that the next attempt does not ask about it.
         const std::optional<QString> judged = landingOf(QDir(target).absolutePath());

@@ -3,6 +3,7 @@
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/files.h"
 #include "support/full_disk.h"
 #include "support/test_books.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -337,6 +339,52 @@ TEST_F(CopyOfTheBooksTest, ACopyThatCannotBeWrittenNamesTheFileInTheTargetAndLea
                 testing::StartsWith(("The file '" + target() + "/TRAN.DBF' could not be written.").toStdString()));
     EXPECT_EQ(entriesOf(target()), before);
     EXPECT_EQ(untouchable(), books);
+}
+
+TEST_F(CopyOfTheBooksTest, AFileOfTheBooksTurnedIntoAPipeOrADeviceWhileTheCopyRunsIsToldRatherThanWaitedOnOrReadForever)
+{
+    putFile(dataPath() + "/ZNOTES.TXT", "notes");
+    putFile(dataPath() + "/ZZINFO.TXT", "info");
+    const QStringList before = entriesOf(target());
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "device");
+        const QString laid = dataPath() + (pipe ? "/ZNOTES.TXT" : "/ZZINFO.TXT");
+        // Laid as the copy reaches the file; a reader left waiting on the pipe is let go after a while.
+        std::atomic<bool> waited = false;
+        std::atomic<bool> done = false;
+        std::thread watch;
+        const StatusLine say = [&](const QString& line) {
+            if (!line.endsWith(QFileInfo(laid).fileName())) return;
+            QFile::remove(laid);
+            if (pipe) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(laid).constData(), 0600), 0);
+                watch = std::thread([&] {
+                    for (int tick = 0; tick < 300 && !done; ++tick)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (done) return;
+                    waited = true;
+                    ::close(::open(QFile::encodeName(laid).constData(), O_WRONLY | O_NONBLOCK));
+                });
+            } else {
+                ASSERT_TRUE(QFile::link("/dev/null", laid));
+            }
+        };
+        session.closeTables();
+        dialogs.takeShown();
+        QString said;
+        try {
+            EXPECT_FALSE(copyAllFiles(session, target(), say));
+        } catch (const Error& error) {
+            said = error.message();
+        }
+        done = true;
+        if (watch.joinable()) watch.join();
+        EXPECT_FALSE(waited) << "the copy waited for a writer of the pipe";
+        EXPECT_EQ(said, "The file '" + laid + "' could not be read: it is not a plain file.");
+        EXPECT_EQ(entriesOf(target()), before);
+        QFile::remove(laid);
+        putFile(laid, "again");
+    }
 }
 
 /// The target, or the folder that holds it, moved aside and a link laid at its name, to the books or the program.

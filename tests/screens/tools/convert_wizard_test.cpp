@@ -165,6 +165,28 @@ TEST_F(ConvertWizardScreens, AConversionIntoAFolderOfTheUsersKeepsEachOfItsEntri
     }
 }
 
+TEST_F(ConvertWizardScreens, AConversionCutOffWhileItsFolderWasSetAsideGetsTheFolderBackBeforeItAsks)
+{
+    // As a conversion killed between its two renames leaves them, on a share that cannot swap two folders: the
+    // user's folder set aside, and the new books, marked as taking its place, at the work folder's name.
+    const QString target = programPath() + "/Converted";
+    layUsersEntries(target);
+    const auto before = entriesOf(target, usersEntries);
+    ASSERT_TRUE(QDir().rename(target, target + ".talvo-replaced"));
+    putFile(target + "-converting/REPLACING.RUN", "");
+    putFile(target + "-converting/TRAN.DBF", "the books of the run cut off");
+
+    startConversion(*this, earlier.path(), target);
+    expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);
+    expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
+    expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
+    EXPECT_EQ(entriesOf(target, usersEntries), before);
+    EXPECT_EQ(Directory(target).open("TRAN.DBF").read(1)[tran::glnum], "60000");
+    const QStringList left =
+        QDir(programPath()).entryList({"Converted?*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
 TEST_F(ConvertWizardScreens, AFolderOfTheUsersAtTheWorkFoldersNameOrAtATablesNameIsRefusedAndKept)
 {
     const QString target = programPath() + "/Converted";

@@ -113,6 +113,16 @@ QString refusalOfHeld(const Workplace& folders, const QString& source, const Hel
     if (const std::optional<FileIdentity> books = identityAt(folders.cDataDirectory);
         target.folder && books && books == target.folder->identity() && identityAt(source) != books)
         return "The new data directory cannot be the current data directory.  Please enter another.";
+    // The converted books take the target's place by a swap of folders, which would take the books in use or the
+    // program's folder with it for the moment that it lasts, and leave them there after a kill.
+    if (target.folder) {
+        const Place place = Place::of(*target.folder);
+        for (const QString& kept : {folders.cDataDirectory, folders.cProgramDirectory})
+            if (const Place within = Place::of(kept); !kept.isEmpty() && !(within == place) && within.isWithin(place))
+                return QString("The new data directory cannot hold %1, which would be moved aside with it while the "
+                               "converted books take its place.  Please enter another.")
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(kept)));
+    }
     constexpr char making[] = "convert the data into";
     const std::optional<QString> refusal =
         target.folder ? refusalOfFolderTarget(folders, *target.folder, target.path(), making)
@@ -273,7 +283,15 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
                                 "Close it and convert again.\n%3")
                             .arg(copy->file, source, userWords(copy->why, work, target.path())));
     }
-    if (copied) copied(work);
+    if (copied) {
+        // What is made of the copy there (the zip of the tables as they were) is the run's, and stops it as a step
+        // does.
+        try {
+            copied(work);
+        } catch (const Error& error) {
+            return fail("The conversion stopped: " + userWords(error.message(), work, target.path()));
+        }
+    }
     removeIndexes(work);
     for (const char* file : {"jibhist.dbf", "logtran.dbf", "nextkey.dbf", "payhrs.dbf"})
         if (existsIn(work, file)) QFile::remove(pathIn(work, file));

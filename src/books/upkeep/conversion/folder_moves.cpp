@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "books/upkeep/gate/places.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,21 +93,35 @@ QString asideName(const QString& name)
     return name + ".talvo-replaced";
 }
 
+/// An entry of the old folder that could not be moved into the new books, and why.
+struct Unmoved {
+    QString name;
+    QString why;
+};
+
 /// Moves every entry of `old` that `fresh` does not replace into `fresh`, as it is, then removes the rest of `old`'s
-/// files. A folder at a name of the new books stays in `old`, which then stays too.
-void keepEntries(const HeldFolder& old, const HeldFolder& fresh, const QStringList& dropped)
+/// files. A folder at a name of the new books stays in `old`, which then stays too. Where an entry cannot be moved (a
+/// full disk has no room for the name), those moved go back and nothing is removed: the entry that stayed, and why.
+std::optional<Unmoved> keepEntries(const HeldFolder& old, const HeldFolder& fresh, const QStringList& dropped)
 {
     const QStringList replaced = namesIn(fresh) + dropped;
     QStringList gone;
+    QStringList moved;
     for (const QString& name : namesIn(old)) {
-        if (replaced.contains(name, Qt::CaseInsensitive))
+        if (replaced.contains(name, Qt::CaseInsensitive)) {
             gone << name;
-        else
-            Disk::current().rename(at(old, name), at(fresh, name));
+        } else if (Disk::current().rename(at(old, name), at(fresh, name)) == 0) {
+            moved << name;
+        } else {
+            const Unmoved unmoved{name, QString::fromLocal8Bit(strerror(errno))};
+            for (const QString& back : moved) Disk::current().rename(at(fresh, back), at(old, back));
+            return unmoved;
+        }
     }
     // The old books go last, once all that is kept is in the new ones.
     for (const QString& name : gone)
         if (old.kindOf(name) != EntryKind::Folder) Disk::current().remove(at(old, name));
+    return std::nullopt;
 }
 
 /// Removes the emptied folder `name` of `parent` where it is still `folder`.
@@ -174,8 +189,9 @@ QString folderBehind(const QString& folder)
     const QString clean = QDir::cleanPath(folder);
     const QFileInfo info(clean);
     if (!info.isSymLink()) return clean;
-    const QString linked = info.canonicalFilePath();
-    return linked.isEmpty() ? clean : linked;
+    // Read from the links themselves, so that it is found also while the folder is set aside and the link leads
+    // nowhere.
+    return QDir::cleanPath(landingOf(QDir(clean).absolutePath()).value_or(clean));
 }
 
 QString workNameFor(const QString& targetName)
@@ -253,7 +269,15 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
             return failed(cannot);
         }
     }
-    keepEntries(old, work, dropped);
+    if (const std::optional<Unmoved> unmoved = keepEntries(old, work, dropped)) {
+        // The folder is put back as it was, its entries all in it, and the new books go.
+        if (oldName == workName)
+            Disk::current().exchange(at(parent, workName), at(parent, target.name));
+        else if (Disk::current().rename(at(parent, target.name), at(parent, workName)) == 0)
+            Disk::current().rename(at(parent, oldName), at(parent, target.name));
+        return failed(QString("%1  %2 could not be moved into them: %3.  The folder is as it was.")
+                          .arg(cannot, QDir::toNativeSeparators(pathIn(target.path(), unmoved->name)), unmoved->why));
+    }
     removeEmptied(parent, oldName, old);
     work.remove(replacingMark);
     return {};
@@ -279,7 +303,8 @@ void finishReplacing(const QString& target)
         if (!fresh || fresh->kindOf(replacingMark) != EntryKind::Plain) return;
         if (const std::optional<HeldFolder> old = folderAt(parent, oldName);
             old && old->kindOf(replacingMark) == EntryKind::None) {
-            keepEntries(*old, *fresh, {});
+            // What cannot be moved now is moved at the next start.
+            if (keepEntries(*old, *fresh, {})) return;
             removeEmptied(parent, oldName, *old);
         }
         fresh->remove(replacingMark);

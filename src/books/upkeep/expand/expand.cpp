@@ -204,6 +204,7 @@ bool b_Expand::run(bool isConverting)
     if (!isConverting) tellOutcome(session_, directory, path);
     IndexPack rebuild(session_, directory_);
     rebuild.checkFirst = false;  // Only what could not be rebuilt counts here.
+    rebuild.shownAs = shownAs_;
     const bool indexed = rebuild.index("ALL");
     if (!indexed && rewroteWithoutTags) failed_ << rebuild.notRebuilt();
 

@@ -49,6 +49,20 @@ public:
     int exchange(const QString&, const QString&) override { return errno = EINVAL, -1; }
 };
 
+/// A disk that has no room left for one more name in a folder that `notes.txt` is moved into.
+class FullForANote : public Disk {
+public:
+    FullForANote() { use(this); }
+    FullForANote(const FullForANote&) = delete;
+    ~FullForANote() override { use(nullptr); }
+
+    int rename(const QString& from, const QString& to) override
+    {
+        if (to.endsWith("/notes.txt")) return errno = ENOSPC, -1;
+        return Disk::rename(from, to);
+    }
+};
+
 /// Each file of the folder but the lock file, with a digest of its bytes.
 std::map<QString, QByteArray> contentsOf(const QString& folder)
 {
@@ -264,6 +278,74 @@ TEST_F(KilledConversion, IntoAFolderOfTheUsersKeepsEachOfItsEntriesWhereverItIsC
         ASSERT_EQ(usersEntriesOf(target), users);
         ASSERT_EQ(contentsOf(target), converted);
         ASSERT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target)));
+    }
+}
+
+TEST_F(KilledConversion, BehindALinkWhereFoldersCannotBeSwappedLeavesTheBooksAsTheyWereOrConvertedWhole)
+{
+    // Books on a share that is linked in, the link being what the program knows as its data directory.
+    const auto source = contentsOf(earlier.path());
+    const QString reference = copyOfEarlier("Reference");
+    const std::vector<bool> removals = convert(reference, reference, false);
+    const auto converted = contentsOf(reference);
+    // The old files are removed last, once the converted books have taken their place.
+    int replaced = static_cast<int>(removals.size());
+    while (replaced > 0 && removals[replaced - 1]) --replaced;
+    std::set<bool> outcomes;
+    for (int moment = replaced - 3; moment <= replaced + 1; ++moment) {
+        SCOPED_TRACE(moment);
+        const QString books = copyOfEarlier(QString("Books%1").arg(moment));
+        const QString link = programPath() + QString("/Linked%1").arg(moment);
+        ASSERT_TRUE(QFile::link(books, link));
+        const int status = convertKilledAt(moment, link, link, false);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << status;
+        finishReplacing(link);
+        const bool whole = contentsOf(books) == converted;
+        ASSERT_TRUE(whole || contentsOf(books) == source);
+        outcomes.insert(whole);
+        EXPECT_FALSE(QFileInfo::exists(books + ".talvo-replaced"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_EQ(outcomes.size(), 2U);
+}
+
+TEST_F(KilledConversion, IntoAFolderWithAnEntryThatCannotBeMovedIntoTheNewBooksLeavesTheFolderAsItWas)
+{
+    const QString target = programPath() + "/Converted";
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "set aside");
+        QDir(target).removeRecursively();
+        QDir().mkpath(target + "/.ssh");
+        QDir().mkpath(target + "/docs");
+        for (const auto& [name, bytes] :
+             {std::pair{"/.profile", "export PATH"}, std::pair{"/.ssh/id_key", "key"}, std::pair{"/docs/a.txt", "a"},
+              std::pair{"/notes.txt", "notes"}, std::pair{"/TRAN.DBF", "old books"}}) {
+            QFile file(target + name);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+        }
+        QFile::link("notes.txt", target + "/notes-link");
+        ::mkfifo(QFile::encodeName(target + "/pipe").constData(), 0600);
+        const auto users = usersEntriesOf(target);
+
+        dialogs.willAnswer({Answer::No});
+        std::unique_ptr<Disk> disk =
+            swaps ? std::make_unique<FullForANote>() : std::make_unique<WithoutSwaps<FullForANote>>();
+        Conversion conversion(session);
+        EXPECT_FALSE(conversion.run(earlier.path(), target));
+        disk.reset();
+        session.closeTables();
+        EXPECT_EQ(conversion.failure(), "The converted books could not be moved to " + target + ".  " + target +
+                                            "/notes.txt could not be moved into them: No space left on device.  The "
+                                            "folder is as it was.");
+        EXPECT_EQ(usersEntriesOf(target), users);
+        QFile notes(target + "/notes.txt");
+        QFile books(target + "/TRAN.DBF");
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly) && books.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), "notes");
+        EXPECT_EQ(books.readAll(), "old books");
+        EXPECT_EQ(QDir(programPath()).entryList({"Converted*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{"Converted"});
     }
 }
 

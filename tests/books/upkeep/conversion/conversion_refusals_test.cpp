@@ -2,6 +2,7 @@
 
 #include "catalogue/tran.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 
 #include <atomic>
 #include <sys/stat.h>
@@ -295,6 +296,86 @@ TEST_F(ConversionTest, ADamagedTableThatWasNotCopiedIsNamedInTheTarget)
     for (const QString& shown : dialogs.takeShown()) EXPECT_FALSE(shown.contains("/proc/")) << shown.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
+TEST_F(ConversionTest, AZipOfTheCopyThatCannotBeWrittenStopsTheRunInWordsAndLeavesNothingBesideTheTarget)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    putFile(target() + "/notes.txt", "notes");
+    dialogs.willAnswer({Answer::No});
+    Conversion conversion(session);
+    bool converted = true;
+    // As the archive of the copied tables fails on a full disk.
+    EXPECT_NO_THROW(converted = conversion.run(earlier.path(), target(), [](const QString& work) {
+        throw Error(QString("The archive %1/Earlier.zip could not be written: No space left on device.").arg(work));
+    }));
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(conversion.failure(), "The conversion stopped: The archive " + target() +
+                                        "/Earlier.zip could not be written: No space left on device.");
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"notes.txt"});
+    EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+}
+
+TEST_F(ConversionTest, RefusesATargetThatHoldsTheBooksInUseOrTheProgramsFolderAndMovesNeither)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    // A folder of the user's, the home folder say, that holds the books in use or the program.
+    const QString home = programPath() + "/Home";
+    putFile(home + "/.profile", "export PATH");
+    const QString data = workplace.cDataDirectory;
+    const QString program = workplace.cProgramDirectory;
+    const auto restore = [&] {
+        workplace.cDataDirectory = data;
+        workplace.cProgramDirectory = program;
+    };
+    for (QString* kept : {&workplace.cDataDirectory, &workplace.cProgramDirectory}) {
+        SCOPED_TRACE(kept->toStdString());
+        *kept = home + "/Talvo/Folder/";
+        putFile(*kept + "mine.txt", "mine");
+        const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        dialogs.willAnswer({Answer::No});
+        Conversion conversion(session);
+        EXPECT_FALSE(conversion.run(earlier.path(), home));
+        EXPECT_EQ(conversion.failure(), "The new data directory cannot hold " + home +
+                                            "/Talvo/Folder, which would be moved aside with it while the converted "
+                                            "books take its place.  Please enter another.");
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(fileContent(*kept + "mine.txt"), "mine");
+        EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(home)));
+        restore();
+    }
+    // Into a folder beside them, a conversion goes on.
+    workplace.cDataDirectory = home + "/Talvo/Folder/";
+    EXPECT_TRUE(convert()) << failure.toStdString();
+    restore();
+}
+
+TEST_F(ConversionTest, AFullDiskWhileTheIndexesAreRebuiltIsToldWithTheFileInTheNewFolder)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    addPostedInvoice("01", "1001", "500.00");
+    for (const auto& [full, shown] :
+         {std::pair{"TRAN.CDX.talvo-new", "TRAN.CDX"}, std::pair{"JIBHIST.DBF", "jibhist.DBF"}}) {
+        SCOPED_TRACE(full);
+        bool converted = true;
+        {
+            const FullDisk disk(full);
+            dialogs.willAnswer({Answer::No, Answer::Ignore});
+            Conversion conversion(session);
+            converted = conversion.run(earlier.path(), target());
+        }
+        session.closeTables();
+        EXPECT_FALSE(converted);
+        QStringList told = dialogs.takeShown();
+        told.removeIf([](const QString& said) { return said.contains("Oklahoma"); });
+        EXPECT_EQ(told, QStringList{"There is not enough disk space for '" + target() + "/" + shown + "'.\nIndex"});
+        EXPECT_FALSE(QFileInfo::exists(target()));
+        EXPECT_FALSE(QFileInfo::exists(Conversion::workFolderFor(target())));
+    }
 }
 
 TEST_F(ConversionTest, NamesAMissingTableAndLeavesNoTarget)
