@@ -3,8 +3,7 @@
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "data/table_access.h"
-
-#include <QRegularExpression>
+#include "xbase/folder.h"
 
 namespace talvo {
 namespace {
@@ -130,8 +129,7 @@ bool b_IndexPack::indexThis(const TableDef& definition)
 QString b_IndexPack::shownWords(QString message) const
 {
     if (shownAs.isEmpty()) return message;
-    message.replace(QRegularExpression(R"((\w)\.talvo-new\b)"), "\\1");
-    return message.replace(directory_, shownAs);
+    return withoutStagedNames(message).replace(directory_, shownAs);
 }
 
 bool b_IndexPack::attempt(const TableDef& definition, const QString& operation, const std::function<void()>& step)
