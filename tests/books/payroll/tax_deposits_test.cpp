@@ -21,6 +21,11 @@
 namespace talvo {
 namespace {
 
+QStringList depositWarnings(const QStringList& told)
+{
+    return told.filter("The books cannot tell which tax these deposits paid");
+}
+
 class TaxDeposits : public BooksTest {
 protected:
     TaxDeposits()
@@ -111,6 +116,22 @@ protected:
         return dataFile(files.form941);
     }
 
+    struct Told941 {
+        Form941 form;
+        QString warning;
+    };
+    /// The second quarter's Form 941, and the one warning that its run gave of deposits whose tax the books cannot
+    /// tell.
+    Told941 secondQuarter()
+    {
+        const std::optional<Form941> form =
+            quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
+        const QStringList warned = depositWarnings(dialogs.takeShown());
+        EXPECT_TRUE(form);
+        EXPECT_EQ(warned.size(), 1) << qPrintable(warned.join('\n'));
+        return {form.value_or(Form941{}), warned.value(0)};
+    }
+
     std::map<QString, QString> form940(QStringList& told)
     {
         const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
@@ -131,11 +152,6 @@ QString amount(const std::map<QString, QString>& f, const QString& page, int dol
         return found == f.end() ? QString("-") : found->second;
     };
     return field(dollars) + "." + field(dollars + 1);
-}
-
-QStringList depositWarnings(const QStringList& told)
-{
-    return told.filter("The books cannot tell which tax these deposits paid");
 }
 
 TEST_F(TaxDeposits, DepositsOnTheAccountLeftCountAndAnotherTaxsPaymentOnTheAccountTakenOverDoesNot)
@@ -270,16 +286,12 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIs
     deposit("22100", {2021, 4, 15}, 248);
     deposit("22101", {2021, 4, 20}, 186);  // April 2, 9 and 16
 
-    const std::optional<Form941> form =
-        quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->lntottaxafteradj, 1'025.36_d);  // four checks of 256.34
-    EXPECT_EQ(form->lntottaxdepqtr, 186);
-    const QStringList warned = depositWarnings(dialogs.takeShown());
-    ASSERT_EQ(warned.size(), 1);
-    EXPECT_TRUE(warned[0].contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
-                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
-        << qPrintable(warned[0]);
+    const auto [form, warning] = secondQuarter();
+    EXPECT_EQ(form.lntottaxafteradj, 1'025.36_d);  // four checks of 256.34
+    EXPECT_EQ(form.lntottaxdepqtr, 186);
+    EXPECT_TRUE(warning.contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
+                                 "federal income tax, Social Security and Medicare and also STATE TAX."))
+        << qPrintable(warning);
 }
 
 TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUntilWhatTheOtherKindLeftIsPaid)
@@ -294,17 +306,13 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUn
     for (const QDate& day : {QDate(2021, 2, 12), QDate(2021, 3, 12), QDate(2021, 4, 12)}) deposit("22170", day, 120);
     deposit("22170", {2021, 5, 12}, 516.70_d);
 
-    const std::optional<Form941> form =
-        quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->lntottaxafteradj, 1'281.70_d);  // five checks of 256.34
-    EXPECT_EQ(form->lntottaxdepqtr, 516.70_d);
-    const QStringList warned = depositWarnings(dialogs.takeShown());
-    ASSERT_EQ(warned.size(), 1);
-    EXPECT_TRUE(warned[0].contains("Account 22170, 04/12/2021, 120.00: before it the account carried the quarter's "
-                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
-        << qPrintable(warned[0]);
-    EXPECT_FALSE(warned[0].contains("516.70"));
+    const auto [form, warning] = secondQuarter();
+    EXPECT_EQ(form.lntottaxafteradj, 1'281.70_d);  // five checks of 256.34
+    EXPECT_EQ(form.lntottaxdepqtr, 516.70_d);
+    EXPECT_TRUE(warning.contains("Account 22170, 04/12/2021, 120.00: before it the account carried the quarter's "
+                                 "federal income tax, Social Security and Medicare and also STATE TAX."))
+        << qPrintable(warning);
+    EXPECT_FALSE(warning.contains("516.70"));
 }
 
 TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)
