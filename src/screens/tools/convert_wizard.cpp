@@ -166,8 +166,8 @@ private:
         return true;
     }
 
-    /// Why the held target may not take the converted books, by what it is: the folder to convert, or the current
-    /// data directory.
+    /// Why the held target may not take the converted books, by what it is: the folder to convert, which the wizard
+    /// never converts in place. The books' own run judges it against the data directory and the kept folders.
     std::optional<QString> refusalOfHeldTarget(const QString& source) const
     {
         const FileIdentity target = held_->folder->identity();
@@ -179,8 +179,6 @@ private:
             }
         };
         if (is(source)) return "The new data directory cannot be the directory to convert.  Please enter another.";
-        if (is(oApp().cDataDirectory()))
-            return "The new data directory cannot be the current data directory.  Please enter another.";
         return std::nullopt;
     }
 
