@@ -119,7 +119,8 @@ private:
             dialogs().inform("Restore from directory is invalid");
             return false;
         }
-        return isApartFromBooks() && dialogs().ask(CompleteBackup::describe(folder()) + ".  Do you want to continue?");
+        return isApartFromBooks() &&
+               dialogs().ask(backup_.describeForRestore(folder()) + ".  Do you want to continue?");
     }
 
     bool onOk() override

@@ -11,6 +11,7 @@
 #include "data/table_access.h"
 #include "xbase/open_table.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QLocale>
 #include <QStorageInfo>
@@ -132,6 +133,17 @@ QString CompleteBackup::describe(const QString& folder)
     return note.isEmpty() ? "Backup Date and Time not found\n " : note.replace(noteSeparator, '\n');
 }
 
+QString CompleteBackup::describeForRestore(const QString& folder)
+{
+    described_.reset();
+    try {
+        described_ = std::make_shared<const CopyFolder>(folder);
+    } catch (const Error&) {
+        return describe(folder);  // Not there to be held; the restore judges it again and refuses it.
+    }
+    return describe(described_->heldPath());
+}
+
 bool CompleteBackup::backUpTo(const QString& folder)
 {
     // Judged again as it is held, since the user may have been asked something since the form judged it.
@@ -155,8 +167,12 @@ bool CompleteBackup::backUpTo(const QString& folder)
 
 bool CompleteBackup::restoreFrom(const QString& folder)
 {
-    // Read from the folder that is judged here, whatever is laid at its path while the tables are copied.
-    const CopyFolder source(folder);
+    // Read from the folder whose note the user was shown, held since, or else from the one that the path reaches now,
+    // whatever is laid at its path while the tables are copied.
+    std::shared_ptr<const CopyFolder> held = std::exchange(described_, {});
+    if (!held || held->given() != QDir::cleanPath(QDir(folder).absolutePath()))
+        held = std::make_shared<const CopyFolder>(folder);
+    const CopyFolder& source = *held;
     if (source.isBooks(session_.workplace())) {
         session_.dialogs().warn(sameFolderWords);
         return false;

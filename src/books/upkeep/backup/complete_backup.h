@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <memory>
+
 namespace talvo {
 
 class CopyFolder;
@@ -22,6 +24,9 @@ public:
 
     /// What the note in `folder` says of the backup there, on two lines.
     static QString describe(const QString& folder);
+    /// The same as the restore's question shows it: the folder is held from here, so that a restore of it that
+    /// follows reads the very backup whose note the user was shown, whatever is laid at its path meanwhile.
+    QString describeForRestore(const QString& folder);
 
     // These copy all the tables or none. False, after a message, when a check stops them; other failures are thrown.
     bool backUpTo(const QString& folder);
@@ -36,6 +41,7 @@ private:
     bool hasRoom(const QString& source, const QStringList& files, const QString& destination) const;
 
     DataSession& session_;
+    std::shared_ptr<const CopyFolder> described_;  ///< The folder whose note was last shown, held since.
 };
 
 }  // namespace talvo

@@ -4,6 +4,7 @@
 #include "catalogue/ldesc.h"
 
 #include "support/full_disk.h"
+#include "support/swapped_folders.h"
 #include "support/test_books.h"
 
 #include <QDir>
@@ -126,6 +127,31 @@ TEST_F(RestoreRefusals, AFolderSwappedAfterTheQuestionForOneWithoutTheBooksIsRef
         EXPECT_EQ(filesOf(dataPath()), books);
         EXPECT_EQ(filesOf(programPath()), program);
     }
+}
+
+// The user is asked about the backup whose note he is shown; another backup laid at its path while he reads it is not
+// the one he said yes to.
+TEST_F(RestoreRefusals, TheRestoreReadsTheBackupWhoseNoteWasShownWhateverIsLaidAtItsPathSince)
+{
+    const std::size_t owners = rows(cust::table).size();
+    addOwner("NEW");
+    const QTemporaryDir other;
+    ASSERT_TRUE(CompleteBackup(session).backUpTo(other.path()));
+    dialogs.takeShown();
+    session.closeTables();
+
+    CompleteBackup backup(session);
+    EXPECT_THAT(backup.describeForRestore(folder.path()).toStdString(), HasSubstr(" contains a backup of all Data"));
+    ASSERT_TRUE(exchange(folder.path(), other.path()));
+    EXPECT_TRUE(backup.restoreFrom(folder.path()));
+    session.closeTables();
+    EXPECT_EQ(rows(cust::table).size(), owners) << "the backup asked about, made before the owner was added";
+
+    // Asked about anew, the backup that lies at the path now is the one restored.
+    EXPECT_THAT(backup.describeForRestore(folder.path()).toStdString(), HasSubstr(" contains a backup of all Data"));
+    EXPECT_TRUE(backup.restoreFrom(folder.path()));
+    session.closeTables();
+    EXPECT_EQ(rows(cust::table).size(), owners + 1);
 }
 
 TEST_F(RestoreRefusals, EachRefusalSaysWhatWasFoundOnItsNextLineNamingTheUsersFile)
