@@ -193,57 +193,73 @@ TEST_F(ConversionTest, ATargetOrItsParentSwappedForALinkWhileTheBooksAreMadeLead
     earlier.add("INSTALL", {});
     addPostedInvoice("01", "1001", "500.00");
     int run = 0;
-    std::set<bool> outcomes;
-    for (const bool parent : {false, true})
-        for (const QString& to : {dataPath(), programPath()}) {
-            SCOPED_TRACE(QString("%1 to %2").arg(parent ? "parent" : "target", to).toStdString());
-            const QString place = programPath() + "/Place" + QString::number(++run);
-            const QString target = place + "/Converted";
-            putFile(target + "/keep.txt", "kept");
-            const QString swapped = parent ? place : target;
-            session.closeTables();
-            const auto books = folderContents(dataPath());
-            const auto program = filesOf(programPath());
+    // Swapped by a thread all through the run, the run may end either way; swapped once after the copy and left so,
+    // it must stop, whatever the machine's pace.
+    for (const bool held : {false, true})
+        for (const bool parent : {false, true})
+            for (const QString& to : {dataPath(), programPath()}) {
+                SCOPED_TRACE(QString("%1 %2 to %3")
+                                 .arg(held ? "left" : "swapping", parent ? "parent" : "target", to)
+                                 .toStdString());
+                const QString place = programPath() + "/Place" + QString::number(++run);
+                const QString target = place + "/Converted";
+                putFile(target + "/keep.txt", "kept");
+                const QString swapped = parent ? place : target;
+                session.closeTables();
+                const auto books = folderContents(dataPath());
+                const auto program = filesOf(programPath());
 
-            // From the copy on, a few hundred times, until the books are in place.
-            std::atomic<bool> done = false;
-            std::thread swapper;
-            const auto swap = [&] {
-                for (int swaps = 0; swaps < 300 && !done; ++swaps) {
-                    if (!QFile::rename(swapped, swapped + ".away")) break;
-                    QFile::link(to, swapped);
-                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                const auto lay = [&] { return QFile::rename(swapped, swapped + ".away") && QFile::link(to, swapped); };
+                const auto undo = [&] {
                     QFile::remove(swapped);
                     QFile::rename(swapped + ".away", swapped);
-                    std::this_thread::sleep_for(std::chrono::microseconds(300));
-                }
-            };
-            dialogs.willAnswer({Answer::No});
-            Conversion conversion(session);
-            const bool converted =
-                conversion.run(earlier.path(), target, [&](const QString&) { swapper = std::thread(swap); });
-            done = true;
-            if (swapper.joinable()) swapper.join();
-            dialogs.takeShown();
-            session.closeTables();
-            outcomes.insert(converted);
+                };
+                std::atomic<bool> done = false;
+                std::atomic<int> swaps = 0;
+                std::thread swapper;
+                const auto swap = [&] {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (!done && std::chrono::steady_clock::now() < until) {
+                        if (!lay()) break;
+                        ++swaps;
+                        std::this_thread::sleep_for(std::chrono::microseconds(300));
+                        undo();
+                        std::this_thread::sleep_for(std::chrono::microseconds(300));
+                    }
+                };
+                dialogs.willAnswer({Answer::No});
+                Conversion conversion(session);
+                const bool converted = conversion.run(earlier.path(), target, [&](const QString&) {
+                    if (held)
+                        ASSERT_TRUE(lay());
+                    else
+                        swapper = std::thread(swap);
+                });
+                done = true;
+                if (swapper.joinable()) swapper.join();
+                if (held)
+                    undo();
+                else
+                    EXPECT_GT(swaps, 0);
+                dialogs.takeShown();
+                session.closeTables();
 
-            EXPECT_TRUE(changedFiles(dataPath(), books).isEmpty())
-                << changedFiles(dataPath(), books).join(", ").toStdString();
-            EXPECT_EQ(filesOf(programPath()), program);
-            EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"Converted"});
-            EXPECT_EQ(fileContent(target + "/keep.txt"), "kept");
-            if (converted) {
-                EXPECT_TRUE(Directory(target).open("TRAN.DBF").schema().find(tran::tran_id));
-            } else {
-                EXPECT_THAT(conversion.failure().toStdString(), testing::HasSubstr(target.toStdString()));
-                EXPECT_THAT(conversion.failure().toStdString(), testing::Not(testing::HasSubstr("/proc/")));
-                EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                          QStringList{"keep.txt"});
+                EXPECT_TRUE(changedFiles(dataPath(), books).isEmpty())
+                    << changedFiles(dataPath(), books).join(", ").toStdString();
+                EXPECT_EQ(filesOf(programPath()), program);
+                EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList{"Converted"});
+                EXPECT_EQ(fileContent(target + "/keep.txt"), "kept");
+                if (held) EXPECT_FALSE(converted);
+                if (converted) {
+                    EXPECT_TRUE(Directory(target).open("TRAN.DBF").schema().find(tran::tran_id));
+                } else {
+                    EXPECT_THAT(conversion.failure().toStdString(), testing::HasSubstr(target.toStdString()));
+                    EXPECT_THAT(conversion.failure().toStdString(), testing::Not(testing::HasSubstr("/proc/")));
+                    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                              QStringList{"keep.txt"});
+                }
             }
-        }
-    EXPECT_TRUE(outcomes.contains(false)) << "no run met a swap";
 }
 
 TEST_F(ConversionTest, AFolderOfTheUsersLaidAtATablesNameWhileTheBooksAreMadeIsRefusedAndKept)
