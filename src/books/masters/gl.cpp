@@ -112,12 +112,12 @@ void b_GL::keyCodeChange(const QString& comp, const QString& oldNo, const QStrin
             session().update(*run, paytran::tcomp == comp && paytran::tglnum == oldNo,
                              [&](Record& row) { row.set(paytran::tglnum, newNo); });
         }
+        // The settings that name an account, as the catalogue marks them.
         session().update(install::table, {}, [&](Record& settings) {
-            for (const Column<QString>& account :
-                 {install::empficagl, install::coficagl, install::coeficagl, install::payexpgl, install::fedtaxgl,
-                  install::ded1gl, install::ded2gl, install::ded3gl, install::spded1gl, install::spded2gl,
-                  install::empmedgl, install::comedgl, install::coemedgl}) {
-                if (settings[account] == oldNo) settings.set(account, newNo);
+            for (const CodeUse& use : install::table.codes()) {
+                if (!use.renumbers(CodeKind::Account)) continue;
+                const Field& account = settings.schema().at(QString::fromLatin1(use.column));
+                if (compareCodes(settings.text(account), oldNo) == 0) settings.setValue(account, newNo);
             }
         });
         renumberInUnitCharts(session(), comp, oldNo, newNo);

@@ -15,14 +15,18 @@ constexpr qint64 mostNoteBytes = 16 << 20;
 
 }  // namespace
 
-NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
+QString NoteFile::pathOf(const QString& dataDirectory, const QString& name)
 {
     // The name is made of typed codes, and a code may be "1/2".
     const QString plain = name.trimmed().replace('/', "%2F").replace('\\', "%5C").replace(':', "%3A");
-    if (!isPlainFileName(plain)) throw Error(QString(R"("%1" cannot be the name of a notes file.)").arg(name));
+    return isPlainFileName(plain) ? pathIn(pathIn(dataDirectory, "NOTES"), plain) : QString();
+}
+
+NoteFile::NoteFile(const QString& dataDirectory, const QString& name) : path_(pathOf(dataDirectory, name))
+{
+    if (path_.isEmpty()) throw Error(QString(R"("%1" cannot be the name of a notes file.)").arg(name));
     const QString folder = pathIn(dataDirectory, "NOTES");
     if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
-    path_ = pathIn(folder, plain);
     if (!QFile::exists(path_)) write("--Add Notes Here---");
 }
 

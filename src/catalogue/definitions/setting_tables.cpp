@@ -37,18 +37,14 @@ const TableDef install::table{
         },
     .codes =
         [] {
+            // Every account that the settings name follows its new number, or payroll and the statement update
+            // would post to a number that the chart no longer has, and the forms read their figures from it.
             CodeUses uses;
-            for (const AnyColumn& account : {empficagl, coficagl, coeficagl, payexpgl, fedtaxgl, ded1gl, ded2gl, ded3gl,
-                                             spded1gl, spded2gl, empmedgl, comedgl, coemedgl})
-                uses.push_back(renumberedInPlace(account, {CodeKind::Account}, "in the settings, which all share"));
             for (const AnyColumn& account :
-                 {ded4gl, ded5gl, dedpre1gl, dedpre2gl, dedreim1gl, futagl, sutagl, cofutagl, cosutagl}) {
-                uses.push_back(kept(account, {CodeKind::Account},
-                                    "of the payroll's accounts, only those of the federal tax, FICA, Medicare, "
-                                    "payroll expense, deductions 1 to 3 and the special deductions follow"));
-            }
-            for (const AnyColumn& account : {ok_nr_gl, ok_pt_gl, nm_nr_gl})
-                uses.push_back(kept(account, {CodeKind::Account}, "the owners' state withholding accounts stay"));
+                 {empficagl, coficagl, coeficagl, payexpgl, fedtaxgl, ded1gl,   ded2gl,    ded3gl,    ded4gl,
+                  ded5gl,    spded1gl, spded2gl,  empmedgl, comedgl,  coemedgl, dedpre1gl, dedpre2gl, dedreim1gl,
+                  futagl,    sutagl,   cofutagl,  cosutagl, ok_nr_gl, ok_pt_gl, nm_nr_gl})
+                uses.push_back(renumberedInPlace(account, {CodeKind::Account}, "in the settings, which all share"));
             return uses;
         },
     .firstRows = firstRows::install,
