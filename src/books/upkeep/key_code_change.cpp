@@ -7,9 +7,25 @@
 #include "books/mods/m_vendors.h"
 #include "books/payroll/employees.h"
 #include "books/statements/stored_run.h"
+#include "catalogue/accounts.h"
 #include "catalogue/catalogue.h"
 
 namespace talvo {
+namespace {
+
+/// The accounts that the program posts to and reads by their numbers, wherever the chart puts them: under another
+/// number their postings would drop out of the withholding on the 1099s, the receivables, the payables and the
+/// balance sheet.
+bool isProgramsOwnAccount(const QString& number)
+{
+    using namespace account;
+    for (const QString& own : {receivable, payable, suspense, minimumCheck, federalWithholding, stateWithholding,
+                               salesTax, freight, retainedEarnings, currentIncome, discountIncome})
+        if (compareCodes(own, number) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 TableList keyCodeTables(DataSession& session, CodeKind kind)
 {
@@ -32,6 +48,11 @@ TableList keyCodeTables(DataSession& session, CodeKind kind)
 
 bool changeKeyCode(DataSession& session, const KeyCodeRequest& request)
 {
+    if (request.kind == CodeKind::Account && isProgramsOwnAccount(request.oldNo)) {
+        session.dialogs().warn("G/L Number " + request.oldNo.trimmed() +
+                               " is one that the program itself posts to, and cannot be changed.");
+        return false;
+    }
     session.closeTables();
     const auto held = openTablesX(session, keyCodeTables(session, request.kind));
     if (!held) {
