@@ -1,5 +1,6 @@
 #include "books/masters/master_rows.h"
 
+#include "books/masters/note_file.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/payroll_update.h"
 #include "books/statements/update_backup.h"
@@ -7,6 +8,9 @@
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 #include "data/row_filter.h"
+#include "xbase/file.h"
+
+#include <QFileInfo>
 
 namespace talvo {
 
@@ -110,12 +114,62 @@ std::vector<const TableDef*> restoredCopiesOf(DataSession& session, const TableD
     return copies;
 }
 
+namespace {
+
+/// A master's notes file named after its number, which takes the name of the new one: left under the old, it would
+/// be the notes of whoever is given that number next.
+struct NoteMove {
+    QString from;  ///< Its name, in the master's row.
+    QString to;
+    QString fromPath;  ///< Empty when there is no file to move, only the name.
+    QString toPath;
+
+    NoteMove(DataSession& session, const NumberUse& master, const QString& company, const QString& oldNo,
+             const QString& newNo)
+    {
+        if (!master.table.schema().find(notes)) return;
+        const std::optional<Record> row =
+            session.locate(master.table, master.comp == company && master.number == oldNo && !Condition::deleted());
+        if (!row || compareCodes((*row)[notes], notesFileName(master.table, company, oldNo)) != 0) return;
+        const QString books = session.dataDirectory().path();
+        const QString oldPath = NoteFile::pathOf(books, (*row)[notes]);
+        const QString newPath = NoteFile::pathOf(books, notesFileName(master.table, company, newNo));
+        if (oldPath.isEmpty() || newPath.isEmpty()) return;
+        const QFileInfo old(oldPath);
+        const QFileInfo taken(newPath);
+        // A file at the new name, a leftover of an earlier master of that number, is never written over.
+        if (taken.exists() || taken.isSymLink()) return;
+        from = (*row)[notes];
+        to = notesFileName(master.table, company, newNo);
+        if (old.isFile() && !old.isSymLink()) fromPath = oldPath, toPath = newPath;
+    }
+
+    bool moves() const { return !to.isEmpty(); }
+    void move() const
+    {
+        if (!fromPath.isEmpty()) renameFile(fromPath, toPath);
+    }
+    void undo() const noexcept
+    {
+        if (!fromPath.isEmpty()) QFile::rename(toPath, fromPath);
+    }
+};
+
+}  // namespace
+
 void renumber(DataSession& session, const NumberUse& master, const std::vector<NumberUse>& uses, const QString& company,
               const QString& oldNo, const QString& newNo, const QString& working)
 {
     const auto change = [&](const NumberUse& use) {
         session.update(use.table, use.comp == company && use.number == oldNo && use.where,
                        [&](Record& row) { row.set(use.number, newNo); });
+    };
+    const NoteMove note(session, master, company, oldNo, newNo);
+    const auto changeMaster = [&](const TableDef& table) {
+        session.update(table, master.comp == company && master.number == oldNo && master.where, [&](Record& row) {
+            row.set(master.number, newNo);
+            if (note.moves() && compareCodes(row[notes], note.from) == 0) row.set(notes, note.to);
+        });
     };
     {
         const StatusScope status(session.progress(), {}, working);
@@ -128,10 +182,15 @@ void renumber(DataSession& session, const NumberUse& master, const std::vector<N
             for (const TableDef* copy : restoredCopiesOf(session, use.table))
                 change({*copy, use.comp, use.number, use.where});
         }
-        change(master);
-        for (const TableDef* copy : restoredCopiesOf(session, master.table))
-            change({*copy, master.comp, master.number, master.where});
-        renumbering.commit();
+        changeMaster(master.table);
+        for (const TableDef* copy : restoredCopiesOf(session, master.table)) changeMaster(*copy);
+        note.move();
+        try {
+            renumbering.commit();
+        } catch (...) {
+            note.undo();
+            throw;
+        }
     }
     session.tell({"Key Code Change complete.", Icon::Information});
 }

@@ -106,8 +106,9 @@ TEST_F(UnitsTest, RenumberingReachesEveryTableOfOneCompany)
     units.keyCodeChange("01", "WELL1", "NEWWELL1");
     EXPECT_THAT(dialogs.takeShown(), ElementsAre("Key Code Change complete."));
     EXPECT_THAT(showAll(rows(tran::table), {"lease"}), ElementsAre("NEWWELL1", "WELL1", "WELL10"));
+    // Its notes take the name of its new number, and the other company's unit keeps its own.
     EXPECT_THAT(showAll(rows(unit::table), {"number", "notes"}),
-                ElementsAre("NEWWELL1|UNIT_01_WELL1_NOTE.txt", "WELL1|UNIT_02_WELL1_NOTE.txt"));
+                ElementsAre("NEWWELL1|UNIT_01_NEWWELL1_NOTE.txt", "WELL1|UNIT_02_WELL1_NOTE.txt"));
     for (const TableDef* file : {&doi::table, &doihist::table, &jibhist::table})
         EXPECT_THAT(showAll(rows(*file), {"lnumber"}), ElementsAre("NEWWELL1"));
     EXPECT_EQ(session.count(afe::table, afe::afenumber == "WELL1"), 0);

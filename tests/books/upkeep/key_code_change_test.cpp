@@ -1,6 +1,8 @@
 #include "books/upkeep/key_code_change.h"
 
 #include "books/masters/master_rows.h"
+#include "books/masters/note_file.h"
+#include "books/mods/m_customers.h"
 #include "books/statements/update_backup.h"
 #include "books/upkeep/backup/payroll_restore.h"
 #include "books/upkeep/mailing_labels.h"
@@ -8,6 +10,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
 #include "catalogue/emp.h"
+#include "catalogue/gl.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/payhrs.h"
@@ -15,6 +18,8 @@
 #include "catalogue/revtotal.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
+#include "catalogue/unit.h"
+#include "catalogue/vendor.h"
 #include "support/full_disk.h"
 #include "support/paid_week.h"
 #include "support/test_books.h"
@@ -258,6 +263,139 @@ TEST_F(LastUpdateTest, ALastUpdateOpenElsewhereChangesNothing)
     EXPECT_TRUE(dialogs.takeShown().back().startsWith("Files cannot be opened for Exclusive use."));
     EXPECT_EQ(session.count(cust::table, cust::number == "00010" && cust::comp == "01"), 1);
     expectRenumbered(revtotal::rowner, "00010", "00010");
+}
+
+TEST_F(KeyCodeChangeTest, AnAccountMovesInEverySettingThatNamesIt)
+{
+    // The payroll's accounts and the owners' state withholding: none may go on naming a number the chart has lost.
+    std::vector<QString> accounts;
+    for (const Field& field : install::table.schema().fields())
+        if (field.isText() && field.width == 5 && field.name.ends_with("gl"))
+            accounts.push_back(QString::fromStdString(std::string(field.name)));
+    ASSERT_EQ(accounts.size(), 25U);
+    session.update(install::table, {}, [&](Record& settings) {
+        for (const QString& account : accounts) settings.setValue(account, QString("22999"));
+    });
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", "22999", "22998"}));
+    const Record settings = session.table(install::table).first().value();
+    for (const QString& account : accounts)
+        EXPECT_EQ(settings.text(settings.schema().at(account)), "22998") << account.toStdString();
+}
+
+TEST_F(KeyCodeChangeTest, AnOwnersStateWithholdingIsAsMuchUnderTheAccountsNewNumber)
+{
+    const QString withheld = session.table(install::table).first().value()[install::ok_nr_gl];
+    ASSERT_FALSE(withheld.isEmpty());
+    addRow(tran::table, {{tran::tran_id, 90},
+                         {tran::comp, "01"},
+                         {tran::reference, "00010"},
+                         {tran::typ, source::owner},
+                         {tran::glnum, withheld},
+                         {tran::tran_code, TranCode::JIB},
+                         {tran::gltranamt, 12.34_d},
+                         {tran::cd, "C"},
+                         {tran::trandt, today}});
+    const auto heldFromOwner = [&] {
+        ParamObject params;
+        params.comp = "01";
+        params.date = today;
+        Customers(session).calcBalances(params, true);
+        return session.locate(cust::table, cust::comp == "01" && cust::number == "00010").value()[cust::nonrtaxgwh];
+    };
+    ASSERT_EQ(heldFromOwner(), 12.34_d);
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", withheld, "22997"}));
+    EXPECT_EQ(heldFromOwner(), 12.34_d);
+}
+
+TEST_F(KeyCodeChangeTest, TheAccountsThatTheProgramPostsToByNumberKeepTheirNumbers)
+{
+    int posting = 100;
+    for (const QString& own :
+         {"11300", "21000", "21010", "21011", "21040", "21045", "23200", "23300", "25300", "29700", "44444"}) {
+        SCOPED_TRACE(own.toStdString());
+        addRow(tran::table, {{tran::tran_id, ++posting},
+                             {tran::comp, "01"},
+                             {tran::glnum, own},
+                             {tran::gltranamt, 5},
+                             {tran::cd, "C"}});
+        const int accounts = session.count(gl::table, gl::comp == "01" && gl::glnum == own);
+        EXPECT_FALSE(changeKeyCode(session, {CodeKind::Account, "01", own, "99123"}));
+        EXPECT_THAT(
+            dialogs.takeShown(),
+            ElementsAre("G/L Number " + own + " is one that the program itself posts to, and cannot be changed."));
+        EXPECT_EQ(session.count(tran::table, tran::glnum == own), 1);
+        EXPECT_EQ(session.count(gl::table, gl::comp == "01" && gl::glnum == own), accounts);
+    }
+    EXPECT_EQ(session.count(tran::table, tran::glnum == "99123"), 0);
+    // Those that forms only propose may be given other numbers.
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", "21015", "21016"}));
+}
+
+/// A master with notes of its own, as its form names them when it is added.
+class NotesTest : public KeyCodeChangeTest {
+protected:
+    QString notesOf(const TableDef& master, const QString& number)
+    {
+        const QString name = notesFileName(master, "01", number);
+        return QFile::exists(NoteFile::pathOf(dataPath(), name)) ? NoteFile(dataPath(), name).read() : QString();
+    }
+
+    void giveNotes(const TableDef& master, Column<QString> number, const QString& code, const QString& text)
+    {
+        const QString name = notesFileName(master, "01", code);
+        session.update(master, Condition(QString::fromLatin1(number.name), Comparison::Equal, code),
+                       [&](Record& row) { row.setValue(QString("notes"), name); });
+        NoteFile(dataPath(), name).write(text);
+    }
+
+    QString namedInRow(const TableDef& master, Column<QString> number, const QString& code)
+    {
+        return session.locate(master, Condition(QString::fromLatin1(number.name), Comparison::Equal, code))
+            .value()
+            .text(master.schema().at(QString("notes")))
+            .trimmed();
+    }
+};
+
+TEST_F(NotesTest, AMastersNotesGoWithItsNewNumberAndTheOldNumberGetsNoneOfThem)
+{
+    addVendor("50010");
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00070"}});
+    const struct {
+        CodeKind kind;
+        const TableDef& master;
+        Column<QString> number;
+        QString oldNo, newNo;
+    } cases[] = {{CodeKind::Owner, cust::table, cust::number, "00010", "00020"},
+                 {CodeKind::Vendor, vendor::table, vendor::number, "50010", "50020"},
+                 {CodeKind::Unit, unit::table, unit::number, "WELL1", "WELL0009"},
+                 {CodeKind::Employee, emp::table, emp::enumb, "00070", "00080"}};
+    for (const auto& [kind, master, number, oldNo, newNo] : cases) {
+        SCOPED_TRACE(master.name);
+        giveNotes(master, number, oldNo, "Pays by wire; call Ann first.");
+        ASSERT_TRUE(changeKeyCode(session, {kind, "01", oldNo, newNo}));
+        EXPECT_EQ(namedInRow(master, number, newNo), notesFileName(master, "01", newNo));
+        EXPECT_EQ(notesOf(master, newNo), "Pays by wire; call Ann first.");
+        EXPECT_EQ(notesOf(master, oldNo), "") << "left for whoever is given the old number next";
+    }
+}
+
+TEST_F(NotesTest, AChangeThatFailsLeavesTheNotesWhereTheyWereAndALeftoverAtTheNewNameIsKept)
+{
+    giveNotes(cust::table, cust::number, "00010", "His notes");
+    {
+        const FullDisk disk("CUST.DBF");
+        EXPECT_THROW(changeKeyCode(session, owner10To20), Error);
+    }
+    EXPECT_EQ(namedInRow(cust::table, cust::number, "00010"), notesFileName(cust::table, "01", "00010"));
+    EXPECT_EQ(notesOf(cust::table, "00010"), "His notes");
+    EXPECT_EQ(notesOf(cust::table, "00020"), "");
+
+    NoteFile(dataPath(), notesFileName(cust::table, "01", "00020")).write("Of an owner deleted long ago");
+    ASSERT_TRUE(changeKeyCode(session, owner10To20));
+    EXPECT_EQ(namedInRow(cust::table, cust::number, "00020"), notesFileName(cust::table, "01", "00010"));
+    EXPECT_EQ(notesOf(cust::table, "00010"), "His notes");
+    EXPECT_EQ(notesOf(cust::table, "00020"), "Of an owner deleted long ago");
 }
 
 struct KindOfCode {
