@@ -5,6 +5,7 @@
 #include "books/ledger/posting.h"
 #include "books/ledger/trade_invoice.h"
 #include "books/masters/master_rows.h"
+#include "books/statements/jib_emailer.h"
 #include "catalogue/accounts.h"
 #include "catalogue/bank.h"
 #include "catalogue/doihist.h"
@@ -106,7 +107,8 @@ void b_Customers::keyCodeChange(const QString& comp, const QString& oldNo, const
                                 scannedUse(scanned::kind::owner)};
     std::ranges::copy(convertedRegisterUses(session(), tran::reference, namesOwner()), std::back_inserter(uses));
     std::ranges::copy(lastUpdateUses(session(), revtotal::rowner), std::back_inserter(uses));
-    renumber(session(), {cust::table, cust::comp, cust::number}, uses, comp, oldNo, newNo);
+    renumber(session(), {cust::table, cust::comp, cust::number}, uses, comp, oldNo, newNo, "Working...",
+             renumberedEmailFiles(session(), comp, oldNo, newNo));
 }
 
 Cursor b_Customers::calcBalances(const ParamObject& params, bool isFileMaint)

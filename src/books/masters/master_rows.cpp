@@ -8,6 +8,7 @@
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 #include "data/row_filter.h"
+#include "output/whole_file.h"
 #include "xbase/file.h"
 
 #include <QFileInfo>
@@ -158,7 +159,7 @@ struct NoteMove {
 }  // namespace
 
 void renumber(DataSession& session, const NumberUse& master, const std::vector<NumberUse>& uses, const QString& company,
-              const QString& oldNo, const QString& newNo, const QString& working)
+              const QString& oldNo, const QString& newNo, const QString& working, const std::vector<FileChange>& files)
 {
     const auto change = [&](const NumberUse& use) {
         session.update(use.table, use.comp == company && use.number == oldNo && use.where,
@@ -184,10 +185,20 @@ void renumber(DataSession& session, const NumberUse& master, const std::vector<N
         }
         changeMaster(master.table);
         for (const TableDef* copy : restoredCopiesOf(session, master.table)) changeMaster(*copy);
-        note.move();
+        std::size_t written = 0;
         try {
+            note.move();
+            for (; written < files.size(); ++written) writeWholeFile(files[written].path, files[written].after);
             renumbering.commit();
         } catch (...) {
+            // Each file goes back as it was; the first failure is the one that the user is told of.
+            for (std::size_t at = 0; at < written; ++at) {
+                try {
+                    writeWholeFile(files[at].path, files[at].before);
+                } catch (const Error&) {
+                    continue;
+                }
+            }
             note.undo();
             throw;
         }

@@ -64,10 +64,20 @@ private:
 /// the books must keep through such a restore, as a new number, is written there too.
 std::vector<const TableDef*> restoredCopiesOf(DataSession& session, const TableDef& table);
 
+/// A file beside the tables that repeats a master's number: as it is, and as it is with the new number.
+struct FileChange {
+    QString path;
+    QByteArray before;
+    QByteArray after;
+};
+
 /// Changes a number in `master`, whose tag of the file's name holds company and number, and in all its `uses`, in one
-/// transaction, and tells the user. Shows `working` meanwhile. Throws when the new number is taken.
+/// transaction, and tells the user. Shows `working` meanwhile. Throws when the new number is taken. The master's notes
+/// take the name of the new number, and the `files` their new contents, as the transaction commits: where it does not,
+/// they are as they were.
 void renumber(DataSession& session, const NumberUse& master, const std::vector<NumberUse>& uses, const QString& comp,
-              const QString& oldNo, const QString& newNo, const QString& working = "Working...");
+              const QString& oldNo, const QString& newNo, const QString& working = "Working...",
+              const std::vector<FileChange>& files = {});
 
 /// A column of freshly calculated rows, and the name under which a listing shows it.
 using ListedFigure = std::pair<Column<Decimal>, QString>;

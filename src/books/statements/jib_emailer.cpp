@@ -97,6 +97,42 @@ bool deliver(const MailAccount& account, const Mail& mail, JIB_Emailer::Outcome&
 
 }  // namespace
 
+std::vector<FileChange> renumberedEmailFiles(DataSession& session, const QString& comp, const QString& oldNo,
+                                             const QString& newNo)
+{
+    std::vector<FileChange> changes;
+    for (const QFileInfo& run : StatementFiles(session.dataDirectory().path()).emailedStatements()) {
+        if (!run.isFile() || run.isSymLink()) continue;
+        const WorkFolder folder;
+        Zippy zippy(session.progress());
+        const Directory work(folder.path());
+        try {
+            zippy.unzipx(run.filePath(), folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
+        } catch (const Error&) {
+            continue;  // A file that cannot be opened cannot be mailed from either.
+        }
+        if (!work.exists(jibEmail::file)) continue;
+        Cursor rows = loadCursor(work.open(jibEmail::file));
+        bool named = false;
+        for (Record& row : rows) {
+            if (row[jibEmail::tcomp] != comp || compareCodes(row[jibEmail::owner], oldNo) != 0) continue;
+            row.set(jibEmail::owner, newNo);
+            named = true;
+        }
+        if (!named) continue;
+        const std::optional<QByteArray> before = readSmallFile(run.filePath(), qint64{1} << 30);
+        if (!before) throw Error(run.filePath() + " cannot be read: it is not a plain file.");
+        const WorkFolder renumbered;
+        saveCursor(rows, Directory(renumbered.path()), jibEmail::file);
+        const QString archive = pathIn(folder.path(), "renumbered.jib");
+        zippy.zip({pathIn(renumbered.path(), jibEmail::file)}, archive);
+        const std::optional<QByteArray> after = readSmallFile(archive, qint64{1} << 30);
+        if (!after) throw Error(archive + " cannot be read.");
+        changes.push_back({run.filePath(), *before, *after});
+    }
+    return changes;
+}
+
 void JIB_Emailer::email_OpRunToEmail(const QString& name)
 {
     opConverter_.reportToDbf({name});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "books/mail/report_mail.h"
+#include "books/masters/master_rows.h"
 #include "books/statements/opstmt_convert.h"
 #include "data/cursor.h"
 
@@ -14,6 +15,11 @@ namespace emailOwner {
 inline constexpr Column<int> sendit{"sendit", 1};
 inline constexpr Column<QString> status{"status", 5};  ///< Empty, "Sent" or "Error".
 }  // namespace emailOwner
+
+/// The e-mail files of the pending run and of the runs kept, with the owner's lines of company `comp` under his new
+/// number, so that they go to him and never to whoever is given the old one. Their pages stay as they were sent.
+std::vector<FileChange> renumberedEmailFiles(DataSession& session, const QString& comp, const QString& oldNo,
+                                             const QString& newNo);
 
 class JIB_Emailer {
 public:

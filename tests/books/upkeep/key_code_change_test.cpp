@@ -1,8 +1,11 @@
 #include "books/upkeep/key_code_change.h"
 
+#include "base/paths.h"
 #include "books/masters/master_rows.h"
 #include "books/masters/note_file.h"
 #include "books/mods/m_customers.h"
+#include "books/statements/jib_emailer.h"
+#include "books/statements/statement_files.h"
 #include "books/statements/update_backup.h"
 #include "books/upkeep/backup/payroll_restore.h"
 #include "books/upkeep/mailing_labels.h"
@@ -20,6 +23,8 @@
 #include "catalogue/tran.h"
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
+#include "data/cursor_file.h"
+#include "outside/zippy.h"
 #include "support/full_disk.h"
 #include "support/paid_week.h"
 #include "support/test_books.h"
@@ -396,6 +401,66 @@ TEST_F(NotesTest, AChangeThatFailsLeavesTheNotesWhereTheyWereAndALeftoverAtTheNe
     EXPECT_EQ(namedInRow(cust::table, cust::number, "00020"), notesFileName(cust::table, "01", "00010"));
     EXPECT_EQ(notesOf(cust::table, "00010"), "His notes");
     EXPECT_EQ(notesOf(cust::table, "00020"), "Of an owner deleted long ago");
+}
+
+/// The e-mail files of the pending run and of an earlier one, each with the owner's pages and another owner's, and of a
+/// run of company 02, whose owner of the same number has his own; both get their statements by e-mail.
+class EmailedRunsTest : public KeyCodeChangeTest {
+protected:
+    EmailedRunsTest()
+    {
+        change(cust::table, {{cust::emailop, flag::yes}, {cust::email, "lee@example.com"}},
+               cust::comp == "01" && cust::number == "00010");
+        addOwner("00010", {{cust::comp, "02"}, {cust::emailop, flag::yes}, {cust::email, "ann@example.com"}});
+        for (const auto& [name, comp] :
+             {std::pair{StatementFiles::pendingEmail, "01"}, {"file1.jib", "01"}, {"file2.jib", "02"}}) {
+            Cursor lines(Schema({info, issummary, owner, tcomp, emailOwner::status}));
+            for (const QString number : {"00010", "00030"}) {
+                lines.append()
+                    .set(info, QString("<!--^OWNERID=%1^--> Statement of %1").arg(number))
+                    .set(owner, number)
+                    .set(tcomp, comp)
+                    .set(emailOwner::status, "Sent");
+            }
+            const QTemporaryDir work;
+            saveCursor(lines, Directory(work.path()), "JibEmail.dbf");
+            Zippy(progress).zip({work.filePath("JibEmail.dbf")}, pathIn(dataPath(), name));
+        }
+    }
+
+    /// Whom the e-mail form offers the run's statements to, and what it would send them.
+    QStringList offered(const QString& name)
+    {
+        JIB_Emailer emailer(session);
+        emailer.email_LoadData(pathIn(dataPath(), name));
+        QStringList owners;
+        for (const Record& row : emailer.curEmailOwners)
+            owners << row[cust::number] + " " + row[cust::email] + " " + row[emailOwner::status];
+        return owners;
+    }
+
+    static constexpr Column<QString> info{"info", 150};
+    static constexpr Column<bool> issummary{"issummary"};
+    static constexpr Column<QString> owner{"owner", 5};
+    static constexpr Column<QString> tcomp{"tcomp", 2};
+};
+
+TEST_F(EmailedRunsTest, AnOwnersStatementsAreMailedToHimUnderHisNewNumberAndNeverToWhoeverTakesTheOld)
+{
+    ASSERT_THAT(offered(StatementFiles::pendingEmail), ElementsAre("00010 lee@example.com Sent"));
+    {
+        const FullDisk disk("CUST.DBF");
+        EXPECT_THROW(changeKeyCode(session, owner10To20), Error);
+    }
+    EXPECT_THAT(offered(StatementFiles::pendingEmail), ElementsAre("00010 lee@example.com Sent"));
+
+    ASSERT_TRUE(changeKeyCode(session, owner10To20));
+    addOwner("00010", {{cust::emailop, flag::yes}, {cust::email, "new@example.com"}});
+    for (const QString& name : {StatementFiles::pendingEmail, "file1.jib"}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THAT(offered(name), ElementsAre("00020 lee@example.com Sent"));
+    }
+    EXPECT_THAT(offered("file2.jib"), ElementsAre("00010 ann@example.com Sent")) << "of company 02";
 }
 
 struct KindOfCode {
