@@ -131,9 +131,12 @@ struct NoteMove {
         if (!master.table.schema().find(notes)) return;
         const std::optional<Record> row =
             session.locate(master.table, master.comp == company && master.number == oldNo && !Condition::deleted());
-        if (!row || compareCodes((*row)[notes], notesFileName(master.table, company, oldNo)) != 0) return;
+        if (!row) return;
+        // Notes without a name in the row are those of the number's name, as the form opens them.
+        const QString named = isBlank((*row)[notes]) ? notesFileName(master.table, company, oldNo) : (*row)[notes];
+        if (compareCodes(named, notesFileName(master.table, company, oldNo)) != 0) return;
         const QString books = session.dataDirectory().path();
-        const QString oldPath = NoteFile::pathOf(books, (*row)[notes]);
+        const QString oldPath = NoteFile::pathOf(books, named);
         const QString newPath = NoteFile::pathOf(books, notesFileName(master.table, company, newNo));
         if (oldPath.isEmpty() || newPath.isEmpty()) return;
         const QFileInfo old(oldPath);

@@ -106,13 +106,14 @@ std::vector<FileChange> renumberedEmailFiles(DataSession& session, const QString
         const WorkFolder folder;
         Zippy zippy(session.progress());
         const Directory work(folder.path());
+        Cursor rows;
         try {
             zippy.unzipx(run.filePath(), folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
+            if (!work.exists(jibEmail::file)) continue;
+            rows = loadCursor(work.open(jibEmail::file));
         } catch (const Error&) {
             continue;  // A file that cannot be opened cannot be mailed from either.
         }
-        if (!work.exists(jibEmail::file)) continue;
-        Cursor rows = loadCursor(work.open(jibEmail::file));
         bool named = false;
         for (Record& row : rows) {
             if (row[jibEmail::tcomp] != comp || compareCodes(row[jibEmail::owner], oldNo) != 0) continue;

@@ -385,6 +385,17 @@ TEST_F(NotesTest, AMastersNotesGoWithItsNewNumberAndTheOldNumberGetsNoneOfThem)
     }
 }
 
+TEST_F(NotesTest, NotesThatTheRowDoesNotNameGoWithTheNumberAsWell)
+{
+    // Those of a row without the name, which the form opens by the number.
+    change(cust::table, {{cust::notes, ""}}, cust::number == "00010");
+    NoteFile(dataPath(), notesFileName(cust::table, "01", "00010")).write("His notes");
+    ASSERT_TRUE(changeKeyCode(session, owner10To20));
+    EXPECT_EQ(namedInRow(cust::table, cust::number, "00020"), notesFileName(cust::table, "01", "00020"));
+    EXPECT_EQ(notesOf(cust::table, "00020"), "His notes");
+    EXPECT_EQ(notesOf(cust::table, "00010"), "");
+}
+
 TEST_F(NotesTest, AChangeThatFailsLeavesTheNotesWhereTheyWereAndALeftoverAtTheNewNameIsKept)
 {
     giveNotes(cust::table, cust::number, "00010", "His notes");
