@@ -137,15 +137,24 @@ struct NoteMove {
         if (compareCodes(named, notesFileName(master.table, company, oldNo)) != 0) return;
         const QString books = session.dataDirectory().path();
         const QString oldPath = NoteFile::pathOf(books, named);
-        const QString newPath = NoteFile::pathOf(books, notesFileName(master.table, company, newNo));
-        if (oldPath.isEmpty() || newPath.isEmpty()) return;
-        const QFileInfo old(oldPath);
-        const QFileInfo taken(newPath);
-        // A file at the new name, a leftover of an earlier master of that number, is never written over.
-        if (taken.exists() || taken.isSymLink()) return;
+        if (oldPath.isEmpty()) return;
+        // A file at the new number's name, a leftover of an earlier master of that number, is never written over:
+        // the notes take the first free name after it.
+        const QString usual = notesFileName(master.table, company, newNo);
+        for (int next = 0; next < 100 && to.isEmpty(); ++next) {
+            const QString name = next == 0 ? usual : QString(usual).replace("_NOTE.", QString("_NOTE_%1.").arg(next));
+            const QString path = NoteFile::pathOf(books, name);
+            if (path.isEmpty() || QFileInfo(path).exists() || QFileInfo(path).isSymLink()) continue;
+            to = name;
+            toPath = path;
+        }
+        if (to.isEmpty()) return;
         from = (*row)[notes];
-        to = notesFileName(master.table, company, newNo);
-        if (old.isFile() && !old.isSymLink()) fromPath = oldPath, toPath = newPath;
+        const QFileInfo old(oldPath);
+        if (old.isFile() && !old.isSymLink())
+            fromPath = oldPath;
+        else
+            toPath.clear();
     }
 
     bool moves() const { return !to.isEmpty(); }

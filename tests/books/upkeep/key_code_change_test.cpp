@@ -396,7 +396,7 @@ TEST_F(NotesTest, NotesThatTheRowDoesNotNameGoWithTheNumberAsWell)
     EXPECT_EQ(notesOf(cust::table, "00010"), "");
 }
 
-TEST_F(NotesTest, AChangeThatFailsLeavesTheNotesWhereTheyWereAndALeftoverAtTheNewNameIsKept)
+TEST_F(NotesTest, AChangeThatFailsLeavesTheNotesWhereTheyWereAndALeftoverAtTheNewNameIsKeptApart)
 {
     giveNotes(cust::table, cust::number, "00010", "His notes");
     {
@@ -409,9 +409,10 @@ TEST_F(NotesTest, AChangeThatFailsLeavesTheNotesWhereTheyWereAndALeftoverAtTheNe
 
     NoteFile(dataPath(), notesFileName(cust::table, "01", "00020")).write("Of an owner deleted long ago");
     ASSERT_TRUE(changeKeyCode(session, owner10To20));
-    EXPECT_EQ(namedInRow(cust::table, cust::number, "00020"), notesFileName(cust::table, "01", "00010"));
-    EXPECT_EQ(notesOf(cust::table, "00010"), "His notes");
+    EXPECT_EQ(namedInRow(cust::table, cust::number, "00020"), "CUST_01_00020_NOTE_1.txt");
+    EXPECT_EQ(NoteFile(dataPath(), "CUST_01_00020_NOTE_1.txt").read(), "His notes");
     EXPECT_EQ(notesOf(cust::table, "00020"), "Of an owner deleted long ago");
+    EXPECT_EQ(notesOf(cust::table, "00010"), "");
 }
 
 /// The e-mail files of the pending run and of an earlier one, each with the owner's pages and another owner's, and of a
