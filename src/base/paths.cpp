@@ -70,6 +70,7 @@ QString unstorablePath(const QString& path, int width)
 
 QString sizeInWords(qint64 bytes)
 {
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0) return QString("%1 GB").arg(bytes >> 30);
     if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0) return QString("%1 MB").arg(bytes >> 20);
     if (bytes >= 1024 && bytes % 1024 == 0) return QString("%1 KB").arg(bytes / 1024);
     return QString("%1 bytes").arg(bytes);

@@ -53,7 +53,7 @@ private:
 
 QString readText(const QString& path)
 {
-    const QByteArray bytes = readPlainFile(path, qint64(256) << 20);
+    const QByteArray bytes = readPlainFile(path, qint64(1) << 30);
     return bytes.isValidUtf8() ? QString::fromUtf8(bytes)
                                : fromCodePage({bytes.constData(), static_cast<size_t>(bytes.size())});
 }

@@ -69,6 +69,7 @@ TEST(SmallFiles, AFileThatIsNotAPlainOneOrIsTooLargeIsRefusedInWords)
               std::pair(at + "folder is a folder, not a file, and is not read.", false));
     EXPECT_EQ(sizeInWords(64 * 1024), "64 KB");
     EXPECT_EQ(sizeInWords(qint64(256) << 20), "256 MB");
+    EXPECT_EQ(sizeInWords(qint64(4) << 30), "4 GB");
 
     copyPlainFile(plain, at + "copy", 10);
     EXPECT_EQ(readPlainFile(at + "copy", 10), "0123456789");

@@ -105,7 +105,7 @@ QStringList styleRules(const StatementFormat& format)
 QStringList readLines(const QString& path, int width, qsizetype limit)
 {
     // The statements of a whole run, which a pipe, a device or a folder laid at the name never stands for.
-    const std::unique_ptr<QFile> file = openPlainFile(path, qint64(256) << 20);
+    const std::unique_ptr<QFile> file = openPlainFile(path, qint64(1) << 30);
     QStringList lines;
     while (!file->atEnd() && (limit < 0 || lines.size() < limit)) {
         QByteArray read = file->readLine();

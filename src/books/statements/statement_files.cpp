@@ -12,7 +12,7 @@ namespace {
 
 constexpr int keptEmailRuns = 6;
 /// The pages of a whole run, which a pipe, a device or a folder laid at a name of the data directory never stands for.
-constexpr qint64 mostStatementBytes = qint64(256) << 20;
+constexpr qint64 mostStatementBytes = qint64(1) << 30;
 
 QString emailFile(int age)
 {

@@ -15,7 +15,7 @@ QStringList filterLines(const QString& path)
 {
     std::unique_ptr<QFile> file;
     try {
-        file = openPlainFile(path, qint64(256) << 20);
+        file = openPlainFile(path, qint64(1) << 30);
     } catch (const FileRefused& refused) {
         if (refused.missing()) throw Error("File " + path + " cannot be opened.");
         throw;

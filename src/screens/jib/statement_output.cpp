@@ -50,7 +50,7 @@ bool mayWriteCopy(const frm& form, const QString& path, const QString& question)
 void PagesCopy::add(const QStringList& pages)
 {
     for (const QString& page : pages) {
-        bytes_ += readPlainFile(page, qint64(256) << 20);
+        bytes_ += readPlainFile(page, qint64(1) << 30);
     }
     writeUserFile(path_, bytes_);
 }

@@ -52,17 +52,17 @@ const std::vector<Reader>& readers()
              return loadXmlFile(document, path) ? QString("loaded") : QString("not loaded");
          },
          [](Hostile) { return QString("not loaded"); }},
-        {"a page of the statement run, joined to the run's pages", "PAGE1.HTM", qint64(256) << 20,
+        {"a page of the statement run, joined to the run's pages", "PAGE1.HTM", qint64(1) << 30,
          [](BooksTest& books, const QString& path) {
              return saidBy([&] { StatementFiles(books.dataPath()).append("PAGES.HTM", {path}); });
          }},
-        {"the run's pages, stored as a statement", StatementFiles::pendingPages, qint64(256) << 20,
+        {"the run's pages, stored as a statement", StatementFiles::pendingPages, qint64(1) << 30,
          [](BooksTest& books, const QString&) {
              return saidBy([&] { StatementFiles(books.dataPath()).createStoredStatement("OP2021-07-15", true); });
          }},
-        {"the pages of a run, laid out", "PAGE2.HTM", qint64(256) << 20,
+        {"the pages of a run, laid out", "PAGE2.HTM", qint64(1) << 30,
          [](BooksTest&, const QString& path) { return saidBy([&] { HtmlPages({path}).hasPage(0); }); }},
-        {"a statement file's lines", "OP2021-06-30.OPS", qint64(256) << 20,
+        {"a statement file's lines", "OP2021-06-30.OPS", qint64(1) << 30,
          [](BooksTest&, const QString& path) { return saidBy([&] { readLines(path, 80); }); }},
         {"a report layout", "HOSTILE.FRX", qint64(16) << 20,
          [](BooksTest&, const QString& path) { return saidBy([&] { readLayoutFile(path); }); }},
