@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,28 +68,109 @@ QString unstorablePath(const QString& path, int width)
     return {};
 }
 
+QString sizeInWords(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0) return QString("%1 GB").arg(bytes >> 30);
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0) return QString("%1 MB").arg(bytes >> 20);
+    if (bytes >= 1024 && bytes % 1024 == 0) return QString("%1 KB").arg(bytes / 1024);
+    return QString("%1 bytes").arg(bytes);
+}
+
+int openPlainDescriptor(const QString& path, qint64 most)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw FileRefused(shown + " cannot be found.", true);
+        throw FileRefused(QString("%1 cannot be read: %2.").arg(shown, QString::fromLocal8Bit(strerror(errno))), false);
+    }
+    struct stat status {};
+    QString refusal;
+    if (::fstat(descriptor, &status) != 0)
+        refusal = QString("%1 cannot be read: %2.").arg(shown, QString::fromLocal8Bit(strerror(errno)));
+    else if (S_ISDIR(status.st_mode))
+        refusal = shown + " is a folder, not a file, and is not read.";
+    else if (!S_ISREG(status.st_mode))
+        refusal = shown + " is a pipe or a device, not a file, and is not read.";
+    else if (status.st_size > most)
+        refusal = QString("%1 is larger than %2, and is not read.").arg(shown, sizeInWords(most));
+    if (!refusal.isEmpty()) {
+        ::close(descriptor);
+        throw FileRefused(refusal, false);
+    }
+    return descriptor;
+}
+
+std::unique_ptr<QFile> openPlainFile(const QString& path, qint64 most)
+{
+    const int descriptor = openPlainDescriptor(path, most);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw FileRefused(QString("%1 cannot be read: %2.").arg(QDir::toNativeSeparators(path), file->errorString()),
+                          false);
+    }
+    return file;
+}
+
+QByteArray readPlainFile(const QString& path, qint64 most)
+{
+    const std::unique_ptr<QFile> file = openPlainFile(path, most);
+    // One byte more than allowed tells a file that grew meanwhile.
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(std::min(file->size(), most) + 1));
+    while (bytes.size() <= most) {
+        const QByteArray part = file->read(std::min<qint64>(most + 1 - bytes.size(), 1 << 20));
+        if (part.isEmpty()) break;
+        bytes += part;
+    }
+    if (file->error() != QFileDevice::NoError)
+        throw FileRefused(QString("%1 cannot be read: %2.").arg(QDir::toNativeSeparators(path), file->errorString()),
+                          false);
+    if (bytes.size() > most)
+        throw FileRefused(
+            QString("%1 is larger than %2, and is not read.").arg(QDir::toNativeSeparators(path), sizeInWords(most)),
+            false);
+    return bytes;
+}
+
+void copyPlainFile(const QString& from, const QString& to, qint64 most)
+{
+    const std::unique_ptr<QFile> source = openPlainFile(from, most);
+    QFile copy(to);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Error(QString("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(to), copy.errorString()));
+    const auto fail = [&](const auto& failure) {
+        copy.remove();
+        throw failure;
+    };
+    for (qint64 copied = 0;;) {
+        const QByteArray block = source->read(1 << 20);
+        if (block.isEmpty()) {
+            if (source->error() != QFileDevice::NoError)
+                fail(FileRefused(
+                    QString("%1 cannot be read: %2.").arg(QDir::toNativeSeparators(from), source->errorString()),
+                    false));
+            break;
+        }
+        if ((copied += block.size()) > most)
+            fail(FileRefused(QString("%1 is larger than %2, and is not read.")
+                                 .arg(QDir::toNativeSeparators(from), sizeInWords(most)),
+                             false));
+        if (copy.write(block) != block.size())
+            fail(Error(QString("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(to), copy.errorString())));
+    }
+    if (!copy.flush())
+        fail(Error(QString("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(to), copy.errorString())));
+}
+
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 most)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    std::optional<QByteArray> bytes;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= most) {
-        // One byte more than allowed tells a file that grew meanwhile.
-        QByteArray read(static_cast<qsizetype>(most) + 1, Qt::Uninitialized);
-        qsizetype taken = 0;
-        bool failed = false;
-        while (taken < read.size()) {
-            const ssize_t done = ::read(descriptor, read.data() + taken, read.size() - taken);
-            if (done < 0 && errno == EINTR) continue;
-            failed = done < 0;
-            if (done <= 0) break;
-            taken += done;
-        }
-        if (!failed && taken <= most) bytes = read.left(taken);
+    try {
+        return readPlainFile(path, most);
+    } catch (const FileRefused&) {
+        return std::nullopt;
     }
-    ::close(descriptor);
-    return bytes;
 }
 
 }  // namespace talvo

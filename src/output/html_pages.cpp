@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "output/html_style.h"
+#include "output/picture_file.h"
 #include "output/whole_file.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -38,9 +39,10 @@ protected:
         if (type != ImageResource) return QString();
         const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
         QPixmap& picture = pictures_[path];
-        if (picture.isNull() && !picture.load(path)) {
-            picture = QPixmap(1, 1);  // A missing logo leaves its place empty.
-            picture.fill(Qt::transparent);
+        if (picture.isNull()) {
+            const QImage image = readPicture(path);
+            picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
+            if (image.isNull()) picture.fill(Qt::transparent);  // A missing logo leaves its place empty.
         }
         return picture;
     }
@@ -51,10 +53,7 @@ private:
 
 QString readText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QString("%1 could not be read: %2.").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readPlainFile(path, qint64(1) << 30);
     return bytes.isValidUtf8() ? QString::fromUtf8(bytes)
                                : fromCodePage({bytes.constData(), static_cast<size_t>(bytes.size())});
 }

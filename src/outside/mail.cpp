@@ -1,6 +1,7 @@
 #include "outside/mail.h"
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "outside/transfer.h"
 
 #include <QDateTime>
@@ -16,6 +17,8 @@ namespace talvo {
 namespace {
 
 const QString notSent = "The e-mail could not be sent";
+/// More than any mail server takes in one message.
+constexpr qint64 mostAttachmentBytes = qint64(64) << 20;
 
 bool isPlainAscii(const QString& text)
 {
@@ -106,10 +109,14 @@ void addContent(curl_mime* message, const Mail& mail)
 {
     addPart(message, mail.body.toUtf8(), mail.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8");
     for (const QString& path : mail.attachments) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) throw Error(notSent + ": the attachment " + path + " cannot be read.");
+        QByteArray content;
+        try {
+            content = readPlainFile(path, mostAttachmentBytes);
+        } catch (const FileRefused& refused) {
+            throw Error(notSent + ": the attachment " + refused.message());
+        }
         const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
-        addPart(message, file.readAll(), type, QFileInfo(path).fileName());
+        addPart(message, content, type, QFileInfo(path).fileName());
     }
 }
 

@@ -10,8 +10,12 @@
 
 #include <zip.h>
 
+#include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -46,15 +50,44 @@ private:
     throw Error(QString("The archive %1 could not be %2: %3.").arg(path, act, reason));
 }
 
+/// An archive is read member by member, each within what its kind may hold, so the archive itself has no bound.
+constexpr qint64 anyArchive = std::numeric_limits<qint64>::max();
+
+/// The plain file at `path`, opened for libzip to read; a pipe, a device or a folder is refused in words.
+FILE* openToRead(const QString& path)
+{
+    const int descriptor = openPlainDescriptor(path, anyArchive);
+    FILE* file = ::fdopen(descriptor, "rb");
+    if (!file) ::close(descriptor);
+    return file;
+}
+
 Archive openArchive(const QString& path, int flags)
 {
     int code = 0;
-    Archive archive(zip_open(QFile::encodeName(path), flags, &code), zip_discard);
-    if (archive) return archive;
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString reason = zip_error_strerror(&error);
+    zip_error_init(&error);
+    zip_t* opened = nullptr;
+    if (flags & ZIP_RDONLY) {
+        FILE* file = nullptr;
+        try {
+            file = openToRead(path);
+        } catch (const FileRefused& refused) {
+            fail("read", path, refused.message());
+        }
+        zip_source_t* source = file ? zip_source_filep_create(file, 0, -1, &error) : nullptr;
+        if (!file) zip_error_set(&error, ZIP_ER_OPEN, errno);
+        if (!source && file) ::fclose(file);
+        opened = source ? zip_open_from_source(source, flags, &error) : nullptr;
+        if (source && !opened) zip_source_free(source);
+    } else if (opened = zip_open(QFile::encodeName(path), flags, &code); !opened) {
+        zip_error_fini(&error);
+        zip_error_init_with_code(&error, code);
+    }
+    Archive archive(opened, zip_discard);
+    const QString reason = archive ? QString() : zip_error_strerror(&error);
     zip_error_fini(&error);
+    if (archive) return archive;
     fail(flags & ZIP_RDONLY ? "read" : "written", path, reason);
 }
 

@@ -39,7 +39,11 @@ void importLetterLayouts(const QString& folder)
     for (const QFileInfo& layout : QDir(from).entryInfoList({"*.frx", "*.frt"}, QDir::Files)) {
         const QString copy = pathIn(to, layout.fileName());
         QFile::remove(copy);
-        if (!QFile::copy(layout.filePath(), copy)) throw Error(layout.filePath() + " cannot be copied.");
+        try {
+            copyPlainFile(layout.filePath(), copy, qint64(16) << 20);
+        } catch (const Error& failure) {
+            throw Error(layout.filePath() + " cannot be copied: " + failure.message());
+        }
     }
 }
 

@@ -36,5 +36,51 @@ TEST(SmallFiles, OnlyASmallPlainFileIsReadAndAPipeOrADeviceNeverWaits)
     EXPECT_EQ(readSmallFile(folder.filePath("link")), QByteArray("C:\\BACK\\"));
 }
 
+// Where a plain file is meant, what lies at the name is told in words: missing, a pipe or a device, a folder, or too
+// large; and a copy of one is never begun.
+TEST(SmallFiles, AFileThatIsNotAPlainOneOrIsTooLargeIsRefusedInWords)
+{
+    const QTemporaryDir folder;
+    const QString plain = folder.filePath("plain.txt");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0400), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("zero")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+
+    const auto refusal = [](const QString& path, qint64 most) -> std::pair<QString, bool> {
+        try {
+            readPlainFile(path, most);
+            return {"read", false};
+        } catch (const FileRefused& refused) {
+            return {refused.message(), refused.missing()};
+        }
+    };
+    const QString at = folder.path() + '/';
+    EXPECT_EQ(readPlainFile(plain, 10), "0123456789");
+    EXPECT_EQ(refusal(plain, 9), std::pair(at + "plain.txt is larger than 9 bytes, and is not read.", false));
+    EXPECT_EQ(refusal(at + "missing", 9), std::pair(at + "missing cannot be found.", true));
+    for (const char* device : {"pipe", "zero"})
+        EXPECT_EQ(refusal(at + device, 1 << 20),
+                  std::pair(at + device + " is a pipe or a device, not a file, and is not read.", false));
+    EXPECT_EQ(refusal(at + "folder", 64 * 1024),
+              std::pair(at + "folder is a folder, not a file, and is not read.", false));
+    EXPECT_EQ(sizeInWords(64 * 1024), "64 KB");
+    EXPECT_EQ(sizeInWords(qint64(256) << 20), "256 MB");
+    EXPECT_EQ(sizeInWords(qint64(4) << 30), "4 GB");
+
+    copyPlainFile(plain, at + "copy", 10);
+    EXPECT_EQ(readPlainFile(at + "copy", 10), "0123456789");
+    EXPECT_THROW(copyPlainFile(plain, at + "copy", 10), Error);  // never over what lies there
+    for (const char* refused : {"pipe", "zero", "folder"}) {
+        EXPECT_THROW(copyPlainFile(at + refused, at + "second", 1 << 20), FileRefused);
+        EXPECT_FALSE(QFileInfo::exists(at + "second"));
+    }
+    EXPECT_THROW(copyPlainFile(plain, at + "second", 9), FileRefused);
+    EXPECT_FALSE(QFileInfo::exists(at + "second"));
+}
+
 }  // namespace
 }  // namespace talvo

@@ -1,10 +1,14 @@
 #include "books/efile/batch_file.h"
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
 
 namespace talvo {
 namespace {
+
+/// As large as a reply of the service may be.
+constexpr qint64 mostBatchBytes = qint64(64) << 20;
 
 QString lockName(const QString& path)
 {
@@ -25,8 +29,8 @@ void setOrInsertAfter(pugi::xml_node parent, const char* name, const char* after
 
 bool loadXmlFile(pugi::xml_document& document, const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && xml::parse(document, file.readAll());
+    const std::optional<QByteArray> bytes = readSmallFile(path, mostBatchBytes);
+    return bytes && xml::parse(document, *bytes);
 }
 
 void replaceFile(const QString& path, const QByteArray& bytes)
@@ -53,9 +57,7 @@ QString backupName(const QString& path)
 
 void makeBackup(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(path + " cannot be read.");
-    replaceFile(backupName(path), file.readAll());
+    replaceFile(backupName(path), readPlainFile(path, mostBatchBytes));
 }
 
 bool loadBatchData(pugi::xml_document& batch, const pugi::xml_node& envelope)

@@ -13,7 +13,7 @@ namespace talvo {
 /// What the saved files hold in place of the credentials, which never reach the disk.
 inline const QString credentialPlaceholder = "xxxxxxxx";
 
-/// Loads an XML file; false when it is missing or not XML.
+/// Loads an XML file; false when it is missing, no plain file, too large to be a batch, or not XML.
 bool loadXmlFile(pugi::xml_document& document, const QString& path);
 /// Writes `bytes` beside the file and then puts them in its place, so that a failure leaves the file as it was.
 /// Throws `Error`.
@@ -23,7 +23,7 @@ void saveXmlFile(const pugi::xml_document& document, const QString& path);
 
 /// The backup's name: batch1.1099 has batch1.109~, batch1.W2 has batch1.W~.
 QString backupName(const QString& path);
-/// Copies the file to its backup, replacing an older one. Throws `Error`.
+/// Copies the file to its backup, replacing an older one. Throws `Error`, also where no plain file lies at `path`.
 void makeBackup(const QString& path);
 
 /// The batch document inside an envelope, parsed; false when there is none or it is not XML.

@@ -2,8 +2,13 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace talvo {
 namespace {
+
+constexpr int mostShownLines = 300;
+constexpr qsizetype mostShownCharacters = 64 * 1024;
 
 constexpr char action[] = "Action to Correct Error:";
 constexpr char log[] = "Error Log:";
@@ -91,6 +96,27 @@ TransmitErrorText transmitErrorText(const QString& code, const QString& validati
                                  : TransmitErrorText{"Unknown Error", log, "Unknown Error" + code};
     text.text += "\n\n" + QString(validation).replace(", Payee:", "\r\tPayee:");
     return text;
+}
+
+QString shownInWindow(const QString& text)
+{
+    qsizetype end = 0;
+    for (int lines = 0; end < text.size() && lines < mostShownLines; ++lines) {
+        const qsizetype next = text.indexOf('\n', end);
+        end = next < 0 ? text.size() : next + 1;
+    }
+    end = std::min(end, mostShownCharacters);
+    if (end >= text.size()) return text;
+    if (text[end - 1].isHighSurrogate()) --end;
+    const QStringView rest = QStringView(text).mid(end);
+    const qsizetype restLines = rest.count('\n') + (rest.endsWith('\n') ? 0 : 1);
+    QString shown = text.left(end);
+    if (!shown.endsWith('\n')) shown += '\n';
+    return shown + QString("[%L1 more %2 of the service's log, %L3 characters, left out here. Print gives the whole "
+                           "log.]")
+                       .arg(restLines)
+                       .arg(restLines == 1 ? "line" : "lines")
+                       .arg(rest.size());
 }
 
 QString confirmErrorText(const QString& code, const QString& detail)

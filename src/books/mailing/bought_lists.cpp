@@ -1,6 +1,7 @@
 // The names bought on lists: their conversion into NEWLIST, from which the duplicate check takes them, and the
 // cleaning of names, addresses and cities that makes two spellings of one company compare equal.
 #include "base/error.h"
+#include "base/paths.h"
 #include "books/mailing/mail.h"
 #include "catalogue/mail.h"
 #include "xbase/directory.h"
@@ -120,16 +121,15 @@ int b_Mail::convertRigData(const QString& path, bool zapNewList)
 
 int b_Mail::convertPiData(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(QString("%1 cannot be read: %2").arg(path, file.errorString()));
+    const std::unique_ptr<QFile> file = openPlainFile(path, qint64(256) << 20);
     const Directory& data = session().dataDirectory();
     session().progress().say({}, "Converting to proper file structure...");
     Table newlist = data.create("NEWLIST", mail::newlist.schema());
     const std::vector<QString> order{"name", "address", "address2", "city", "state", "zip"};
     Transaction appending{data};
     int added = 0;
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+    while (!file->atEnd()) {
+        const QString line = QString::fromLatin1(file->readLine()).trimmed();
         if (line.isEmpty()) continue;
         // Comma-separated values, the texts in double quotes, which may hold commas.
         QStringList values;

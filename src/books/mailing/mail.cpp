@@ -402,9 +402,11 @@ QByteArray tableBytes(const Schema& schema, const std::vector<Record>& rows)
     Directory(work.path()).write("EXPORT.DBF", schema, [&](const Table::Visitor& add) {
         for (const Record& row : rows) add(row);
     });
-    QFile made(work.filePath("EXPORT.DBF"));
-    if (!made.open(QIODevice::ReadOnly)) throw Error("The table of the export could not be read back.");
-    return made.readAll();
+    try {
+        return readPlainFile(work.filePath("EXPORT.DBF"), qint64(1) << 30);
+    } catch (const FileRefused& refused) {
+        throw Error("The table of the export could not be read back: " + refused.message());
+    }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 namespace talvo {
 namespace {
 
+/// A scanned or uploaded document: pages of a PDF or pictures, never a pipe or a device that does not end.
+constexpr qint64 mostDocumentBytes = qint64(256) << 20;
+
 QString indexedNumber(const QString& docnum)
 {
     static const QRegularExpression letters("[RSrs]+$");
@@ -195,13 +198,15 @@ Record b_Scanned::fileDocument(const ScanEntry& entry, const std::function<void(
 
 Record b_Scanned::uploadDocument(const ScanEntry& entry, const QString& source)
 {
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) throw Error(QString("%1 cannot be read: %2").arg(source, from.errorString()));
+    const std::unique_ptr<QFile> from = openPlainFile(source, mostDocumentBytes);
     return fileDocument(entry, [&](QFile& to) {
-        while (!from.atEnd()) {
-            const QByteArray block = from.read(1 << 16);
-            if (block.isEmpty() && from.error() != QFileDevice::NoError)
-                throw Error(QString("%1 cannot be read: %2").arg(source, from.errorString()));
+        for (qint64 copied = 0; !from->atEnd();) {
+            const QByteArray block = from->read(1 << 16);
+            if (block.isEmpty() && from->error() != QFileDevice::NoError)
+                throw Error(QString("%1 cannot be read: %2").arg(source, from->errorString()));
+            if ((copied += block.size()) > mostDocumentBytes)
+                throw Error(QString("%1 is larger than %2, and is not read.")
+                                .arg(QDir::toNativeSeparators(source), sizeInWords(mostDocumentBytes)));
             if (to.write(block) != block.size())
                 throw Error(QString("%1 cannot be written: %2").arg(to.fileName(), to.errorString()));
         }

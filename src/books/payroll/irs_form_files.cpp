@@ -140,8 +140,11 @@ void FormFolders::copyBlank(const QString& blank, const QString& copy, bool keep
     if (keep && QFile::exists(target)) return;
     if (QFile::exists(target) && !QFile::remove(target))
         throw Error("The copy " + target + " of the blank form could not be replaced. Close it, and try again.");
-    if (!QFile::copy(pathIn(program_, blank), target))
-        throw Error("The blank form " + blank + " could not be copied to " + target + ".");
+    try {
+        copyPlainFile(pathIn(program_, blank), target, qint64(256) << 20);
+    } catch (const Error& failure) {
+        throw Error("The blank form " + blank + " could not be copied to " + target + ": " + failure.message());
+    }
 }
 
 std::vector<FormFileRow> formFiles(DataSession& session, FormList list,
@@ -164,12 +167,14 @@ std::vector<FormFileRow> formFiles(DataSession& session, FormList list,
         }
         // "F941_" also begins "F941b_" names on a folder that ignores case.
         if (list == FormList::Form941 && name.startsWith("F941b_", Qt::CaseInsensitive)) continue;
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        std::unique_ptr<QFile> file;
+        try {
+            file = openPlainFile(folder.filePath(name), qint64(16) << 20);
+        } catch (const FileRefused&) {
             if (tell) tell = couldNotOpen(name);
             continue;
         }
-        FormFileRow row = readMarkers(linesUntilBlank(file), list);
+        FormFileRow row = readMarkers(linesUntilBlank(*file), list);
         row.dataFile = name;
         rows.push_back(row);
     }

@@ -104,11 +104,11 @@ QStringList styleRules(const StatementFormat& format)
 
 QStringList readLines(const QString& path, int width, qsizetype limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(u"%1 could not be read: %2."_s.arg(path, file.errorString()));
+    // The statements of a whole run, which a pipe, a device or a folder laid at the name never stands for.
+    const std::unique_ptr<QFile> file = openPlainFile(path, qint64(1) << 30);
     QStringList lines;
-    while (!file.atEnd() && (limit < 0 || lines.size() < limit)) {
-        QByteArray read = file.readLine();
+    while (!file->atEnd() && (limit < 0 || lines.size() < limit)) {
+        QByteArray read = file->readLine();
         if (read.endsWith('\n')) read.chop(1);
         if (read.endsWith('\r')) read.chop(1);
         for (const QByteArray& line : read.split('\r'))

@@ -11,6 +11,8 @@ namespace talvo {
 namespace {
 
 constexpr int keptEmailRuns = 6;
+/// The pages of a whole run, which a pipe, a device or a folder laid at a name of the data directory never stands for.
+constexpr qint64 mostStatementBytes = qint64(1) << 30;
 
 QString emailFile(int age)
 {
@@ -40,9 +42,8 @@ void StatementFiles::append(const QString& name, const QStringList& paths) const
     QFile joined(path(name));
     bool written = joined.open(QIODevice::Append);
     for (const QString& source : paths) {
-        QFile part(source);
-        if (!part.open(QIODevice::ReadOnly)) throw Error(source + " could not be read.");
-        written = written && joined.write(part.readAll()) == part.size();
+        const QByteArray part = readPlainFile(source, mostStatementBytes);
+        written = written && joined.write(part) == part.size();
     }
     if (!written || !joined.flush()) throw Error(joined.fileName() + " could not be written.");
 }
@@ -80,9 +81,7 @@ void StatementFiles::createStoredStatement(const QString& name, bool backedUp) c
     const QString stored = path(name + storedExtension);
     renameFile(path(pendingPages), stored);
     if (!backedUp) return;
-    QFile copy(stored);
-    if (!copy.open(QIODevice::ReadOnly)) throw Error(stored + " could not be read.");
-    const QByteArray bytes = copy.readAll();
+    const QByteArray bytes = readPlainFile(stored, mostStatementBytes);
     replaceWhole(path(name + markExtension), {bytes.constData(), static_cast<size_t>(bytes.size())});
 }
 

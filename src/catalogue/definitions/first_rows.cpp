@@ -1,5 +1,6 @@
 // The rows that the smaller tables start with.
 #include "base/error.h"
+#include "base/paths.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/country.h"
 #include "catalogue/definitions/defining.h"
@@ -108,12 +109,12 @@ void firstRows::kvop(Table& table)
 
 void firstRows::country(Table& table)
 {
-    QFile list{QStandardPaths::locate(QStandardPaths::GenericDataLocation, "iso-codes/json/iso_3166-1.json")};
-    if (!list.exists() || !list.open(QIODevice::ReadOnly))
-        throw Error("The list of countries cannot be read. Is the package iso-codes installed?");
+    const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "iso-codes/json/iso_3166-1.json");
+    const std::optional<QByteArray> list = path.isEmpty() ? std::nullopt : readSmallFile(path, qint64(4) << 20);
+    if (!list) throw Error("The list of countries cannot be read. Is the package iso-codes installed?");
 
     std::vector<std::pair<QString, QString>> countries;
-    for (const QJsonValue& entry : QJsonDocument::fromJson(list.readAll())["3166-1"].toArray())
+    for (const QJsonValue& entry : QJsonDocument::fromJson(*list)["3166-1"].toArray())
         countries.emplace_back(entry["common_name"].toString(entry["name"].toString()), entry["alpha_2"].toString());
     std::ranges::sort(countries);
     for (const auto& [name, code] : countries)

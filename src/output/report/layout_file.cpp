@@ -92,11 +92,13 @@ QJsonObject readLayout(const QString& programDirectory, const QString& name)
 
 QJsonObject readLayoutFile(const QString& path)
 {
-    QFile file(path);
     const QString name = QFileInfo(path).fileName();
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QString("The report layout %1 cannot be read: %2.").arg(name, file.errorString()));
-    QByteArray text = file.readAll();
+    QByteArray text;
+    try {
+        text = readPlainFile(path, qint64(16) << 20);
+    } catch (const FileRefused& refused) {
+        throw Error(QString("The report layout %1 cannot be read: %2").arg(name, refused.message()));
+    }
     if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
     if (!text.trimmed().startsWith('{'))
         throw Error(QString("The report layout %1 is in another program's format, and cannot be used.").arg(name));

@@ -125,10 +125,13 @@ QByteArray savedReportOf(const Report& report, const QString& layoutName, Progre
     const QString stem = work.filePath(QFileInfo(layoutName).completeBaseName());
     writeWholeFile(stem + ".frx", QJsonDocument(layout).toJson());
     writeWholeFile(stem + ".frt", {});
-    QFile archive(work.filePath("saved.rpz"));
-    Zippy(progress).zip(members, archive.fileName());
-    if (!archive.open(QIODevice::ReadOnly)) throw Error("The saved report could not be read back.");
-    return archive.readAll();
+    const QString archive = work.filePath("saved.rpz");
+    Zippy(progress).zip(members, archive);
+    try {
+        return readPlainFile(archive, qint64(1) << 30);
+    } catch (const FileRefused& refused) {
+        throw Error("The saved report could not be read back: " + refused.message());
+    }
 }
 
 Report loadSavedReport(const QString& archive, Progress& progress)

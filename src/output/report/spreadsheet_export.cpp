@@ -1,5 +1,6 @@
 #include "base/dates.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/progress.h"
 #include "output/report/run.h"
 #include "output/whole_file.h"
@@ -232,8 +233,11 @@ QByteArray spreadsheetOf(const Report& report, Progress* progress)
         run.bandsAt(row, 1, [&](const Band& band, Place place, Role) { writer.addBand(band, place); });
     }
     sheet.close();
-    if (!made.open(QIODevice::ReadOnly)) throw Error("The spreadsheet could not be written.");
-    return made.readAll();
+    try {
+        return readPlainFile(made.fileName(), qint64(1) << 30);
+    } catch (const FileRefused& refused) {
+        throw Error("The spreadsheet could not be written: " + refused.message());
+    }
 }
 
 }  // namespace talvo

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "output/pages.h"
+#include "output/picture_file.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -123,7 +124,7 @@ void Typesetter::paint(const Marks& marks, QPainter& painter)
 {
     for (const Marks::Fill& fill : marks.fills) painter.fillRect(fill.area, QColor(fill.color));
     for (const Marks::Picture& picture : marks.pictures) {
-        const QImage image(picture.path);
+        const QImage image = readPicture(picture.path);
         if (image.isNull()) continue;
         const QSizeF size = QSizeF(image.size()).scaled(picture.frame.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(picture.frame.topLeft(), size), image);

@@ -2,19 +2,26 @@
 #include "base/paths.h"
 #include "ui/screen.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 
 namespace talvo {
 namespace {
 
+/// What the window shows: the text, or why there is none.
+QString helpText(const QString& path)
+{
+    try {
+        return QString::fromUtf8(readPlainFile(path, qint64(1) << 20));
+    } catch (const FileRefused& refused) {
+        return refused.missing() ? "File not found." : refused.message();
+    }
+}
+
 class help_text : public frm {
 public:
     help_text(const QString& caption, const QString& fileName) : frm({.caption = caption, .modal = true})
     {
-        QFile file(pathIn(oApp().cProgramDirectory(), fileName));
-        auto* text =
-            new QPlainTextEdit(file.open(QFile::ReadOnly) ? QString::fromUtf8(file.readAll()) : "File not found.");
+        auto* text = new QPlainTextEdit(helpText(pathIn(oApp().cProgramDirectory(), fileName)));
         text->setReadOnly(true);
         text->setTabChangesFocus(true);
         text->setAccessibleName("Text");

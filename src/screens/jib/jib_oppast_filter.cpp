@@ -1,5 +1,6 @@
 // "Filter": the conditions of the run that a file of statements holds.
 #include "base/error.h"
+#include "base/paths.h"
 #include "ui/screen.h"
 
 #include <QFile>
@@ -12,12 +13,17 @@ namespace {
 /// The first page up to its list of layout options, which is as much of the file as is read.
 QStringList filterLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw Error("File " + path + " cannot be opened.");
+    std::unique_ptr<QFile> file;
+    try {
+        file = openPlainFile(path, qint64(1) << 30);
+    } catch (const FileRefused& refused) {
+        if (refused.missing()) throw Error("File " + path + " cannot be opened.");
+        throw;
+    }
     static const QRegularExpression lineEnd("\r\n|\r|\n");
     QStringList lines;
-    while (!file.atEnd()) {
-        QStringList read = fromCodePage(file.readLine().toStdString()).split(lineEnd);
+    while (!file->atEnd()) {
+        QStringList read = fromCodePage(file->readLine().toStdString()).split(lineEnd);
         if (read.last().isEmpty()) read.removeLast();
         for (QString& line : read) {
             if (lines.empty() && !line.contains("FILTER")) continue;

@@ -50,9 +50,7 @@ bool mayWriteCopy(const frm& form, const QString& path, const QString& question)
 void PagesCopy::add(const QStringList& pages)
 {
     for (const QString& page : pages) {
-        QFile part(page);
-        if (!part.open(QIODevice::ReadOnly)) throw Error(page + " could not be read.");
-        bytes_ += part.readAll();
+        bytes_ += readPlainFile(page, qint64(1) << 30);
     }
     writeUserFile(path_, bytes_);
 }

@@ -1,6 +1,7 @@
 // The federal payroll files of the data directory: the Forms 941, the Schedules B and the Forms 940 that the
 // payroll reports saved, with a Current row for each company that works out its form on the spot, and the EFTPS
 // worksheets of the updates.
+#include "base/paths.h"
 #include "books/mods/m_companys.h"
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_form_files.h"
@@ -79,7 +80,10 @@ private:
     {
         const FormFileRow* row = selected();
         if (!row) return dialogs().warn("Please select a report from the list.");
-        if (eftps()) return printers_.showText("Print Preview", worksheet(*row));
+        if (eftps()) {
+            if (const std::optional<QString> text = worksheet(*row)) printers_.showText("Print Preview", *text);
+            return;
+        }
         if (row->isCurrent()) return current(row->company);
         open(row->dataFile, row->pdfFile);
     }
@@ -129,19 +133,26 @@ private:
         if (!name.isEmpty()) open(name, {});
     }
 
-    QString worksheet(const FormFileRow& row) const
+    /// None, once the user is told why, where no worksheet of a plain file lies at its name.
+    std::optional<QString> worksheet(const FormFileRow& row)
     {
-        QFile file(FormFolders(session()).dataPath(row.dataFile));
-        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+        try {
+            return QString::fromLatin1(readPlainFile(FormFolders(session()).dataPath(row.dataFile), 1 << 20));
+        } catch (const FileRefused& refused) {
+            dialogs().warn(refused.message());
+            return std::nullopt;
+        }
     }
 
     void print()
     {
         const FormFileRow* row = selected();
         if (!row) return dialogs().warn("Please select a report from the list.");
+        const std::optional<QString> text = worksheet(*row);
+        if (!text) return;
         OldPrint oprint{session(), printers_};
         if (!oprint.setupPrinter()) return;
-        for (const QString& line : worksheet(*row).split("\r\n")) oprint.line(line);
+        for (const QString& line : text->split("\r\n")) oprint.line(line);
         oprint.close();
     }
 

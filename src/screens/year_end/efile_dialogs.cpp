@@ -35,11 +35,8 @@ void putInPlace(const QString& path, const QString& target, bool batch)
                             .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
-    QFile made(path);
-    if (!made.open(QIODevice::ReadOnly)) throw Error(QString("%1 could not be read.").arg(path));
-    writeUserFile(target, made.readAll());
-    made.close();
-    made.remove();
+    writeUserFile(target, readPlainFile(path, qint64(1) << 30));
+    QFile::remove(path);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "ui/printing/report_pipeline.h"
 #include "ui/screen.h"
 
+#include <QPlainTextEdit>
+
 namespace talvo {
 namespace {
 
@@ -18,14 +20,17 @@ void printError(frm& form, const QString& title, const QString& code, const QStr
     previewReport(Report::of(form.session().workplace(), "erreport", std::move(rows)), &form);
 }
 
-QLabel& readOnlyText(Panel& panel, const QString& text)
+/// The service's words, as much of them as a window shows, in a box that scrolls.
+void readOnlyText(Panel& panel, const QString& text, const QString& name)
 {
-    QLabel& box = panel.note(text);
-    box.setTextFormat(Qt::PlainText);
-    box.setWordWrap(true);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box.setMinimumWidth(box.fontMetrics().averageCharWidth() * 70);
-    return box;
+    auto* box = new QPlainTextEdit(shownInWindow(text));
+    box->setReadOnly(true);
+    box->setTabChangesFocus(true);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setTabStopDistance(box->fontMetrics().averageCharWidth() * 4);
+    box->setAccessibleName(name);
+    box->setMinimumSize(box->fontMetrics().averageCharWidth() * 70, box->fontMetrics().lineSpacing() * 14);
+    panel.place(box, true);
 }
 
 class efile_transmit_errors : public frm {
@@ -38,7 +43,7 @@ public:
         body().heading("There has been a problem sending the E-File");
         body().note("The following error was returned:");
         body().heading(error.heading);
-        readOnlyText(body().section(error.label), text_);
+        readOnlyText(body().section(error.label), text_, error.label);
         body().note("Corrections need to be made to the corresponding errors listed above before resubmitting E-File ");
         addButton("  Print", [this] {
             printError(*this, "E-FILE TRANSMISSION ERROR", code_, text_);
@@ -57,7 +62,7 @@ public:
         : frm_dialog({.caption = "Confirmation Error"}), code_(code), text_(confirmErrorText(code, detail))
     {
         body().heading("There has been a problem with the confirmation");
-        readOnlyText(body(), text_);
+        readOnlyText(body(), text_, "Error");
         cmdOk.caption("  Print");
         cmdCancel.caption("  Close");
     }

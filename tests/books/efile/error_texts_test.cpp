@@ -28,5 +28,33 @@ TEST(EFileErrorTexts, SayWhatTheServiceMeant)
     EXPECT_EQ(confirmErrorText("-15", "d"), "ERROR:\nTest Batches cannot be confirmed.\n\nd");
 }
 
+// A reply may carry a log of tens of megabytes: a window shows what a person reads, the service's words as they are,
+// and tells what it left out.
+TEST(EFileErrorTexts, AWindowShowsTheFirstOfALongLogAndTellsWhatItLeftOut)
+{
+    QString log;
+    for (int payee = 1; payee <= 200'000; ++payee) log += QString("Payee: %1 TIN missing\n").arg(payee);
+    const QString shown = shownInWindow(log);
+    const QStringList lines = shown.split('\n');
+    ASSERT_EQ(lines.size(), 301);
+    EXPECT_TRUE(log.startsWith(QStringView(shown).left(shown.size() - lines.last().size())));
+    EXPECT_EQ(lines[299], "Payee: 300 TIN missing");
+    EXPECT_EQ(lines.last(),
+              QString("[%L1 more lines of the service's log, %L2 characters, left out here. Print gives the "
+                      "whole log.]")
+                  .arg(199'700)
+                  .arg(log.size() - shown.size() + lines.last().size()));
+
+    // One line without end is cut at 64 KB; a short log is shown whole.
+    const QString line(10 << 20, 'x');
+    const QString cut = shownInWindow(line);
+    EXPECT_EQ(cut.indexOf('\n'), 64 * 1024);
+    EXPECT_TRUE(cut.endsWith(
+        QString("[1 more line of the service's log, %L1 characters, left out here. Print gives the whole log.]")
+            .arg((10 << 20) - 64 * 1024)));
+    EXPECT_EQ(shownInWindow("Payee: 1 TIN missing\nPayee: 2 Zip missing"),
+              "Payee: 1 TIN missing\nPayee: 2 Zip missing");
+}
+
 }  // namespace
 }  // namespace talvo

@@ -4,6 +4,7 @@
 #include "catalogue/install.h"
 #include "catalogue/repfmt.h"
 #include "screen_support/screen_test.h"
+#include "support/hostile_files.h"
 #include "ui/app/application.h"
 #include "ui/app/task_manager.h"
 #include "ui/app/user_manager.h"
@@ -60,6 +61,33 @@ TEST_F(Settings, StateTaxNeedsRatesAndAccountsOfItsOwn)
     type("NM Non-Resident G/L", "21050");
     press("OK");
     EXPECT_EQ(settings()[install::nm_nr_gl], "21050");
+}
+
+// The help is a text of the program directory, where an office may lay its own: a pipe or a device laid there is told
+// in words, and never holds the program up.
+TEST_F(Settings, TheStateTaxHelpTellsWhatLiesAtItsNameAndNeverWaits)
+{
+    const QString help = programPath() + "/STax.txt";
+    open("State Tax Withholding");
+    // A device is left to the readers' own test, which reads in a process of its own: read here without end, it
+    // would take the memory of the machine.
+    for (const Hostile kind : {Hostile::Pipe, Hostile::Folder, Hostile::Oversize}) {
+        SCOPED_TRACE(nameOf(kind));
+        layHostile(help, kind, 1 << 20);
+        PipeWatch watch(help);
+        press("Help");
+        EXPECT_FALSE(watch.finish()) << "the help waited on the pipe";
+        if (kind == Hostile::Pipe) shot("State Tax Help Given A Pipe");
+        EXPECT_EQ(text("Text"),
+                  QDir::toNativeSeparators(help) + ' ' +
+                      (kind == Hostile::Oversize ? "is larger than 1 MB, and is not read." : refusalOf(kind)));
+        press("Close");
+        removeHostile(help);
+    }
+    press("Help");
+    EXPECT_EQ(text("Text"), "File not found.");
+    press("Close");
+    press("Cancel");
 }
 
 TEST_F(Settings, StatementOptionsAndLookAreStoredTogether)

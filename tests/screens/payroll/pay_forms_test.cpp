@@ -3,6 +3,7 @@
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "screen_support/screen_test.h"
+#include "support/hostile_files.h"
 #include "support/paid_week.h"
 
 #include <QDir>
@@ -135,6 +136,25 @@ TEST_F(PayFormsScreens, TheW2EFileBatchIsSavedAndTheYearEndReportWritesThe940)
     press("View");
     press("Close");
     expectMessage("The Form 940 has been saved as F940_01_2021.xfdf");
+}
+
+// A worksheet is a small text of the data directory: one too large to be one, or gone since the list was made, is
+// told in words at View and Print, and no empty preview is shown for it.
+TEST_F(PayFormsScreens, AWorksheetThatIsNoSmallPlainFileIsToldInWords)
+{
+    const QString worksheet = dataPath() + "/eft_01_07152021.eft";
+    layHostile(worksheet, Hostile::Oversize, 1 << 20);
+    menu("Add-Ons > Reports/Forms > Federal Payroll Reports/Forms > EFTPS Worksheets");
+    EXPECT_EQ(cell(0, "Date"), "07/15/2021");
+    selectRow(0);
+    press("View");
+    expectMessage(QDir::toNativeSeparators(worksheet) + " is larger than 1 MB, and is not read.");
+    press("Print");
+    expectMessage(QDir::toNativeSeparators(worksheet) + " is larger than 1 MB, and is not read.");
+    QFile::remove(worksheet);
+    press("View");
+    expectMessage(QDir::toNativeSeparators(worksheet) + " cannot be found.");
+    press("Close");
 }
 
 }  // namespace

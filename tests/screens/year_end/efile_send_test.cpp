@@ -430,6 +430,21 @@ TEST_F(EFileSendTest, TheListsOpenSavedAndAcceptedBatches)
     EXPECT_EQ(client.getStoredOID(accepted), "55502");
 }
 
+// A refused batch may come back with a log of tens of megabytes: the window shows the first of it in a box that
+// scrolls, and tells what it left out, so that the program stays at hand.
+TEST_F(EFileSendTest, TheTransmitErrorsWindowShowsTheFirstOfALongValidationLog)
+{
+    QString log;
+    for (int payee = 1; payee <= 500'000; ++payee) log += QString(", Payee: %1 TIN missing").arg(payee);
+    run([&] { oTaskManager().loadForm("efile_transmit_errors", FormType::Modal, {QString("-3"), log}); });
+    shot("Transmit Errors With A Long Log");
+    const QStringList shown = text("Error Log:").split('\n');
+    ASSERT_EQ(shown.size(), 301);
+    EXPECT_EQ(shown[299], "\tPayee: 297 TIN missing");
+    EXPECT_TRUE(shown.last().startsWith(QString("[%L1 more lines of the service's log").arg(500'000 - 297)));
+    press("Close");
+}
+
 }  // namespace
 }  // namespace talvo
 

@@ -36,7 +36,12 @@ QString numberedName(const QString& archive, int most)
 
 void copyFile(const QString& from, const QString& to)
 {
-    if (!QFile::copy(from, to)) throw Error(QString("The file '%1' could not be copied for the backup.").arg(from));
+    // A table is at most 2 GB; what lies at its name in the books is copied only when it is a plain file.
+    try {
+        copyPlainFile(from, to, qint64(4) << 30);
+    } catch (const Error& failure) {
+        throw Error(QString("The file '%1' could not be copied for the backup: %2").arg(from, failure.message()));
+    }
 }
 
 }  // namespace

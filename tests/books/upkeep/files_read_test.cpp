@@ -1,0 +1,128 @@
+// Every kind of file the program reads by path, given what may lie at a name of the books, of the program or of the
+// user's where a plain file is meant: each answers in words at once, and none waits on a pipe or reads a device
+// without end.
+#include "books/efile/batch_file.h"
+#include "books/mailing/mail.h"
+#include "books/mods/m_scanned.h"
+#include "books/payroll/federal_form_files.h"
+#include "books/statements/opstmt_convert.h"
+#include "books/statements/statement_files.h"
+#include "output/html_pages.h"
+#include "output/picture_file.h"
+#include "output/report/layout_file.h"
+#include "outside/mail.h"
+#include "outside/zippy.h"
+#include "support/hostile_files.h"
+#include "support/mailing_list.h"
+#include "support/test_books.h"
+#include "xbase/directory.h"
+
+namespace talvo {
+namespace {
+
+/// What a reader said, thrown or answered.
+QString saidBy(const std::function<void()>& read, const QString& answered = "read")
+{
+    try {
+        read();
+        return answered;
+    } catch (const Error& failure) {
+        return failure.message();
+    }
+}
+
+struct Reader {
+    const char* what;
+    QString name;  ///< In the data directory, unless the reader says otherwise.
+    qint64 most;   ///< What the reader takes; 0 where it reads by parts and has no bound of its own.
+    std::function<QString(BooksTest& books, const QString& path)> read;
+    /// Its own words for a file that is not there to be read; the plain file's refusal where empty.
+    std::function<QString(Hostile)> expected = refusalOf;
+    bool inProgramDirectory = false;
+};
+
+const std::vector<Reader>& readers()
+{
+    static const std::vector<Reader> all{
+        {"a saved e-file batch, backed up before it is changed", "BATCH1.1099", qint64(64) << 20,
+         [](BooksTest&, const QString& path) { return saidBy([&] { makeBackup(path); }); }},
+        {"a saved e-file batch, loaded", "BATCH2.1099", qint64(64) << 20,
+         [](BooksTest&, const QString& path) {
+             pugi::xml_document document;
+             return loadXmlFile(document, path) ? QString("loaded") : QString("not loaded");
+         },
+         [](Hostile) { return QString("not loaded"); }},
+        {"a page of the statement run, joined to the run's pages", "PAGE1.HTM", qint64(1) << 30,
+         [](BooksTest& books, const QString& path) {
+             return saidBy([&] { StatementFiles(books.dataPath()).append("PAGES.HTM", {path}); });
+         }},
+        {"the run's pages, stored as a statement", StatementFiles::pendingPages, qint64(1) << 30,
+         [](BooksTest& books, const QString&) {
+             return saidBy([&] { StatementFiles(books.dataPath()).createStoredStatement("OP2021-07-15", true); });
+         }},
+        {"the pages of a run, laid out", "PAGE2.HTM", qint64(1) << 30,
+         [](BooksTest&, const QString& path) { return saidBy([&] { HtmlPages({path}).hasPage(0); }); }},
+        {"a statement file's lines", "OP2021-06-30.OPS", qint64(1) << 30,
+         [](BooksTest&, const QString& path) { return saidBy([&] { readLines(path, 80); }); }},
+        {"a report layout", "HOSTILE.FRX", qint64(16) << 20,
+         [](BooksTest&, const QString& path) { return saidBy([&] { readLayoutFile(path); }); }},
+        // A picture that cannot be read leaves its place empty, as a missing one does.
+        {"a logo on a page", "LOGO.PNG", qint64(32) << 20,
+         [](BooksTest&, const QString& path) { return readPicture(path).isNull() ? "no picture" : "a picture"; },
+         [](Hostile) { return QString("no picture"); }},
+        {"an attachment the user names", "STATEMENT.PDF", qint64(64) << 20,
+         [](BooksTest&, const QString& path) {
+             return saidBy([&] {
+                 sendMail({.host = "127.0.0.1", .port = 9},
+                          {.from = "a@example.com", .to = "b@example.com", .attachments = {path}});
+             });
+         }},
+        {"a bought mailing list", "PI.TXT", qint64(256) << 20,
+         [](BooksTest& books, const QString& path) {
+             return saidBy([&] { b_Mail(books.session).convertPiData(path); });
+         }},
+        {"a document uploaded to the scans", "INVOICE.PDF", qint64(256) << 20,
+         [](BooksTest& books, const QString& path) {
+             return saidBy([&] {
+                 Scanned(books.session).uploadDocument({"01", "V0001", "V", books.today, "7"}, path);
+             });
+         }},
+        {"a blank IRS form, copied for filling", "F941.PDF", qint64(256) << 20,
+         [](BooksTest& books, const QString&) {
+             return saidBy([&] { FormFolders(books.session).copyBlank("F941.PDF", "x_F941.PDF", false); });
+         },
+         refusalOf, true},
+        {"an archive, listed", "BACKUP.ZIP", 0,
+         [](BooksTest&, const QString& path) { return saidBy([&] { Zippy::members(path); }); }},
+        {"a table of the books", "HOSTILE.DBF", 0,
+         [](BooksTest& books, const QString&) { return saidBy([&] { Directory(books.dataPath()).open("HOSTILE"); }); },
+         [](Hostile kind) {
+             return QString(kind == Hostile::Folder ? "Is a directory" : "is no plain file but a pipe or a device");
+         }},
+    };
+    return all;
+}
+
+class FilesRead : public BooksTest {
+protected:
+    FilesRead() { addMailingList(*this); }
+};
+
+TEST_F(FilesRead, EachReaderAnswersAPipeADeviceAFolderOrAnOversizeFileInWordsAtOnce)
+{
+    for (const Reader& reader : readers()) {
+        for (const Hostile kind : {Hostile::Pipe, Hostile::DeviceLink, Hostile::Folder, Hostile::Oversize}) {
+            if (kind == Hostile::Oversize && reader.most == 0) continue;
+            SCOPED_TRACE(QString("%1, given %2").arg(reader.what, nameOf(kind)).toStdString());
+            const QString path = (reader.inProgramDirectory ? programPath() : dataPath()) + '/' + reader.name;
+            layHostile(path, kind, reader.most);
+            const QString said = answerOf([&] { return reader.read(*this, path); });
+            EXPECT_THAT(said.toStdString(), testing::HasSubstr(reader.expected(kind).toStdString()));
+            for (const QString& left : {path, dataPath() + "/OP2021-07-15.OPS", dataPath() + "/OP2021-07-15.OPC"})
+                removeHostile(left);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace talvo
