@@ -4,7 +4,9 @@
 // or onto an account that another kind used before: a deposit then counts for the return where its account carried
 // only the return's taxes before it, is another's where it carried only others, and is named to the user, and left
 // out, where the books cannot tell. Payments on an account pay its oldest postings first: one on an account that the
-// return's taxes took over at the period's turn is named while what the other kind left there is not paid off.
+// return's taxes took over at the period's turn is named while what the other kind left there is not paid off, and
+// one made before their first posting there only where it pays more than that. An account that carried another
+// kind's postings and then, later in the period, the return's, carried both: a payment on it between is named.
 #pragma once
 
 #include "base/decimal.h"
@@ -47,12 +49,15 @@ public:
     };
     struct Verdict {
         Paid paid = Paid::Nothing;
-        QStringList others;  ///< The other kinds that the account carried before it.
+        QStringList others;      ///< The other kinds that the account carried before it.
+        bool oursAfter = false;  ///< Mixed as the return's taxes took the account over after it.
     };
     /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
     /// where there are none, those before the period. Only another kind's in the period, after the return's before
-    /// it, the books cannot tell; nor only the return's, after another kind's before it that the payments on the
-    /// account before the deposit have not paid off.
+    /// it or before the return's later in the period, the books cannot tell; nor only the return's, after another
+    /// kind's before it that the payments on the account before the deposit have not paid off; nor nothing in the
+    /// period yet, after another kind's before it and before the return's, where the payments on the account up to
+    /// its day come to more than the other kind left there. The postings added end with the period.
     Verdict paidBy(const QString& account, const QDate& day) const;
 
 private:
