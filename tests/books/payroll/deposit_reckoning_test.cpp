@@ -1,8 +1,8 @@
 // Lines 12 to 14 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
-// alone over random years whose payroll accounts move once or twice: mid-quarter or at a quarter's end, onto accounts
-// that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto one account.
-// Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the 20th after
-// it, on the accounts they were posted to, with a few payments that pay nothing of the books.
+// alone over random years whose payroll accounts move one to three times, and back: mid-quarter or at a quarter's end,
+// onto accounts that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto
+// one account. Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the
+// 20th after it, on the accounts they were posted to, with a few payments that pay nothing of the books.
 //
 // A payment says nothing of the tax it pays; the postings on its account before it do. It counts for a return where
 // its account carried the return's taxes and nothing else in the return's period up to its day, or, where nothing
@@ -12,9 +12,9 @@
 // off what the other kinds left there. So too where the account carried another kind's postings in the period before
 // the payment and the return's after it, later in the period; and where it carried nothing in the period yet, another
 // kind's before, and the return's after the payment, which with the payments before it pays more than the other kind
-// left there; and where nothing at all was posted there before it and the return's taxes were after it. An account
-// that another kind took over at the period's turn may be either: the payment may be named, or taken for the other
-// kind's.
+// left there; and where nothing at all was posted there before it and the return's taxes were after it; and where
+// another kind took the account over at the period's turn and the payments on it have not paid off what the return's
+// taxes left there.
 //
 // The year begins with the last quarter of the year before, posted and paid as the year is, so that January's
 // payments pay December's taxes; some payments are made by a bill of the payables, which debits the tax account as a
@@ -255,7 +255,7 @@ protected:
         int form;
         Decimal amount;
     };
-    enum class Told { Counts, Not, Named, NotOrNamed };
+    enum class Told { Counts, Not, Named };
 
     void readBooks()
     {
@@ -292,39 +292,33 @@ protected:
                 return posting.account == account && posting.form == form && posting.day > day && posting.day <= last;
             });
         };
-        if (ours && theirs) return Told::Named;
-        if (ours) {
-            // Taken over at the period's turn: the payments since pay the other kinds' postings first.
-            Decimal othersLeft;
+        // What the postings of the return, or the other kinds', left on the account before the period, less what
+        // was paid there since the first of them and before `to`: a payment pays the oldest postings first.
+        const auto left = [&](bool of, const QDate& to) {
+            Decimal unpaid;
             QDate since = first;
             for (const Posting& posting : postings_)
-                if (posting.account == account && posting.form != form && posting.day >= before &&
+                if (posting.account == account && (posting.form == form) == of && posting.day >= before &&
                     posting.day < first) {
-                    othersLeft += posting.amount;
+                    unpaid += posting.amount;
                     since = std::min(since, posting.day);
                 }
             for (const auto& [key, amount] : deposits_)
-                if (key.first == account && key.second >= since && key.second < day) othersLeft -= amount;
-            return othersLeft > Decimal() ? Told::Named : Told::Counts;
-        }
-        if (theirs) return oursLater() ? Told::Named : oursBefore ? Told::NotOrNamed : Told::Not;
+                if (key.first == account && key.second >= since && key.second < to) unpaid -= amount;
+            return unpaid;
+        };
+        if (ours && theirs) return Told::Named;
+        // Taken over at the period's turn: named while what the other kinds left is unpaid.
+        if (ours) return left(false, day) > Decimal() ? Told::Named : Told::Counts;
+        // Another kind's now: named while what the return's taxes left is unpaid, or where they take it over later.
+        if (theirs)
+            return oursLater() || (oursBefore && theirsBefore) || (oursBefore && left(true, day) > Decimal())
+                       ? Told::Named
+                       : Told::Not;
         if (oursBefore && theirsBefore) return Told::Named;
         if (oursBefore) return Told::Counts;
-        if (theirsBefore) {
-            if (!oursLater()) return Told::Not;
-            // What the other kinds left before the period, against what was paid on the account through the day.
-            Decimal left;
-            QDate since = first;
-            for (const Posting& posting : postings_)
-                if (posting.account == account && posting.form != form && posting.day >= before &&
-                    posting.day < first) {
-                    left += posting.amount;
-                    since = std::min(since, posting.day);
-                }
-            for (const auto& [key, amount] : deposits_)
-                if (key.first == account && key.second >= since && key.second <= day) left -= amount;
-            return left < Decimal() ? Told::Named : Told::Not;
-        }
+        // Before the return's taxes take it over: the other kinds' own where they left as much unpaid.
+        if (theirsBefore) return oursLater() && left(false, day.addDays(1)) < Decimal() ? Told::Named : Told::Not;
         return namedNow_.at(form).contains(account) || oursLater() ? Told::Named : Told::Not;
     }
 
@@ -362,7 +356,7 @@ protected:
                 ++figures_;
             }
             if (told == Told::Named) EXPECT_TRUE(isNamed) << "not named: " << where;
-            if (told == Told::Counts || told == Told::Not) EXPECT_FALSE(isNamed) << "named: " << where;
+            if (told != Told::Named) EXPECT_FALSE(isNamed) << "named: " << where;
             ++seen_[static_cast<size_t>(told)];
             if (told == Told::Counts) counted += amount;
         }
@@ -448,7 +442,7 @@ protected:
     std::map<std::pair<QString, QDate>, Decimal> deposits_;
     std::map<int, std::set<QString>> namedNow_;
     int figures_ = 0;
-    std::array<int, 4> seen_{};  ///< The payments held against a return, by what they are for it.
+    std::array<int, 3> seen_{};  ///< The payments held against a return, by what they are for it.
 };
 
 TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAndNamesWhatTheyCannotTell)
@@ -458,11 +452,11 @@ TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAn
     for (int quarter = 1; quarter <= 4; ++quarter) expectQuarter(quarter);
     expectYear();
     RecordProperty("figures", figures_);
-    std::printf("seed %u: %d figures; payments counted %d, another's %d, named %d, either %d\n", GetParam(), figures_,
-                seen_[0], seen_[1], seen_[2], seen_[3]);
+    std::printf("seed %u: %d figures; payments counted %d, another's %d, named %d\n", GetParam(), figures_, seen_[0],
+                seen_[1], seen_[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Values(2u, 8u, 12u, 15u, 16u, 19u, 41u, 50u));
+INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Values(2u, 8u, 12u, 15u, 16u, 19u, 28u, 41u, 50u));
 
 }  // namespace
 }  // namespace talvo

@@ -352,14 +352,17 @@ TEST_F(TaxDeposits, AFederalTaxMovedOntoTheStateTaxsAccountAndBackCountsItsDepos
     EXPECT_EQ(depositWarnings(told)[0].count("Account "), 1) << qPrintable(depositWarnings(told)[0]);
 }
 
-TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIsNamedInTheNextQuarter)
+TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIsNamedUntilWhatTheTaxLeftIsPaid)
 {
-    // At the first quarter's end the employee's Social Security moves to 22101, and the state tax, 30.00 a check,
-    // takes over 22100. On April 15 a payment on 22100 may pay March's Social Security or April's state tax.
+    // At the first quarter's end the employee's Social Security, 62.00 a check and 744.00 for the quarter, moves to
+    // 22101, and the state tax, 30.00 a check, takes over 22100. January's and February's are paid on 22100 in the
+    // quarter; on April 15 a payment on 22100 may pay March's Social Security or April's state tax. With March's paid
+    // off, the one of April 30 is the state tax's.
     for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
     change(install::table, {{install::empficagl, "22101"}, {install::spded1gl, "22100"}});
     for (int n = 12; n < 16; ++n) postCheck(n, {1'000, 103.34_d, 30});
-    deposit("22100", {2021, 4, 15}, 248);
+    for (const QDate& day : {QDate(2021, 2, 12), QDate(2021, 3, 12), QDate(2021, 4, 15)}) deposit("22100", day, 248);
+    deposit("22100", {2021, 4, 30}, 120, "State tax");
     deposit("22101", {2021, 4, 20}, 186);  // April 2, 9 and 16
 
     const auto [form, warning] = secondQuarter();
@@ -368,6 +371,7 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIs
     EXPECT_TRUE(warning.contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
                                  "federal income tax, Social Security and Medicare and also STATE TAX."))
         << qPrintable(warning);
+    EXPECT_FALSE(warning.contains("04/30/2021")) << qPrintable(warning);
 }
 
 TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUntilWhatTheOtherKindLeftIsPaid)
