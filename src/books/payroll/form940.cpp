@@ -60,7 +60,7 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         if (row[tran::typ] == source::employee && !isAccrual &&
             (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO ")))
             if (const PayrollKind* kind = kindOf(kinds, settings, glnum, row[tran::desc]))
-                return use.add(glnum, day, kindName(*kind), row[tran::gltranamt]);
+                return use.add(glnum, day, kindName(*kind), credit ? row[tran::gltranamt] : -row[tran::gltranamt]);
         if (credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual)) {
             use.add(glnum, day, {}, row[tran::gltranamt]);
             if (inYear)

@@ -111,7 +111,7 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         const bool earlierEdition = row[tran::typ] == "X";
         const std::optional<QString> posting = postingOf(row, kinds, settings, adjusts);
         // The conversion withdrew the earlier edition's rows, which still tell what their accounts carried.
-        if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting, amount);
+        if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting, credit ? amount : -amount);
         const bool paid = !posting && live && !credit && !adjusts;
         if (paid) use.paid(row[tran::glnum], day, amount);
         if (day < first || (posting && !posting->isEmpty())) return;

@@ -18,12 +18,13 @@ void AccountUse::paid(const QString& account, const QDate& day, const Decimal& a
     payments_[account].emplace_back(day, amount);
 }
 
-Decimal AccountUse::othersUnpaid(const QString& account, const std::vector<Posting>& postings, const QDate& day) const
+Decimal AccountUse::unpaidBefore(const QString& account, const std::vector<Posting>& postings, const QDate& day,
+                                 bool ours) const
 {
     Decimal unpaid;
     QDate since;
     for (const Posting& posting : postings)
-        if (!posting.other.isEmpty() && posting.day < periodStart_) {
+        if (posting.other.isEmpty() == ours && posting.day < periodStart_) {
             unpaid += posting.amount;
             if (!since.isValid() || posting.day < since) since = posting.day;
         }
@@ -64,13 +65,30 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
         return verdict;
     };
     Verdict inPeriod = verdictOf(periodStart_, day);
-    const Verdict before = verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
-    if (inPeriod.paid == Paid::Nothing) return before;
-    // Another kind took the account over, and the deposit may still pay what the return's taxes left on it.
-    if (inPeriod.paid == Paid::Theirs && (before.paid == Paid::Ours || before.paid == Paid::Mixed))
+    Verdict before = verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
+    // The return's taxes take the account over after the deposit, later in the period.
+    const bool oursLater = std::ranges::any_of(
+        postings, [&](const Posting& posting) { return posting.day > day && posting.other.isEmpty(); });
+    if (inPeriod.paid == Paid::Nothing) {
+        // It pays what the other kind left there first, and beyond that may be an early deposit of the return's.
+        if (before.paid == Paid::Theirs && oursLater &&
+            unpaidBefore(account, postings, day.addDays(1), false) < Decimal()) {
+            before.paid = Paid::Mixed;
+            before.oursAfter = true;
+        }
+        return before;
+    }
+    // Another kind took the account over, and the deposit may still pay what the return's taxes left on it; or the
+    // return's taxes take it over from another kind later in the period, which then carried both.
+    const bool oursLeft = before.paid == Paid::Mixed ||
+                          (before.paid == Paid::Ours && unpaidBefore(account, postings, day, true) > Decimal());
+    if (inPeriod.paid == Paid::Theirs && (oursLeft || oursLater)) {
+        inPeriod.oursAfter = before.paid == Paid::Theirs || before.paid == Paid::Nothing;
         inPeriod.paid = Paid::Mixed;
+    }
     // The return's taxes took the account over, and the deposit may still pay what another kind left on it.
-    if (inPeriod.paid == Paid::Ours && !before.others.isEmpty() && othersUnpaid(account, postings, day) > Decimal()) {
+    if (inPeriod.paid == Paid::Ours && !before.others.isEmpty() &&
+        unpaidBefore(account, postings, day, false) > Decimal()) {
         inPeriod.paid = Paid::Mixed;
         inPeriod.others = before.others;
     }
@@ -96,9 +114,11 @@ QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, cons
     if (told.doubtful.empty()) return {};
     QStringList lines;
     for (const auto& [deposit, verdict] : told.doubtful) {
-        const QString why = verdict.paid == AccountUse::Paid::Mixed
-                                ? "before it the account carried " + taxes + " and also " + verdict.others.join(", ")
-                                : "no payroll tax had been posted to the account before it";
+        const QString why =
+            verdict.paid != AccountUse::Paid::Mixed ? "no payroll tax had been posted to the account before it"
+            : verdict.oursAfter
+                ? "the account carried " + verdict.others.join(", ") + " before it and " + taxes + " after it"
+                : "before it the account carried " + taxes + " and also " + verdict.others.join(", ");
         lines << "Account " + deposit.account.trimmed() + ", " + dateText(deposit.day) + ", " +
                      deposit.amount.grouped(2) + ": " + why + ".";
     }

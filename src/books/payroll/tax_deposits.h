@@ -4,7 +4,10 @@
 // or onto an account that another kind used before: a deposit then counts for the return where its account carried
 // only the return's taxes before it, is another's where it carried only others, and is named to the user, and left
 // out, where the books cannot tell. Payments on an account pay its oldest postings first: one on an account that the
-// return's taxes took over at the period's turn is named while what the other kind left there is not paid off.
+// return's taxes took over at the period's turn is named while what the other kind left there is not paid off, and
+// one made before their first posting there only where it pays more than that; one on an account that another kind
+// took over at the turn, while what the return's taxes left there is not paid off. An account that carried another
+// kind's postings and then, later in the period, the return's, carried both: a payment on it between is named.
 #pragma once
 
 #include "base/decimal.h"
@@ -31,7 +34,8 @@ class AccountUse {
 public:
     explicit AccountUse(const QDate& periodStart) : periodStart_(periodStart) {}
 
-    /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names.
+    /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names. `amount` is what
+    /// it owes, less for a debit.
     void add(const QString& account, const QDate& day, const QString& other = {}, const Decimal& amount = {});
     /// A payment on the account, which pays its oldest postings first.
     void paid(const QString& account, const QDate& day, const Decimal& amount);
@@ -47,12 +51,16 @@ public:
     };
     struct Verdict {
         Paid paid = Paid::Nothing;
-        QStringList others;  ///< The other kinds that the account carried before it.
+        QStringList others;      ///< The other kinds that the account carried before it.
+        bool oursAfter = false;  ///< Mixed as the return's taxes took the account over after it.
     };
     /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
     /// where there are none, those before the period. Only another kind's in the period, after the return's before
-    /// it, the books cannot tell; nor only the return's, after another kind's before it that the payments on the
-    /// account before the deposit have not paid off.
+    /// it that the payments on the account before the deposit have not paid off, or before the return's later in the
+    /// period, the books cannot tell; nor only the return's, after another
+    /// kind's before it that the payments on the account before the deposit have not paid off; nor nothing in the
+    /// period yet, after another kind's before it and before the return's, where the payments on the account up to
+    /// its day come to more than the other kind left there. The postings added end with the period.
     Verdict paidBy(const QString& account, const QDate& day) const;
 
 private:
@@ -61,8 +69,10 @@ private:
         QString other;
         Decimal amount;
     };
-    /// What the other kinds' postings on the account before the period left unpaid by the payments before `day`.
-    Decimal othersUnpaid(const QString& account, const std::vector<Posting>& postings, const QDate& day) const;
+    /// What the return's postings on the account before the period, or the other kinds', left unpaid by the payments
+    /// before `day`.
+    Decimal unpaidBefore(const QString& account, const std::vector<Posting>& postings, const QDate& day,
+                         bool ours) const;
 
     QDate periodStart_;
     std::map<QString, std::vector<Posting>> postings_;

@@ -1,16 +1,24 @@
 // Lines 12 to 14 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
-// alone over random years whose payroll accounts move once or twice: mid-quarter or at a quarter's end, onto accounts
-// that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto one account.
-// Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the 20th after
-// it, on the accounts they were posted to, with a few payments that pay nothing of the books.
+// alone over random years whose payroll accounts move one to three times, and back: mid-quarter or at a quarter's end,
+// onto accounts that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto
+// one account. Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the
+// 20th after it, on the accounts they were posted to, with a few payments that pay nothing of the books.
 //
 // A payment says nothing of the tax it pays; the postings on its account before it do. It counts for a return where
 // its account carried the return's taxes and nothing else in the return's period up to its day, or, where nothing
 // was posted there in the period yet, in the period before. Where the account carried both, or nothing at all though
 // the settings name it now for one of the return's taxes, the return cannot tell and must name the payment; so too
 // where the return's taxes took the account over at the period's turn and the payments on it since have not paid
-// off what the other kinds left there. An account that another kind took over at the period's turn, or that carried
-// the return's taxes only after the payment, may be either: the payment may be named, or taken for the other kind's.
+// off what the other kinds left there. So too where the account carried another kind's postings in the period before
+// the payment and the return's after it, later in the period; and where it carried nothing in the period yet, another
+// kind's before, and the return's after the payment, which with the payments before it pays more than the other kind
+// left there; and where nothing at all was posted there before it and the return's taxes were after it; and where
+// another kind took the account over at the period's turn and the payments on it have not paid off what the return's
+// taxes left there.
+//
+// The year begins with the last quarter of the year before, posted and paid as the year is, so that January's
+// payments pay December's taxes; some payments are made by a bill of the payables, which debits the tax account as a
+// journal entry does; and some are made after a move on an account taken over, before the first posting there.
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/tax_tables.h"
@@ -58,6 +66,9 @@ QDate friday(int n)
     return QDate(2021, 1, 8).addDays(7 * n);
 }
 
+/// The Fridays of the last quarter of the year before: -13 to -1.
+constexpr int firstFriday = -13;
+
 class DepositReckoning : public BooksTest, public testing::WithParamInterface<unsigned> {
 protected:
     DepositReckoning() : random_(GetParam())
@@ -82,9 +93,19 @@ protected:
     Decimal cents(int low, int high) { return Decimal::fromUnits(pick(low, high), 2); }
 
     /// Moves some of the kinds: to a fresh account, onto one that a kind used before or uses now, or onto one shared
-    /// with a tax of the same return, or between the unemployment taxes.
+    /// with a tax of the same return, or between the unemployment taxes; back, now and then, to where they were.
     void move()
     {
+        if (!before_.empty() && pick(0, 3) == 0) {
+            Values changes;
+            for (size_t k = 0; k < kinds.size(); ++k)
+                if (accounts_[k] != before_[k]) changes.push_back({kinds[k].setting, before_[k]});
+            std::swap(accounts_, before_);
+            if (!changes.empty()) change(install::table, changes);
+            noteTakenOver();
+            return;
+        }
+        before_ = accounts_;
         Values changes;
         static const std::array<QString, 8> fresh{"22101", "22106", "22111", "22116",
                                                   "22121", "22127", "22171", "22131"};
@@ -111,6 +132,13 @@ protected:
             changes.push_back({kinds[k].setting, to});
         }
         if (!changes.empty()) change(install::table, changes);
+        noteTakenOver();
+    }
+
+    void noteTakenOver()
+    {
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (accounts_[k] != before_[k]) takenOver_.insert(accounts_[k]);
     }
 
     void post(size_t k, const Decimal& amount, const QDate& day, const QString& enumb = {})
@@ -122,15 +150,21 @@ protected:
     void payWeek(int n)
     {
         const QDate day = friday(n);
+        // A payment before the first posting on an account just taken over.
+        for (const QString& account : takenOver_)
+            if (pick(0, 2) == 0) addDeposit(*this, account, day.addDays(-pick(1, 6)), cents(1'000, 60'000), "Early");
+        takenOver_.clear();
+        const bool yearBefore = n < 0;
         for (int e = 0; e < 2; ++e) {
             const QString enumb = QString("0000%1").arg(e + 1);
             const Decimal pay = cents(50'000, 180'000);
-            addRow(payhrs::table, {{payhrs::comp, "01"},
-                                   {payhrs::enumb, enumb},
-                                   {payhrs::upd_date, day},
-                                   {payhrs::totpay, pay},
-                                   {payhrs::empfiwag, pay},
-                                   {payhrs::empmewag, pay}});
+            if (!yearBefore)
+                addRow(payhrs::table, {{payhrs::comp, "01"},
+                                       {payhrs::enumb, enumb},
+                                       {payhrs::upd_date, day},
+                                       {payhrs::totpay, pay},
+                                       {payhrs::empfiwag, pay},
+                                       {payhrs::empmewag, pay}});
             const Decimal ss = (pay * 0.062_d).round(2);
             const Decimal med = (pay * 0.0145_d).round(2);
             const std::array<Decimal, 7> amounts{cents(3'000, 20'000),
@@ -141,6 +175,10 @@ protected:
                                                  cents(0, 4'000),
                                                  pick(0, 1) == 0 ? Decimal() : cents(500, 3'000)};
             for (size_t k = 0; k < amounts.size(); ++k) post(k, amounts[k], day, enumb);
+            if (yearBefore) {
+                quarterFutaWages_ += std::min(pay, Decimal(300));
+                continue;
+            }
             const Decimal before = yearPay_[static_cast<size_t>(e)];
             yearPay_[static_cast<size_t>(e)] += pay;
             const Decimal limit(7'000);
@@ -156,14 +194,17 @@ protected:
         quarterFutaWages_ = Decimal();
     }
 
-    /// The year: 52 Fridays, one or two moves, some at a quarter's end before or after its accruals.
+    /// The year and the quarter before it: 65 Fridays, one to three moves, some at a quarter's end before or after
+    /// its accruals, some back.
     void makeYear()
     {
-        std::set<int> moves{pick(1, 50), std::array{12, 25, 38, pick(1, 50)}[static_cast<size_t>(pick(0, 3))]};
+        std::set<int> moves{pick(1, 50), std::array{0, 12, 25, 38, pick(1, 50)}[static_cast<size_t>(pick(0, 4))]};
+        if (pick(0, 1) == 0) moves.insert(pick(1, 51));
         const bool accrueFirst = pick(0, 1) == 1;
-        std::array<QDate, 4> ends{QDate(2021, 3, 31), QDate(2021, 6, 30), QDate(2021, 9, 30), QDate(2021, 12, 31)};
+        std::array<QDate, 5> ends{QDate(2020, 12, 31), QDate(2021, 3, 31), QDate(2021, 6, 30), QDate(2021, 9, 30),
+                                  QDate(2021, 12, 31)};
         size_t next = 0;
-        for (int n = 0; n < 52; ++n) {
+        for (int n = firstFriday; n < 52; ++n) {
             bool moved = false;
             while (ends[next] < friday(n)) {
                 if (moves.contains(n) && !accrueFirst) {
@@ -175,7 +216,7 @@ protected:
             if (moves.contains(n) && !moved) move();
             payWeek(n);
         }
-        accrue(ends[3]);
+        accrue(ends[4]);
         payTheYear();
     }
 
@@ -192,8 +233,13 @@ protected:
             const QDate paid = accrual ? day.addDays(20) : QDate(day.year(), day.month(), 12).addMonths(1);
             due[{paid, row[tran::glnum]}] += row[tran::gltranamt];
         }
-        for (const auto& [key, amount] : due)
-            if (pick(0, 7) != 0) addDeposit(*this, key.second, key.first, amount, "Tax payment");
+        for (const auto& [key, amount] : due) {
+            if (pick(0, 7) == 0) continue;
+            if (pick(0, 5) == 0)
+                addTaxBill(*this, key.second, key.first, amount);
+            else
+                addDeposit(*this, key.second, key.first, amount, "Tax payment");
+        }
         std::vector<QString> all(used_.begin(), used_.end());
         all.push_back("22190");
         for (int n = pick(3, 6); n > 0; --n)
@@ -209,7 +255,7 @@ protected:
         int form;
         Decimal amount;
     };
-    enum class Told { Counts, Not, Named, NotOrNamed };
+    enum class Told { Counts, Not, Named };
 
     void readBooks()
     {
@@ -229,7 +275,8 @@ protected:
 
     /// What a payment on `account` on `day` is for the return `form` of the period from `first`, whose period
     /// before runs from `before`.
-    Told tell(int form, const QString& account, const QDate& day, const QDate& first, const QDate& before) const
+    Told tell(int form, const QString& account, const QDate& day, const QDate& first, const QDate& last,
+              const QDate& before) const
     {
         const auto carried = [&](const QDate& from, const QDate& to) {
             std::pair<bool, bool> oursTheirs;
@@ -240,34 +287,39 @@ protected:
         };
         const auto [ours, theirs] = carried(first, day);
         const auto [oursBefore, theirsBefore] = carried(before, first.addDays(-1));
-        if (ours && theirs) return Told::Named;
-        if (ours) {
-            // Taken over at the period's turn: the payments since pay the other kinds' postings first.
-            Decimal othersLeft;
+        const auto oursLater = [&] {
+            return std::ranges::any_of(postings_, [&](const Posting& posting) {
+                return posting.account == account && posting.form == form && posting.day > day && posting.day <= last;
+            });
+        };
+        // What the postings of the return, or the other kinds', left on the account before the period, less what
+        // was paid there since the first of them and before `to`: a payment pays the oldest postings first.
+        const auto left = [&](bool of, const QDate& to) {
+            Decimal unpaid;
             QDate since = first;
             for (const Posting& posting : postings_)
-                if (posting.account == account && posting.form != form && posting.day >= before &&
+                if (posting.account == account && (posting.form == form) == of && posting.day >= before &&
                     posting.day < first) {
-                    othersLeft += posting.amount;
+                    unpaid += posting.amount;
                     since = std::min(since, posting.day);
                 }
             for (const auto& [key, amount] : deposits_)
-                if (key.first == account && key.second >= since && key.second < day) othersLeft -= amount;
-            return othersLeft > Decimal() ? Told::Named : Told::Counts;
-        }
-        if (theirs) return oursBefore ? Told::NotOrNamed : Told::Not;
+                if (key.first == account && key.second >= since && key.second < to) unpaid -= amount;
+            return unpaid;
+        };
+        if (ours && theirs) return Told::Named;
+        // Taken over at the period's turn: named while what the other kinds left is unpaid.
+        if (ours) return left(false, day) > Decimal() ? Told::Named : Told::Counts;
+        // Another kind's now: named while what the return's taxes left is unpaid, or where they take it over later.
+        if (theirs)
+            return oursLater() || (oursBefore && theirsBefore) || (oursBefore && left(true, day) > Decimal())
+                       ? Told::Named
+                       : Told::Not;
         if (oursBefore && theirsBefore) return Told::Named;
         if (oursBefore) return Told::Counts;
-        if (theirsBefore) return Told::Not;
-        if (namedNow_.at(form).contains(account)) return Told::Named;
-        // An account that the return's taxes carried only after it may be named too.
-        return std::ranges::any_of(postings_,
-                                   [&](const Posting& posting) {
-                                       return posting.account == account && posting.form == form &&
-                                              posting.day >= before;
-                                   })
-                   ? Told::NotOrNamed
-                   : Told::Not;
+        // Before the return's taxes take it over: the other kinds' own where they left as much unpaid.
+        if (theirsBefore) return oursLater() && left(false, day.addDays(1)) < Decimal() ? Told::Named : Told::Not;
+        return namedNow_.at(form).contains(account) || oursLater() ? Told::Named : Told::Not;
     }
 
     /// The payments that a run named, summed by account and day.
@@ -293,7 +345,7 @@ protected:
         for (const auto& [key, amount] : deposits_) {
             const auto& [account, day] = key;
             if (day < first || day > last) continue;
-            const Told told = tell(form, account, day, first, before);
+            const Told told = tell(form, account, day, first, last, before);
             const auto found = named.find(key);
             const bool isNamed = found != named.end();
             const std::string where =
@@ -304,7 +356,7 @@ protected:
                 ++figures_;
             }
             if (told == Told::Named) EXPECT_TRUE(isNamed) << "not named: " << where;
-            if (told == Told::Counts || told == Told::Not) EXPECT_FALSE(isNamed) << "named: " << where;
+            if (told != Told::Named) EXPECT_FALSE(isNamed) << "named: " << where;
             ++seen_[static_cast<size_t>(told)];
             if (told == Told::Counts) counted += amount;
         }
@@ -381,6 +433,8 @@ protected:
     PaidWeeks week{*this};
     std::mt19937 random_;
     std::vector<QString> accounts_;  ///< Of each kind, as the settings name them now.
+    std::vector<QString> before_;    ///< As they named them before the last move.
+    std::set<QString> takenOver_;    ///< By the last move, until the next check.
     std::set<QString> used_;
     std::array<Decimal, 2> yearPay_;
     Decimal quarterFutaWages_;
@@ -388,7 +442,7 @@ protected:
     std::map<std::pair<QString, QDate>, Decimal> deposits_;
     std::map<int, std::set<QString>> namedNow_;
     int figures_ = 0;
-    std::array<int, 4> seen_{};  ///< The payments held against a return, by what they are for it.
+    std::array<int, 3> seen_{};  ///< The payments held against a return, by what they are for it.
 };
 
 TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAndNamesWhatTheyCannotTell)
@@ -398,11 +452,11 @@ TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAn
     for (int quarter = 1; quarter <= 4; ++quarter) expectQuarter(quarter);
     expectYear();
     RecordProperty("figures", figures_);
-    std::printf("seed %u: %d figures; payments counted %d, another's %d, named %d, either %d\n", GetParam(), figures_,
-                seen_[0], seen_[1], seen_[2], seen_[3]);
+    std::printf("seed %u: %d figures; payments counted %d, another's %d, named %d\n", GetParam(), figures_, seen_[0],
+                seen_[1], seen_[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Values(2u, 8u, 12u, 16u, 41u, 50u));
+INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Values(2u, 8u, 12u, 15u, 16u, 19u, 28u, 41u, 50u));
 
 }  // namespace
 }  // namespace talvo

@@ -50,6 +50,28 @@ inline int addDeposit(BooksTest& books, const QString& glnum, const QDate& day, 
     return key;
 }
 
+/// A bill of the payables for payroll taxes, its line debited to the tax account `glnum` and its total credited to
+/// payables, as the bill posts it; a check that pays it, or its void, moves only payables and the bank.
+inline void addTaxBill(BooksTest& books, const QString& glnum, const QDate& day, const Decimal& amount)
+{
+    const int invoice = getKey(books.session, tran::table.name);
+    for (const auto& [account, cd] : {std::pair{glnum, side::debit}, std::pair{QString("21000"), side::credit}})
+        books.addRow(tran::table,
+                     {{tran::tran_id, account == glnum ? invoice : getKey(books.session, tran::table.name)},
+                      {tran::inv_id, invoice},
+                      {tran::comp, "01"},
+                      {tran::tran_code, TranCode::AP},
+                      {tran::typ, source::vendor},
+                      {tran::doctype, DocType::Invoice},
+                      {tran::docnum, "TAXES"},
+                      {tran::reference, "IRS"},
+                      {tran::glnum, account},
+                      {tran::cd, cd},
+                      {tran::gltranamt, amount},
+                      {tran::desc, account == glnum ? QString("Payroll taxes") : "A/P Inv Tot"},
+                      {tran::trandt, day}});
+}
+
 /// The values of a form's data file by element or field name, the first of each name.
 inline std::map<QString, QString> formValues(const QByteArray& text)
 {

@@ -84,13 +84,15 @@ protected:
         return Employees(session).updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
     }
 
-    /// The first quarter's unemployment taxes, as the quarterly wages report posts them.
-    void accrueFirstQuarter()
+    /// The quarter's unemployment taxes, as the quarterly wages report posts them on its last day.
+    void accrueQuarter(int quarter)
     {
         Employees employees(session);
-        ASSERT_TRUE(employees.updateFutaSutaToTran(employees.getReport_WagesTaxes(rebuilt("1"), "QTR", {}),
-                                                   QDate(2021, 3, 31)));
+        ASSERT_TRUE(
+            employees.updateFutaSutaToTran(employees.getReport_WagesTaxes(rebuilt(QString::number(quarter)), "QTR", {}),
+                                           QDate(2021, 3 * quarter, 1).addMonths(1).addDays(-1)));
     }
+    void accrueFirstQuarter() { accrueQuarter(1); }
 
     /// An unemployment tax accrual as the quarterly wages report posts it.
     void accrue(const QString& desc, const QString& account, const QDate& day, const Decimal& amount)
@@ -266,24 +268,101 @@ TEST_F(TaxDeposits, MedicareAndFederalTaxMovedMidQuarterKeepTheirDepositsOnBothS
     EXPECT_EQ(amount(f, "f2", 36), "1638.00");
     EXPECT_EQ(amount(f, "f2", 38), "1638.00");
     EXPECT_EQ(amount(f, "f2", 40), "4914.00");
+    // The state tax's 120.00 on 22170 came before the federal tax's first posting there, but in the quarter that the
+    // account carried both: named too.
     const QStringList warned = depositWarnings(told);
     ASSERT_EQ(warned.size(), 1) << qPrintable(told.join('\n'));
-    for (const char* line : {"Account 22170, 03/12/2021, 180.00: before it the account carried the quarter's federal "
+    for (const char* line : {"Account 22170, 02/12/2021, 120.00: the account carried STATE TAX before it and the "
+                             "quarter's federal income tax, Social Security and Medicare after it.",
+                             "Account 22170, 03/12/2021, 180.00: before it the account carried the quarter's federal "
                              "income tax, Social Security and Medicare and also STATE TAX.",
                              "Account 22170, 03/12/2021, 90.00: "})
         EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
-    EXPECT_FALSE(warned[0].contains("120.00"));
     EXPECT_TRUE(warned[0].contains("line 13 of the Form 941 for the 1st quarter of 2021 leaves them out"));
 }
 
-TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIsNamedInTheNextQuarter)
+TEST_F(TaxDeposits, AFederalTaxMovedOntoTheStateTaxsAccountAndBackCountsItsDepositsAndNamesThoseOfTheAccountBetween)
 {
-    // At the first quarter's end the employee's Social Security moves to 22101, and the state tax, 30.00 a check,
-    // takes over 22100. On April 15 a payment on 22100 may pay March's Social Security or April's state tax.
+    // Worked by hand. Twelve weekly checks of 2,000.00 from January 8, with 250.00 of federal tax and 40.00 of state
+    // tax: 124.00 of Social Security and 29.00 of Medicare each for the employee and the company, so 250.00 + 248.00
+    // + 58.00 = 556.00 of the five taxes a check and 6,672.00 for the quarter (line 12). After the fourth check, of
+    // January 29, the federal tax moves from 22120 onto 22170, the state tax's, which moves to 22171; after the
+    // ninth, of March 5, the federal tax moves back to 22120. So 22120 carries the federal tax of January 8-29 and
+    // March 12-26, 22170 the state tax of January and the federal tax of February 5 to March 5.
+    for (int n = 0; n < 4; ++n) postCheck(n, {2'000, 250, 40});
+    change(install::table, {{install::fedtaxgl, "22170"}, {install::spded1gl, "22171"}});
+    for (int n = 4; n < 9; ++n) postCheck(n, {2'000, 250, 40});
+    change(install::table, {{install::fedtaxgl, "22120"}});
+    for (int n = 9; n < 12; ++n) postCheck(n, {2'000, 250, 40});
+    // February 3: January's state tax, 4 x 40.00, on 22170, two days before the federal tax's first posting there.
+    deposit("22170", {2021, 2, 3}, 160, "State tax");
+    // February 12: January's taxes, 1,000.00 + 496.00 + 496.00 + 116.00 + 116.00 = 2,224.00, on the accounts they
+    // were posted to.
+    for (const auto& [account, paid] : std::vector<std::pair<QString, Decimal>>{
+             {"22120", 1'000}, {"22100", 496}, {"22110", 496}, {"22105", 116}, {"22115", 116}})
+        deposit(account, {2021, 2, 12}, paid);
+    // March 12: February's, 1,000.00 of federal tax on 22170, which carried the state tax before it; and 1,224.00 of
+    // Social Security and Medicare, the employee's Social Security by a bill of the payables.
+    deposit("22170", {2021, 3, 12}, 1'000);
+    addTaxBill(*this, "22100", {2021, 3, 12}, 496);
+    for (const auto& [account, paid] :
+         std::vector<std::pair<QString, Decimal>>{{"22110", 496}, {"22105", 116}, {"22115", 116}})
+        deposit(account, {2021, 3, 12}, paid);
+    // March 20: 500.00 on 22120, which has carried only the federal tax.
+    deposit("22120", {2021, 3, 20}, 500);
+
+    // Line 13: 2,224.00 + 1,224.00 + 500.00 = 3,948.00; line 14: 6,672.00 - 3,948.00 = 2,724.00.
+    QStringList told;
+    const auto f = firstQuarter(told);
+    EXPECT_EQ(amount(f, "f1", 53), "6672.00");
+    EXPECT_EQ(amount(f, "f2", 12), "3948.00");
+    EXPECT_EQ(amount(f, "f2", 24), "3948.00");
+    EXPECT_EQ(amount(f, "f2", 30), "2724.00");
+    EXPECT_EQ(amount(f, "f4", 2), "2724.00");
+    const QStringList warned = depositWarnings(told);
+    ASSERT_EQ(warned.size(), 1) << qPrintable(told.join('\n'));
+    for (const char* line : {"Account 22170, 02/03/2021, 160.00: the account carried STATE TAX before it and the "
+                             "quarter's federal income tax, Social Security and Medicare after it.",
+                             "Account 22170, 03/12/2021, 1,000.00: before it the account carried the quarter's "
+                             "federal income tax, Social Security and Medicare and also STATE TAX."})
+        EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
+    EXPECT_EQ(warned[0].count("Account "), 2) << qPrintable(warned[0]);
+
+    // The year's Form 940: 0.6% of the first 7,000.00, 42.00 (line 12), accrued on 22125 on March 31 with the state
+    // unemployment tax on 22126; then the federal unemployment tax moves onto 22126 and the state one to 22128. The
+    // 42.00 paid on 22125 counts; the state tax's payment on 22126 is its own; 30.00 paid on 22126 on March 15, when
+    // nothing had been posted there, is named. Line 13 42.00, line 14 0.00, no line 15.
+    accrueFirstQuarter();
+    change(install::table, {{install::futagl, "22126"}, {install::sutagl, "22128"}});
+    Decimal suta;
+    for (const Record& row : session.select(tran::table, tran::glnum == "22126" && tran::cd == side::credit))
+        suta += row[tran::gltranamt];
+    ASSERT_GT(suta, Decimal());
+    deposit("22126", {2021, 3, 15}, 30);
+    deposit("22125", {2021, 4, 20}, 42);
+    deposit("22126", {2021, 4, 20}, suta, "SUTA payment");
+    const auto g = form940(told);
+    EXPECT_EQ(amount(g, "f1", 39), "42.00");  // line 12
+    EXPECT_EQ(amount(g, "f1", 41), "42.00");  // line 13
+    EXPECT_EQ(amount(g, "f1", 43), "0.00");   // line 14
+    EXPECT_EQ(amount(g, "f1", 45), "-.-");    // line 15
+    ASSERT_EQ(depositWarnings(told).size(), 1) << qPrintable(told.join('\n'));
+    EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22126, 03/15/2021, 30.00: no payroll tax had been posted"))
+        << qPrintable(depositWarnings(told)[0]);
+    EXPECT_EQ(depositWarnings(told)[0].count("Account "), 1) << qPrintable(depositWarnings(told)[0]);
+}
+
+TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIsNamedUntilWhatTheTaxLeftIsPaid)
+{
+    // At the first quarter's end the employee's Social Security, 62.00 a check and 744.00 for the quarter, moves to
+    // 22101, and the state tax, 30.00 a check, takes over 22100. January's and February's are paid on 22100 in the
+    // quarter; on April 15 a payment on 22100 may pay March's Social Security or April's state tax. With March's paid
+    // off, the one of April 30 is the state tax's.
     for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
     change(install::table, {{install::empficagl, "22101"}, {install::spded1gl, "22100"}});
     for (int n = 12; n < 16; ++n) postCheck(n, {1'000, 103.34_d, 30});
-    deposit("22100", {2021, 4, 15}, 248);
+    for (const QDate& day : {QDate(2021, 2, 12), QDate(2021, 3, 12), QDate(2021, 4, 15)}) deposit("22100", day, 248);
+    deposit("22100", {2021, 4, 30}, 120, "State tax");
     deposit("22101", {2021, 4, 20}, 186);  // April 2, 9 and 16
 
     const auto [form, warning] = secondQuarter();
@@ -292,6 +371,7 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIs
     EXPECT_TRUE(warning.contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
                                  "federal income tax, Social Security and Medicare and also STATE TAX."))
         << qPrintable(warning);
+    EXPECT_FALSE(warning.contains("04/30/2021")) << qPrintable(warning);
 }
 
 TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUntilWhatTheOtherKindLeftIsPaid)
@@ -313,6 +393,61 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUn
                                  "federal income tax, Social Security and Medicare and also STATE TAX."))
         << qPrintable(warning);
     EXPECT_FALSE(warning.contains("516.70"));
+}
+
+TEST_F(TaxDeposits, APaymentBeforeTheFirstPostingOfTheTaxThatTookTheAccountOverIsTheOtherKindsOnlyWhereItFits)
+{
+    // The state tax, 30.00 a check, on 22170 through the first quarter, 360.00, of which 240.00 is paid; at the
+    // quarter's end the federal tax takes 22170 over, first posting there on April 2. On April 1 100.00 is paid on
+    // 22170: within the 120.00 that the state tax left there, so its own. With 50.00 more that day the payments come
+    // to more than it left, and the books cannot tell which of the two is the federal tax's early.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d, 30});
+    change(install::table, {{install::fedtaxgl, "22170"}, {install::spded1gl, "22171"}});
+    for (int n = 12; n < 17; ++n) postCheck(n, {1'000, 103.34_d, 30});
+    for (const QDate& day : {QDate(2021, 2, 12), QDate(2021, 3, 12)}) deposit("22170", day, 120);
+    deposit("22170", {2021, 4, 1}, 100, "State tax");
+    std::optional<Form941> form =
+        quarterReturn(session, rebuilt("2"), {.selection = {.comp = "01"}, .quarter = 2, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lntottaxdepqtr, 0);
+    EXPECT_EQ(depositWarnings(dialogs.takeShown()), QStringList());
+
+    deposit("22170", {2021, 4, 1}, 50);
+    const auto [again, warning] = secondQuarter();
+    EXPECT_EQ(again.lntottaxdepqtr, 0);
+    for (const char* line : {"Account 22170, 04/01/2021, 100.00: the account carried STATE TAX before it and the "
+                             "quarter's federal income tax, Social Security and Medicare after it.",
+                             "Account 22170, 04/01/2021, 50.00: "})
+        EXPECT_TRUE(warning.contains(line)) << line << "\n" << qPrintable(warning);
+}
+
+TEST_F(TaxDeposits, TheStateUnemploymentTaxsPaymentOnTheAccountThatTheFederalTaxTakesOverLaterInTheYearIsNamed)
+{
+    // 500.00 a week: the first quarter's 6,000.00 of wages accrue 36.00 of federal unemployment tax on 22125 and the
+    // state tax on 22126; then the federal tax moves onto 22126 and the state tax to 22128, and the first 1,000.00 of
+    // April, the last under the limit, accrue 6.00 on 22126 on June 30. A payment on 22126 on April 20 came after the
+    // state tax's posting there and before the federal tax's: named, as is the 6.00 of July 20, after both.
+    for (int n = 0; n < 12; ++n) postCheck(n, {500, 50});
+    accrueQuarter(1);
+    change(install::table, {{install::futagl, "22126"}, {install::sutagl, "22128"}});
+    for (int n = 12; n < 16; ++n) postCheck(n, {500, 50});
+    accrueQuarter(2);
+    deposit("22125", {2021, 4, 20}, 36);
+    deposit("22126", {2021, 4, 20}, 100, "SUTA payment");
+    deposit("22126", {2021, 7, 20}, 6);
+
+    QStringList told;
+    const auto g = form940(told);
+    EXPECT_EQ(amount(g, "f1", 39), "42.00");  // line 12
+    EXPECT_EQ(amount(g, "f1", 41), "36.00");  // line 13
+    EXPECT_EQ(amount(g, "f1", 43), "6.00");   // line 14
+    const QStringList warned = depositWarnings(told);
+    ASSERT_EQ(warned.size(), 1) << qPrintable(told.join('\n'));
+    for (const char* line : {"Account 22126, 04/20/2021, 100.00: the account carried SUTA before it and the federal "
+                             "unemployment tax after it.",
+                             "Account 22126, 07/20/2021, 6.00: before it the account carried the federal "
+                             "unemployment tax and also SUTA."})
+        EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
 }
 
 TEST_F(TaxDeposits, AnAccountSharedByTheTaxesOfTheReturnIsNoDoubtAndOneSharedWithAnotherReturnsTaxIs)
