@@ -4,6 +4,7 @@
 #include "catalogue/kvop.h"
 #include "catalogue/users.h"
 #include "data/cursor_file.h"
+#include "output/whole_file.h"
 #include "outside/installation.h"
 #include "ui/app/application.h"
 #include "ui/app/program_tables.h"
@@ -37,9 +38,9 @@ void importLetterLayouts(const QString& folder)
     const QString to = pathIn(oApp().cProgramDirectory(), letters);
     QDir().mkpath(to);
     for (const QFileInfo& layout : QDir(from).entryInfoList({"*.frx", "*.frt"}, QDir::Files)) {
-        const QString copy = pathIn(to, layout.fileName());
-        QFile::remove(copy);
-        if (!QFile::copy(layout.filePath(), copy)) throw Error(layout.filePath() + " cannot be copied.");
+        const std::optional<QByteArray> bytes = readSmallFile(layout.filePath(), 16 << 20);
+        if (!bytes) throw Error(layout.filePath() + " cannot be copied.");
+        writeWholeFile(pathIn(to, layout.fileName()), *bytes);
     }
 }
 
@@ -57,8 +58,11 @@ void convertOESettings()
         importTable(Directory(folder), kvop::table);
         importLetterLayouts(folder);
     }
-    QFile offered(pathIn(programDirectory, marker));
-    if (offered.open(QIODevice::WriteOnly)) offered.write("Y");
+    try {
+        writeWholeFile(pathIn(programDirectory, marker), "Y");
+    } catch (const Error&) {
+        // Without the mark the question is only asked again at the next start.
+    }
 }
 
 }  // namespace talvo

@@ -4,6 +4,7 @@
 #include "books/upkeep/gate/outside_file.h"
 #include "catalogue/wwwdata.h"
 #include "data/workplace.h"
+#include "output/whole_file.h"
 #include "outside/http.h"
 #include "outside/installation.h"
 #include "ui/app/program_tables.h"
@@ -130,9 +131,19 @@ bool VersionManager::get_AutoCheck() const
 void VersionManager::set_AutoCheck(bool check) const
 {
     QFile marker(pathIn(workplace_.cProgramDirectory, autoCheckFile));
-    const bool done =
-        check ? marker.open(QIODevice::Append) && marker.write("Y") == 1 : !marker.exists() || marker.remove();
-    if (!done) throw Error(marker.fileName() + " cannot be changed.  " + marker.errorString());
+    const QFileInfo at(marker.fileName());
+    if (check) {
+        // A mark of our own is kept as it is; whatever else lies at its name, a link among them, takes its place.
+        if (at.isFile() && !at.isSymLink()) return;
+        try {
+            writeWholeFile(marker.fileName(), "Y");
+        } catch (const Error& error) {
+            throw Error(marker.fileName() + " cannot be changed.  " + error.message());
+        }
+        return;
+    }
+    if ((at.exists() || at.isSymLink()) && !marker.remove())
+        throw Error(marker.fileName() + " cannot be changed.  " + marker.errorString());
 }
 
 }  // namespace talvo
