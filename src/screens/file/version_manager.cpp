@@ -9,6 +9,7 @@
 #include "outside/installation.h"
 #include "ui/app/program_tables.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QCoreApplication>
 
@@ -133,10 +134,18 @@ void VersionManager::set_AutoCheck(bool check) const
     QFile marker(pathIn(workplace_.cProgramDirectory, autoCheckFile));
     const QFileInfo at(marker.fileName());
     if (check) {
-        // A mark of our own is kept as it is; whatever else lies at its name, a link among them, takes its place.
-        if (at.isFile() && !at.isSymLink()) return;
+        // Each tick adds a "Y" to a mark of our own. Whatever else lies at its name, a link or a pipe among them, is
+        // replaced by a new mark, and never added to.
+        constexpr qint64 mostKept = 64 * 1024;
         try {
-            writeWholeFile(marker.fileName(), "Y");
+            QByteArray mark;
+            if (at.isFile() && !at.isSymLink() && at.size() <= mostKept) {
+                if (const std::optional<File> own = File::openPlain(marker.fileName(), "a mark of its own")) {
+                    mark.resize(static_cast<qsizetype>(std::min(own->version().size, mostKept)));
+                    own->read(0, {mark.data(), static_cast<size_t>(mark.size())});
+                }
+            }
+            writeWholeFile(marker.fileName(), mark + "Y");
         } catch (const Error& error) {
             throw Error(marker.fileName() + " cannot be changed.  " + error.message());
         }

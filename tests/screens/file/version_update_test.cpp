@@ -102,9 +102,11 @@ TEST_F(UpdateCheck, TheMarkOfTheAutomaticCheckTakesThePlaceOfALinkOrAPipeAtItsNa
     const struct {
         const char* laid;
         std::function<void()> lay;
+        QByteArray marked;
     } laid[] = {
-        {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(letter, mark)); }},
-        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(mark).constData(), 0600), 0); }},
+        {"a mark of its own, which is added to", [&] { putFile(mark, "Y"); }, "YY"},
+        {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(letter, mark)); }, "Y"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(mark).constData(), 0600), 0); }, "Y"},
     };
     for (const auto& l : laid) {
         SCOPED_TRACE(l.laid);
@@ -112,7 +114,7 @@ TEST_F(UpdateCheck, TheMarkOfTheAutomaticCheckTakesThePlaceOfALinkOrAPipeAtItsNa
         alarm(20);  // A pipe opened to add to would wait for a reader for good.
         tick("Automatically check each time the program starts");
         if (QFileInfo(mark).isFile() && !QFileInfo(mark).isSymLink())
-            EXPECT_EQ(fileContent(mark), "Y");
+            EXPECT_EQ(fileContent(mark), l.marked);
         else
             ADD_FAILURE() << "the mark is not in place";
         EXPECT_EQ(fileContent(letter), "the user's own letter\n");
