@@ -3,18 +3,9 @@
 #include "base/error.h"
 #include "xbase/file.h"
 
-#include <QSaveFile>
-
 namespace talvo {
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QString("%1 could not be written: %2.").arg(path, file.errorString()));
-}
-
-void replaceWholeFile(const QString& path, const QByteArray& bytes)
 {
     try {
         replaceWhole(path, {bytes.constData(), static_cast<size_t>(bytes.size())});

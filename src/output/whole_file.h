@@ -6,11 +6,11 @@
 
 namespace talvo {
 
-/// Writes all of `bytes`, or throws `Error` and leaves what was at `path` as it was.
+/// Writes all of `bytes` as the file at `path`, or throws `Error` and leaves what was there as it was. It is written
+/// under a name of its own beside `path` and renamed into place, so that whatever lies at `path`, a link, a pipe or
+/// another name of a file among them, is replaced rather than written through or waited on. The folder is the one
+/// that its path reaches, through whatever links lie on the way.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
-/// The same for a file whose name came from outside: it is written under a name of its own beside `path` and renamed
-/// into place, so that a link at `path`, or one laid there meanwhile, is replaced rather than written through.
-void replaceWholeFile(const QString& path, const QByteArray& bytes);
 
 /// What the progress window says while a paged document is written to a file. `index` counts from 0.
 QString generatingPage(int index, qint64 done, qint64 total);

@@ -1,9 +1,9 @@
 #include "outside/http.h"
 
 #include "base/error.h"
+#include "base/replacing_file.h"
 #include "outside/transfer.h"
 
-#include <QSaveFile>
 #include <QUrl>
 
 namespace talvo {
@@ -53,8 +53,8 @@ bool httpGet(const QString& url, const QString& file, std::function<void()> whil
             if (why) *why = QString("%1 answered %2.").arg(shownAddress(url)).arg(response.status);
             return false;
         }
-        QSaveFile output(file);
-        if (output.open(QIODevice::WriteOnly) && output.write(response.body) >= 0 && output.commit()) return true;
+        ReplacingFile output(file);
+        if (output.open() && output.file().write(response.body) == response.body.size() && output.commit()) return true;
         if (why) *why = QString("%1 cannot be written.  %2").arg(file, output.errorString());
     } catch (const Error& error) {
         if (why) *why = error.message();

@@ -2,10 +2,10 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/replacing_file.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <zip.h>
@@ -170,22 +170,22 @@ void checkRoom(const std::vector<Member>& members, const QString& path, const QS
                  .arg(inMegabytes(total), folder, inMegabytes(free)));
 }
 
-void extract(zip_t* archive, const QString& path, const Member& unpacked, QSaveFile& target)
+void extract(zip_t* archive, const QString& path, const Member& unpacked, ReplacingFile& target)
 {
     const zip_uint64_t index = unpacked.index;
     qint64 written = 0;
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> member(zip_fopen_index(archive, index, 0), zip_fclose);
     if (!member) fail("read", path, zip_strerror(archive));
     const auto failToWrite = [&] { fail("unpacked", path, target.fileName() + ": " + target.errorString()); };
-    if (!target.open(QIODevice::WriteOnly)) failToWrite();
+    if (!target.open()) failToWrite();
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     while (const zip_int64_t size = zip_fread(member.get(), buffer.data(), buffer.size())) {
         if (size < 0) fail("read", path, zip_file_strerror(member.get()));
         // A member that runs past the size it claims is not believed.
         if ((written += size) > unpacked.size) fail("read", path, unpacked.name + " is longer than it claims");
-        if (target.write(buffer.constData(), size) != size) failToWrite();
+        if (target.file().write(buffer.constData(), size) != size) failToWrite();
     }
-    if (!target.flush()) failToWrite();
+    if (!target.file().flush()) failToWrite();
 }
 
 }  // namespace
@@ -228,13 +228,14 @@ QStringList Zippy::unzipx(const QString& archive, const QString& folder, const Q
 
     // Nothing is replaced until every member has been read whole.
     Bar bar(progress_, title_);
-    std::deque<QSaveFile> targets;
+    // Each is written beside its name and put in its place, so that a link laid at a member's name is replaced.
+    std::deque<ReplacingFile> targets;
     for (const Member& member : wanted) {
         bar.show(static_cast<double>(targets.size()) / static_cast<double>(wanted.size()), member.name);
         extract(input.get(), archive, member, targets.emplace_back(pathIn(folder, member.name)));
     }
     QStringList written;
-    for (QSaveFile& target : targets) {
+    for (ReplacingFile& target : targets) {
         if (!target.commit()) fail("unpacked", archive, target.fileName() + ": " + target.errorString());
         written << target.fileName();
     }

@@ -4,6 +4,7 @@
 #include "catalogue/kvop.h"
 #include "catalogue/users.h"
 #include "data/cursor_file.h"
+#include "output/whole_file.h"
 #include "outside/installation.h"
 #include "ui/app/application.h"
 #include "ui/app/program_tables.h"
@@ -37,13 +38,13 @@ void importLetterLayouts(const QString& folder)
     const QString to = pathIn(oApp().cProgramDirectory(), letters);
     QDir().mkpath(to);
     for (const QFileInfo& layout : QDir(from).entryInfoList({"*.frx", "*.frt"}, QDir::Files)) {
-        const QString copy = pathIn(to, layout.fileName());
-        QFile::remove(copy);
+        QByteArray bytes;
         try {
-            copyPlainFile(layout.filePath(), copy, qint64(16) << 20);
+            bytes = readPlainFile(layout.filePath(), qint64(16) << 20);
         } catch (const Error& failure) {
             throw Error(layout.filePath() + " cannot be copied: " + failure.message());
         }
+        writeWholeFile(pathIn(to, layout.fileName()), bytes);
     }
 }
 
@@ -61,8 +62,11 @@ void convertOESettings()
         importTable(Directory(folder), kvop::table);
         importLetterLayouts(folder);
     }
-    QFile offered(pathIn(programDirectory, marker));
-    if (offered.open(QIODevice::WriteOnly)) offered.write("Y");
+    try {
+        writeWholeFile(pathIn(programDirectory, marker), "Y");
+    } catch (const Error&) {
+        // Without the mark the question is only asked again at the next start.
+    }
 }
 
 }  // namespace talvo

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace talvo {
@@ -120,8 +121,10 @@ bool FormFolders::hasBlank(const QString& blank) const
 
 bool FormFolders::isInUse(const QString& copy) const
 {
-    QFile file(pathIn(data_, copy));
-    return file.exists() && !file.open(QIODevice::ReadWrite);
+    // Only a plain file of its own can be held open by a viewer; whatever else lies at the name is replaced.
+    const QFileInfo at(pathIn(data_, copy));
+    QFile file(at.filePath());
+    return at.isFile() && !at.isSymLink() && !file.open(QIODevice::ReadWrite);
 }
 
 QString FormFolders::dataPath(const QString& name) const
@@ -137,13 +140,19 @@ void FormFolders::writeData(const QString& name, const QByteArray& text) const
 void FormFolders::copyBlank(const QString& blank, const QString& copy, bool keep) const
 {
     const QString target = pathIn(data_, copy);
-    if (keep && QFile::exists(target)) return;
-    if (QFile::exists(target) && !QFile::remove(target))
-        throw Error("The copy " + target + " of the blank form could not be replaced. Close it, and try again.");
+    const QFileInfo at(target);
+    if (keep && at.isFile() && !at.isSymLink()) return;
+    QByteArray bytes;
     try {
-        copyPlainFile(pathIn(program_, blank), target, qint64(256) << 20);
+        bytes = readPlainFile(pathIn(program_, blank), qint64(256) << 20);
     } catch (const Error& failure) {
         throw Error("The blank form " + blank + " could not be copied to " + target + ": " + failure.message());
+    }
+    try {
+        // Put in the place of the copy, and never written through a link laid at its name.
+        writeWholeFile(target, bytes);
+    } catch (const Error&) {
+        throw Error("The copy " + target + " of the blank form could not be replaced. Close it, and try again.");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "books/statements/prt.h"
 #include "catalogue/install.h"
 #include "data/session.h"
+#include "output/whole_file.h"
 
 #include <QFile>
 
@@ -27,10 +28,7 @@ constexpr char disclaimer[] =
 
 void writeLines(const QString& path, const QStringList& lines)
 {
-    QFile file(path);
-    const QByteArray bytes = toCodePage(QString(lines.join(lineEnd) + lineEnd));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw Error(u"%1 could not be written: %2."_s.arg(path, file.errorString()));
+    writeWholeFile(path, toCodePage(QString(lines.join(lineEnd) + lineEnd)));
 }
 
 QString runCompany(std::span<const StatementLine> run)

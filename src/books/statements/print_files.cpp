@@ -28,7 +28,8 @@ PrintFiles::~PrintFiles()
 void PrintFiles::open(const QString& suffix)
 {
     file_.setFileName(directory_ + '/' + getTempFileName() + suffix + ".TMP");
-    if (!file_.open(QIODevice::WriteOnly)) throw notWritten(file_);
+    // A name of its own: whatever lies there already, a link among them, is never written through.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw notWritten(file_);
     aprintfiles_ << file_.fileName();
     oprt_.startHtmlDoc();
 }

@@ -2,10 +2,10 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "output/whole_file.h"
 #include "xbase/file.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace talvo {
 namespace {
@@ -39,21 +39,23 @@ void StatementFiles::remove(const QString& name) const
 
 void StatementFiles::append(const QString& name, const QStringList& paths) const
 {
-    QFile joined(path(name));
-    bool written = joined.open(QIODevice::Append);
-    for (const QString& source : paths) {
-        const QByteArray part = readPlainFile(source, mostStatementBytes);
-        written = written && joined.write(part) == part.size();
+    // Written whole and put in the place of the name: what a link laid there leads to is neither added to nor kept.
+    QByteArray joined;
+    if (QFileInfo at(path(name)); at.isFile() && !at.isSymLink()) {
+        if (const std::optional<File> earlier = File::openPlain(at.filePath(), "the pages of the pending run")) {
+            joined.resize(static_cast<qsizetype>(earlier->version().size));
+            earlier->read(0, {joined.data(), static_cast<size_t>(joined.size())});
+        }
     }
-    if (!written || !joined.flush()) throw Error(joined.fileName() + " could not be written.");
+    for (const QString& source : paths) {
+        joined += readPlainFile(source, mostStatementBytes);
+    }
+    writeWholeFile(path(name), joined);
 }
 
 void StatementFiles::writeLines(const QString& name, const QStringList& lines) const
 {
-    QSaveFile file(path(name));
-    const QByteArray text = lines.join('\n').toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw Error(file.fileName() + " could not be written.");
+    writeWholeFile(path(name), lines.join('\n').toUtf8() + '\n');
 }
 
 QStringList StatementFiles::readLines(const QString& name) const

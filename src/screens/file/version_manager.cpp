@@ -4,10 +4,12 @@
 #include "books/upkeep/gate/outside_file.h"
 #include "catalogue/wwwdata.h"
 #include "data/workplace.h"
+#include "output/whole_file.h"
 #include "outside/http.h"
 #include "outside/installation.h"
 #include "ui/app/program_tables.h"
 #include "xbase/directory.h"
+#include "xbase/file.h"
 
 #include <QCoreApplication>
 
@@ -130,9 +132,27 @@ bool VersionManager::get_AutoCheck() const
 void VersionManager::set_AutoCheck(bool check) const
 {
     QFile marker(pathIn(workplace_.cProgramDirectory, autoCheckFile));
-    const bool done =
-        check ? marker.open(QIODevice::Append) && marker.write("Y") == 1 : !marker.exists() || marker.remove();
-    if (!done) throw Error(marker.fileName() + " cannot be changed.  " + marker.errorString());
+    const QFileInfo at(marker.fileName());
+    if (check) {
+        // Each tick adds a "Y" to a mark of our own. Whatever else lies at its name, a link or a pipe among them, is
+        // replaced by a new mark, and never added to.
+        constexpr qint64 mostKept = 64 * 1024;
+        try {
+            QByteArray mark;
+            if (at.isFile() && !at.isSymLink() && at.size() <= mostKept) {
+                if (const std::optional<File> own = File::openPlain(marker.fileName(), "a mark of its own")) {
+                    mark.resize(static_cast<qsizetype>(std::min(own->version().size, mostKept)));
+                    own->read(0, {mark.data(), static_cast<size_t>(mark.size())});
+                }
+            }
+            writeWholeFile(marker.fileName(), mark + "Y");
+        } catch (const Error& error) {
+            throw Error(marker.fileName() + " cannot be changed.  " + error.message());
+        }
+        return;
+    }
+    if ((at.exists() || at.isSymLink()) && !marker.remove())
+        throw Error(marker.fileName() + " cannot be changed.  " + marker.errorString());
 }
 
 }  // namespace talvo

@@ -1,10 +1,11 @@
 // Scanning a paper document to look at its pages before they are kept: turn, zoom and delete them, then save all of
 // them as one PDF under the name that the caller gives. Scanning always uses the first device.
 #include "output/scans/scanned_pdf.h"
+#include "output/whole_file.h"
 #include "ui/screen.h"
 
+#include <QBuffer>
 #include <QLabel>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTransform>
 
@@ -132,17 +133,17 @@ private:
         bool saved = false;
         {
             StatusScope saving(session().progress(), {}, "Saving to PDF format, please wait...");
-            QSaveFile file(cScanDocName_);
+            QByteArray pdf;
+            QBuffer file(&pdf);
             try {
-                if (file.open(QIODevice::WriteOnly)) {
-                    writeScannedPdf(pages_, dpi, file, [&](int page) {
-                        if (pages_.size() > 1)
-                            saving.say(QString("Saving to PDF format, finalizing page %1...").arg(page));
-                    });
-                    saved = file.commit();
-                }
+                file.open(QIODevice::WriteOnly);
+                writeScannedPdf(pages_, dpi, file, [&](int page) {
+                    if (pages_.size() > 1) saving.say(QString("Saving to PDF format, finalizing page %1...").arg(page));
+                });
+                // Put in the place of whatever lies at the name, never written through a link there.
+                writeWholeFile(cScanDocName_, pdf);
+                saved = true;
             } catch (const Error&) {
-                file.cancelWriting();
             }
         }
         if (!saved) {

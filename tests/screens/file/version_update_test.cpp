@@ -1,6 +1,11 @@
 #include "screen_support/screen_test.h"
 #include "support/files.h"
 
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace talvo {
 namespace {
 
@@ -87,6 +92,36 @@ TEST_F(UpdateCheck, UsesTheSavedSettings)
     press("Check Now");
     EXPECT_THAT(expectMessage("ERROR: Cannot connect to Server.").toStdString(),
                 testing::HasSubstr("/none.tst answered 404."));
+}
+
+TEST_F(UpdateCheck, TheMarkOfTheAutomaticCheckTakesThePlaceOfALinkOrAPipeAtItsName)
+{
+    const QTemporaryDir user;
+    const QString letter = putFile(user.filePath("letter.txt"), "the user's own letter\n");
+    const QString mark = programPath() + "/AutoCheck.txt";
+    const struct {
+        const char* laid;
+        std::function<void()> lay;
+        QByteArray marked;
+    } laid[] = {
+        {"a mark of its own, which is added to", [&] { putFile(mark, "Y"); }, "YY"},
+        {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(letter, mark)); }, "Y"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(mark).constData(), 0600), 0); }, "Y"},
+    };
+    for (const auto& l : laid) {
+        SCOPED_TRACE(l.laid);
+        l.lay();
+        alarm(20);  // A pipe opened to add to would wait for a reader for good.
+        tick("Automatically check each time the program starts");
+        if (QFileInfo(mark).isFile() && !QFileInfo(mark).isSymLink())
+            EXPECT_EQ(fileContent(mark), l.marked);
+        else
+            ADD_FAILURE() << "the mark is not in place";
+        EXPECT_EQ(fileContent(letter), "the user's own letter\n");
+        alarm(0);
+        tick("Automatically check each time the program starts", false);
+        EXPECT_FALSE(QFileInfo::exists(mark));
+    }
 }
 
 }  // namespace
