@@ -413,6 +413,15 @@ std::optional<FileIdentity> HeldFolder::identityOf(const QString& name) const
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
+std::optional<unsigned> HeldFolder::modeOf(const QString& name) const
+{
+    struct stat status {};
+    if (::fstatat(descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
 QString HeldFolder::spelled(const QString& name) const
 {
     if (kindOf(name) != EntryKind::None) return name;
@@ -561,6 +570,8 @@ void replaceWhole(const HeldFolder& folder, const QString& name, std::string_vie
 {
     StagedFiles staged(folder);
     File file = staged.create(name);
+    // A plain file in its place keeps its permissions, as the user gave them; a link there is not followed for them.
+    if (const std::optional<unsigned> mode = folder.modeOf(name)) file.setMode(*mode);
     file.write(0, bytes);
     file.sync();
     staged.commit();

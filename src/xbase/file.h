@@ -154,6 +154,8 @@ public:
     EntryKind kindOf(const QString& name) const;
     /// None where nothing, or only a link, lies at `name`.
     std::optional<FileIdentity> identityOf(const QString& name) const;
+    /// The permission bits of the plain file at `name`; none for anything else, a link included.
+    std::optional<unsigned> modeOf(const QString& name) const;
     /// The name of what lies there already in any letter case, or `name` itself when nothing does.
     QString spelled(const QString& name) const;
 

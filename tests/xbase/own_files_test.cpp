@@ -236,5 +236,32 @@ TEST_F(Writers, ASecondFileStagedForOneNameTakesThePlaceOfTheFirst)
     EXPECT_EQ(staged(), QStringList());
 }
 
+TEST_F(Writers, AFileWrittenInThePlaceOfAnotherKeepsItsPermissionsAndALinkThereIsNotFollowed)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        return status.st_mode & 07777;
+    };
+    for (const unsigned mode : {0600u, 0640u, 0755u}) {
+        writeFile(target(), "as it was");
+        ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), mode), 0);
+        replaceWhole(target(), "next");
+        EXPECT_EQ(bytesOf(target()), "next");
+        EXPECT_EQ(modeOf(target()), mode);
+    }
+    // The file that a link leads to lends it nothing and keeps its own.
+    const QString elsewhere = folder_.filePath("elsewhere.txt");
+    writeFile(elsewhere, "mine");
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0751), 0);
+    QFile::remove(target());
+    ASSERT_TRUE(QFile::link(elsewhere, target()));
+    replaceWhole(target(), "next");
+    EXPECT_FALSE(QFileInfo(target()).isSymLink());
+    EXPECT_NE(modeOf(target()), 0751u);
+    EXPECT_EQ(bytesOf(elsewhere), "mine");
+    EXPECT_EQ(modeOf(elsewhere), 0751u);
+}
+
 }  // namespace
 }  // namespace talvo
