@@ -116,8 +116,24 @@ void Folder::openLockFile()
     // The journal is written into it, so a link laid at its name, or a file of the books given that name as well,
     // would take the journal.
     const QString role = "the lock file of a folder must be a file of its own";
-    if (std::optional<File> found = File::openPlain(path, role)) {
-        if (found->names() > 1) refuseSecondName(*found);
+    std::optional<File> found;
+    try {
+        found = File::openPlain(path, role);
+        if (found && found->names() > 1) refuseSecondName(*found);
+    } catch (const TableError& refused) {
+        if (!refused.message().endsWith(role + '.')) throw;
+        // No workstation uses such a lock file, so it can be mended while none has the books open.
+        const bool linked = QFileInfo(path).isSymLink();
+        throw TableError(refused.fault(),
+                         refused.message() + "\n" +
+                             (linked ? QString("Close Talvo 2021 on every workstation, and put a copy of the file "
+                                               "that the link leads to in its place (remove the link where it leads "
+                                               "to no file); the program then uses it.")
+                                     : QString("Close Talvo 2021 on every workstation, and remove %1 (or rename it, "
+                                               "to keep it); the program makes a new one.")
+                                           .arg(lockFileName)));
+    }
+    if (found) {
         lockFile_ = std::move(found);
     } else if (QFileInfo(path_).isWritable()) {
         lockFile_ = File::create(path);
@@ -150,7 +166,9 @@ void Folder::refuseSecondName(const File& lockFile) const
 
 bool Folder::hasLockFile() const
 {
-    return existsIn(path_, lockFileName);
+    // A link that leads nowhere stands in the way all the same.
+    struct stat status {};
+    return ::lstat(QFile::encodeName(pathIn(path_, lockFileName)).constData(), &status) == 0;
 }
 
 void Folder::use(const QString& fileName, Lock lock)
@@ -398,7 +416,7 @@ std::optional<QString> Folder::settle()
         try {
             recover();
         } catch (const Error& error) {
-            problem = error.message();
+            problem = withoutStagedNames(error.message());
         }
         if (!problem) removeLeftovers();
         lockFile_->unlock(writerByte, 1);
@@ -406,7 +424,7 @@ std::optional<QString> Folder::settle()
         noteLocks();
         return problem;
     } catch (const Error& error) {
-        return error.message();
+        return withoutStagedNames(error.message());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -283,20 +284,32 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     name(cutShort, "ITEM.DBF");
     std::string unknown = "X";
     name(unknown, "ITEM.DBF");
-    // A file of the folder whose name a link took since, to a file elsewhere that the way back would write.
+    // A link whose file the way back cannot read to put it back: to a pipe, a folder, or nothing.
     const QTemporaryDir elsewhere;
     const QString victim = elsewhere.filePath("precious.txt");
     writeFile(victim, "precious");
-    ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
-    std::string linked = "F";
-    name(linked, "LINKED.DBF");
-    appendLittleEndian<qint64>(linked, 4), appendLittleEndian<qint64>(linked, 1);
-    appendLittleEndian<qint64>(linked, 0), name(linked, "EVIL");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere.filePath("pipe")).constData(), 0600), 0);
+    const auto linkedTo = [&](const QString& table, const QString& target) {
+        EXPECT_TRUE(QFile::link(elsewhere.filePath(target), file(table)));
+        std::string linked = "F";
+        name(linked, table.toStdString());
+        appendLittleEndian<qint64>(linked, 4), appendLittleEndian<qint64>(linked, 1);
+        appendLittleEndian<qint64>(linked, 0), name(linked, "EVIL");
+        return linked;
+    };
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("folder"));
+    std::string pipe = "F";
+    name(pipe, "PIPE.DBF");
+    appendLittleEndian<qint64>(pipe, 0), appendLittleEndian<qint64>(pipe, 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("PIPE.DBF")).constData(), 0600), 0);
     const std::vector<std::pair<std::string, std::string>> journals{
         {outside, "names a file outside the folder (../ITEM.DBF)"},
         {cutShort, "is cut short"},
         {unknown, "holds a step that is not known"},
-        {linked, "names LINKED.DBF, which is a link or no plain file"},
+        {pipe, "names PIPE.DBF, which is no plain file"},
+        {linkedTo("TOPIPE.DBF", "pipe"), "names TOPIPE.DBF, a link that leads to no plain file"},
+        {linkedTo("TOFOLDER.DBF", "folder"), "names TOFOLDER.DBF, a link that leads to no plain file"},
+        {linkedTo("NOWHERE.DBF", "gone"), "names NOWHERE.DBF, a link that leads to no plain file"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
     for (const auto& [body, words] : journals) {
@@ -322,6 +335,38 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
         EXPECT_EQ(bytesOf(victim), "precious");
     }
+}
+
+// A table that is a link, as to a share: the way back puts the table back in its place, and never writes through the
+// link into the file elsewhere, which a journal laid in the folder could name.
+TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
+{
+    items(3);
+    const QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("precious.txt");
+    writeFile(victim, "precious");
+    ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
+    std::string body = "F";
+    appendLittleEndian<qint64>(body, 10), body += "LINKED.DBF";
+    appendLittleEndian<qint64>(body, 6), appendLittleEndian<qint64>(body, 1);
+    appendLittleEndian<qint64>(body, 2), appendLittleEndian<qint64>(body, 4), body += "EVIL";
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, std::ssize(body));
+    appendLittleEndian<quint64>(header, checksumOf(body));
+    writeFile(file("TALVO.LCK"),
+              QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body));
+
+    EXPECT_FALSE(Directory(folder.path()).journalProblem());
+    EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
+    EXPECT_EQ(bytesOf(victim), "precious");
+    EXPECT_FALSE(QFileInfo(file("LINKED.DBF")).isSymLink());
+    EXPECT_EQ(bytesOf(file("LINKED.DBF")), "prEVIL");
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file("LINKED.DBF")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "no more open to others than the file it came from";
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.talvo-*"}, QDir::Files | QDir::System), QStringList());
 }
 
 // The lock file is one that anyone who can write in the folder may lay, of any size: a way back is read a piece at a
