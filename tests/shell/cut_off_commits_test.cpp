@@ -409,6 +409,45 @@ TEST_F(CutOffCommits, ALockFileThatIsNoFileOfItsOwnIsToldWithHowToMendIt)
     stop();
 }
 
+// A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only
+// at the start of the program in it; a conversion's own work folder is refused in words that say what it is.
+TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTookTheFoldersPlace)
+{
+    // As a conversion killed right after it swapped the folders leaves them: the new books in the user's folder,
+    // marked as taking its place, and what the folder held before at the work folder's name.
+    const QString converted = QDir(programPath()).filePath("Converted");
+    ASSERT_TRUE(QDir().mkpath(converted) && QDir().mkpath(converted + "-converting"));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(converted).filePath(file.fileName())));
+    for (const auto& [path, bytes] : {std::pair{converted + "/REPLACING.RUN", ""},
+                                      std::pair{converted + "-converting/notes.txt", "the user's notes"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString work = QDir(programPath()).filePath("Other-converting");
+    ASSERT_TRUE(QDir().mkpath(work));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(work).filePath(file.fileName())));
+    QFile(work + "/CONVERTING.RUN").open(QIODevice::WriteOnly);
+
+    menu("Tools > Change Data Directory");
+    press("Find New Directory");
+    chooseFile(work);
+    expectMessage("This directory holds books that a conversion was making or putting in place when it was cut "
+                  "off, and they are not finished.  Convert the earlier edition's books again with Tools, Convert "
+                  "a Veldmarsh Orvantis Edition Data Directory, or choose another directory.",
+                  Yes);
+    chooseFile(converted);
+    EXPECT_EQ(cell(0, "Number", "Companies"), "01");
+    press("OK");
+    expectMessage("Data Directory has been changed to " + converted + "/");
+    EXPECT_EQ(readAll(converted + "/notes.txt"), "the user's notes");
+    EXPECT_FALSE(QFileInfo::exists(converted + "/REPLACING.RUN"));
+    EXPECT_FALSE(QFileInfo::exists(converted + "-converting"));
+    EXPECT_TRUE(QFileInfo::exists(work + "/CONVERTING.RUN"));
+}
+
 TEST_F(CutOffCommits, AnIndexWithPackKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
 {
     addVendor("A");
