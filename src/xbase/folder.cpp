@@ -68,7 +68,7 @@ std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& fi
 QString withoutStagedNames(QString message)
 {
     static const QRegularExpression staged(
-        QString(R"((\w)(%1|%2)\b)")
+        QString(R"((\w)(?:\.\d+)?(?:%1|%2)\b)")
             .arg(QRegularExpression::escape(stagedSuffix), QRegularExpression::escape(asideSuffix)));
     return message.replace(staged, "\\1");
 }
@@ -362,16 +362,11 @@ void Folder::endTransaction() noexcept
 File Folder::stage(const QString& fileName)
 {
     recover();
-    const QString path = path_ + '/' + fileName + stagedSuffix;
-    // The name is the program's own: a link or a pipe left or laid there is nobody's file, and would stand in the way
-    // of every commit of the table, so it is removed, never written through. A folder there is left as it is.
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
-        !S_ISDIR(status.st_mode))
-        removeFile(path);
-    File file = File::create(path);
-    file.truncate(0);
-    return file;
+    const QString path = path_ + '/' + commitsOwnName(path_, fileName, stagedSuffix);
+    // The name is the program's own: a file left there, a link, a pipe or another name of a file laid there is
+    // nobody's file, and would stand in the way of every commit of the table, so it is removed, never written through.
+    removeFile(path);
+    return File::createNew(path);
 }
 
 void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
@@ -382,7 +377,7 @@ void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
     for (const QString& name : removed) {
         const QString spelled = QFileInfo(pathIn(path_, name)).fileName();
         if (!existsIn(path_, spelled) || std::ranges::count(steps, spelled, &Rename::from) > 0) continue;
-        steps.push_back({spelled, spelled + asideSuffix});
+        steps.push_back({spelled, commitsOwnName(path_, spelled, asideSuffix)});
         removeFile(path_ + '/' + steps.back().to);
     }
     // A file takes the name it is given, whatever the spelling of the one whose place it takes.
@@ -433,7 +428,7 @@ void Folder::removeLeftovers() noexcept
     try {
         recover();
         const QStringList patterns{QString('*') + stagedSuffix, QString('*') + asideSuffix};
-        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files)) removeFile(path_ + '/' + name);
+        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files | QDir::System)) removeFile(path_ + '/' + name);
     } catch (const TableError&) {
         // They wait for the next replacement.
     }

@@ -240,7 +240,7 @@ private:
 void replaceLink(Steps& steps, const QString& path)
 {
     const ReadThrough through(path);
-    const QString beside = path + ".talvo-new";
+    const QString beside = steps.folder + '/' + commitsOwnName(steps.folder, path.section('/', -1), ".talvo-new");
     removeFile(beside);
     File file = File::createNew(beside);
     // Before a byte is copied: it is no more open to others than the file it comes from.
@@ -286,6 +286,14 @@ void renameBack(Steps& steps)
 }
 
 }  // namespace
+
+QString commitsOwnName(const QString& folder, const QString& name, const char* suffix)
+{
+    QString own = name + suffix;
+    for (int number = 1; number < 100 && kindAt(folder + '/' + own) == EntryKind::Folder; ++number)
+        own = QString("%1.%2%3").arg(name).arg(number).arg(suffix);
+    return own;
+}
 
 Journal::Header Journal::header() const
 {
