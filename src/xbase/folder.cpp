@@ -428,7 +428,8 @@ void Folder::removeLeftovers() noexcept
     try {
         recover();
         const QStringList patterns{QString('*') + stagedSuffix, QString('*') + asideSuffix};
-        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files | QDir::System)) removeFile(path_ + '/' + name);
+        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files | QDir::System))
+            removeFile(path_ + '/' + name);
     } catch (const TableError&) {
         // They wait for the next replacement.
     }

@@ -368,8 +368,10 @@ void Journal::setAside()
 {
     const Header found = header();
     if (found.length <= 0) return;
-    removeFile(folder_ + '/' + setAsideName);
-    File kept = File::create(folder_ + '/' + setAsideName);
+    // A folder laid at the name is kept, and the way back goes beside it.
+    const QString keptAt = folder_ + '/' + commitsOwnName(folder_, QString(setAsideName).section('.', 0, 0), ".JNL");
+    removeFile(keptAt);
+    File kept = File::createNew(keptAt);
     copyBytes(file_, bodyStart, std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)),
               kept, 0);
     kept.sync();

@@ -9,6 +9,7 @@
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "support/fatal_disk.h"
+#include "support/files.h"
 #include "tools/books/master_files.h"
 #include "ui/app/application.h"
 #include "xbase/bytes.h"
@@ -48,12 +49,6 @@ private:
 
     int renamesLeft_;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /// What the program stages and sets aside while it replaces files.
 QStringList stagedIn(const QString& folder)
@@ -118,11 +113,7 @@ protected:
     std::map<QString, QByteArray> sharedFiles(const QString& folder) const
     {
         std::map<QString, QByteArray> files;
-        for (const QString& name : linked) {
-            QFile file(QDir(shareOf(folder)).filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-            files[name] = file.readAll();
-        }
+        for (const QString& name : linked) files[name] = fileContent(QDir(shareOf(folder)).filePath(name));
         return files;
     }
 
@@ -134,11 +125,7 @@ protected:
     {
         const QString folder = QDir(programPath()).filePath("Killed");
         std::map<QString, QByteArray> original;
-        for (const QString& name : linked) {
-            QFile file(QDir(dataPath()).filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            original[name] = file.readAll();
-        }
+        for (const QString& name : linked) original[name] = fileContent(QDir(dataPath()).filePath(name));
         int setAside = -1;
         for (int moment = 0;; ++moment) {
             SCOPED_TRACE(moment);
@@ -384,7 +371,7 @@ TEST_F(CutOffCommits, ALockFileThatIsNoFileOfItsOwnIsToldWithHowToMendIt)
         ASSERT_TRUE(QDir().mkpath(elsewhere));
         for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
             ASSERT_TRUE(QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())));
-        const QByteArray ledger = readAll(pathIn(folder, "TRAN.DBF"));
+        const QByteArray ledger = fileContent(pathIn(folder, "TRAN.DBF"));
         std::ignore = Directory(folder).open("TRAN.DBF");
         ASSERT_TRUE(QFile::exists(lockFile));
         ASSERT_NO_FATAL_FAILURE(tried.lay());
@@ -392,10 +379,10 @@ TEST_F(CutOffCommits, ALockFileThatIsNoFileOfItsOwnIsToldWithHowToMendIt)
         EXPECT_THAT(problem.toStdString(), testing::HasSubstr("the lock file of a folder must be a file of its own"));
         EXPECT_THAT(problem.toStdString(), testing::HasSubstr("Close Talvo 2021 on every workstation"));
         EXPECT_THAT(problem.toStdString(), testing::HasSubstr(tried.words));
-        EXPECT_EQ(readAll(pathIn(folder, "TRAN.DBF")), ledger);
+        EXPECT_EQ(fileContent(pathIn(folder, "TRAN.DBF")), ledger);
         ASSERT_NO_FATAL_FAILURE(tried.mend());
         EXPECT_EQ(Application::ddProblem(folder), QString());
-        EXPECT_EQ(readAll(pathIn(folder, "TRAN.DBF")), ledger);
+        EXPECT_EQ(fileContent(pathIn(folder, "TRAN.DBF")), ledger);
     }
 
     // At the start: told, and another folder chosen.
@@ -442,7 +429,7 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
     EXPECT_EQ(cell(0, "Number", "Companies"), "01");
     press("OK");
     expectMessage("Data Directory has been changed to " + converted + "/");
-    EXPECT_EQ(readAll(converted + "/notes.txt"), "the user's notes");
+    EXPECT_EQ(fileContent(converted + "/notes.txt"), "the user's notes");
     EXPECT_FALSE(QFileInfo::exists(converted + "/REPLACING.RUN"));
     EXPECT_FALSE(QFileInfo::exists(converted + "-converting"));
     EXPECT_TRUE(QFileInfo::exists(work + "/CONVERTING.RUN"));

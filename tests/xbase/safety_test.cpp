@@ -312,14 +312,14 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         {linkedTo("NOWHERE.DBF", "gone"), "names NOWHERE.DBF, a link that leads to no plain file"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
+    QByteArray journal;
     for (const auto& [body, words] : journals) {
         SCOPED_TRACE(words);
         std::string header;
         appendLittleEndian<quint64>(header, 7);
         appendLittleEndian<qint64>(header, std::ssize(body));
         appendLittleEndian<quint64>(header, checksumOf(body));
-        QByteArray journal =
-            QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
+        journal = QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
         writeFile(lockFile, journal);
 
         const Directory books(folder.path());
@@ -335,6 +335,17 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
         EXPECT_EQ(bytesOf(victim), "precious");
     }
+
+    // A folder laid at the name of the kept way back is kept, and the way back goes beside it.
+    ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("TALVO.JNL/inside"));
+    writeFile(lockFile, journal);
+    const Directory books(folder.path());
+    ASSERT_TRUE(books.journalProblem());
+    books.setAsideJournal();
+    EXPECT_FALSE(books.journalProblem());
+    EXPECT_EQ(bytesOf(file("TALVO.1.JNL")), journal.mid(512));
+    EXPECT_TRUE(QFileInfo(file("TALVO.JNL/inside")).isDir());
 }
 
 // A table that is a link, as to a share: the way back puts the table back in its place, and never writes through the
