@@ -57,6 +57,13 @@ std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& fi
     return std::nullopt;
 }
 
+/// Something lies at `path`, if only a link that leads nowhere.
+bool liesAt(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 [[noreturn]] void busy(const QString& folder)
 {
     throw TableError(TableFault::InUse,
@@ -167,8 +174,7 @@ void Folder::refuseSecondName(const File& lockFile) const
 bool Folder::hasLockFile() const
 {
     // A link that leads nowhere stands in the way all the same.
-    struct stat status {};
-    return ::lstat(QFile::encodeName(pathIn(path_, lockFileName)).constData(), &status) == 0;
+    return liesAt(pathIn(path_, lockFileName));
 }
 
 void Folder::use(const QString& fileName, Lock lock)
@@ -376,7 +382,8 @@ void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
     std::vector<Rename> steps;
     for (const QString& name : removed) {
         const QString spelled = QFileInfo(pathIn(path_, name)).fileName();
-        if (!existsIn(path_, spelled) || std::ranges::count(steps, spelled, &Rename::from) > 0) continue;
+        // A link is set aside as it stands, as the way back puts it back, whether it leads to a file or not.
+        if (!liesAt(path_ + '/' + spelled) || std::ranges::count(steps, spelled, &Rename::from) > 0) continue;
         steps.push_back({spelled, commitsOwnName(path_, spelled, asideSuffix)});
         removeFile(path_ + '/' + steps.back().to);
     }

@@ -378,6 +378,28 @@ TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
     ASSERT_EQ(::lstat(QFile::encodeName(file("LINKED.DBF")).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "no more open to others than the file it came from";
     EXPECT_EQ(QDir(folder.path()).entryList({"*.talvo-*"}, QDir::Files | QDir::System), QStringList());
+
+    // A commit cut off as it replaced a table that is a link leading nowhere: the link is put back as it stands.
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("gone"), file("GONE.DBF.talvo-old")));
+    writeFile(file("GONE.DBF"), "staged");
+    const auto rename = [](const std::string& from, const std::string& to) {
+        std::string step = "R";
+        for (const std::string& name : {from, to}) {
+            appendLittleEndian<qint64>(step, std::ssize(name));
+            step += name;
+        }
+        return step;
+    };
+    body = rename("GONE.DBF.talvo-new", "GONE.DBF") + rename("GONE.DBF", "GONE.DBF.talvo-old");
+    header.clear();
+    appendLittleEndian<quint64>(header, 8);
+    appendLittleEndian<qint64>(header, std::ssize(body));
+    appendLittleEndian<quint64>(header, checksumOf(body));
+    writeFile(file("TALVO.LCK"),
+              QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body));
+    EXPECT_FALSE(Directory(folder.path()).settle());
+    EXPECT_EQ(QFile::symLinkTarget(file("GONE.DBF")), elsewhere.filePath("gone"));
+    EXPECT_EQ(QDir(folder.path()).entryList({"GONE.*"}, QDir::Files | QDir::System), QStringList{"GONE.DBF"});
 }
 
 // The lock file is one that anyone who can write in the folder may lay, of any size: a way back is read a piece at a
