@@ -433,6 +433,19 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
     EXPECT_FALSE(QFileInfo::exists(converted + "/REPLACING.RUN"));
     EXPECT_FALSE(QFileInfo::exists(converted + "-converting"));
     EXPECT_TRUE(QFileInfo::exists(work + "/CONVERTING.RUN"));
+
+    // Chosen from the list of previous directories, a folder is refused in the same words.
+    const QString lockFile = dataPath() + "/TALVO.LCK";
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    menu("Tools > Change Data Directory");
+    choose("Previous Directories", dataPath());
+    expectMessage("\n\nFile '" + lockFile +
+                  "' is no plain file but a pipe or a device, and the lock file of a folder must be a file of its "
+                  "own.\nClose Talvo 2021 on every workstation, and remove TALVO.LCK");
+    press("OK");
+    expectMessage("has not been changed.");
+    ASSERT_TRUE(QFile::remove(lockFile));
 }
 
 TEST_F(CutOffCommits, AnIndexWithPackKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
