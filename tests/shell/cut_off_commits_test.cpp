@@ -182,7 +182,8 @@ protected:
         EXPECT_FALSE(cutOffIn(first));
         EXPECT_EQ(stagedIn(first), QStringList());
         if (setAside)
-            EXPECT_TRUE(QFileInfo(QDir(first).filePath("JIBHIST.DBF")).isSymLink() == linked.contains("JIBHIST.DBF"));
+            EXPECT_EQ(QFileInfo(pathIn(first, "JIBHIST.DBF")).isSymLink(),
+                      linked.contains("JIBHIST.DBF", Qt::CaseInsensitive));
 
         menu("Tools > Change Data Directory");
         press("Find New Directory");
@@ -293,7 +294,10 @@ TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyCh
 
     const Work restore = [&](Workstation& doomed) { return CompleteBackup(doomed.session).restoreFrom(backup); };
     sharesKept = true;
-    ASSERT_GE(killAtEachRename(restore, mastersOf, present, backedUp), 0);
+    const int setAside = killAtEachRename(restore, mastersOf, present, backedUp);
+    ASSERT_GE(setAside, 0) << "no moment found the ledger's history set aside";
+    startAndChangeTo(setAside, restore);
+    ASSERT_FALSE(testing::Test::HasFailure());
 
     const Work posting = [](Workstation& doomed) {
         MasterFiles(Directory(doomed.workplace.cDataDirectory)).addVendor("LATE");
