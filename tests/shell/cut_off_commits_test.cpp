@@ -165,6 +165,8 @@ protected:
         return header.size() == 16 && qFromLittleEndian<qint64>(header.constData() + 8) != 0;
     }
 
+    void backUpAndAddTo(const QString& backup, std::pair<int, int>& backedUp, std::pair<int, int>& present);
+
     /// The start on books left by `work` killed at `moment`, and then Change Data Directory to another such copy.
     void startAndChangeTo(int moment, const Work& work)
     {
@@ -201,17 +203,26 @@ std::pair<int, int> mastersOf(DataSession& books)
     return {books.table(vendor::table).count(), books.table(cust::table).count()};
 }
 
-TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
+/// A complete backup in `backup` of the books with one vendor more, and then a vendor and an owner more: the vendors
+/// and customers of the backup and of the books.
+void CutOffCommits::backUpAndAddTo(const QString& backup, std::pair<int, int>& backedUp, std::pair<int, int>& present)
 {
-    const QString backup = QDir(programPath()).filePath("Backup");
     ASSERT_TRUE(QDir().mkpath(backup));
     addVendor("OLD");
     ASSERT_TRUE(CompleteBackup(session).backUpTo(backup));
-    const std::pair<int, int> backedUp = mastersOf(session);
+    backedUp = mastersOf(session);
     addVendor("NEW");
     addOwner("NEW");
-    const std::pair<int, int> present = mastersOf(session);
+    present = mastersOf(session);
     session.closeTables();
+}
+
+TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
+{
+    const QString backup = QDir(programPath()).filePath("Backup");
+    std::pair<int, int> backedUp;
+    std::pair<int, int> present;
+    ASSERT_NO_FATAL_FAILURE(backUpAndAddTo(backup, backedUp, present));
 
     const Work restore = [&](Workstation& doomed) { return CompleteBackup(doomed.session).restoreFrom(backup); };
     const int setAside = killAtEachRename(restore, mastersOf, present, backedUp);
@@ -280,14 +291,9 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
 TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyChange)
 {
     const QString backup = QDir(programPath()).filePath("Backup");
-    ASSERT_TRUE(QDir().mkpath(backup));
-    addVendor("OLD");
-    ASSERT_TRUE(CompleteBackup(session).backUpTo(backup));
-    const std::pair<int, int> backedUp = mastersOf(session);
-    addVendor("NEW");
-    addOwner("NEW");
-    const std::pair<int, int> present = mastersOf(session);
-    session.closeTables();
+    std::pair<int, int> backedUp;
+    std::pair<int, int> present;
+    ASSERT_NO_FATAL_FAILURE(backUpAndAddTo(backup, backedUp, present));
     for (const QString& name : QDir(dataPath()).entryList(QDir::Files))
         if (QFileInfo(name).completeBaseName().toUpper() == "VENDOR" || name.toUpper() == "JIBHIST.DBF") linked << name;
     ASSERT_EQ(linked.size(), 3) << linked.join(' ').toStdString();

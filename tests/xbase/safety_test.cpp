@@ -116,6 +116,43 @@ void packATable(const Directory& books)
     books.open("ITEM", Access::Exclusive).pack();
 }
 
+/// A lock file whose journal holds an unfinished commit with the way back `body`.
+QByteArray cutOffJournal(const std::string& body)
+{
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, std::ssize(body));
+    appendLittleEndian<quint64>(header, checksumOf(body));
+    return QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
+}
+
+/// A step of a way back that puts the file `name` back: its size, and each run's offset and bytes.
+std::string fileStep(const std::string& name, qint64 size, const std::vector<std::pair<qint64, std::string>>& runs)
+{
+    std::string step = "F";
+    appendLittleEndian<qint64>(step, std::ssize(name));
+    step += name;
+    appendLittleEndian<qint64>(step, size);
+    appendLittleEndian<qint64>(step, std::ssize(runs));
+    for (const auto& [offset, bytes] : runs) {
+        appendLittleEndian<qint64>(step, offset);
+        appendLittleEndian<qint64>(step, std::ssize(bytes));
+        step += bytes;
+    }
+    return step;
+}
+
+/// A step of a way back that renames `to` back to `from`.
+std::string renameStep(const std::string& from, const std::string& to)
+{
+    std::string step = "R";
+    for (const std::string& name : {from, to}) {
+        appendLittleEndian<qint64>(step, std::ssize(name));
+        step += name;
+    }
+    return step;
+}
+
 class Safety : public TableTest {
 protected:
     /// Does `act` on a fresh copy of the books for each call at which `mishap` can strike.
@@ -291,16 +328,10 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere.filePath("pipe")).constData(), 0600), 0);
     const auto linkedTo = [&](const QString& table, const QString& target) {
         EXPECT_TRUE(QFile::link(elsewhere.filePath(target), file(table)));
-        std::string linked = "F";
-        name(linked, table.toStdString());
-        appendLittleEndian<qint64>(linked, 4), appendLittleEndian<qint64>(linked, 1);
-        appendLittleEndian<qint64>(linked, 0), name(linked, "EVIL");
-        return linked;
+        return fileStep(table.toStdString(), 4, {{0, "EVIL"}});
     };
     ASSERT_TRUE(QDir(elsewhere.path()).mkdir("folder"));
-    std::string pipe = "F";
-    name(pipe, "PIPE.DBF");
-    appendLittleEndian<qint64>(pipe, 0), appendLittleEndian<qint64>(pipe, 0);
+    const std::string pipe = fileStep("PIPE.DBF", 0, {});
     ASSERT_EQ(::mkfifo(QFile::encodeName(file("PIPE.DBF")).constData(), 0600), 0);
     const std::vector<std::pair<std::string, std::string>> journals{
         {outside, "names a file outside the folder (../ITEM.DBF)"},
@@ -315,11 +346,7 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     QByteArray journal;
     for (const auto& [body, words] : journals) {
         SCOPED_TRACE(words);
-        std::string header;
-        appendLittleEndian<quint64>(header, 7);
-        appendLittleEndian<qint64>(header, std::ssize(body));
-        appendLittleEndian<quint64>(header, checksumOf(body));
-        journal = QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
+        journal = cutOffJournal(body);
         writeFile(lockFile, journal);
 
         const Directory books(folder.path());
@@ -358,16 +385,7 @@ TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
     writeFile(victim, "precious");
     ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
-    std::string body = "F";
-    appendLittleEndian<qint64>(body, 10), body += "LINKED.DBF";
-    appendLittleEndian<qint64>(body, 6), appendLittleEndian<qint64>(body, 1);
-    appendLittleEndian<qint64>(body, 2), appendLittleEndian<qint64>(body, 4), body += "EVIL";
-    std::string header;
-    appendLittleEndian<quint64>(header, 7);
-    appendLittleEndian<qint64>(header, std::ssize(body));
-    appendLittleEndian<quint64>(header, checksumOf(body));
-    writeFile(file("TALVO.LCK"),
-              QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body));
+    writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("LINKED.DBF", 6, {{2, "EVIL"}})));
 
     EXPECT_FALSE(Directory(folder.path()).journalProblem());
     EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
@@ -382,21 +400,8 @@ TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
     // A commit cut off as it replaced a table that is a link leading nowhere: the link is put back as it stands.
     ASSERT_TRUE(QFile::link(elsewhere.filePath("gone"), file("GONE.DBF.talvo-old")));
     writeFile(file("GONE.DBF"), "staged");
-    const auto rename = [](const std::string& from, const std::string& to) {
-        std::string step = "R";
-        for (const std::string& name : {from, to}) {
-            appendLittleEndian<qint64>(step, std::ssize(name));
-            step += name;
-        }
-        return step;
-    };
-    body = rename("GONE.DBF.talvo-new", "GONE.DBF") + rename("GONE.DBF", "GONE.DBF.talvo-old");
-    header.clear();
-    appendLittleEndian<quint64>(header, 8);
-    appendLittleEndian<qint64>(header, std::ssize(body));
-    appendLittleEndian<quint64>(header, checksumOf(body));
-    writeFile(file("TALVO.LCK"),
-              QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body));
+    writeFile(file("TALVO.LCK"), cutOffJournal(renameStep("GONE.DBF.talvo-new", "GONE.DBF") +
+                                               renameStep("GONE.DBF", "GONE.DBF.talvo-old")));
     EXPECT_FALSE(Directory(folder.path()).settle());
     EXPECT_EQ(QFile::symLinkTarget(file("GONE.DBF")), elsewhere.filePath("gone"));
     EXPECT_EQ(QDir(folder.path()).entryList({"GONE.*"}, QDir::Files | QDir::System), QStringList{"GONE.DBF"});
