@@ -16,14 +16,29 @@
 #include "ui/app/user_manager.h"
 #include "ui/printing/report_pipeline.h"
 
+#include <QFile>
 #include <QLockFile>
 #include <QMenuBar>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
 
+/// The lock's name is the program's own: whatever lies there that is no plain file (a pipe, whose reading would hold
+/// the start up for good, a link, a device) is no lock of a copy that runs, and goes.
+void clearWhatIsNoLock(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        ::unlink(name.constData());
+}
+
 bool isFirstInstance(QLockFile& lock)
 {
+    clearWhatIsNoLock(lock.fileName());
     lock.setStaleLockTime(0);  // Stale only once its process is gone.
     return lock.tryLock() || lock.error() != QLockFile::LockFailedError;
 }

@@ -57,6 +57,13 @@ std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& fi
     return std::nullopt;
 }
 
+/// Something lies at `path`, if only a link that leads nowhere.
+bool liesAt(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 [[noreturn]] void busy(const QString& folder)
 {
     throw TableError(TableFault::InUse,
@@ -68,7 +75,7 @@ std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& fi
 QString withoutStagedNames(QString message)
 {
     static const QRegularExpression staged(
-        QString(R"((\w)(%1|%2)\b)")
+        QString(R"((\w)(?:\.\d+)?(?:%1|%2)\b)")
             .arg(QRegularExpression::escape(stagedSuffix), QRegularExpression::escape(asideSuffix)));
     return message.replace(staged, "\\1");
 }
@@ -116,8 +123,24 @@ void Folder::openLockFile()
     // The journal is written into it, so a link laid at its name, or a file of the books given that name as well,
     // would take the journal.
     const QString role = "the lock file of a folder must be a file of its own";
-    if (std::optional<File> found = File::openPlain(path, role)) {
-        if (found->names() > 1) refuseSecondName(*found);
+    std::optional<File> found;
+    try {
+        found = File::openPlain(path, role);
+        if (found && found->names() > 1) refuseSecondName(*found);
+    } catch (const TableError& refused) {
+        if (!refused.message().endsWith(role + '.')) throw;
+        // No workstation uses such a lock file, so it can be mended while none has the books open.
+        const bool linked = QFileInfo(path).isSymLink();
+        throw TableError(refused.fault(),
+                         refused.message() + "\n" +
+                             (linked ? QString("Close Talvo 2021 on every workstation, and put a copy of the file "
+                                               "that the link leads to in its place (remove the link where it leads "
+                                               "to no file); the program then uses it.")
+                                     : QString("Close Talvo 2021 on every workstation, and remove %1 (or rename it, "
+                                               "to keep it); the program makes a new one.")
+                                           .arg(lockFileName)));
+    }
+    if (found) {
         lockFile_ = std::move(found);
     } else if (QFileInfo(path_).isWritable()) {
         lockFile_ = File::create(path);
@@ -150,7 +173,8 @@ void Folder::refuseSecondName(const File& lockFile) const
 
 bool Folder::hasLockFile() const
 {
-    return existsIn(path_, lockFileName);
+    // A link that leads nowhere stands in the way all the same.
+    return liesAt(pathIn(path_, lockFileName));
 }
 
 void Folder::use(const QString& fileName, Lock lock)
@@ -344,16 +368,11 @@ void Folder::endTransaction() noexcept
 File Folder::stage(const QString& fileName)
 {
     recover();
-    const QString path = path_ + '/' + fileName + stagedSuffix;
-    // The name is the program's own: a link or a pipe left or laid there is nobody's file, and would stand in the way
-    // of every commit of the table, so it is removed, never written through. A folder there is left as it is.
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
-        !S_ISDIR(status.st_mode))
-        removeFile(path);
-    File file = File::create(path);
-    file.truncate(0);
-    return file;
+    const QString path = path_ + '/' + commitsOwnName(path_, fileName, stagedSuffix);
+    // The name is the program's own: a file left there, a link, a pipe or another name of a file laid there is
+    // nobody's file, and would stand in the way of every commit of the table, so it is removed, never written through.
+    removeFile(path);
+    return File::createNew(path);
 }
 
 void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
@@ -363,8 +382,9 @@ void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
     std::vector<Rename> steps;
     for (const QString& name : removed) {
         const QString spelled = QFileInfo(pathIn(path_, name)).fileName();
-        if (!existsIn(path_, spelled) || std::ranges::count(steps, spelled, &Rename::from) > 0) continue;
-        steps.push_back({spelled, spelled + asideSuffix});
+        // A link is set aside as it stands, as the way back puts it back, whether it leads to a file or not.
+        if (!liesAt(path_ + '/' + spelled) || std::ranges::count(steps, spelled, &Rename::from) > 0) continue;
+        steps.push_back({spelled, commitsOwnName(path_, spelled, asideSuffix)});
         removeFile(path_ + '/' + steps.back().to);
     }
     // A file takes the name it is given, whatever the spelling of the one whose place it takes.
@@ -398,7 +418,7 @@ std::optional<QString> Folder::settle()
         try {
             recover();
         } catch (const Error& error) {
-            problem = error.message();
+            problem = withoutStagedNames(error.message());
         }
         if (!problem) removeLeftovers();
         lockFile_->unlock(writerByte, 1);
@@ -406,7 +426,7 @@ std::optional<QString> Folder::settle()
         noteLocks();
         return problem;
     } catch (const Error& error) {
-        return error.message();
+        return withoutStagedNames(error.message());
     }
 }
 
@@ -415,7 +435,8 @@ void Folder::removeLeftovers() noexcept
     try {
         recover();
         const QStringList patterns{QString('*') + stagedSuffix, QString('*') + asideSuffix};
-        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files)) removeFile(path_ + '/' + name);
+        for (const QString& name : QDir(path_).entryList(patterns, QDir::Files | QDir::System))
+            removeFile(path_ + '/' + name);
     } catch (const TableError&) {
         // They wait for the next replacement.
     }

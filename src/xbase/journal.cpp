@@ -4,12 +4,13 @@
 #include "xbase/bytes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <ranges>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -51,6 +52,17 @@ std::string wayBackFrom(const std::vector<PagedFile*>& files, const std::vector<
         }
     }
     return body;
+}
+
+/// What lies at `path`, a link there not followed.
+EntryKind kindAt(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return EntryKind::None;
+    if (S_ISREG(status.st_mode)) return EntryKind::Plain;
+    if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(status.st_mode)) return EntryKind::Link;
+    return EntryKind::Other;
 }
 
 /// Why a way back whose checksum is right cannot be taken.
@@ -135,14 +147,20 @@ struct Steps {
         if (!isPlainFileName(name)) throw Unusable{QString("it names a file outside the folder (%1)").arg(name)};
         return folder + '/' + name;
     }
-    /// A file whose bytes the way back puts back: a plain file of the folder, or none. A link there, or a pipe or a
-    /// device, is none of the folder's files, and writing through it would change a file elsewhere.
+    /// A file whose bytes the way back puts back: a plain file of the folder, a link, or none. A pipe or a device is
+    /// none of the folder's files. A link, as a user may lay one to a share, is replaced by the file put back, as a
+    /// commit that replaces a table replaces it: writing through it would change a file elsewhere.
     QString file()
     {
         const QString found = path();
-        struct stat status {};
-        if (::lstat(QFile::encodeName(found).constData(), &status) == 0 && !S_ISREG(status.st_mode))
-            throw Unusable{QString("it names %1, which is a link or no plain file").arg(found.section('/', -1))};
+        const EntryKind kind = kindAt(found);
+        if (kind == EntryKind::Link) {
+            struct stat status {};
+            if (::stat(QFile::encodeName(found).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+                throw Unusable{QString("it names %1, a link that leads to no plain file").arg(found.section('/', -1))};
+        } else if (kind != EntryKind::Plain && kind != EntryKind::None) {
+            throw Unusable{QString("it names %1, which is no plain file").arg(found.section('/', -1))};
+        }
         return found;
     }
     Step step()
@@ -177,11 +195,75 @@ void check(const File& journal, Offset length, const QString& folder)
     }
 }
 
+constexpr char role[] = "a file that a commit wrote must be a file of the folder";
+
+/// What a link at `path` leads to, open for reading only, never for writing through it.
+class ReadThrough {
+public:
+    explicit ReadThrough(const QString& path) : path_(path)
+    {
+        // Without waiting, should it lead to a pipe.
+        descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor_ < 0 || ::fstat(descriptor_, &status_) != 0 || !S_ISREG(status_.st_mode))
+            throw TableError(
+                TableFault::InputOutput,
+                QString("File '%1' is a link that leads to no plain file that can be read, and %2.").arg(path, role));
+    }
+    ReadThrough(const ReadThrough&) = delete;
+    ~ReadThrough() { ::close(descriptor_); }
+
+    Offset size() const { return status_.st_size; }
+    unsigned mode() const { return status_.st_mode & 0777; }
+    void copyTo(File& to, Offset length) const
+    {
+        std::string piece;
+        for (Offset done = 0; done < length;) {
+            piece.resize(std::min(pieceSize, length - done));
+            const qint64 got = ::pread(descriptor_, piece.data(), piece.size(), done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) fail(TableFault::InputOutput, path_);
+            if (got == 0) return;
+            to.write(done, std::string_view(piece).substr(0, got));
+            done += got;
+        }
+    }
+
+private:
+    QString path_;
+    int descriptor_ = -1;
+    struct stat status_ {};
+};
+
+/// Puts the file back beside the link at `path`, from what the link leads to, and renames it into place: the link
+/// itself is replaced, as a commit that replaces a table replaces it, and the file that it led to keeps what the
+/// cut-off commit wrote into it.
+void replaceLink(Steps& steps, const QString& path)
+{
+    const ReadThrough through(path);
+    const QString beside = steps.folder + '/' + commitsOwnName(steps.folder, path.section('/', -1), ".talvo-new");
+    removeFile(beside);
+    File file = File::createNew(beside);
+    // Before a byte is copied: it is no more open to others than the file it comes from.
+    file.setMode(through.mode());
+    const Offset size = steps.number();
+    through.copyTo(file, std::min(size, through.size()));
+    file.truncate(size);
+    for (qint64 runs = steps.number(); runs > 0; --runs) {
+        const Offset offset = steps.number();
+        const auto [from, length] = steps.bytes();
+        copyBytes(steps.journal, from, length, file, offset);
+    }
+    file.sync();
+    renameFile(beside, path);
+    syncFolder(steps.folder);
+}
+
 void restoreFile(Steps& steps)
 {
     const QString path = steps.file();
+    if (kindAt(path) == EntryKind::Link) return replaceLink(steps, path);
     // Never through a link laid at the name since the way back was checked.
-    std::optional<File> file = File::openPlain(path, "a file that a commit wrote must be a file of the folder");
+    std::optional<File> file = File::openPlain(path, role);
     // Shortening comes first: it frees the room that a full disk may need for the rest.
     const Offset size = steps.number();
     if (file) file->truncate(size);
@@ -197,12 +279,21 @@ void renameBack(Steps& steps)
 {
     const QString from = steps.path();
     const QString to = steps.path();
-    if (QFileInfo::exists(from) || !QFileInfo::exists(to)) return;
+    // A link is renamed as it stands, whether or not it leads to a file, as the commit renamed it.
+    if (kindAt(from) != EntryKind::None || kindAt(to) == EntryKind::None) return;
     renameFile(to, from);
     syncFolder(steps.folder);
 }
 
 }  // namespace
+
+QString commitsOwnName(const QString& folder, const QString& name, const char* suffix)
+{
+    QString own = name + suffix;
+    for (int number = 1; number < 100 && kindAt(folder + '/' + own) == EntryKind::Folder; ++number)
+        own = QString("%1.%2%3").arg(name).arg(number).arg(suffix);
+    return own;
+}
 
 Journal::Header Journal::header() const
 {
@@ -277,8 +368,10 @@ void Journal::setAside()
 {
     const Header found = header();
     if (found.length <= 0) return;
-    removeFile(folder_ + '/' + setAsideName);
-    File kept = File::create(folder_ + '/' + setAsideName);
+    // A folder laid at the name is kept, and the way back goes beside it.
+    const QString keptAt = folder_ + '/' + commitsOwnName(folder_, QString(setAsideName).section('.', 0, 0), ".JNL");
+    removeFile(keptAt);
+    File kept = File::createNew(keptAt);
     copyBytes(file_, bodyStart, std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)),
               kept, 0);
     kept.sync();

@@ -12,6 +12,11 @@ struct Rename {
     QString to;
 };
 
+/// The name at which a commit writes a file that will take the place of `name` in `folder`, or sets the file aside:
+/// `name` and `suffix`, or where a folder lies there, which is nobody's file and is kept, the same with a number
+/// before the suffix. Whatever else lies there is the commit's to remove.
+QString commitsOwnName(const QString& folder, const QString& name, const char* suffix);
+
 class Journal {
 public:
     struct Header {

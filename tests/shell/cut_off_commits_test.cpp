@@ -1,5 +1,6 @@
-// A restore or an Index with Pack killed at any rename of its commit: the next start, and Change Data Directory, take
-// the commit back before they judge the folder, and open the books whole, with nothing staged left.
+// A restore or an Index with Pack killed at any rename of its commit, and a posting killed at any change, also where
+// tables are links to files elsewhere: the next start, and Change Data Directory, take the commit back before they
+// judge the folder, and open the books whole, with nothing staged left.
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
 #include "books/upkeep/backup/complete_backup.h"
@@ -7,6 +8,9 @@
 #include "catalogue/cust.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/fatal_disk.h"
+#include "support/files.h"
+#include "tools/books/master_files.h"
 #include "ui/app/application.h"
 #include "xbase/bytes.h"
 #include "xbase/file.h"
@@ -15,6 +19,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +61,15 @@ class CutOffCommits : public ScreenTest {
 protected:
     using Work = std::function<bool(Workstation&)>;
 
+    /// The files of each copy of the books that lie elsewhere, with a link in their place, as a user may lay a share.
+    QStringList linked;
+    /// The work is killed at each change of a file, not only at its renames.
+    bool atEachChange = false;
+    /// The work writes no byte into a file that a link leads to, but renames the links.
+    bool sharesKept = false;
+    /// The last moment at which a commit had been cut off, or -1.
+    int cutOff = -1;
+
     /// A fresh copy of the books in `folder`, on which `work` is killed in place of its rename `moment`. False when
     /// it lived to its end.
     bool killedAt(int moment, const QString& folder, const Work& work) const
@@ -64,10 +78,22 @@ protected:
         EXPECT_TRUE(QDir().mkpath(folder));
         for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
             QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName()));
+        const QString share = shareOf(folder);
+        QDir(share).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(share));
+        for (const QString& name : linked) {
+            EXPECT_TRUE(QFile::rename(QDir(folder).filePath(name), QDir(share).filePath(name)));
+            EXPECT_TRUE(QFile::link(QDir(share).filePath(name), QDir(folder).filePath(name)));
+        }
         const pid_t child = fork();
         if (child == 0) {
             Workstation doomed(folder, programPath(), 2);
-            const KilledAtRename disk(moment);
+            std::optional<KilledAtRename> atRename;
+            std::optional<FatalDisk> atChange;
+            if (atEachChange)
+                atChange.emplace(moment);
+            else
+                atRename.emplace(moment);
             _exit(work(doomed) ? 0 : 1);
         }
         int status = -1;
@@ -78,13 +104,28 @@ protected:
         return false;
     }
 
+    /// Where the tables of `linked` lie for the copy of the books in `folder`, as on a share.
+    QString shareOf(const QString& folder) const
+    {
+        return QDir(programPath()).filePath("Share/" + QFileInfo(folder).fileName());
+    }
+    /// Each file of the share that `folder` links to, with its bytes.
+    std::map<QString, QByteArray> sharedFiles(const QString& folder) const
+    {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : linked) files[name] = fileContent(QDir(shareOf(folder)).filePath(name));
+        return files;
+    }
+
     /// Kills `work` at each rename in turn; after each, the start's own judging of the folder lets it in, with
-    /// nothing staged, and every table opens whole, as before the work or after it. Answers a moment at which a
-    /// table of the books had been set aside, or -1.
+    /// nothing staged, and every table opens whole, as before the work or after it; nothing is written into a file
+    /// that a table's link leads to. Answers a moment at which a table of the books had been set aside, or -1.
     int killAtEachRename(const Work& work, const std::function<std::pair<int, int>(DataSession&)>& state,
                          std::pair<int, int> before, std::pair<int, int> after)
     {
         const QString folder = QDir(programPath()).filePath("Killed");
+        std::map<QString, QByteArray> original;
+        for (const QString& name : linked) original[name] = fileContent(QDir(dataPath()).filePath(name));
         int setAside = -1;
         for (int moment = 0;; ++moment) {
             SCOPED_TRACE(moment);
@@ -94,8 +135,13 @@ protected:
             }
             const bool cut = killedAt(moment, folder, work);
             if (!existsIn(folder, "jibhist.dbf") && setAside < 0) setAside = moment;
+            if (cutOffIn(folder)) cutOff = moment;
+            const std::map<QString, QByteArray> shared = sharedFiles(folder);
             EXPECT_EQ(Application::ddProblem(folder), QString());
             EXPECT_EQ(stagedIn(folder), QStringList());
+            EXPECT_EQ(cutOffIn(folder), false);
+            EXPECT_TRUE(sharedFiles(folder) == shared) << "written through a link";
+            if (sharesKept) EXPECT_TRUE(shared == original) << "a file that a link leads to was written";
             Workstation next(folder, programPath(), 3);
             const Directory books(folder);
             for (const QString& file : tableFilesIn(folder)) {
@@ -110,6 +156,17 @@ protected:
         return setAside;
     }
 
+    /// A commit was cut off in `folder`, and not taken back yet.
+    static bool cutOffIn(const QString& folder)
+    {
+        QFile journal(QDir(folder).filePath("TALVO.LCK"));
+        if (!journal.open(QIODevice::ReadOnly)) return false;
+        const QByteArray header = journal.read(16);
+        return header.size() == 16 && qFromLittleEndian<qint64>(header.constData() + 8) != 0;
+    }
+
+    void backUpAndAddTo(const QString& backup, std::pair<int, int>& backedUp, std::pair<int, int>& present);
+
     /// The start on books left by `work` killed at `moment`, and then Change Data Directory to another such copy.
     void startAndChangeTo(int moment, const Work& work)
     {
@@ -117,13 +174,18 @@ protected:
         const QString second = QDir(programPath()).filePath("Killed2");
         ASSERT_TRUE(killedAt(moment, first, work));
         ASSERT_TRUE(killedAt(moment, second, work));
-        ASSERT_FALSE(existsIn(first, "jibhist.dbf"));
+        ASSERT_TRUE(cutOffIn(first));
+        const bool setAside = !existsIn(first, "jibhist.dbf");
         setup.dataDirectory = first;
         start();
         EXPECT_EQ(caption(), "Talvo 2021          Data Directory - " + first + "/");
         EXPECT_EQ(focused(), "Quick Menu");
         EXPECT_TRUE(existsIn(first, "jibhist.dbf"));
+        EXPECT_FALSE(cutOffIn(first));
         EXPECT_EQ(stagedIn(first), QStringList());
+        if (setAside)
+            EXPECT_EQ(QFileInfo(pathIn(first, "JIBHIST.DBF")).isSymLink(),
+                      linked.contains("JIBHIST.DBF", Qt::CaseInsensitive));
 
         menu("Tools > Change Data Directory");
         press("Find New Directory");
@@ -141,17 +203,26 @@ std::pair<int, int> mastersOf(DataSession& books)
     return {books.table(vendor::table).count(), books.table(cust::table).count()};
 }
 
-TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
+/// A complete backup in `backup` of the books with one vendor more, and then a vendor and an owner more: the vendors
+/// and customers of the backup and of the books.
+void CutOffCommits::backUpAndAddTo(const QString& backup, std::pair<int, int>& backedUp, std::pair<int, int>& present)
 {
-    const QString backup = QDir(programPath()).filePath("Backup");
     ASSERT_TRUE(QDir().mkpath(backup));
     addVendor("OLD");
     ASSERT_TRUE(CompleteBackup(session).backUpTo(backup));
-    const std::pair<int, int> backedUp = mastersOf(session);
+    backedUp = mastersOf(session);
     addVendor("NEW");
     addOwner("NEW");
-    const std::pair<int, int> present = mastersOf(session);
+    present = mastersOf(session);
     session.closeTables();
+}
+
+TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)
+{
+    const QString backup = QDir(programPath()).filePath("Backup");
+    std::pair<int, int> backedUp;
+    std::pair<int, int> present;
+    ASSERT_NO_FATAL_FAILURE(backUpAndAddTo(backup, backedUp, present));
 
     const Work restore = [&](Workstation& doomed) { return CompleteBackup(doomed.session).restoreFrom(backup); };
     const int setAside = killAtEachRename(restore, mastersOf, present, backedUp);
@@ -212,6 +283,179 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
                                                         path.toStdString() + "/TALVO.LCK cannot be written"));
     EXPECT_FALSE(existsIn(folder, "jibhist.dbf"));
     EXPECT_EQ(Application::ddProblem(folder), QString()) << "where it can be written";
+}
+
+// A user may keep tables elsewhere, with links in their place. A commit that replaces such a table renames the link
+// itself, and so does its way back; the way back of a commit that wrote into the file a link leads to puts the table
+// back in place of the link, never writing through it, so that the file elsewhere keeps what the cut-off commit wrote.
+TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyChange)
+{
+    const QString backup = QDir(programPath()).filePath("Backup");
+    std::pair<int, int> backedUp;
+    std::pair<int, int> present;
+    ASSERT_NO_FATAL_FAILURE(backUpAndAddTo(backup, backedUp, present));
+    for (const QString& name : QDir(dataPath()).entryList(QDir::Files))
+        if (QFileInfo(name).completeBaseName().toUpper() == "VENDOR" || name.toUpper() == "JIBHIST.DBF") linked << name;
+    ASSERT_EQ(linked.size(), 3) << linked.join(' ').toStdString();
+
+    const Work restore = [&](Workstation& doomed) { return CompleteBackup(doomed.session).restoreFrom(backup); };
+    sharesKept = true;
+    const int setAside = killAtEachRename(restore, mastersOf, present, backedUp);
+    ASSERT_GE(setAside, 0) << "no moment found the ledger's history set aside";
+    startAndChangeTo(setAside, restore);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    const Work posting = [](Workstation& doomed) {
+        MasterFiles(Directory(doomed.workplace.cDataDirectory)).addVendor("LATE");
+        return true;
+    };
+    sharesKept = false;
+    atEachChange = true;
+    cutOff = -1;
+    killAtEachRename(posting, mastersOf, present, {present.first + 1, present.second});
+    ASSERT_GE(cutOff, 0) << "no moment found the posting cut off";
+    // Killed as the commit was to be marked done: the books are as before it, and the file elsewhere is as the commit
+    // left it, whole, since every page had been written into it and synced.
+    startAndChangeTo(cutOff, posting);
+    const QString books = QDir(programPath()).filePath("Killed1");
+    EXPECT_FALSE(QFileInfo(pathIn(books, vendor::table.fileName())).isSymLink());
+    Workstation next(books, programPath(), 3);
+    EXPECT_EQ(mastersOf(next.session), present);
+    const Table shared = Directory(shareOf(books)).open(vendor::table.fileName());
+    EXPECT_NO_THROW(shared.checkIndex());
+    EXPECT_EQ(shared.count(), present.first + 1);
+}
+
+// No workstation can use a lock file that is not a file of its own, so the start says how to mend it, rather than
+// letting the user in to books of which no table opens; done as it says, the books open.
+TEST_F(CutOffCommits, ALockFileThatIsNoFileOfItsOwnIsToldWithHowToMendIt)
+{
+    const QString folder = QDir(programPath()).filePath("Books2");
+    const QString lockFile = QDir(folder).filePath("TALVO.LCK");
+    const QString elsewhere = QDir(programPath()).filePath("Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    struct Case {
+        const char* name;
+        std::function<void()> lay;
+        std::string words;
+        std::function<void()> mend;
+    };
+    const auto removeIt = [&] { ASSERT_EQ(::unlink(QFile::encodeName(lockFile).constData()), 0); };
+    const std::vector<Case> cases{
+        {"a link to the lock file moved elsewhere",
+         [&] {
+             ASSERT_TRUE(QFile::rename(lockFile, elsewhere + "/TALVO.LCK"));
+             ASSERT_TRUE(QFile::link(elsewhere + "/TALVO.LCK", lockFile));
+         },
+         "put a copy of the file that the link leads to in its place",
+         [&] {
+             removeIt();
+             ASSERT_TRUE(QFile::copy(elsewhere + "/TALVO.LCK", lockFile));
+         }},
+        {"a link that leads nowhere",
+         [&] {
+             ASSERT_TRUE(QFile::remove(lockFile));
+             ASSERT_TRUE(QFile::link(elsewhere + "/gone", lockFile));
+         },
+         "remove the link where it leads to no file", removeIt},
+        {"a pipe",
+         [&] {
+             ASSERT_TRUE(QFile::remove(lockFile));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+         },
+         "remove TALVO.LCK (or rename it, to keep it); the program makes a new one", removeIt},
+        {"another name of the ledger",
+         [&] {
+             ASSERT_TRUE(QFile::remove(lockFile));
+             ASSERT_EQ(::link(QFile::encodeName(pathIn(folder, "TRAN.DBF")).constData(),
+                              QFile::encodeName(lockFile).constData()),
+                       0);
+         },
+         "remove TALVO.LCK (or rename it, to keep it)", removeIt},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        QDir(folder).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())));
+        const QByteArray ledger = fileContent(pathIn(folder, "TRAN.DBF"));
+        std::ignore = Directory(folder).open("TRAN.DBF");
+        ASSERT_TRUE(QFile::exists(lockFile));
+        ASSERT_NO_FATAL_FAILURE(tried.lay());
+        const QString problem = Application::ddProblem(folder);
+        EXPECT_THAT(problem.toStdString(), testing::HasSubstr("the lock file of a folder must be a file of its own"));
+        EXPECT_THAT(problem.toStdString(), testing::HasSubstr("Close Talvo 2021 on every workstation"));
+        EXPECT_THAT(problem.toStdString(), testing::HasSubstr(tried.words));
+        EXPECT_EQ(fileContent(pathIn(folder, "TRAN.DBF")), ledger);
+        ASSERT_NO_FATAL_FAILURE(tried.mend());
+        EXPECT_EQ(Application::ddProblem(folder), QString());
+        EXPECT_EQ(fileContent(pathIn(folder, "TRAN.DBF")), ledger);
+    }
+
+    // At the start: told, and another folder chosen.
+    QFile::remove(lockFile);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    setup.dataDirectory = folder;
+    start();
+    expectMessage("Close Talvo 2021 on every workstation, and remove TALVO.LCK");
+    chooseFile(dataPath());
+    EXPECT_EQ(focused(), "Quick Menu");
+    stop();
+}
+
+// A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only
+// at the start of the program in it; a conversion's own work folder is refused in words that say what it is.
+TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTookTheFoldersPlace)
+{
+    // As a conversion killed right after it swapped the folders leaves them: the new books in the user's folder,
+    // marked as taking its place, and what the folder held before at the work folder's name.
+    const QString converted = QDir(programPath()).filePath("Converted");
+    ASSERT_TRUE(QDir().mkpath(converted) && QDir().mkpath(converted + "-converting"));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(converted).filePath(file.fileName())));
+    for (const auto& [path, bytes] : {std::pair{converted + "/REPLACING.RUN", ""},
+                                      std::pair{converted + "-converting/notes.txt", "the user's notes"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString work = QDir(programPath()).filePath("Other-converting");
+    ASSERT_TRUE(QDir().mkpath(work));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(work).filePath(file.fileName())));
+    QFile(work + "/CONVERTING.RUN").open(QIODevice::WriteOnly);
+
+    menu("Tools > Change Data Directory");
+    press("Find New Directory");
+    chooseFile(work);
+    expectMessage("This directory holds books that a conversion was making or putting in place when it was cut "
+                  "off, and they are not finished.  Convert the earlier edition's books again with Tools, Convert "
+                  "a Veldmarsh Orvantis Edition Data Directory, or choose another directory.",
+                  Yes);
+    chooseFile(converted);
+    EXPECT_EQ(cell(0, "Number", "Companies"), "01");
+    press("OK");
+    expectMessage("Data Directory has been changed to " + converted + "/");
+    EXPECT_EQ(fileContent(converted + "/notes.txt"), "the user's notes");
+    EXPECT_FALSE(QFileInfo::exists(converted + "/REPLACING.RUN"));
+    EXPECT_FALSE(QFileInfo::exists(converted + "-converting"));
+    EXPECT_TRUE(QFileInfo::exists(work + "/CONVERTING.RUN"));
+
+    // Chosen from the list of previous directories, a folder is refused in the same words.
+    const QString lockFile = dataPath() + "/TALVO.LCK";
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    menu("Tools > Change Data Directory");
+    choose("Previous Directories", dataPath());
+    expectMessage("\n\nFile '" + lockFile +
+                  "' is no plain file but a pipe or a device, and the lock file of a folder must be a file of its "
+                  "own.\nClose Talvo 2021 on every workstation, and remove TALVO.LCK");
+    press("OK");
+    expectMessage("has not been changed.");
+    ASSERT_TRUE(QFile::remove(lockFile));
 }
 
 TEST_F(CutOffCommits, AnIndexWithPackKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)

@@ -74,6 +74,29 @@ TEST_F(StartUp, ASecondCopyStaysOutUntilTheFirstHasEnded)
     EXPECT_EQ(focused(), "Quick Menu");
 }
 
+// A pipe at the lock's name held the start up for good, before any window; neither it nor a link there is a copy
+// that runs.
+TEST_F(StartUp, WhatLiesAtTheLocksNameThatIsNoLockKeepsNoCopyOut)
+{
+    const QString lock = programPath() + "/DESK1.lock";
+    const QString ledger = dataPath() + "/TRAN.DBF";
+    const QByteArray ledgerBytes = fileContent(ledger);
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a link to the ledger");
+        QFile::remove(lock);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(ledger, lock));
+        alarm(60);  // Else a wait for good would hold up every test after it.
+        start();
+        alarm(0);
+        EXPECT_EQ(focused(), "Quick Menu");
+        stop();
+        EXPECT_EQ(fileContent(ledger), ledgerBytes);
+    }
+}
+
 TEST_F(StartUp, AMissingDirectoryIsBrowsedForOrEndsTheProgram)
 {
     setup.dataDirectory = programPath() + "/Gone";

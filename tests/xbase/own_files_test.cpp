@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "xbase/file.h"
+#include "xbase/folder.h"
 
 #include <QDir>
 
@@ -103,6 +104,38 @@ TEST_F(LockFiles, AnOrdinaryOneAndOneWithASecondNameElsewhereServe)
         ASSERT_NO_THROW(copy.copy({{directory.open("ITEM"), "COPY"}}));
         EXPECT_EQ(idsOf(copy.open("COPY")), (std::vector<int>{1, 2, 3}));
     }
+}
+
+// The names at which a commit stages a table and sets the old one aside are the program's own. Whatever a peer lays
+// there is no file of the books: a file, a link or a second name of one goes, a folder is kept, and the commit is
+// made all the same, where a folder there refused every pack and index of the table with words that named the table.
+TEST_F(LockFiles, WhatLiesAtTheNamesOfACommitsStagedAndSetAsideFilesStandsNotInItsWay)
+{
+    items(3);
+    const QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath("kept"), "kept");
+    ASSERT_TRUE(QDir(folder.path()).mkpath("ITEM.DBF.talvo-new/inside"));
+    writeFile(file("ITEM.DBF.talvo-new/inside/mine.txt"), "mine");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("ITEM.CDX.talvo-old"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("ITEM.DBF.talvo-old"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("ITEM.DBF.1.talvo-old"));
+    hardLink(elsewhere.filePath("kept"), file("ITEM.CDX.talvo-new"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("kept"), file("ITEM.FPT.talvo-new")));
+    {
+        Table table = directory.open("ITEM", Access::Exclusive);
+        table.update(table.read(2).setDeleted(true));
+        ASSERT_NO_THROW(table.pack());
+        ASSERT_NO_THROW(table.reindex(item::tags()));
+    }
+    EXPECT_EQ(idsOf(directory.open("ITEM"), "id"), (std::vector{1, 3}));
+    EXPECT_NO_THROW(directory.open("ITEM").checkIndex());
+    EXPECT_EQ(bytesOf(elsewhere.filePath("kept")), "kept");
+    EXPECT_EQ(bytesOf(file("ITEM.DBF.talvo-new/inside/mine.txt")), "mine");
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.talvo-*"}, QDir::AllEntries | QDir::System),
+              (QStringList{"ITEM.CDX.talvo-old", "ITEM.DBF.1.talvo-old", "ITEM.DBF.talvo-new", "ITEM.DBF.talvo-old"}));
+    // A message names such a file as the one whose place it was to take, which is the user's.
+    EXPECT_EQ(withoutStagedNames("File '/b/ITEM.DBF.2.talvo-old' or '/b/ITEM.CDX.talvo-new' cannot be written."),
+              "File '/b/ITEM.DBF' or '/b/ITEM.CDX' cannot be written.");
 }
 
 /// Writes of one name, each in a process of its own: one pauses once its bytes are staged, until it is told to go

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -113,6 +114,43 @@ void changeBothTables(const Directory& books)
 void packATable(const Directory& books)
 {
     books.open("ITEM", Access::Exclusive).pack();
+}
+
+/// A lock file whose journal holds an unfinished commit with the way back `body`.
+QByteArray cutOffJournal(const std::string& body)
+{
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, std::ssize(body));
+    appendLittleEndian<quint64>(header, checksumOf(body));
+    return QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
+}
+
+/// A step of a way back that puts the file `name` back: its size, and each run's offset and bytes.
+std::string fileStep(const std::string& name, qint64 size, const std::vector<std::pair<qint64, std::string>>& runs)
+{
+    std::string step = "F";
+    appendLittleEndian<qint64>(step, std::ssize(name));
+    step += name;
+    appendLittleEndian<qint64>(step, size);
+    appendLittleEndian<qint64>(step, std::ssize(runs));
+    for (const auto& [offset, bytes] : runs) {
+        appendLittleEndian<qint64>(step, offset);
+        appendLittleEndian<qint64>(step, std::ssize(bytes));
+        step += bytes;
+    }
+    return step;
+}
+
+/// A step of a way back that renames `to` back to `from`.
+std::string renameStep(const std::string& from, const std::string& to)
+{
+    std::string step = "R";
+    for (const std::string& name : {from, to}) {
+        appendLittleEndian<qint64>(step, std::ssize(name));
+        step += name;
+    }
+    return step;
 }
 
 class Safety : public TableTest {
@@ -283,30 +321,32 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     name(cutShort, "ITEM.DBF");
     std::string unknown = "X";
     name(unknown, "ITEM.DBF");
-    // A file of the folder whose name a link took since, to a file elsewhere that the way back would write.
+    // A link whose file the way back cannot read to put it back: to a pipe, a folder, or nothing.
     const QTemporaryDir elsewhere;
     const QString victim = elsewhere.filePath("precious.txt");
     writeFile(victim, "precious");
-    ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
-    std::string linked = "F";
-    name(linked, "LINKED.DBF");
-    appendLittleEndian<qint64>(linked, 4), appendLittleEndian<qint64>(linked, 1);
-    appendLittleEndian<qint64>(linked, 0), name(linked, "EVIL");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere.filePath("pipe")).constData(), 0600), 0);
+    const auto linkedTo = [&](const QString& table, const QString& target) {
+        EXPECT_TRUE(QFile::link(elsewhere.filePath(target), file(table)));
+        return fileStep(table.toStdString(), 4, {{0, "EVIL"}});
+    };
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("folder"));
+    const std::string pipe = fileStep("PIPE.DBF", 0, {});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("PIPE.DBF")).constData(), 0600), 0);
     const std::vector<std::pair<std::string, std::string>> journals{
         {outside, "names a file outside the folder (../ITEM.DBF)"},
         {cutShort, "is cut short"},
         {unknown, "holds a step that is not known"},
-        {linked, "names LINKED.DBF, which is a link or no plain file"},
+        {pipe, "names PIPE.DBF, which is no plain file"},
+        {linkedTo("TOPIPE.DBF", "pipe"), "names TOPIPE.DBF, a link that leads to no plain file"},
+        {linkedTo("TOFOLDER.DBF", "folder"), "names TOFOLDER.DBF, a link that leads to no plain file"},
+        {linkedTo("NOWHERE.DBF", "gone"), "names NOWHERE.DBF, a link that leads to no plain file"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
+    QByteArray journal;
     for (const auto& [body, words] : journals) {
         SCOPED_TRACE(words);
-        std::string header;
-        appendLittleEndian<quint64>(header, 7);
-        appendLittleEndian<qint64>(header, std::ssize(body));
-        appendLittleEndian<quint64>(header, checksumOf(body));
-        QByteArray journal =
-            QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
+        journal = cutOffJournal(body);
         writeFile(lockFile, journal);
 
         const Directory books(folder.path());
@@ -322,6 +362,49 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         EXPECT_EQ(bytesOf(file("TALVO.JNL")), QByteArray::fromStdString(body));
         EXPECT_EQ(bytesOf(victim), "precious");
     }
+
+    // A folder laid at the name of the kept way back is kept, and the way back goes beside it.
+    ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("TALVO.JNL/inside"));
+    writeFile(lockFile, journal);
+    const Directory books(folder.path());
+    ASSERT_TRUE(books.journalProblem());
+    books.setAsideJournal();
+    EXPECT_FALSE(books.journalProblem());
+    EXPECT_EQ(bytesOf(file("TALVO.1.JNL")), journal.mid(512));
+    EXPECT_TRUE(QFileInfo(file("TALVO.JNL/inside")).isDir());
+}
+
+// A table that is a link, as to a share: the way back puts the table back in its place, and never writes through the
+// link into the file elsewhere, which a journal laid in the folder could name.
+TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
+{
+    items(3);
+    const QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("precious.txt");
+    writeFile(victim, "precious");
+    ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));
+    writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("LINKED.DBF", 6, {{2, "EVIL"}})));
+
+    EXPECT_FALSE(Directory(folder.path()).journalProblem());
+    EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
+    EXPECT_EQ(bytesOf(victim), "precious");
+    EXPECT_FALSE(QFileInfo(file("LINKED.DBF")).isSymLink());
+    EXPECT_EQ(bytesOf(file("LINKED.DBF")), "prEVIL");
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file("LINKED.DBF")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "no more open to others than the file it came from";
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.talvo-*"}, QDir::Files | QDir::System), QStringList());
+
+    // A commit cut off as it replaced a table that is a link leading nowhere: the link is put back as it stands.
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("gone"), file("GONE.DBF.talvo-old")));
+    writeFile(file("GONE.DBF"), "staged");
+    writeFile(file("TALVO.LCK"), cutOffJournal(renameStep("GONE.DBF.talvo-new", "GONE.DBF") +
+                                               renameStep("GONE.DBF", "GONE.DBF.talvo-old")));
+    EXPECT_FALSE(Directory(folder.path()).settle());
+    EXPECT_EQ(QFile::symLinkTarget(file("GONE.DBF")), elsewhere.filePath("gone"));
+    EXPECT_EQ(QDir(folder.path()).entryList({"GONE.*"}, QDir::Files | QDir::System), QStringList{"GONE.DBF"});
 }
 
 // The lock file is one that anyone who can write in the folder may lay, of any size: a way back is read a piece at a

@@ -66,12 +66,13 @@ private:
     {
         if (const QString problem = Application::ddProblem(folder); !problem.isEmpty()) {
             const QString unstorable = unstorablePath(withSlash(folder), users::lstdatadir.width);
-            // A commit cut off there that could not be taken back, which ddProblem tried.
-            const QString unsettled = unstorable.isEmpty() ? Application::ddSettle(folder) : QString();
-            dialogs().warn(!unstorable.isEmpty() ? unstorable
-                           : !unsettled.isEmpty()
-                               ? folder + "\n\n" + unsettled
-                               : folder + "\n\nThis directory does not contain the required file(s) to run Talvo 2021");
+            // What stands in the way, in the words that follow the folder's line (a commit cut off there that could
+            // not be taken back, a lock file to mend, a conversion cut off), but that the folder holds no books.
+            const QString said = problem.section('\n', 1).trimmed();
+            constexpr char noBooks[] = "This directory does not contain the required file(s) to run Talvo 2021";
+            dialogs().warn(!unstorable.isEmpty()       ? unstorable
+                           : !said.startsWith(noBooks) ? folder + "\n\n" + said
+                                                       : folder + "\n\n" + noBooks);
             return std::nullopt;
         }
         if (auto companies = readCompanies(folder)) return companies;

@@ -24,6 +24,16 @@ constexpr char notBooks[] = "\nThis directory does not contain the required file
 
 Application* running = nullptr;
 
+/// A commit was cut off in `directory` whose way back cannot be taken, as Tools, Index can set aside.
+bool wayBackIsUnusable(const QString& directory)
+{
+    try {
+        return Directory(directory).journalProblem().has_value();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 Application::Application(const QString& cProgramDirectory, Clock& clock)
@@ -67,8 +77,6 @@ bool Application::ddInit()
 {
     QString directory = userManager_->getDataDirectory();
     if (directory.isEmpty()) directory = cDataDirectory();
-    // Books that a conversion was putting in place when the program ended.
-    if (!directory.isEmpty()) finishReplacing(directory);
     if (const QString problem = ddProblem(directory); !problem.isEmpty()) {
         dialogs().stop(problem + "You will need to try another directory?");
         directory = ddBrowse();
@@ -86,6 +94,8 @@ QString Application::ddProblem(const QString& directory)
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
     if (directory.isEmpty()) return directory + notBooks;
+    // Books that a conversion was putting in place when the program ended, wherever they are chosen.
+    finishReplacing(directory);
     const QString unsettled = ddSettle(directory);
     bool found = existsIn(directory, "jibhist.dbf");
     try {
@@ -94,9 +104,16 @@ QString Application::ddProblem(const QString& directory)
     } catch (const Error&) {
         // What stands in the way is said below, or by the first table opened.
     }
-    // Books whose way back cannot be taken are let in whole, for Tools, Index to set it aside.
-    if (!found && !unsettled.isEmpty()) return directory + '\n' + unsettled + "\n\n";
-    if (!found || Conversion::isUnfinished(directory)) return directory + notBooks;
+    // Books whose way back cannot be taken are let in whole, for Tools, Index to set it aside. Whatever else keeps a
+    // cut-off commit from being taken back (a lock file that is not a file of its own, or cannot be written) is told
+    // here, since no table of the books would open.
+    if (!unsettled.isEmpty() && (!found || !wayBackIsUnusable(directory))) return directory + '\n' + unsettled + "\n\n";
+    if (Conversion::isUnfinished(directory))
+        return directory + '\n' +
+               "This directory holds books that a conversion was making or putting in place when it was cut off, "
+               "and they are not finished.  Convert the earlier edition's books again with Tools, Convert a "
+               "Veldmarsh Orvantis Edition Data Directory, or choose another directory.\n\n";
+    if (!found) return directory + notBooks;
     return {};
 }
 
