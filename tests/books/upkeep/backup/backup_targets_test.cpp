@@ -8,6 +8,7 @@
 #include "support/test_books.h"
 
 #include <QDir>
+#include <QtEndian>
 
 #include <atomic>
 #include <chrono>
@@ -128,7 +129,7 @@ TEST_F(BackupTargets, APipeOrALinkAtAStagingNameIsReplacedAndTheCopyMade)
 }
 
 /// Lays a link to `aim` at the invoice counter of the folder as soon as a commit has put it in place, as another who
-/// writes in the folder can.
+/// writes in the folder can, and notes how many rows the counter held as it was put there.
 class LinkLaidAtTheCounter : public Disk {
 public:
     explicit LinkLaidAtTheCounter(QString aim) : aim_(std::move(aim)) { use(this); }
@@ -140,11 +141,18 @@ public:
         const int done = Disk::rename(from, to);
         if (done == 0 && !laid_ && to.endsWith("/INVNUM.DBF")) {
             laid_ = true;
+            QFile placed(to);
+            EXPECT_TRUE(placed.open(QIODevice::ReadOnly));
+            const QByteArray header = placed.read(8);
+            rowsPlaced = header.size() == 8 ? qFromLittleEndian<quint32>(header.constData() + 4) : -1;
+            placed.close();
             QFile::remove(to);
             EXPECT_TRUE(QFile::link(aim_, to));
         }
         return done;
     }
+
+    qint64 rowsPlaced = -1;
 
 private:
     QString aim_;
@@ -164,12 +172,12 @@ TEST_F(BackupTargets, ANewDataDirectoryStartsItsInvoiceCounterInItsOwnFolderThro
     {
         const LinkLaidAtTheCounter link(counter);
         EXPECT_TRUE(copyMasterFiles(session, target + "/", [](const QString&) {}));
+        // The counter's row comes in the commit of the copy itself, so no later write can meet the link.
+        EXPECT_EQ(link.rowsPlaced, 1);
     }
     session.closeTables();
     ASSERT_TRUE(books.open(QIODevice::ReadOnly));
     EXPECT_EQ(books.readAll(), before);
-    EXPECT_FALSE(QFileInfo(target + "/INVNUM.DBF").isSymLink());
-    EXPECT_EQ(Directory(target).open("INVNUM").count(), 1);
 }
 
 TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
@@ -191,17 +199,22 @@ TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingSt
         EXPECT_THAT(stagedIn(target), testing::IsEmpty());
         EXPECT_FALSE(QFileInfo::exists(target + "/VENDOR.DBF"));
     }
-    // Over an earlier backup: its note goes first, so that what was cut off never passes for a whole backup.
+    // Over an earlier backup: what was cut off leaves it whole, with the note that tells of it.
     const QString folder = other.filePath("Earlier");
     ASSERT_TRUE(QDir().mkpath(folder));
     CompleteBackup backup(session);
     ASSERT_TRUE(backup.backUpTo(folder));
-    ASSERT_NE(CompleteBackup::describe(folder), "Backup Date and Time not found\n ");
+    const QString note = CompleteBackup::describe(folder);
+    ASSERT_NE(note, "Backup Date and Time not found\n ");
+    addVendor("V2");
+    session.closeTables();
+    const QStringList earlier = everythingIn(folder);
     {
         const FullDisk disk("VENDOR.DBF.talvo-new");
         EXPECT_THROW(backup.backUpTo(folder), Error);
     }
-    EXPECT_EQ(CompleteBackup::describe(folder), "Backup Date and Time not found\n ");
+    EXPECT_EQ(CompleteBackup::describe(folder), note);
+    EXPECT_EQ(everythingIn(folder), earlier);
 }
 
 /// The target, or the folder that holds it, is swapped for a link to the data or the program folder: once between
