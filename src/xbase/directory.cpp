@@ -52,8 +52,8 @@ void Directory::write(const QString& table, const Schema& schema,
     replacement.finish();
 }
 
-void Directory::copy(const std::vector<TableCopy>& copies,
-                     const std::vector<std::pair<QString, QByteArray>>& files) const
+void Directory::copy(const std::vector<TableCopy>& copies, const std::vector<std::pair<QString, QByteArray>>& files,
+                     const QStringList& removed) const
 {
     Replacement replacement(folder_);
     {
@@ -70,6 +70,7 @@ void Directory::copy(const std::vector<TableCopy>& copies,
             replacement.writeTable(copy.name, {copy.source.schema(), copy.tags.value_or(copy.source.tags()), rows});
         }
     }
+    for (const QString& table : removed) replacement.remove(table);
     for (const auto& [name, bytes] : files)
         replacement.writeFile(name, [&bytes](File& file) { file.write(0, {bytes.constData(), size_t(bytes.size())}); });
     replacement.finish();

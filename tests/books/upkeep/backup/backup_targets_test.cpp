@@ -217,6 +217,44 @@ TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingSt
     EXPECT_EQ(everythingIn(folder), earlier);
 }
 
+// One folder that keeps the backups of two companies' books in turn: each backup replaces the one before it whole, so
+// that a restore brings back no table of the other company's, and what else the folder holds stays.
+TEST_F(BackupTargets, ABackupOverAnOlderOneOfOtherBooksReplacesItWholeAndKeepsWhatElseIsThere)
+{
+    const QString others = other.filePath("OtherBooks");
+    ASSERT_TRUE(QDir().mkpath(others));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        if (file.fileName() != "TALVO.LCK") QFile::copy(file.filePath(), QDir(others).filePath(file.fileName()));
+    // A table that only the other company's books have.
+    ASSERT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", others + "/THEIRS.DBF"));
+    const QString folder = other.filePath("Backups");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile notes(folder + "/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("mine");
+    notes.close();
+    {
+        Workstation theirs(others, programPath(), 2);
+        ASSERT_TRUE(CompleteBackup(theirs.session).backUpTo(folder));
+    }
+    ASSERT_TRUE(QFileInfo::exists(folder + "/THEIRS.DBF"));
+
+    CompleteBackup backup(session);
+    ASSERT_TRUE(backup.backUpTo(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/THEIRS.DBF"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/notes.txt"));
+    session.closeTables();
+    ASSERT_TRUE(backup.restoreFrom(folder));
+    session.closeTables();
+    EXPECT_FALSE(QFileInfo::exists(dataPath() + "/THEIRS.DBF"));
+
+    // A folder without a backup's note keeps every table that lies in it.
+    ASSERT_TRUE(QFile::remove(folder + "/BAKDATA.TXT"));
+    ASSERT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", folder + "/MINE.DBF"));
+    ASSERT_TRUE(backup.backUpTo(folder));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/MINE.DBF"));
+}
+
 /// The target, or the folder that holds it, is swapped for a link to the data or the program folder: once between
 /// the form's check and the run, and by a thread during the run.
 class SwappedTargets : public BackupTargets {
