@@ -67,8 +67,6 @@ bool Application::ddInit()
 {
     QString directory = userManager_->getDataDirectory();
     if (directory.isEmpty()) directory = cDataDirectory();
-    // Books that a conversion was putting in place when the program ended.
-    if (!directory.isEmpty()) finishReplacing(directory);
     if (const QString problem = ddProblem(directory); !problem.isEmpty()) {
         dialogs().stop(problem + "You will need to try another directory?");
         directory = ddBrowse();
@@ -86,6 +84,9 @@ QString Application::ddProblem(const QString& directory)
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
     if (directory.isEmpty()) return directory + notBooks;
+    // Books that a conversion into this folder was putting in place when it was cut off, wherever the folder is
+    // chosen: at the start, and in Change Data Directory.
+    finishReplacing(directory);
     const QString unsettled = ddSettle(directory);
     bool found = existsIn(directory, "jibhist.dbf");
     try {
