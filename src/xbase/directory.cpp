@@ -52,7 +52,8 @@ void Directory::write(const QString& table, const Schema& schema,
     replacement.finish();
 }
 
-void Directory::copy(const std::vector<TableCopy>& copies) const
+void Directory::copy(const std::vector<TableCopy>& copies, const std::vector<std::pair<QString, QByteArray>>& files,
+                     const QStringList& removed) const
 {
     Replacement replacement(folder_);
     {
@@ -60,14 +61,27 @@ void Directory::copy(const std::vector<TableCopy>& copies) const
         for (const TableCopy& copy : copies) oneMoment.emplace_back(copy.source.directory());
         for (const TableCopy& copy : copies) {
             if (!copy.tags) copy.source.checkIndex();
-            const auto rows = [&copy](const Table::Visitor& add) {
+            const auto scanned = [&copy](const Table::Visitor& add) {
                 copy.source.scan([&](const Record& row) {
                     if (!copy.keep || copy.keep(row)) add(row);
                 });
             };
+            const std::function<void(const Table::Visitor&)> rows = copy.rows ? copy.rows : scanned;
             replacement.writeTable(copy.name, {copy.source.schema(), copy.tags.value_or(copy.source.tags()), rows});
         }
     }
+    for (const QString& table : removed) replacement.remove(table);
+    for (const auto& [name, bytes] : files)
+        replacement.writeFile(name, [&bytes](File& file) { file.write(0, {bytes.constData(), size_t(bytes.size())}); });
+    replacement.finish();
+}
+
+void Directory::replaceFiles(const QStringList& fileNames,
+                             const std::function<void(const QString& fileName, File& file)>& write) const
+{
+    Replacement replacement(folder_);
+    for (const QString& fileName : fileNames)
+        replacement.writeFile(fileName, [&](File& file) { write(fileName, file); });
     replacement.finish();
 }
 

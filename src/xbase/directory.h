@@ -5,6 +5,7 @@
 
 namespace talvo {
 
+class File;
 class Folder;
 
 /// A table to be made from another, which may lie in another directory.
@@ -13,6 +14,8 @@ struct TableCopy {
     QString name;
     std::optional<std::vector<Tag>> tags;  ///< Those of the source unless given.
     Table::Filter keep;                    ///< All rows, with their marks, unless given.
+    /// Hands the copy's rows to its visitor in place of the source's, where given; the source gives its columns.
+    std::function<void(const Table::Visitor&)> rows;
 };
 
 /// One user of a folder. Two `Directory` objects on one folder lock each other out as two workstations do.
@@ -36,9 +39,15 @@ public:
     /// by column name, with their marks. It is written whole under a name of its own before it takes that place.
     void write(const QString& table, const Schema& schema,
                const std::function<void(const Table::Visitor&)>& rows) const;
-    /// Makes all the copies or none. Every row and memo is read and every index built anew, so a damaged source is
-    /// refused before anything is replaced.
-    void copy(const std::vector<TableCopy>& copies) const;
+    /// Makes all the copies or none, and with them writes each of `files` whole (name and bytes) and removes the
+    /// tables `removed`, so that the folder holds all of it or none. Every row and memo is read and every index built
+    /// anew, so a damaged source is refused before anything is replaced.
+    void copy(const std::vector<TableCopy>& copies, const std::vector<std::pair<QString, QByteArray>>& files = {},
+              const QStringList& removed = {}) const;
+    /// Files of any kind in place of those of `fileNames` (and of their other spellings), all or none, as the tables
+    /// of a copy are: `write` fills each in turn, under a name of its own, before any takes its place.
+    void replaceFiles(const QStringList& fileNames,
+                      const std::function<void(const QString& fileName, File& file)>& write) const;
     void rename(const QString& table, const QString& newName) const;
     /// Removes the table with its memo and index files.
     void remove(const QString& table) const;

@@ -87,6 +87,14 @@ void Replacement::writeIndex(const QString& table, const std::vector<Tag>& tags)
     index.write(stage(open.names().index));
 }
 
+void Replacement::writeFile(const QString& fileName, const std::function<void(File&)>& write)
+{
+    removed_ << otherSpellings(fileName);
+    File file = stage(fileName);
+    write(file);
+    file.sync();
+}
+
 void Replacement::rename(const QString& table, const QString& newName)
 {
     const TableNames from = claim(table).names();

@@ -25,6 +25,8 @@ public:
     void writeTable(const QString& table, const Contents& contents);
     /// A new index for the rows that `table` has.
     void writeIndex(const QString& table, const std::vector<Tag>& tags);
+    /// A file of any kind, which `write` fills, in place of `fileName` in any letter case.
+    void writeFile(const QString& fileName, const std::function<void(File&)>& write);
     void rename(const QString& table, const QString& newName);
     /// Answers the names of its files, which a table written in its place takes. Memos and an index of the same name
     /// in another case go with it.

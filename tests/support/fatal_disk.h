@@ -12,7 +12,14 @@ public:
     /// The status that the process ends with.
     static constexpr int killed = 9;
 
-    explicit FatalDisk(int changesLeft) : changesLeft_(changesLeft) { use(this); }
+    /// Which changes are counted: all, or the renames alone, at which a commit puts its files in place.
+    enum class Counted { Changes, Renames };
+
+    explicit FatalDisk(int changesLeft, Counted counted = Counted::Changes)
+        : changesLeft_(changesLeft), counted_(counted)
+    {
+        use(this);
+    }
     FatalDisk(const FatalDisk&) = delete;
     ~FatalDisk() override { use(nullptr); }
 
@@ -24,21 +31,26 @@ public:
     {
         return change(), Disk::truncate(path, descriptor, size);
     }
-    int rename(const QString& from, const QString& to) override { return change(), Disk::rename(from, to); }
+    int rename(const QString& from, const QString& to) override { return renamed(), Disk::rename(from, to); }
     int remove(const QString& path) override { return change(), Disk::remove(path); }
     int renameAt(int folder, const QString& from, const QString& to) override
     {
-        return change(), Disk::renameAt(folder, from, to);
+        return renamed(), Disk::renameAt(folder, from, to);
     }
     int removeAt(int folder, const QString& path) override { return change(), Disk::removeAt(folder, path); }
 
 private:
     void change()
     {
+        if (counted_ == Counted::Changes && changesLeft_-- == 0) _exit(killed);
+    }
+    void renamed()
+    {
         if (changesLeft_-- == 0) _exit(killed);
     }
 
     int changesLeft_;
+    Counted counted_;
 };
 
 }  // namespace talvo

@@ -42,6 +42,8 @@ std::optional<FileIdentity> identityAt(const QString& path)
 
 CopyFolder::CopyFolder(const QString& folder) : given_(givenPath(folder)), held_(holding(folder)) {}
 
+CopyFolder::CopyFolder(const QString& folder, HeldFolder held) : given_(givenPath(folder)), held_(std::move(held)) {}
+
 bool CopyFolder::isBooks(const Workplace& folders) const
 {
     return identityAt(folders.cDataDirectory) == held_.identity();

@@ -22,6 +22,8 @@ public:
     /// Holds the folder that `folder` reaches now, as the user gave it; a link met on the way after it was resolved is
     /// refused. Throws in words when it cannot be held.
     explicit CopyFolder(const QString& folder);
+    /// The folder that was held as `folder` was judged.
+    CopyFolder(const QString& folder, HeldFolder held);
 
     /// Whether it is the data directory itself.
     bool isBooks(const Workplace& folders) const;

@@ -15,6 +15,7 @@
 #include <QDir>
 
 #include <cstring>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,9 +92,9 @@ std::optional<HeldFolder> heldTarget(DataSession& session, const QString& folder
     return held;
 }
 
-/// Stages a copy of `file` at `name`, with its bytes and its permissions. A failure to write names the copy, as the
+/// Writes a copy of `file` into `copy`, with its bytes and its permissions. A failure to write names the copy, as the
 /// user knows it.
-void copyInto(StagedFiles& staged, const QString& name, const QString& shownAs, const QFileInfo& file)
+void copyInto(File& copy, const QString& shownAs, const QFileInfo& file)
 {
     const auto unread = [&](const QString& why) {
         return Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), why));
@@ -119,7 +120,6 @@ void copyInto(StagedFiles& staged, const QString& name, const QString& shownAs, 
         ::close(descriptor);
         throw unread(source.errorString());
     }
-    File copy = written([&] { return staged.create(name); });
     std::vector<char> chunk(1 << 20);
     for (Offset at = 0;;) {
         const qint64 read = source.read(chunk.data(), static_cast<qint64>(chunk.size()));
@@ -130,7 +130,6 @@ void copyInto(StagedFiles& staged, const QString& name, const QString& shownAs, 
     }
     // A share that keeps no modes of its own takes the copy as it is.
     static_cast<void>(copy.setMode(status.st_mode & 0777));
-    written([&] { copy.sync(); });
 }
 
 }  // namespace
@@ -159,20 +158,15 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
         say("Creating file " + folder + file);
         copies.push_back(indexedCopy(books, file));
         if (!keepsItsRows(file)) copies.back().keep = [](const Record&) { return false; };
+        // The statement update keeps its last invoice number in this one row, which the new books start afresh: in
+        // the same commit as the rest, so that no cut-off copy leaves books without it.
+        if (file.compare(invnum::table.fileName(), Qt::CaseInsensitive) == 0) {
+            copies.back().rows = [source = copies.back().source](const Table::Visitor& add) { add(source.blank()); };
+        }
     }
     if (books.exists(bakdat::table.fileName())) copies.push_back(indexedCopy(books, bakdat::table.fileName()));
 
-    target.run([&] {
-        const Directory fresh = target.directory();
-        fresh.copy(copies);
-        if (books.exists(invnum::table.fileName())) {
-            // The statement update keeps its last invoice number in this one row. The table is written whole in place
-            // of the empty copy, never through a link that another laid at its name once the copy was in place.
-            const Table source = books.open(invnum::table.fileName());
-            fresh.write(invnum::table.fileName(), source.schema(),
-                        [&](const Table::Visitor& add) { add(source.blank()); });
-        }
-    });
+    target.run([&] { target.directory().copy(copies); });
     say("Done!");
     return true;
 }
@@ -180,8 +174,15 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
 bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine& say)
 {
     if (!mayCopy(session, folder, say)) return false;
-    const std::optional<HeldFolder> target = heldTarget(session, folder);
-    if (!target) return false;
+    std::optional<HeldFolder> held = heldTarget(session, folder);
+    if (!held) return false;
+    const CopyFolder copy(folder, std::move(*held));
+    const HeldFolder* const target = &copy.held();
+    // The copy is one commit of the folder's own, which its lock file journals.
+    if (const std::optional<QString> refusal = copy.refusalOfLockFile(session.workplace())) {
+        session.dialogs().warn(*refusal);
+        return false;
+    }
     const ReadLock moment(session.dataDirectory());
     QList<QFileInfo> files;
     for (const QFileInfo& file : QDir(session.dataDirectory().path()).entryInfoList(QDir::Files | QDir::Hidden))
@@ -195,16 +196,26 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
                     .arg(shownFolder(folder), shownFolder(target->filePath(target->spelled(file.fileName())))));
             return false;
         }
-    StagedFiles staged(*target);
+    // All the files are put in place at once, or none, so that a copy cut off anywhere leaves the folder as it was,
+    // never some tables of the copy among others that were there.
+    QStringList names;
+    std::map<QString, QFileInfo> sources;
     for (const QFileInfo& file : files) {
-        const QString name = target->spelled(file.fileName());
-        say("Copying file " + folder + file.fileName());
-        copyInto(staged, name, target->filePath(name), file);
+        names << target->spelled(file.fileName());
+        sources.emplace(names.back(), file);
     }
+    const Directory copied = copy.directory();
+    bool written = false;
     try {
-        staged.commit();
+        copied.replaceFiles(names, [&](const QString& name, File& staged) {
+            say("Copying file " + folder + sources.at(name).fileName());
+            copyInto(staged, target->filePath(name), sources.at(name));
+            if (name == names.back()) written = true;
+        });
     } catch (const Error& error) {
-        throw Error(QString("The copy in %1 could not be put in place.\n%2").arg(shownFolder(folder), error.message()));
+        const QString words = copy.told(error.message());
+        if (!written) throw Error(words);
+        throw Error(QString("The copy in %1 could not be put in place.\n%2").arg(shownFolder(folder), words));
     }
     say("Done!");
     return true;

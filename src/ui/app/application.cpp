@@ -94,7 +94,8 @@ QString Application::ddProblem(const QString& directory)
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
     if (directory.isEmpty()) return directory + notBooks;
-    // Books that a conversion was putting in place when the program ended, wherever they are chosen.
+    // Books that a conversion into this folder was putting in place when it was cut off, wherever the folder is
+    // chosen: at the start, and in Change Data Directory.
     finishReplacing(directory);
     const QString unsettled = ddSettle(directory);
     bool found = existsIn(directory, "jibhist.dbf");

@@ -50,8 +50,9 @@ public:
     /// Chooses the data directory at start-up. False when there is none to be had.
     bool ddInit();
     static bool ddIsGood(const QString& directory) { return ddProblem(directory).isEmpty(); }
-    /// Why `directory` cannot be the data directory, in words ending in a blank; empty when it can. A commit that was
-    /// cut off there is settled first (see `ddSettle`).
+    /// Why `directory` cannot be the data directory, in words ending in a blank; empty when it can. Books that a
+    /// conversion cut off was putting there are put in place, and a commit that was cut off there is settled, first
+    /// (see `ddSettle`).
     static QString ddProblem(const QString& directory);
     /// Takes back a commit that was cut off in `directory`, which may have set its tables aside, and clears away
     /// its staged files. Why it cannot, in words; empty when it is done or there was nothing to do.

@@ -3,6 +3,7 @@
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/fatal_disk.h"
 #include "support/files.h"
 #include "support/full_disk.h"
 #include "support/test_books.h"
@@ -18,6 +19,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -331,7 +333,7 @@ TEST_F(CopyOfTheBooksTest, ACopyThatCannotBeWrittenNamesTheFileInTheTargetAndLea
     const QStringList before = entriesOf(target());
     std::pair<bool, QString> result;
     {
-        const FullDisk full("TRAN.DBF");
+        const FullDisk full("TRAN.DBF.talvo-new");
         result = copy(target());
     }
     EXPECT_FALSE(result.first);
@@ -452,6 +454,77 @@ TEST_F(CopyOfTheBooksTest, ATargetSwappedForALinkDuringTheCopyLeadsNoCopyIntoThe
     // Left whole, the folder takes a copy as ever.
     for (const auto& [made, said] : {copy(target())}) EXPECT_TRUE(made) << said.toStdString();
     EXPECT_EQ(entriesOf(target()), filesOf(dataPath()));
+}
+
+/// A copy of the books cut off by a kill at any rename over an older copy of theirs: the next user of the folder finds
+/// the older copy as it was or the new one whole, never tables of the one among those of the other, nor anything
+/// staged.
+class KilledCopies : public BooksTest {};
+
+TEST_F(KilledCopies, ACopyCutOffAtAnyRenameLeavesTheOlderCopyAsItWasOrTheNewOneWhole)
+{
+    const std::vector<std::pair<const char*, std::function<bool(DataSession&, const QString&)>>> tools{
+        {"Create Copy of Data Directory",
+         [](DataSession& books, const QString& folder) { return copyAllFiles(books, folder, [](const QString&) {}); }},
+        {"Create New Data Directory",
+         [](DataSession& books, const QString& folder) {
+             return copyMasterFiles(books, folder, [](const QString&) {});
+         }},
+        {"a complete backup",
+         [](DataSession& books, const QString& folder) { return CompleteBackup(books).backUpTo(folder); }}};
+    const QTemporaryDir mine;
+    const auto laidAgain = [&](const QString& from, const QString& name) {
+        const QString folder = mine.filePath(name);
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden))
+            QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName()));
+        return folder;
+    };
+    int runs = 0;
+    for (const auto& [tool, make] : tools) {
+        SCOPED_TRACE(tool);
+        const QString earlier = mine.filePath(QString(tool).replace(' ', '_'));
+        ASSERT_TRUE(QDir().mkpath(earlier));
+        addVendor(QString("OLD%1").arg(runs));
+        session.closeTables();
+        ASSERT_TRUE(make(session, earlier));
+        const QStringList before = entriesOf(earlier);
+        addVendor(QString("NEW%1").arg(runs));
+        addOwner(QString("NEW%1").arg(runs));
+        session.closeTables();
+        // At the very path of the runs that follow, which the backup's note names.
+        const QString done = laidAgain(earlier, "Target");
+        ASSERT_TRUE(make(session, done));
+        session.closeTables();
+        const QStringList whole = entriesOf(done);
+        ASSERT_NE(whole, before);
+
+        for (int moment = 0;; ++moment, ++runs) {
+            SCOPED_TRACE(moment);
+            ASSERT_LT(moment, 1'000);
+            const QString target = laidAgain(earlier, "Target");
+            const pid_t child = fork();
+            if (child == 0) {
+                Workstation doomed(dataPath(), programPath(), 2);
+                const FatalDisk disk(moment, FatalDisk::Counted::Renames);
+                _exit(make(doomed.session, target) ? 0 : 1);
+            }
+            int status = -1;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            // As the next start on the folder, or the next copy into it, takes back what was cut off.
+            EXPECT_EQ(Directory(target).settle(), std::nullopt);
+            const QStringList found = entriesOf(target);
+            if (WEXITSTATUS(status) == 0) {
+                EXPECT_EQ(found, whole);
+                break;
+            }
+            ASSERT_EQ(WEXITSTATUS(status), FatalDisk::killed);
+            ASSERT_TRUE(found == before || found == whole) << found.join('\n').toStdString();
+        }
+    }
+    EXPECT_GT(runs, 100);
 }
 
 TEST_F(CopyTargetsTest, TheFoldersWhoseFilesTheBooksOrTheProgramKeepAreRefusedMadeOrNot)

@@ -173,8 +173,15 @@ TEST_F(ConvertWizardScreens, AConversionCutOffWhileItsFolderWasSetAsideGetsTheFo
     layUsersEntries(target);
     const auto before = entriesOf(target, usersEntries);
     ASSERT_TRUE(QDir().rename(target, target + ".talvo-replaced"));
-    putFile(target + "-converting/REPLACING.RUN", "");
     putFile(target + "-converting/TRAN.DBF", "the books of the run cut off");
+    // The mark names the folder that it lies in and the folder whose place its books take, by device and file number.
+    const auto named = [](const QString& folder) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        return QByteArray::number(status.st_dev) + ':' + QByteArray::number(status.st_ino);
+    };
+    putFile(target + "-converting/REPLACING.RUN",
+            "talvo " + named(target + "-converting") + ' ' + named(target + ".talvo-replaced") + '\n');
 
     startConversion(*this, earlier.path(), target);
     expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);
@@ -185,6 +192,28 @@ TEST_F(ConvertWizardScreens, AConversionCutOffWhileItsFolderWasSetAsideGetsTheFo
     const QStringList left =
         QDir(programPath()).entryList({"Converted?*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// Converted books cut off while they took the place of a folder other than the data directory: the folder is judged
+// as books wherever it is chosen, once the move is finished, not refused as holding none.
+TEST_F(ConvertWizardScreens, ConvertedBooksCutOffWhileTheyTookAFoldersPlaceOpenWhereverTheFolderIsChosen)
+{
+    const QString target = programPath() + "/Converted";
+    QDir().mkpath(target);
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        if (file.fileName() != "TALVO.LCK") QFile::copy(file.filePath(), target + "/" + file.fileName());
+    putFile(target + "-converting/notes.txt", "the user's");
+    const auto named = [](const QString& folder) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        return QByteArray::number(status.st_dev) + ':' + QByteArray::number(status.st_ino);
+    };
+    putFile(target + "/REPLACING.RUN", "talvo " + named(target) + ' ' + named(target + "-converting") + '\n');
+
+    EXPECT_EQ(Application::ddProblem(target), QString());
+    EXPECT_EQ(fileContent(target + "/notes.txt"), "the user's");
+    EXPECT_FALSE(QFileInfo::exists(target + "/REPLACING.RUN"));
+    EXPECT_FALSE(QFileInfo::exists(target + "-converting"));
 }
 
 TEST_F(ConvertWizardScreens, AFolderOfTheUsersAtTheWorkFoldersNameOrAtATablesNameIsRefusedAndKept)

@@ -155,11 +155,12 @@ bool CompleteBackup::backUpTo(const QString& folder)
         return false;
     }
     bool made = false;
-    target.run([&] { made = copyData(Kind::Backup, target); });
+    target.run([&] {
+        made = copyData(Kind::Backup, target,
+                        folder + " contains a backup of all Data files from " + books + noteSeparator +
+                            "Data Directory and was made on " + backupTimeText(session_.clock().now()));
+    });
     if (!made) return false;
-    writeNote(target.held(), noteFile,
-              folder + " contains a backup of all Data files from " + books + noteSeparator +
-                  "Data Directory and was made on " + backupTimeText(session_.clock().now()));
     session_.dialogs().inform("Routine completed...\nRemember: To Save Disk Space, Index Files are NOT copied!  "
                               "The restore program will automatically Re-Index the Files, after Restoring.");
     return true;
@@ -192,7 +193,7 @@ bool CompleteBackup::restoreFrom(const QString& folder)
     return true;
 }
 
-bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder)
+bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString& note)
 {
     const bool restoring = kind == Kind::Restore;
     const QString source = restoring ? folder.heldPath() : session_.dataDirectory().path();
@@ -236,13 +237,22 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder)
         // Restored tables arrive with their indexes, so the books are whole at whatever moment the work is cut off.
         copies.push_back(restoring ? indexedCopy(from, file) : TableCopy{from.open(file), file, std::vector<Tag>()});
     }
-    if (!restoring) {
-        // The note goes before the tables are replaced and comes back after them, so that a backup cut off on the
-        // way never passes for a whole one.
-        const QString note = folder.held().spelled(noteFile);
-        if (folder.held().kindOf(note) != EntryKind::None) folder.held().remove(note, pathIn(folder.given(), note));
+    if (restoring) {
+        books.copy(copies);
+        return true;
     }
-    (restoring ? books : user).copy(copies);
+    // A backup that the folder holds already, of these books or of another company's, is replaced whole: its tables
+    // that these books lack go, so that a restore never brings them among these books. A folder without a backup's
+    // note keeps every table in it.
+    const QString earlierNote = folder.held().spelled(noteFile);
+    QStringList older;
+    if (folder.held().kindOf(earlierNote) == EntryKind::Plain)
+        for (const QString& table : tableFilesIn(folder.heldPath()))
+            if (!files.contains(table, Qt::CaseInsensitive) && folder.held().kindOf(table) == EntryKind::Plain)
+                older << table;
+    // The note takes its place with the tables, in one commit: a backup cut off on the way leaves the earlier one
+    // whole with its own note, and of two made at once the note is that of the tables that stay.
+    user.copy(copies, {{earlierNote, QFile::encodeName(note)}}, older);
     return true;
 }
 

@@ -36,8 +36,9 @@ public:
 private:
     enum class Kind { Backup, Restore };
 
-    /// Between the data directory and the user's `folder`, which the messages name as the user gave it.
-    bool copyData(Kind kind, const CopyFolder& folder);
+    /// Between the data directory and the user's `folder`, which the messages name as the user gave it. A backup
+    /// lays `note` in the same commit as its tables.
+    bool copyData(Kind kind, const CopyFolder& folder, const QString& note = {});
     bool hasRoom(const QString& source, const QStringList& files, const QString& destination) const;
 
     DataSession& session_;

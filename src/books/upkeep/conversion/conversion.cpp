@@ -133,7 +133,7 @@ QString refusalOfHeld(const Workplace& folders, const QString& source, const Hel
 bool markUnfinished(const HeldFolder& work)
 {
     try {
-        work.createNew(unfinishedMark);
+        layWorkMark(work, unfinishedMark);
         return true;
     } catch (const Error&) {
         return false;
@@ -184,6 +184,13 @@ QString madeWorkFolder(const HeldTarget& target, const QString& workName, std::o
                 return QString("The folder %1 lies where the converted books need a file of that name.  It is "
                                "kept; move it aside or rename it, and convert again.")
                     .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
+    // And a file of the user's at the name of the mark that the books lay while they take the folder's place.
+    if (target.folder)
+        if (const QString mark = target.folder->spelled(replacingMarkName);
+            target.folder->kindOf(mark) != EntryKind::None)
+            return QString("The file %1 lies where the converted books lay their mark while they take the folder's "
+                           "place.  It is kept; move it aside or rename it, and convert again.")
+                .arg(QDir::toNativeSeparators(pathIn(target.path(), mark)));
     if (!QDir(parent.heldPath()).mkdir(workName)) return QString("The folder %1 cannot be made.").arg(shownWork);
     try {
         held = HeldFolder::reached(parent.heldPath() + '/' + workName);

@@ -17,8 +17,7 @@
 namespace talvo {
 namespace {
 
-/// Lies in the new books from the moment they take the target's place until all that the target kept is in them.
-constexpr char replacingMark[] = "REPLACING.RUN";
+constexpr const char* replacingMark = replacingMarkName;
 
 /// The path of `name` in the held folder, which leads there whatever becomes of the folder's own path.
 QString at(const HeldFolder& folder, const QString& name)
@@ -49,6 +48,43 @@ std::optional<HeldFolder> folderAt(const HeldFolder& parent, const QString& name
     } catch (const Error&) {
         return std::nullopt;
     }
+}
+
+/// What a mark of the conversion's says: the work folder that laid it, and the folder whose place those books take,
+/// where there was one. A file at a mark's name that says anything else (the user's, or one laid by another) is no
+/// mark.
+struct Mark {
+    FileIdentity work;
+    std::optional<FileIdentity> replaced;
+};
+
+QByteArray markText(const Mark& mark)
+{
+    const auto named = [](const FileIdentity& folder) {
+        return QByteArray::number(folder.device) + ':' + QByteArray::number(folder.inode);
+    };
+    return "talvo " + named(mark.work) + (mark.replaced ? ' ' + named(*mark.replaced) : QByteArray()) + '\n';
+}
+
+/// The mark `name` of the folder, where it is one that the conversion laid in that very folder.
+std::optional<Mark> markIn(const HeldFolder& folder, const QString& name)
+{
+    if (folder.kindOf(name) != EntryKind::Plain) return std::nullopt;
+    const QList<QByteArray> parts = readSmallFile(at(folder, name), 256).value_or(QByteArray()).trimmed().split(' ');
+    if (parts.size() < 2 || parts.size() > 3 || parts[0] != "talvo") return std::nullopt;
+    const auto identity = [](const QByteArray& named) -> std::optional<FileIdentity> {
+        const QList<QByteArray> numbers = named.split(':');
+        bool device = false;
+        bool inode = false;
+        if (numbers.size() != 2) return std::nullopt;
+        const FileIdentity found{numbers[0].toULongLong(&device), numbers[1].toULongLong(&inode)};
+        return device && inode ? std::optional(found) : std::nullopt;
+    };
+    const std::optional<FileIdentity> work = identity(parts[1]);
+    if (!work || *work != folder.identity()) return std::nullopt;
+    Mark mark{*work, std::nullopt};
+    if (parts.size() == 3 && !(mark.replaced = identity(parts[2]))) return std::nullopt;
+    return mark;
 }
 
 /// Through the file layer, so that a copy is written as the tables are.
@@ -199,9 +235,20 @@ QString workNameFor(const QString& targetName)
     return targetName + "-converting";
 }
 
+void layWorkMark(const HeldFolder& work, const QString& mark)
+{
+    const QByteArray text = markText({work.identity(), std::nullopt});
+    work.createNew(mark).write(0, {text.constData(), size_t(text.size())});
+}
+
 bool holdsWorkMark(const QString& folder, const QString& mark)
 {
-    return existsIn(folder, mark) || existsIn(folder, replacingMark);
+    try {
+        const HeldFolder held = HeldFolder::reached(folder);
+        return markIn(held, mark) || markIn(held, replacingMark);
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QString& mark,
@@ -210,8 +257,10 @@ bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QStri
     const std::optional<HeldFolder> work = folderAt(parent, name);
     if (!work || (made && work->identity() != *made)) return false;
     const QStringList names = namesIn(*work);
-    // A folder that a kill left before it was marked holds nothing.
-    const bool marked = names.contains(mark) || names.contains(replacingMark);
+    // A folder that a kill left before it was marked holds nothing, or the mark that it was laying, still empty.
+    const bool marked = markIn(*work, mark) || markIn(*work, replacingMark) ||
+                        (names == QStringList{mark} && work->kindOf(mark) == EntryKind::Plain &&
+                         QFileInfo(at(*work, mark)).size() == 0);
     if (!names.isEmpty() && !marked) return false;
     for (const QString& entry : names)
         if (work->kindOf(entry) != EntryKind::Plain) return false;
@@ -235,7 +284,25 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
                                "move it aside or rename it, and convert again.")
                     .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
     }
-    // From here the new books say that they are taking the target's place, so that a start finishes the move.
+    // A file of the user's at the name of that mark would be taken for it, and go.
+    if (target.folder)
+        for (const QString& name : namesIn(*target.folder))
+            if (name.compare(replacingMark, Qt::CaseInsensitive) == 0)
+                return QString("The file %1 lies where the converted books lay their mark while they take the "
+                               "folder's place.  It is kept; move it aside or rename it, and convert again.")
+                    .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
+    // From here the new books say that they are taking the target's place, and whose, so that a start finishes the
+    // move.
+    try {
+        const QByteArray text =
+            markText({work.identity(), target.folder ? std::optional(target.folder->identity()) : std::nullopt});
+        // Written over the mark's first words, which it begins with, so that it says one or the other at any moment.
+        File marked = File::open(at(work, mark));
+        marked.write(0, {text.constData(), size_t(text.size())});
+        marked.sync();
+    } catch (const Error&) {
+        return cannot;
+    }
     if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return cannot;
     const auto failed = [&](const QString& why) {
         Disk::current().rename(at(work, replacingMark), at(work, mark));
@@ -289,20 +356,27 @@ void finishReplacing(const QString& target)
     const QString name = info.fileName();
     try {
         const HeldFolder parent = HeldFolder::reached(info.path());
+        // Only the conversion's own marks say what to finish: a folder or a file laid at their names by anyone else
+        // is left as it is.
         QString oldName = asideName(name);
-        if (parent.kindOf(oldName) == EntryKind::Folder) {
+        std::optional<HeldFolder> old = folderAt(parent, oldName);
+        if (old) {
             // Set aside, and the new books never took its place.
+            const std::optional<HeldFolder> work = folderAt(parent, workNameFor(name));
+            const std::optional<Mark> mark = work ? markIn(*work, replacingMark) : std::nullopt;
             if (parent.kindOf(name) == EntryKind::None) {
-                Disk::current().rename(at(parent, oldName), at(parent, name));
+                if (mark && mark->replaced == old->identity())
+                    Disk::current().rename(at(parent, oldName), at(parent, name));
                 return;
             }
         } else {
             oldName = workNameFor(name);
+            old = folderAt(parent, oldName);
         }
         const std::optional<HeldFolder> fresh = folderAt(parent, name);
-        if (!fresh || fresh->kindOf(replacingMark) != EntryKind::Plain) return;
-        if (const std::optional<HeldFolder> old = folderAt(parent, oldName);
-            old && old->kindOf(replacingMark) == EntryKind::None) {
+        const std::optional<Mark> mark = fresh ? markIn(*fresh, replacingMark) : std::nullopt;
+        if (!mark) return;
+        if (old && mark->replaced == old->identity()) {
             // What cannot be moved now is moved at the next start.
             if (keepEntries(*old, *fresh, {})) return;
             removeEmptied(parent, oldName, *old);

@@ -46,8 +46,15 @@ std::optional<CopyFailure> copyPlainFiles(const QString& from, const QString& to
 /// go through the link and leave the link as it was.
 QString folderBehind(const QString& folder);
 
-/// Whether the folder holds one of the marks of a work folder: that its books are not whole yet, or that they are
-/// taking a target's place.
+/// The mark that books lay from the moment they take a target's place until all that it kept is in them.
+inline constexpr char replacingMarkName[] = "REPLACING.RUN";
+
+/// Lays `mark` in the work folder, which names that very folder, so that a file of that name which another laid
+/// elsewhere, or which the user keeps, is never taken for it.
+void layWorkMark(const HeldFolder& work, const QString& mark);
+
+/// Whether the folder holds one of the marks of a work folder, laid there by the conversion: that its books are not
+/// whole yet, or that they are taking a target's place.
 bool holdsWorkMark(const QString& folder, const QString& mark);
 
 /// Removes the work folder `name` of `parent`, which holds `mark` and the files of the work alone, and is the folder

@@ -8,6 +8,7 @@
 #include "support/test_books.h"
 
 #include <QDir>
+#include <QtEndian>
 
 #include <atomic>
 #include <chrono>
@@ -128,7 +129,7 @@ TEST_F(BackupTargets, APipeOrALinkAtAStagingNameIsReplacedAndTheCopyMade)
 }
 
 /// Lays a link to `aim` at the invoice counter of the folder as soon as a commit has put it in place, as another who
-/// writes in the folder can.
+/// writes in the folder can, and notes how many rows the counter held as it was put there.
 class LinkLaidAtTheCounter : public Disk {
 public:
     explicit LinkLaidAtTheCounter(QString aim) : aim_(std::move(aim)) { use(this); }
@@ -140,11 +141,18 @@ public:
         const int done = Disk::rename(from, to);
         if (done == 0 && !laid_ && to.endsWith("/INVNUM.DBF")) {
             laid_ = true;
+            QFile placed(to);
+            EXPECT_TRUE(placed.open(QIODevice::ReadOnly));
+            const QByteArray header = placed.read(8);
+            rowsPlaced = header.size() == 8 ? qFromLittleEndian<quint32>(header.constData() + 4) : -1;
+            placed.close();
             QFile::remove(to);
             EXPECT_TRUE(QFile::link(aim_, to));
         }
         return done;
     }
+
+    qint64 rowsPlaced = -1;
 
 private:
     QString aim_;
@@ -164,12 +172,12 @@ TEST_F(BackupTargets, ANewDataDirectoryStartsItsInvoiceCounterInItsOwnFolderThro
     {
         const LinkLaidAtTheCounter link(counter);
         EXPECT_TRUE(copyMasterFiles(session, target + "/", [](const QString&) {}));
+        // The counter's row comes in the commit of the copy itself, so no later write can meet the link.
+        EXPECT_EQ(link.rowsPlaced, 1);
     }
     session.closeTables();
     ASSERT_TRUE(books.open(QIODevice::ReadOnly));
     EXPECT_EQ(books.readAll(), before);
-    EXPECT_FALSE(QFileInfo(target + "/INVNUM.DBF").isSymLink());
-    EXPECT_EQ(Directory(target).open("INVNUM").count(), 1);
 }
 
 TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingStaged)
@@ -191,17 +199,60 @@ TEST_F(BackupTargets, AFullDiskIsToldByTheFileOfTheUsersFolderAndLeavesNothingSt
         EXPECT_THAT(stagedIn(target), testing::IsEmpty());
         EXPECT_FALSE(QFileInfo::exists(target + "/VENDOR.DBF"));
     }
-    // Over an earlier backup: its note goes first, so that what was cut off never passes for a whole backup.
+    // Over an earlier backup: what was cut off leaves it whole, with the note that tells of it.
     const QString folder = other.filePath("Earlier");
     ASSERT_TRUE(QDir().mkpath(folder));
     CompleteBackup backup(session);
     ASSERT_TRUE(backup.backUpTo(folder));
-    ASSERT_NE(CompleteBackup::describe(folder), "Backup Date and Time not found\n ");
+    const QString note = CompleteBackup::describe(folder);
+    ASSERT_NE(note, "Backup Date and Time not found\n ");
+    addVendor("V2");
+    session.closeTables();
+    const QStringList earlier = everythingIn(folder);
     {
         const FullDisk disk("VENDOR.DBF.talvo-new");
         EXPECT_THROW(backup.backUpTo(folder), Error);
     }
-    EXPECT_EQ(CompleteBackup::describe(folder), "Backup Date and Time not found\n ");
+    EXPECT_EQ(CompleteBackup::describe(folder), note);
+    EXPECT_EQ(everythingIn(folder), earlier);
+}
+
+// One folder that keeps the backups of two companies' books in turn: each backup replaces the one before it whole, so
+// that a restore brings back no table of the other company's, and what else the folder holds stays.
+TEST_F(BackupTargets, ABackupOverAnOlderOneOfOtherBooksReplacesItWholeAndKeepsWhatElseIsThere)
+{
+    const QString others = other.filePath("OtherBooks");
+    ASSERT_TRUE(QDir().mkpath(others));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        if (file.fileName() != "TALVO.LCK") QFile::copy(file.filePath(), QDir(others).filePath(file.fileName()));
+    // A table that only the other company's books have.
+    ASSERT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", others + "/THEIRS.DBF"));
+    const QString folder = other.filePath("Backups");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile notes(folder + "/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("mine");
+    notes.close();
+    {
+        Workstation theirs(others, programPath(), 2);
+        ASSERT_TRUE(CompleteBackup(theirs.session).backUpTo(folder));
+    }
+    ASSERT_TRUE(QFileInfo::exists(folder + "/THEIRS.DBF"));
+
+    CompleteBackup backup(session);
+    ASSERT_TRUE(backup.backUpTo(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/THEIRS.DBF"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/notes.txt"));
+    session.closeTables();
+    ASSERT_TRUE(backup.restoreFrom(folder));
+    session.closeTables();
+    EXPECT_FALSE(QFileInfo::exists(dataPath() + "/THEIRS.DBF"));
+
+    // A folder without a backup's note keeps every table that lies in it.
+    ASSERT_TRUE(QFile::remove(folder + "/BAKDATA.TXT"));
+    ASSERT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", folder + "/MINE.DBF"));
+    ASSERT_TRUE(backup.backUpTo(folder));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/MINE.DBF"));
 }
 
 /// The target, or the folder that holds it, is swapped for a link to the data or the program folder: once between

@@ -187,6 +187,70 @@ std::map<QString, QByteArray> filesOf(const QString& folder)
     return files;
 }
 
+// The conversion's marks are its own only where it laid them: a file at a mark's name that the user keeps, or that
+// another laid, neither makes a folder pass for the conversion's to remove or finish, nor keeps the books from
+// opening.
+TEST_F(ConversionTest, AFileAtTheNameOfAMarkOfTheConversionsThatItDidNotLayIsNoMarkOfItsOwn)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    const auto lay = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto into = [&](const QString& folder) {
+        dialogs.willAnswer({Answer::No});
+        Conversion conversion(session);
+        const bool done = conversion.run(earlier.path(), folder);
+        failure = conversion.failure();
+        session.closeTables();
+        return done;
+    };
+
+    // A folder of the user's at the work folder's name, with a file named like the mark of unfinished books.
+    const QString first = programPath() + "/First";
+    lay(first + "-converting/CONVERTING.RUN", "mine");
+    lay(first + "-converting/notes.txt", "mine");
+    EXPECT_FALSE(into(first));
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("which is not the conversion's own"));
+    EXPECT_EQ(filesOf(first + "-converting"),
+              (std::map<QString, QByteArray>{{"CONVERTING.RUN", "mine"}, {"notes.txt", "mine"}}));
+
+    // Such a file in the target itself is kept in the new books, which open.
+    const QString second = programPath() + "/Second";
+    lay(second + "/CONVERTING.RUN", "mine");
+    ASSERT_TRUE(into(second)) << failure.toStdString();
+    EXPECT_FALSE(Conversion::isUnfinished(second));
+    EXPECT_EQ(fileContent(second + "/CONVERTING.RUN"), "mine");
+
+    // A file named like the mark of books taking the target's place, beside a folder of the user's at the work
+    // folder's name: neither is taken for a move to finish, and the conversion is refused in words.
+    const QString third = programPath() + "/Third";
+    lay(third + "/REPLACING.RUN", "mine");
+    lay(third + "/notes.txt", "third's");
+    lay(third + "-converting/notes.txt", "the other's");
+    lay(third + "-converting/keep.txt", "kept");
+    EXPECT_FALSE(into(third));
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("It is kept"));
+    EXPECT_EQ(filesOf(third), (std::map<QString, QByteArray>{{"REPLACING.RUN", "mine"}, {"notes.txt", "third's"}}));
+    EXPECT_EQ(filesOf(third + "-converting"),
+              (std::map<QString, QByteArray>{{"keep.txt", "kept"}, {"notes.txt", "the other's"}}));
+    ASSERT_TRUE(QDir(third + "-converting").removeRecursively());
+    EXPECT_FALSE(into(third));
+    EXPECT_THAT(failure.toStdString(),
+                testing::HasSubstr("REPLACING.RUN lies where the converted books lay their mark"));
+    EXPECT_EQ(filesOf(third), (std::map<QString, QByteArray>{{"REPLACING.RUN", "mine"}, {"notes.txt", "third's"}}));
+
+    // A folder laid at the name under which a target is set aside is not put in the new target's place.
+    const QString fourth = programPath() + "/Fourth";
+    lay(fourth + ".talvo-replaced/theirs.txt", "theirs");
+    ASSERT_TRUE(into(fourth)) << failure.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fourth + "/theirs.txt"));
+    EXPECT_EQ(filesOf(fourth + ".talvo-replaced"), (std::map<QString, QByteArray>{{"theirs.txt", "theirs"}}));
+}
+
 TEST_F(ConversionTest, ATargetOrItsParentSwappedForALinkWhileTheBooksAreMadeLeadsNothingIntoTheBooks)
 {
     earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
