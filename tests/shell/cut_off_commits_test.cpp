@@ -416,17 +416,25 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
     ASSERT_TRUE(QDir().mkpath(converted) && QDir().mkpath(converted + "-converting"));
     for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
         ASSERT_TRUE(QFile::copy(file.filePath(), QDir(converted).filePath(file.fileName())));
-    for (const auto& [path, bytes] : {std::pair{converted + "/REPLACING.RUN", ""},
-                                      std::pair{converted + "-converting/notes.txt", "the user's notes"}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    // A mark names the folder that it lies in by device and file number (and the one whose place it takes).
+    const auto named = [](const QString& folder) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        return QByteArray::number(status.st_dev) + ':' + QByteArray::number(status.st_ino);
+    };
     const QString work = QDir(programPath()).filePath("Other-converting");
     ASSERT_TRUE(QDir().mkpath(work));
     for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
         ASSERT_TRUE(QFile::copy(file.filePath(), QDir(work).filePath(file.fileName())));
-    QFile(work + "/CONVERTING.RUN").open(QIODevice::WriteOnly);
+    for (const auto& [path, bytes] :
+         {std::pair{converted + "/REPLACING.RUN",
+                    "talvo " + named(converted) + ' ' + named(converted + "-converting") + '\n'},
+          std::pair{converted + "-converting/notes.txt", QByteArray("the user's notes")},
+          std::pair{work + "/CONVERTING.RUN", "talvo " + named(work) + '\n'}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     menu("Tools > Change Data Directory");
     press("Find New Directory");

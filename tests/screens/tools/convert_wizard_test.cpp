@@ -194,28 +194,6 @@ TEST_F(ConvertWizardScreens, AConversionCutOffWhileItsFolderWasSetAsideGetsTheFo
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
 }
 
-// Converted books cut off while they took the place of a folder other than the data directory: the folder is judged
-// as books wherever it is chosen, once the move is finished, not refused as holding none.
-TEST_F(ConvertWizardScreens, ConvertedBooksCutOffWhileTheyTookAFoldersPlaceOpenWhereverTheFolderIsChosen)
-{
-    const QString target = programPath() + "/Converted";
-    QDir().mkpath(target);
-    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
-        if (file.fileName() != "TALVO.LCK") QFile::copy(file.filePath(), target + "/" + file.fileName());
-    putFile(target + "-converting/notes.txt", "the user's");
-    const auto named = [](const QString& folder) {
-        struct stat status {};
-        EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
-        return QByteArray::number(status.st_dev) + ':' + QByteArray::number(status.st_ino);
-    };
-    putFile(target + "/REPLACING.RUN", "talvo " + named(target) + ' ' + named(target + "-converting") + '\n');
-
-    EXPECT_EQ(Application::ddProblem(target), QString());
-    EXPECT_EQ(fileContent(target + "/notes.txt"), "the user's");
-    EXPECT_FALSE(QFileInfo::exists(target + "/REPLACING.RUN"));
-    EXPECT_FALSE(QFileInfo::exists(target + "-converting"));
-}
-
 TEST_F(ConvertWizardScreens, AFolderOfTheUsersAtTheWorkFoldersNameOrAtATablesNameIsRefusedAndKept)
 {
     const QString target = programPath() + "/Converted";
