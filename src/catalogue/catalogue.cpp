@@ -23,6 +23,7 @@
 #include "catalogue/itypes.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
+#include "catalogue/keychg.h"
 #include "catalogue/kvop.h"
 #include "catalogue/land.h"
 #include "catalogue/ldesc.h"
@@ -76,7 +77,7 @@ const std::vector<const TableDef*>& allTables()
         &payhrs::table,   &payreg::table,  &paytax::table,   &paytax::table2021, &paytax::table2022, &install::table,
         &chksetup::table, &repfmt::table,  &esetup::table,   &bakdat::table,     &divord::table,     &filtcond::table,
         &transmit::table, &submit::table,  &frmstate::table, &users::table,      &wwwdata::table,    &country::table,
-        &errors::table,   &kvop::table};
+        &errors::table,   &kvop::table,    &keychg::table};
     return tables;
 }
 

@@ -9,6 +9,7 @@
 #include "books/statements/stored_run.h"
 #include "catalogue/accounts.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/keychg.h"
 
 namespace talvo {
 namespace {
@@ -23,6 +24,25 @@ bool isProgramsOwnAccount(const QString& number)
                                salesTax, freight, retainedEarnings, currentIncome, discountIncome})
         if (compareCodes(own, number) == 0) return true;
     return false;
+}
+
+/// Adds the change to the books' record of key code changes; none when it changes nothing.
+std::optional<Record> recordChange(DataSession& session, const KeyCodeRequest& request)
+{
+    if (compareCodes(request.oldNo, request.newNo) == 0) return std::nullopt;
+    // Books that have not been opened since the record came about have none yet.
+    if (!session.dataDirectory().exists(keychg::table.fileName()))
+        session.dataDirectory().create(keychg::table.fileName(), keychg::table.schema());
+    Transaction recording{session};
+    Table records = session.table(keychg::table);
+    const Record added = records.append(records.blank()
+                                            .set(keychg::comp, request.comp)
+                                            .set(keychg::kind, keychg::kindCode(request.kind))
+                                            .set(keychg::oldno, request.oldNo.trimmed())
+                                            .set(keychg::newno, request.newNo.trimmed())
+                                            .set(keychg::changed, session.clock().now()));
+    recording.commit();
+    return added;
 }
 
 }  // namespace
@@ -61,12 +81,29 @@ bool changeKeyCode(DataSession& session, const KeyCodeRequest& request)
         return false;
     }
     const auto& [kind, comp, oldNo, newNo] = request;
-    switch (kind) {
-    case CodeKind::Owner: Customers(session).keyCodeChange(comp, oldNo, newNo); break;
-    case CodeKind::Vendor: Vendors(session).keyCodeChange(comp, oldNo, newNo); break;
-    case CodeKind::Employee: EmployeesLite(session).keyCodeChange(comp, oldNo, newNo); break;
-    case CodeKind::Unit: Units(session).keyCodeChange(comp, oldNo, newNo); break;
-    case CodeKind::Account: GL(session).keyCodeChange(comp, oldNo, newNo); break;
+    // The change is recorded before it is made, and the record goes again when it fails: a mobile copy of the books
+    // made before it is held to it by the record, and a record of a change that was not made at worst stops a merge.
+    const std::optional<Record> record = recordChange(session, request);
+    try {
+        switch (kind) {
+        case CodeKind::Owner: Customers(session).keyCodeChange(comp, oldNo, newNo); break;
+        case CodeKind::Vendor: Vendors(session).keyCodeChange(comp, oldNo, newNo); break;
+        case CodeKind::Employee: EmployeesLite(session).keyCodeChange(comp, oldNo, newNo); break;
+        case CodeKind::Unit: Units(session).keyCodeChange(comp, oldNo, newNo); break;
+        case CodeKind::Account: GL(session).keyCodeChange(comp, oldNo, newNo); break;
+        }
+    } catch (...) {
+        if (record) {
+            try {
+                Transaction forgetting{session};
+                Record forgotten = *record;
+                forgotten.setDeleted(true);
+                session.table(keychg::table).update(forgotten);
+                forgetting.commit();
+            } catch (const Error&) {
+            }
+        }
+        throw;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "catalogue/bank.h"
 #include "catalogue/definitions/defining.h"
 #include "catalogue/itypes.h"
+#include "catalogue/keychg.h"
 #include "catalogue/logtran.h"
 #include "catalogue/nextkey.h"
 #include "catalogue/payregap.h"
@@ -137,6 +138,19 @@ const TableDef nextkey::table{
     .schema =
         [] {
             return schemaOf({tablename, nextkey});
+        },
+};
+
+const TableDef keychg::table{
+    .name = "KEYCHG",
+    .schema =
+        [] {
+            return schemaOf({comp, kind, oldno, newno, changed});
+        },
+    .codes =
+        [] {
+            return CodeUses{noCode(oldno, "the number that a change gave up, as a record of it"),
+                            noCode(newno, "the number that a change gave, as a record of it")};
         },
 };
 

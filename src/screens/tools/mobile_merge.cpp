@@ -8,7 +8,7 @@ namespace {
 
 class mobile_merge : public frm_dialog {
 protected:
-    explicit mobile_merge(const QString& caption, std::function<void(MobileMerge&)> merge)
+    explicit mobile_merge(const QString& caption, std::function<bool(MobileMerge&)> merge)
         : frm_dialog({.caption = caption, .area = Area::Tools}), merge_(std::move(merge))
     {
         const Installation settings(oApp().cProgramDirectory());
@@ -26,24 +26,25 @@ private:
         settings.required("mobile_copy_folder");
         oApp().session().closeTables();
         MobileMerge merging(session().workplace(), master_, mobile_);
-        merge_(merging);
+        // A copy that cannot be merged has been told of, and nothing of it written.
+        if (!merge_(merging)) return false;
         dialogs().inform("The mobile copy has been merged.");
         return true;
     }
 
-    std::function<void(MobileMerge&)> merge_;
+    std::function<bool(MobileMerge&)> merge_;
     QString master_;
     QString mobile_;
 };
 
 class sync_maint : public mobile_merge {
 public:
-    sync_maint() : mobile_merge("Merge Mobile Vendors", [](MobileMerge& merging) { merging.syncMaint(); }) {}
+    sync_maint() : mobile_merge("Merge Mobile Vendors", [](MobileMerge& merging) { return merging.syncMaint(); }) {}
 };
 
 class sync_tran : public mobile_merge {
 public:
-    sync_tran() : mobile_merge("Merge Mobile Transactions", [](MobileMerge& merging) { merging.syncTran(); }) {}
+    sync_tran() : mobile_merge("Merge Mobile Transactions", [](MobileMerge& merging) { return merging.syncTran(); }) {}
 };
 
 const FormClass<sync_maint> vendors{"sync_maint"};

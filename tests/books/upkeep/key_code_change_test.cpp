@@ -16,6 +16,7 @@
 #include "catalogue/gl.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/keychg.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/paytran.h"
 #include "catalogue/revtotal.h"
@@ -113,6 +114,25 @@ TEST_F(KeyCodeChangeTest, AnEmployeeTakesHisScansAndPrintedPayrollAlong)
     EXPECT_THAT(dialogs.takeShown(), testing::IsEmpty());
     EXPECT_EQ(session.count(scanned::table, scanned::reference == "00030" && scanned::typ == "E"), 1);
     EXPECT_EQ(session.count(emp::table, emp::enumb == "00030"), 1);
+}
+
+TEST_F(KeyCodeChangeTest, TheBooksKeepARecordOfEachChangeThatWasMade)
+{
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00010"}});
+    addRow(emp::table, {{emp::comp, "01"}, {emp::enumb, "00040"}});
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Employee, "01", "00010", "00020"}));
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", "10100", "10200"}));
+    // One that fails, and one that changes nothing, leave no record.
+    EXPECT_THROW(changeKeyCode(session, {CodeKind::Employee, "01", "00020", "00040"}), Error);
+    EXPECT_TRUE(changeKeyCode(session, {CodeKind::Account, "01", "10200", "10200"}));
+    std::vector<QString> recorded;
+    for (const Record& row : rows(keychg::table)) {
+        if (row.isDeleted()) continue;
+        recorded.push_back(QStringList{row[keychg::comp], row[keychg::kind], row[keychg::oldno].trimmed(),
+                                       row[keychg::newno].trimmed(), row[keychg::changed].toString(Qt::ISODate)}
+                               .join(' '));
+    }
+    EXPECT_THAT(recorded, ElementsAre("01 E 00010 00020 2021-07-15T10:00:00", "01 G 10100 10200 2021-07-15T10:00:00"));
 }
 
 TEST_F(KeyCodeChangeTest, ARestoreOfTheLastStatementUpdateAfterwardsKeepsTheNewNumber)
