@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -47,6 +48,10 @@ bool ReplacingFile::open()
         if (descriptor < 0 && errno == EEXIST) continue;
         if (descriptor < 0) return failed(systemError());
         staged_ = staged;
+        // A plain file in its place keeps the permissions that the user gave it; a link there lends none.
+        struct stat earlier {};
+        if (::lstat(QFile::encodeName(path_).constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
+            static_cast<void>(::fchmod(descriptor, earlier.st_mode & 07777));
         if (!file_.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(descriptor);
             return failed(file_.errorString());
