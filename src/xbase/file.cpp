@@ -1,6 +1,7 @@
 #include "xbase/file.h"
 
 #include "xbase/directory.h"
+#include "xbase/file_calls.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,12 +17,9 @@
 #include <unistd.h>
 
 namespace talvo {
-namespace {
+namespace file_calls {
 
-std::atomic<Disk*> replacementDisk;
-std::atomic<bool> syncsSkipped;
-
-[[noreturn]] void failByErrno(const QString& path)
+void failByErrno(const QString& path)
 {
     const int cause = errno;
     if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG) fail(TableFault::DiskFull, path);
@@ -45,6 +43,15 @@ int setLock(int descriptor, Offset first, Offset count, Lock lock)
     range.l_len = count;
     return ::fcntl(descriptor, F_OFD_SETLK, &range);
 }
+
+}  // namespace file_calls
+
+using namespace file_calls;
+
+namespace {
+
+std::atomic<Disk*> replacementDisk;
+std::atomic<bool> syncsSkipped;
 
 }  // namespace
 
@@ -315,272 +322,6 @@ void renameFile(const QString& from, const QString& to)
 void removeFile(const QString& path)
 {
     if (Disk::current().remove(path) != 0 && errno != ENOENT) failByErrno(path);
-}
-
-HeldFolder HeldFolder::open(const QString& path)
-{
-    const QStringList steps = path.split('/', Qt::SkipEmptyParts);
-    if (!path.startsWith('/') || steps.contains("..") || steps.contains("."))
-        throw TableError(TableFault::InputOutput, QString("Folder '%1' is not a resolved path.").arg(path));
-    // The folders on the way need only be passed through, not read.
-    File reached("/", ::open("/", (steps.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
-    QString at;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        at += '/' + steps[i];
-        const int access = i + 1 == steps.size() ? O_RDONLY : O_PATH;
-        const int next = ::openat(reached.descriptor_, QFile::encodeName(steps[i]).constData(),
-                                  access | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && (errno == ELOOP || errno == ENOTDIR))
-            throw TableError(TableFault::InputOutput,
-                             QString("Folder '%1' cannot be written in: %2 is no longer the folder that it was, but "
-                                     "a link or a file.")
-                                 .arg(path, at));
-        reached = File(at, next);
-    }
-    return HeldFolder(std::move(reached));
-}
-
-HeldFolder HeldFolder::reached(const QString& path)
-{
-    return HeldFolder(File::openFolder(path));
-}
-
-HeldFolder::HeldFolder(const HeldFolder& other) : folder_(other.path(), ::fcntl(other.descriptor(), F_DUPFD_CLOEXEC, 0))
-{
-}
-
-HeldFolder& HeldFolder::operator=(const HeldFolder& other)
-{
-    if (this != &other) folder_ = HeldFolder(other).folder_;
-    return *this;
-}
-
-QString HeldFolder::heldPath() const
-{
-    return QString("/proc/self/fd/%1").arg(descriptor());
-}
-
-QString HeldFolder::filePath(const QString& name) const
-{
-    return path().endsWith('/') ? path() + name : path() + '/' + name;
-}
-
-FileIdentity HeldFolder::identity() const
-{
-    struct stat status {};
-    if (::fstat(descriptor(), &status) != 0) failByErrno(path());
-    return {status.st_dev, status.st_ino};
-}
-
-std::vector<FileIdentity> HeldFolder::lineage() const
-{
-    std::vector<FileIdentity> lineage{identity()};
-    // Opened only to be looked at, which needs no right to read them.
-    int at = ::dup(descriptor());
-    while (at >= 0 && lineage.size() < 4096) {
-        const int above = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ::close(at);
-        at = above;
-        struct stat status {};
-        if (at < 0 || ::fstat(at, &status) != 0) break;
-        const FileIdentity identity{status.st_dev, status.st_ino};
-        if (identity == lineage.back()) break;
-        lineage.push_back(identity);
-    }
-    if (at >= 0) ::close(at);
-    return lineage;
-}
-
-EntryKind HeldFolder::kindOf(const QString& name) const
-{
-    struct stat status {};
-    if (::fstatat(descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return EntryKind::None;
-        failByErrno(filePath(name));
-    }
-    if (S_ISREG(status.st_mode)) return EntryKind::Plain;
-    if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
-    if (S_ISLNK(status.st_mode)) return EntryKind::Link;
-    return EntryKind::Other;
-}
-
-std::optional<FileIdentity> HeldFolder::identityOf(const QString& name) const
-{
-    struct stat status {};
-    if (::fstatat(descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-        S_ISLNK(status.st_mode))
-        return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
-std::optional<unsigned> HeldFolder::modeOf(const QString& name) const
-{
-    struct stat status {};
-    if (::fstatat(descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return status.st_mode & 07777;
-}
-
-QString HeldFolder::spelled(const QString& name) const
-{
-    if (kindOf(name) != EntryKind::None) return name;
-    const int listed = ::openat(descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!entries) {
-        if (listed >= 0) ::close(listed);
-        failByErrno(path());
-    }
-    QString found = name;
-    while (const dirent* entry = ::readdir(entries)) {
-        const QString other = QFile::decodeName(entry->d_name);
-        if (other.compare(name, Qt::CaseInsensitive) == 0) {
-            found = other;
-            break;
-        }
-    }
-    ::closedir(entries);
-    return found;
-}
-
-File HeldFolder::createNew(const QString& name, const QString& shownAs) const
-{
-    const QString at = filePath(name);
-    const int descriptor = Disk::current().createNewAt(this->descriptor(), at);
-    if (descriptor < 0) failByErrno(shownAs.isEmpty() ? at : shownAs);
-    return {shownAs.isEmpty() ? at : shownAs, descriptor};
-}
-
-void HeldFolder::rename(const QString& from, const QString& to) const
-{
-    if (Disk::current().renameAt(descriptor(), filePath(from), filePath(to)) != 0) failByErrno(filePath(to));
-}
-
-void HeldFolder::remove(const QString& name, const QString& shownAs) const
-{
-    if (Disk::current().removeAt(descriptor(), filePath(name)) != 0 && errno != ENOENT)
-        failByErrno(shownAs.isEmpty() ? filePath(name) : shownAs);
-}
-
-void HeldFolder::sync() const
-{
-    // Some servers cannot sync a folder, and have no need to.
-    if (Disk::current().sync(path(), descriptor()) != 0 && errno != EINVAL) failByErrno(path());
-}
-
-QString stagingName(const QString& name)
-{
-    // Short, whatever the length of the name, and no name that the books or a commit of theirs give a file.
-    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return ".talvo-stage-" + QString::fromLatin1(digest);
-}
-
-namespace {
-
-/// Removes the plain file at `path` in `folder` unless a write at work holds a lock on it, and removes it while
-/// holding one. A link, or anything else that is not a plain file, is no write's at all.
-void removeIfAbandoned(int folder, const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path.section('/', -1));
-    struct stat status {};
-    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(status.st_mode)) return;
-    if (!S_ISREG(status.st_mode)) {
-        Disk::current().removeAt(folder, path);
-        return;
-    }
-    const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return;
-    struct stat opened {};
-    if (setLock(descriptor, 0, 0, Lock::Shared) == 0 && ::fstat(descriptor, &opened) == 0 &&
-        ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == status.st_dev &&
-        opened.st_ino == status.st_ino)
-        Disk::current().removeAt(folder, path);
-    ::close(descriptor);
-}
-
-}  // namespace
-
-StagedFiles::~StagedFiles()
-{
-    for (const Staged& staged : staged_) {
-        if (folder_.identityOf(staged.name) == staged.held.identity())
-            ::unlinkat(folder_.descriptor(), QFile::encodeName(staged.name).constData(), 0);
-    }
-}
-
-File StagedFiles::create(const QString& name)
-{
-    const QString shown = folder_.filePath(name);
-    const QString stem = stagingName(name);
-    // A second file for one name takes the place of the first, which would otherwise be put in place after it.
-    for (auto earlier = staged_.begin(); earlier != staged_.end();) {
-        if (earlier->target != name) {
-            ++earlier;
-            continue;
-        }
-        if (folder_.identityOf(earlier->name) == earlier->held.identity())
-            ::unlinkat(folder_.descriptor(), QFile::encodeName(earlier->name).constData(), 0);
-        earlier = staged_.erase(earlier);
-    }
-    {
-        // What writes of the name that were cut off left, and links laid to catch the bytes.
-        const int listed = ::openat(folder_.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
-        if (!entries) {
-            if (listed >= 0) ::close(listed);
-            failByErrno(shown);
-        }
-        QStringList found;
-        while (const dirent* entry = ::readdir(entries)) {
-            const QString other = QFile::decodeName(entry->d_name);
-            if (other.startsWith(stem)) found << other;
-        }
-        ::closedir(entries);
-        for (const QString& leftover : found) removeIfAbandoned(folder_.descriptor(), folder_.filePath(leftover));
-    }
-    for (int attempt = 1;; ++attempt) {
-        const QString staged =
-            stem + '-' + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
-        File file = folder_.createNew(staged, shown);
-        // Another write may have found it before it was locked, and taken it for a leftover.
-        if (file.tryLock(0, 0, Lock::Exclusive) && folder_.identityOf(staged) == file.identity()) {
-            staged_.push_back({name, staged, File(shown, ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0))});
-            return file;
-        }
-        if (attempt == 8) fail(TableFault::InUse, shown);
-    }
-}
-
-void StagedFiles::commit()
-{
-    while (!staged_.empty()) {
-        const Staged& last = staged_.back();
-        if (folder_.identityOf(last.name) != last.held.identity())
-            throw TableError(TableFault::InputOutput,
-                             QString("File '%1' could not be written: what was written for it was taken away before "
-                                     "it was put in place.")
-                                 .arg(folder_.filePath(last.target)));
-        folder_.rename(last.name, last.target);
-        staged_.pop_back();
-    }
-    folder_.sync();
-}
-
-void replaceWhole(const HeldFolder& folder, const QString& name, std::string_view bytes)
-{
-    StagedFiles staged(folder);
-    File file = staged.create(name);
-    // A plain file in its place keeps its permissions, as the user gave them; a link there is not followed for them.
-    if (const std::optional<unsigned> mode = folder.modeOf(name)) file.setMode(*mode);
-    file.write(0, bytes);
-    file.sync();
-    staged.commit();
-}
-
-void replaceWhole(const QString& path, std::string_view bytes)
-{
-    const QFileInfo file(path);
-    replaceWhole(HeldFolder::reached(file.absolutePath()), file.fileName(), bytes);
 }
 
 void syncFolder(const QString& path)
