@@ -122,8 +122,12 @@ bool mayWrite(int folder, const QByteArray& name, const struct stat& status)
 bool keepOwnersRights(int made, const struct stat& earlier, mode_t mode, const QByteArray& list)
 {
     const quint16 his = (earlier.st_mode >> 6) & 7;
-    if (earlier.st_uid == ::geteuid() || (his & ~((mode >> 3) & 7)) == 0) return true;
     std::vector<Entry> entries = entriesOf(list);
+    // With an access list, the mode's group bits are its mask; the group's own rights are its entry's.
+    quint16 groups = (mode >> 3) & 7;
+    for (const Entry& entry : entries)
+        if (entry.kind == groupEntry) groups &= entry.rights;
+    if (earlier.st_uid == ::geteuid() || (his & ~groups) == 0) return true;
     if (entries.empty())
         entries = {{ownerEntry, quint16((mode >> 6) & 7), noId},
                    {groupEntry, quint16((mode >> 3) & 7), noId},

@@ -88,19 +88,29 @@ void fileAScan(Workstation& desk, const QString& number)
     pdf.write("%PDF-1.4 an invoice");
     pdf.close();
     Scanned scans{desk.session};
-    scans.uploadDocument({"01", "00100", scanned::vendor, BooksTest::today, number}, source);
+    scans.uploadDocument({"01", "00100", scanned::kind::vendor, BooksTest::today, number}, source);
     QFile::remove(source);
 }
 
-/// What the other desk cannot do in the books at `books`: open them and save a vendor, write each file and make one
-/// in each folder, add a note and a scan. Empty when it can do all of it.
+/// What the other desk cannot do in the books at `books`: write each file there and make one in each folder, open
+/// the books and save a vendor, add a note and a scan. Empty when it can do all of it.
 std::string whatTheOtherDeskCannotDo(const QString& books, const QString& program)
 {
-    Workstation desk(books, program, 3);
-    MasterFiles(desk.session.dataDirectory()).addVendor("B0001");
-    NoteFile(books, "VENDOR 00100").write("Called about the invoice.");
-    fileAScan(desk, "FROM-B");
-    return desks::whatCannotBeWritten(books);
+    std::string faults = desks::whatCannotBeWritten(books);
+    const auto attempt = [&](const char* what, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const Error& error) {
+            faults += std::string(what) + ": " + error.message().toStdString() + "\n";
+        }
+    };
+    std::optional<Workstation> desk;
+    attempt("opening the books", [&] { desk.emplace(books, program, 3); });
+    if (!desk) return faults;
+    attempt("saving a vendor", [&] { MasterFiles(desk->session.dataDirectory()).addVendor("B0001"); });
+    attempt("adding a note", [&] { NoteFile(books, "VENDOR 00100").write("Called about the invoice."); });
+    attempt("filing a scan", [&] { fileAScan(*desk, "FROM-B"); });
+    return faults;
 }
 
 struct KindOfWork {
