@@ -225,6 +225,15 @@ const std::vector<KindOfWork> kindsOfWork{
          books = made;
          return std::string();
      }},
+    {"Create Copy of Data Directory",
+     {},
+     [](Workstation& desk, QString& books) {
+         const QString made = QFileInfo(books).path() + "/CopiedBooks";
+         if (!makeFolders(made)) return std::string("the new folder could not be made");
+         if (!copyAllFiles(desk.session, made, [](const QString&) {})) return failedIn("copy", desk);
+         books = made;
+         return std::string();
+     }},
     {"the year's 1099s",
      {},
      [](Workstation& desk, QString&) {
