@@ -1,5 +1,6 @@
 #include "base/paths.h"
 
+#include "base/file_rights.h"
 #include "base/text.h"
 
 #include <QDir>
@@ -140,6 +141,10 @@ void copyPlainFile(const QString& from, const QString& to, qint64 most)
     QFile copy(to);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw Error(QString("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(to), copy.errorString()));
+    if (const std::optional<QString> refusal = giveSharedRights(to, copy.handle())) {
+        copy.remove();
+        throw Error(*refusal);
+    }
     const auto fail = [&](const auto& failure) {
         copy.remove();
         throw failure;

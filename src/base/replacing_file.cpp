@@ -1,5 +1,7 @@
 #include "base/replacing_file.h"
 
+#include "base/file_rights.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -48,10 +50,16 @@ bool ReplacingFile::open()
         if (descriptor < 0 && errno == EEXIST) continue;
         if (descriptor < 0) return failed(systemError());
         staged_ = staged;
-        // A plain file in its place keeps the permissions that the user gave it; a link there lends none.
-        struct stat earlier {};
-        if (::lstat(QFile::encodeName(path_).constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-            static_cast<void>(::fchmod(descriptor, earlier.st_mode & 07777));
+        // A plain file in its place lends it its group and rights; a link there lends none.
+        const int folder =
+            ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::optional<QString> refusal =
+            folder < 0 ? std::nullopt : giveSharedRights(folder, target.fileName(), descriptor, Made::File, path_);
+        if (folder >= 0) ::close(folder);
+        if (refusal) {
+            ::close(descriptor);
+            return failed(*refusal);
+        }
         if (!file_.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(descriptor);
             return failed(file_.errorString());

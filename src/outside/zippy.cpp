@@ -1,6 +1,7 @@
 #include "outside/zippy.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "base/replacing_file.h"
 
@@ -15,6 +16,7 @@
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -215,6 +217,11 @@ void Zippy::zip(const QStringList& items, const QString& archive)
         nullptr, &report);
     if (zip_close(output.get()) != 0) fail("written", archive, zip_strerror(output.get()));
     std::ignore = output.release();
+    // libzip made the archive anew: it takes the rights of the folder's users, as a new file there does.
+    if (const int made = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); made >= 0) {
+        static_cast<void>(giveSharedRights(archive, made));
+        ::close(made);
+    }
 }
 
 QStringList Zippy::unzipx(const QString& archive, const QString& folder, const QString& pattern, Holds holds)
@@ -223,7 +230,7 @@ QStringList Zippy::unzipx(const QString& archive, const QString& folder, const Q
     std::vector<Member> wanted = membersOf(input.get(), archive);
     const QRegularExpression matcher = wildcard(pattern.trimmed());
     std::erase_if(wanted, [&](const Member& member) { return !matcher.match(member.name).hasMatch(); });
-    if (!QDir().mkpath(folder)) fail("unpacked", archive, "the folder " + folder + " cannot be made");
+    if (!makeFolders(folder)) fail("unpacked", archive, "the folder " + folder + " cannot be made");
     checkRoom(wanted, archive, folder, holds);
 
     // Nothing is replaced until every member has been read whole.

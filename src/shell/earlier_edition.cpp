@@ -1,5 +1,6 @@
 #include "shell/earlier_edition.h"
 
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "catalogue/kvop.h"
 #include "catalogue/users.h"
@@ -36,7 +37,7 @@ void importLetterLayouts(const QString& folder)
     const QString from = pathIn(folder, letters);
     if (!existsIn(from, "divord.rbu")) return;
     const QString to = pathIn(oApp().cProgramDirectory(), letters);
-    QDir().mkpath(to);
+    makeFolders(to);
     for (const QFileInfo& layout : QDir(from).entryInfoList({"*.frx", "*.frt"}, QDir::Files)) {
         QByteArray bytes;
         try {

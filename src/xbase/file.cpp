@@ -1,9 +1,11 @@
 #include "xbase/file.h"
 
+#include "base/file_rights.h"
 #include "xbase/directory.h"
 #include "xbase/file_calls.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -33,6 +35,27 @@ void failByErrno(const QString& path)
 File::Version versionOf(const struct stat& status)
 {
     return {status.st_ino, status.st_size, status.st_ctim.tv_sec * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
+
+void shareRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
+{
+    if (const std::optional<QString> refusal = giveSharedRights(folder, name, made, kind, shownAs))
+        throw TableError(TableFault::InputOutput, *refusal);
+}
+
+void shareRightsIn(const QString& path, const QString& inPlaceOf, int made)
+{
+    const QFileInfo file(path);
+    const int folder = ::open(QFile::encodeName(file.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    try {
+        shareRights(folder, inPlaceOf.isEmpty() ? file.fileName() : inPlaceOf, made, Made::File,
+                    inPlaceOf.isEmpty() ? path : QDir(file.absolutePath()).filePath(inPlaceOf));
+    } catch (const TableError&) {
+        ::close(folder);
+        throw;
+    }
+    ::close(folder);
 }
 
 int setLock(int descriptor, Offset first, Offset count, Lock lock)
@@ -202,12 +225,25 @@ std::optional<File> File::openPlain(const QString& path, const QString& role)
 
 File File::create(const QString& path)
 {
-    return {path, Disk::current().create(path)};
+    struct stat status {};
+    const bool existed = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    File file{path, Disk::current().create(path)};
+    // Only a file that this very call made takes the rights of the folder's users; one found is as its owner left it.
+    if (!existed && ::fstat(file.descriptor_, &status) == 0 && status.st_uid == ::geteuid() && status.st_size == 0)
+        shareRightsIn(path, {}, file.descriptor_);
+    return file;
 }
 
-File File::createNew(const QString& path)
+File File::createNew(const QString& path, const QString& inPlaceOf)
 {
-    return {path, Disk::current().createNew(path)};
+    File file{path, Disk::current().createNew(path)};
+    try {
+        shareRightsIn(path, inPlaceOf, file.descriptor_);
+    } catch (const TableError&) {
+        ::unlink(file.systemPath_.constData());
+        throw;
+    }
+    return file;
 }
 
 File::File(File&& other) noexcept

@@ -69,11 +69,13 @@ public:
 
     /// For writing too, where that is allowed.
     static File open(const QString& path);
-    /// Opens the file, making an empty one when there is none.
+    /// Opens the file, making an empty one when there is none, with the rights of the folder's users
+    /// (`giveSharedRights`).
     static File create(const QString& path);
     /// Makes an empty file; fails where anything lies at `path` already, a link too, so that it is never written
-    /// through.
-    static File createNew(const QString& path);
+    /// through. It takes the rights of the folder's users, as the file `inPlaceOf` of its folder that it is to take
+    /// the place of (refused in words where it may not), or as a new file when that is empty.
+    static File createNew(const QString& path, const QString& inPlaceOf = {});
     /// Good only for `sync`.
     static File openFolder(const QString& path);
     /// The plain file that lies at `path`, for writing too where that is allowed; none where nothing lies there. A
@@ -159,9 +161,12 @@ public:
     /// The name of what lies there already in any letter case, or `name` itself when nothing does.
     QString spelled(const QString& name) const;
 
-    /// Makes an empty file at `name`, where nothing may lie, not even a link. It is known by `shownAs` in messages,
-    /// its path when that is empty.
+    /// Makes an empty file at `name`, where nothing may lie, not even a link, with the rights of the folder's users
+    /// (`giveSharedRights`). It is known by `shownAs` in messages, its path when that is empty.
     File createNew(const QString& name, const QString& shownAs = {}) const;
+    /// Makes a folder at `name`, where nothing may lie (a link there is not followed), with the rights of the folder's
+    /// users, and answers it held.
+    HeldFolder makeFolder(const QString& name) const;
     /// Failures name the file at `to`.
     void rename(const QString& from, const QString& to) const;
     /// Does nothing where nothing lies at `name`. Failures name `shownAs`, the path of `name` when that is empty.
@@ -173,6 +178,8 @@ private:
     friend class StagedFiles;
     explicit HeldFolder(File folder) : folder_(std::move(folder)) {}
     int descriptor() const { return folder_.descriptor_; }
+    /// `createNew`, for a file that is to take the place of `target`.
+    File createInPlaceOf(const QString& name, const QString& target, const QString& shownAs) const;
 
     File folder_;
 };

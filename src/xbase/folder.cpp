@@ -372,7 +372,7 @@ File Folder::stage(const QString& fileName)
     // The name is the program's own: a file left there, a link, a pipe or another name of a file laid there is
     // nobody's file, and would stand in the way of every commit of the table, so it is removed, never written through.
     removeFile(path);
-    return File::createNew(path);
+    return File::createNew(path, QFileInfo(pathIn(path_, fileName)).fileName());
 }
 
 void Folder::replace(const std::vector<Rename>& renames, QStringList removed)

@@ -142,10 +142,33 @@ QString HeldFolder::spelled(const QString& name) const
 
 File HeldFolder::createNew(const QString& name, const QString& shownAs) const
 {
+    return createInPlaceOf(name, name, shownAs);
+}
+
+File HeldFolder::createInPlaceOf(const QString& name, const QString& target, const QString& shownAs) const
+{
     const QString at = filePath(name);
     const int descriptor = Disk::current().createNewAt(this->descriptor(), at);
     if (descriptor < 0) failByErrno(shownAs.isEmpty() ? at : shownAs);
-    return {shownAs.isEmpty() ? at : shownAs, descriptor};
+    File file(shownAs.isEmpty() ? at : shownAs, descriptor);
+    try {
+        shareRights(this->descriptor(), target, descriptor, Made::File, filePath(target));
+    } catch (const TableError&) {
+        ::unlinkat(this->descriptor(), QFile::encodeName(name).constData(), 0);
+        throw;
+    }
+    return file;
+}
+
+HeldFolder HeldFolder::makeFolder(const QString& name) const
+{
+    const QByteArray systemName = QFile::encodeName(name);
+    if (::mkdirat(descriptor(), systemName.constData(), 0777) != 0) failByErrno(filePath(name));
+    const int opened = ::openat(descriptor(), systemName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0) failByErrno(filePath(name));
+    File made(filePath(name), opened);
+    shareRights(descriptor(), name, made.descriptor_, Made::Folder, filePath(name));
+    return HeldFolder(std::move(made));
 }
 
 void HeldFolder::rename(const QString& from, const QString& to) const

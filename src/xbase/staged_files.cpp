@@ -90,7 +90,7 @@ File StagedFiles::create(const QString& name)
     for (int attempt = 1;; ++attempt) {
         const QString staged =
             stem + '-' + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
-        File file = folder_.createNew(staged, shown);
+        File file = folder_.createInPlaceOf(staged, name, shown);
         // Another write may have found it before it was locked, and taken it for a leftover.
         if (file.tryLock(0, 0, Lock::Exclusive) && folder_.identityOf(staged) == file.identity()) {
             staged_.push_back({name, staged, File(shown, ::fcntl(file.descriptor_, F_DUPFD_CLOEXEC, 0))});
@@ -118,9 +118,8 @@ void StagedFiles::commit()
 void replaceWhole(const HeldFolder& folder, const QString& name, std::string_view bytes)
 {
     StagedFiles staged(folder);
+    // A plain file in its place lends it its group and rights (`giveSharedRights`); a link there lends none.
     File file = staged.create(name);
-    // A plain file in its place keeps its permissions, as the user gave them; a link there is not followed for them.
-    if (const std::optional<unsigned> mode = folder.modeOf(name)) file.setMode(*mode);
     file.write(0, bytes);
     file.sync();
     staged.commit();

@@ -1,5 +1,6 @@
 #include "books/efile/requests.h"
 
+#include "base/file_rights.h"
 #include "books/efile/batch_file.h"
 
 #include <QDateTime>
@@ -50,7 +51,7 @@ Request::~Request()
             for (const char* secret : {"Password", "NewPassword"})
                 if (pugi::xml_node node = copy.document_element().child(secret))
                     xml::setText(node, credentialPlaceholder);
-        QDir().mkpath(logFolder_);
+        makeFolders(logFolder_);
         saveXmlFile(copy, QDir(logFolder_).filePath(uniqueLogName(kind_.logPrefix, 7)));
     } catch (const Error&) {
         // The log is a help for the maker's support, and a full disk must not stop a transmission over it.

@@ -1,6 +1,7 @@
 #include "books/efile/wage_filer.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/efile/batch_file.h"
 #include "books/upkeep/gate/file_targets.h"
@@ -253,7 +254,7 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
     }
     if ((logging_ || always) && !logName.isEmpty()) {
         try {
-            QDir().mkpath(logFolder());
+            makeFolders(logFolder());
             saveXmlFile(reply, QDir(logFolder()).filePath(logName));
         } catch (const Error&) {
             session_.dialogs().show({"Error saving reply."});

@@ -1,6 +1,7 @@
 #include "books/masters/note_file.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "output/whole_file.h"
@@ -26,7 +27,7 @@ NoteFile::NoteFile(const QString& dataDirectory, const QString& name) : path_(pa
 {
     if (path_.isEmpty()) throw Error(QString(R"("%1" cannot be the name of a notes file.)").arg(name));
     const QString folder = pathIn(dataDirectory, "NOTES");
-    if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    if (!makeFolders(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
     if (!QFile::exists(path_)) write("--Add Notes Here---");
 }
 

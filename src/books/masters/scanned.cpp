@@ -1,6 +1,7 @@
 #include "books/masters/scanned.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "catalogue/scanned.h"
@@ -73,11 +74,17 @@ QString nameOf(const QString& prefix, qint64 number, bool letters, const QString
 QString createExclusively(const QString& folder, const QString& prefix, qint64 number, bool letters,
                           const QString& extension, QFile& file)
 {
-    if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    if (!makeFolders(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const QString name = nameOf(prefix, number + attempt, letters, extension);
         file.setFileName(pathIn(folder, name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (const std::optional<QString> refusal = giveSharedRights(file.fileName(), file.handle())) {
+                file.remove();
+                throw Error(*refusal);
+            }
+            return name;
+        }
         if (!file.exists()) throw Error(QString("%1 cannot be created: %2").arg(file.fileName(), file.errorString()));
     }
     throw Error(QString("No free file name is left in %1.").arg(folder));
@@ -217,7 +224,7 @@ void b_Scanned::moveLooseDocuments(const QString& viewed)
 {
     const QString data = session().dataDirectory().path();
     const QString folder = pathIn(data, "SCANS");
-    if (!QDir().mkpath(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    if (!makeFolders(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
     const QString own = plainName(viewed);
     if (own.isEmpty() || !isScannedDocument(pathIn(data, own))) return;
     const auto clashes = [&](const QString& name) { return QFileInfo::exists(pathIn(folder, name)); };

@@ -275,7 +275,13 @@ public:
         result.quantity = batch.payees();
         result.envelope = batch.envelope();
         if (run_.efile) {
-            result.savedBatch = saveEnvelope(session_.dataDirectory().path(), result.envelope);
+            try {
+                result.savedBatch = saveEnvelope(session_.dataDirectory().path(), result.envelope);
+            } catch (const Error& refused) {
+                // A folder that this user may not write is his to have mended, not a fault of the program.
+                dialogs_.stop("The W-2 e-file batch could not be saved: " + refused.message());
+                return result;
+            }
             if (services_.review) {
                 services_.review(result.savedBatch, company_.email.trimmed());
                 QFile::remove(result.savedBatch);

@@ -1,6 +1,7 @@
 #include "books/statements/print_files.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/machine.h"
 #include "base/text.h"
 
@@ -30,6 +31,7 @@ void PrintFiles::open(const QString& suffix)
     file_.setFileName(directory_ + '/' + getTempFileName() + suffix + ".TMP");
     // A name of its own: whatever lies there already, a link among them, is never written through.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw notWritten(file_);
+    static_cast<void>(giveSharedRights(file_.fileName(), file_.handle()));
     aprintfiles_ << file_.fileName();
     oprt_.startHtmlDoc();
 }

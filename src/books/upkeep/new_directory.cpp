@@ -1,6 +1,7 @@
 #include "books/upkeep/new_directory.h"
 
 #include "base/codes.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/copy_folder.h"
 #include "books/upkeep/gate/file_targets.h"
@@ -128,8 +129,8 @@ void copyInto(File& copy, const QString& shownAs, const QFileInfo& file)
         written([&] { copy.write(at, {chunk.data(), static_cast<size_t>(read)}); });
         at += read;
     }
-    // A share that keeps no modes of its own takes the copy as it is.
-    static_cast<void>(copy.setMode(status.st_mode & 0777));
+    // The copy has the rights of the folder's users (`giveSharedRights`), but books kept private stay so.
+    if ((status.st_mode & 077) == 0) static_cast<void>(copy.setMode(status.st_mode & 0700));
 }
 
 }  // namespace

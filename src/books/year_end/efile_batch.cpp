@@ -1,5 +1,6 @@
 #include "books/year_end/efile_batch.h"
 
+#include "base/file_rights.h"
 #include "base/text.h"
 #include "books/efile/state_returns.h"
 #include "books/year_end/payee_checks.h"
@@ -258,7 +259,7 @@ QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope)
 QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)
 {
     const QDir books(dataDirectory);
-    books.mkpath("wf");
+    makeFolders(books.filePath("wf"));
     const QDir folder(books.filePath("wf"));
     constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString path;

@@ -243,7 +243,13 @@ private:
             return;
         }
         if (!run_.efile || run_.followUp) return;
-        const QString path = saveEnvelope(session_.workplace().cDataDirectory, batch.envelope(run_.filingyear));
+        QString path;
+        try {
+            path = saveEnvelope(session_.workplace().cDataDirectory, batch.envelope(run_.filingyear));
+        } catch (const Error& refused) {
+            dialogs_.stop("The 1099 e-file batch could not be saved: " + refused.message());
+            return;
+        }
         if (!services_.review) {
             result_.savedBatch = path;
             return;

@@ -1,6 +1,7 @@
 #include "output/report/layout_file.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "output/whole_file.h"
 
@@ -136,7 +137,7 @@ QString ownLayoutCopy(const QString& programDirectory, const QString& name)
     if (!QFile::exists(path)) {
         const QStringList found = fromFirstWith(layoutFolders(programDirectory), file);
         if (found.isEmpty()) throw Error(QString("The report layout %1 was not found.").arg(file));
-        QDir().mkpath(folder);
+        makeFolders(folder);
         writeWholeFile(path, QJsonDocument(readLayoutFile(pathIn(found.first(), file))).toJson());
     }
     return path;
@@ -151,7 +152,7 @@ void setLayoutMargin(const QString& programDirectory, const QString& name, const
     const QString path = pathIn(folder, file);
     const QJsonObject own = QFile::exists(path) ? readLayoutFile(path) : QJsonObject{{"extends", file}};
     const QJsonObject changes{{"margin", QJsonObject{{"left", inches.toDouble()}}}};
-    QDir().mkpath(folder);
+    makeFolders(folder);
     writeWholeFile(path, QJsonDocument(amendLayout(own, changes)).toJson());
 }
 

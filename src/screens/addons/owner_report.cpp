@@ -1,6 +1,7 @@
 #include "screens/addons/owner_report.h"
 
 #include "base/dates.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/financials/owner_reports.h"
 #include "books/mail/report_mail.h"
@@ -156,7 +157,7 @@ bool owner_report::mailOwner(const Record& owner, Cursor shares)
 void owner_report::reportIt_EmailOwner(const Report& report, ReportMode)
 {
     const QDir folder(pathIn(oApp().cDataDirectory(), mailing_.folder));
-    folder.mkpath(".");
+    makeFolders(folder.path());
     const QString file = folder.filePath(mailing_.filePrefix + nReportFileName + ".pdf");
     const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
 

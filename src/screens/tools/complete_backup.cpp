@@ -1,6 +1,7 @@
 // The complete backup and its restore, and the restore of the payroll update's backup.
 #include "books/upkeep/backup/complete_backup.h"
 
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/backup/payroll_restore.h"
 #include "books/upkeep/gate/file_targets.h"
@@ -88,11 +89,10 @@ private:
             dialogs().stop("Directory names cannot contain spaces.");
             return false;
         }
-        std::error_code failure;
-        std::filesystem::create_directories(QDir(folder()).filesystemPath(), failure);
-        dialogs().inform(failure ? QString::fromStdString(failure.message())
-                                 : "Directory " + folder() + " has been created.");
-        return !failure;
+        QString why;
+        const bool made = makeFolders(folder(), &why);
+        dialogs().inform(made ? "Directory " + folder() + " has been created." : why);
+        return made;
     }
 
     bool onOk() override

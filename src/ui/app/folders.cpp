@@ -1,5 +1,6 @@
 #include "ui/app/folders.h"
 
+#include "base/file_rights.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 
@@ -28,7 +29,7 @@ bool makeDirectory(const QString& path)
         return false;
     }
     if (QFileInfo(path).isDir()) return dialogs.ask("This directory already exists.  Do you want to continue anyway?");
-    if (QDir().mkpath(path)) return true;
+    if (makeFolders(path)) return true;
     dialogs.warn("Error trying to create directory, cannot continue.");
     return false;
 }

@@ -73,5 +73,28 @@ TEST_F(W2EFileTexts, AreListedByEmployeeAndFieldAndTheBatchStaysWellFormed)
     EXPECT_EQ(QString(payee.child("Addr1").text().get()), "12 Elm St");
 }
 
+TEST_F(W2EFileTexts, ABatchThatCannotBeSavedIsRefusedInWords)
+{
+    addRow(emp::table, {{emp::comp, "01"},
+                        {emp::enumb, "00001"},
+                        {emp::ename, "WORKER ONE"},
+                        {emp::ew2fname, "JOHN"},
+                        {emp::ew2lname, "WORKER"},
+                        {emp::esocsec, "444-55-0001"},
+                        {emp::eadd1, "12 Elm St"},
+                        {emp::ecity, "Enid"},
+                        {emp::est, "OK"},
+                        {emp::ezip, "73701"}});
+    Cursor totals(qtrytd::table.schema());
+    totals.append().set(qtrytd::comp, "01").set(qtrytd::enumb, "00001").set(qtrytd::ytotpay, 1000);
+    // A file where the batches' folder belongs, as a folder that this user may not write stops the batch too.
+    QFile(dataPath() + "/wf").open(QIODevice::WriteOnly);
+    OldPrint oprint(session, printers);
+    W2Result result;
+    EXPECT_NO_THROW(result = payw2(oprint, run, totals, {}));
+    EXPECT_TRUE(result.savedBatch.isEmpty());
+    EXPECT_THAT(dialogs.takeShown().join('|').toStdString(), HasSubstr("The W-2 e-file batch could not be saved: "));
+}
+
 }  // namespace
 }  // namespace talvo

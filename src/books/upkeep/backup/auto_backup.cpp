@@ -1,6 +1,7 @@
 #include "books/upkeep/backup/auto_backup.h"
 
 #include "base/dates.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
@@ -60,12 +61,9 @@ QString AutoBackup::todaysName() const
 
 bool AutoBackup::makeFolder(const QString& folder)
 {
-    std::error_code failure;
-    std::filesystem::create_directory(QFileInfo(inBooks(folder)).filesystemFilePath(), failure);
-    if (failure)
-        dialogs().show(
-            {QString("Error making directory.  error - %1").arg(failure.value()), Icon::Warning, Buttons::Ok, title});
-    return !failure;
+    if (makeFolders(inBooks(folder))) return true;
+    dialogs().show({QString("Error making directory.  error - %1").arg(errno), Icon::Warning, Buttons::Ok, title});
+    return false;
 }
 
 void AutoBackup::zipTables(const QStringList& names, const QString& archive, const QString& title)

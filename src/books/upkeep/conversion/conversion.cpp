@@ -1,5 +1,6 @@
 #include "books/upkeep/conversion/conversion.h"
 
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/mods/m_expand.h"
 #include "books/upkeep/conversion/conversion_steps.h"
@@ -191,7 +192,11 @@ QString madeWorkFolder(const HeldTarget& target, const QString& workName, std::o
             return QString("The file %1 lies where the converted books lay their mark while they take the folder's "
                            "place.  It is kept; move it aside or rename it, and convert again.")
                 .arg(QDir::toNativeSeparators(pathIn(target.path(), mark)));
-    if (!QDir(parent.heldPath()).mkdir(workName)) return QString("The folder %1 cannot be made.").arg(shownWork);
+    try {
+        parent.makeFolder(workName);
+    } catch (const Error&) {
+        return QString("The folder %1 cannot be made.").arg(shownWork);
+    }
     try {
         held = HeldFolder::reached(parent.heldPath() + '/' + workName);
     } catch (const Error&) {

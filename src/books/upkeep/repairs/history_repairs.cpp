@@ -1,4 +1,5 @@
 // Owners' history, payroll dates, the balances of new units and held minimum checks.
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/mods/m_customers.h"
 #include "books/upkeep/repairs/data_helpers.h"
@@ -212,7 +213,7 @@ bool DataHelpers::FIX_6393()
         QStringList archives = QDir(pathIn(books, "SysBack")).entryList({"*.zip"}, QDir::Files, QDir::Name);
         if (archives.isEmpty()) return std::nullopt;
         const QString folder = pathIn(books, "_6393");
-        QDir{}.mkpath(folder);
+        makeFolders(folder);
         session_.progress().say("Status", "Checking...");
         Zippy(session_.progress())
             .unzip(pathIn(pathIn(books, "SysBack"), archives.front()), folder, Zippy::Holds::Backup);

@@ -1,5 +1,6 @@
 // The owners' history of books converted from the earlier edition: rows that the conversion left out, and 2020 rows
 // that belong to 2021.
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/glmhed.h"
@@ -106,7 +107,7 @@ std::optional<std::vector<Record>> DataHelpers::earlierInterests(const QString& 
     if (!archive) return std::nullopt;
     session_.progress().say("Status", "Checking...");
     const QString into = pathIn(books, folder);
-    QDir{}.mkpath(into);
+    makeFolders(into);
     Zippy(session_.progress()).unzipx(*archive, into, "doi.*", Zippy::Holds::Backup);
     Table interests = Directory(into).open("doi", Access::Exclusive);
     std::vector<Field> fields = interests.schema().fields();

@@ -1,0 +1,129 @@
+#include "base/file_rights.h"
+
+#include "support/desks.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+
+namespace talvo {
+namespace {
+
+/// A folder of the group, maybe with the books' ledger in it, where the first desk makes a file or a folder.
+struct RightsCase {
+    const char* what;
+    mode_t folderMode;
+    std::optional<mode_t> ledgerMode;  ///< TRAN.DBF, of the group unless `foreignGroup`.
+    Made made;
+    mode_t expected;
+    bool foreignGroup = false;  ///< Then the file keeps the group that the desk gave it.
+};
+
+const RightsCase rightsCases[] = {
+    {"a new file of shared books", 0775, 0664, Made::File, 0664},
+    {"a new file of shared books, set-group folder", 02775, 0664, Made::File, 0664},
+    {"a new folder of shared books", 0775, 0664, Made::Folder, 0775},
+    {"a new folder of shared books, set-group folder", 02775, 0664, Made::Folder, 02775},
+    {"a new file of books the group may only read", 0775, 0640, Made::File, 0640},
+    {"a new file of private books", 0775, 0600, Made::File, 0600},
+    {"a new folder of private books", 0775, 0600, Made::Folder, 0700},
+    {"new books in a folder the group may write", 0775, std::nullopt, Made::File, 0664},
+    {"new books in a folder the group may only read", 0755, std::nullopt, Made::File, 0644},
+    {"a folder of new books in a folder the group may write", 0775, std::nullopt, Made::Folder, 0775},
+    {"books of a group the desk is not in", 0777, 0664, Made::File, 0604, true},
+};
+
+TEST(FileRights, WhatADeskMakesTakesTheGroupAndRightsOfTheBooksOrOfTheFolder)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    for (const RightsCase& rule : rightsCases) {
+        SCOPED_TRACE(rule.what);
+        const QTemporaryDir root;
+        const QString books = root.filePath("Books");
+        ASSERT_TRUE(QDir().mkpath(books));
+        if (rule.ledgerMode) {
+            QFile ledger(books + "/TRAN.DBF");
+            ASSERT_TRUE(ledger.open(QIODevice::WriteOnly));
+        }
+        desks::share(books, rule.folderMode);
+        // The desk's own folder, which the group may write or not.
+        ::chown(QFile::encodeName(books).constData(), desks::deskA, desks::sharedGroup);
+        ::chmod(QFile::encodeName(books).constData(), rule.folderMode);
+        if (rule.ledgerMode) {
+            const QByteArray ledger = QFile::encodeName(books + "/TRAN.DBF");
+            ::chmod(ledger.constData(), *rule.ledgerMode);
+            if (rule.foreignGroup) ::chown(ledger.constData(), 0, desks::sharedGroup + 1);
+        }
+        const QString made = books + (rule.made == Made::File ? "/MADE.DBF" : "/MADE");
+        struct stat status {};
+        EXPECT_EQ(desks::asDesk(desks::deskA,
+                                [&]() -> std::string {
+                                    const QByteArray name = QFile::encodeName(made);
+                                    if (rule.made == Made::Folder && ::mkdir(name.constData(), 0777) != 0)
+                                        return std::string("no folder");
+                                    const int opened =
+                                        rule.made == Made::File
+                                            ? ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                                            : ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                                    if (opened < 0) return std::string("not made");
+                                    const auto refusal = giveSharedRights(made, opened, rule.made);
+                                    ::close(opened);
+                                    return refusal ? refusal->toStdString() : std::string();
+                                }),
+                  "");
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, rule.expected) << std::oct << (status.st_mode & 07777);
+        EXPECT_EQ(status.st_gid, rule.foreignGroup ? gid_t(desks::deskA) : desks::sharedGroup);
+    }
+}
+
+TEST(FileRights, AFileInTheFolderOfADefaultAccessListKeepsWhatTheListGaveAndAReplacedOneNoSetBits)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const QTemporaryDir root;
+    const QString books = root.filePath("Books");
+    ASSERT_TRUE(QDir().mkpath(books));
+    QFile(books + "/TRAN.DBF").open(QIODevice::WriteOnly);
+    QFile(books + "/RUN.SH").open(QIODevice::WriteOnly);
+    desks::share(books, 0775);
+    ::chmod(QFile::encodeName(books + "/TRAN.DBF").constData(), 0640);
+    ::chown(QFile::encodeName(books + "/RUN.SH").constData(), desks::deskA, desks::sharedGroup);
+    ::chmod(QFile::encodeName(books + "/RUN.SH").constData(), 06775);
+    // user::rwx group::rwx other::--- as the folder's default list: a new file there is 0660, whatever the umask.
+    QByteArray list(4 + 3 * 8, '\0');
+    qToLittleEndian<quint32>(2, list.data());
+    const quint16 entries[][2] = {{0x01, 7}, {0x04, 7}, {0x20, 0}};
+    for (int i = 0; i < 3; ++i) {
+        qToLittleEndian(entries[i][0], list.data() + 4 + 8 * i);
+        qToLittleEndian(entries[i][1], list.data() + 6 + 8 * i);
+        qToLittleEndian<quint32>(0xFFFFFFFF, list.data() + 8 + 8 * i);
+    }
+    if (::setxattr(QFile::encodeName(books).constData(), "system.posix_acl_default", list.constData(), list.size(),
+                   0) != 0)
+        GTEST_SKIP() << "This file system keeps no access lists.";
+    const auto made = [&](const QString& path, const QString& inPlaceOf) {
+        return desks::asDesk(desks::deskA, [&]() -> std::string {
+            const int opened = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int folder = ::open(QFile::encodeName(books).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const auto refusal = giveSharedRights(folder, inPlaceOf, opened, Made::File, path);
+            ::close(opened);
+            ::close(folder);
+            return refusal ? refusal->toStdString() : std::string();
+        });
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(made(books + "/NEW.TXT", "NEW.TXT"), "");
+    EXPECT_EQ(modeOf(books + "/NEW.TXT"), 0660);
+    EXPECT_EQ(made(books + "/RUN.NEW", "RUN.SH"), "");
+    EXPECT_EQ(modeOf(books + "/RUN.NEW"), 0775);
+}
+
+}  // namespace
+}  // namespace talvo
