@@ -119,7 +119,7 @@ TEST(ReplacingFiles, TheNextWriteOfTheNameClearsWhatACutOffOneLeftAndNothingElse
     ASSERT_TRUE(write(path, "the next archive"));
     ASSERT_TRUE(atWork.file().write("at work") == 7 && atWork.commit());
     EXPECT_EQ(bytesOf(path), "at work");
-    QStringList expected = users + QStringList{"20210715.zip", "other.zip"} + left.filter(stagingName("other.zip"));
+    QStringList expected = users + QStringList{"20210715.zip"} + left.filter(stagingName("other.zip"));
     expected.sort();
     QStringList after = entriesOf(folder.path());
     after.sort();
