@@ -42,7 +42,8 @@ protected:
         if (picture.isNull()) {
             QString refusal;
             const QImage image = readPicture(path, &refusal);
-            picture = image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(480, 64)) : QPixmap::fromImage(image);
+            picture =
+                image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(480, 64)) : QPixmap::fromImage(image);
             if (image.isNull()) picture.fill(Qt::transparent);  // A missing logo leaves its place empty.
             if (!refusal.isEmpty()) {
                 // One that lies there but cannot be shown is told in its place.

@@ -130,8 +130,8 @@ TEST_F(BooksPrograms, AReaderNamedInTheBooksIsAskedAboutBeforeItFirstStarts)
     ASSERT_TRUE(QFile::link(reader, root.filePath("bin/pdf")));
     view(root.filePath("bin/pdf"), "/scans/d.pdf");
     EXPECT_TRUE(dialogs.takeShown().isEmpty());
-    EXPECT_EQ(desktop.opened,
-              (QStringList{reader + "|/scans/a.pdf", reader + "|/scans/b.pdf", "/scans/c.pdf", reader + "|/scans/d.pdf"}));
+    EXPECT_EQ(desktop.opened, (QStringList{reader + "|/scans/a.pdf", reader + "|/scans/b.pdf", "/scans/c.pdf",
+                                           reader + "|/scans/d.pdf"}));
     EXPECT_EQ(QDir(books).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_TRUE(QFile::exists(root.filePath("home/.config/talvo/programs.conf")));
 }

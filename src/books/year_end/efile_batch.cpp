@@ -262,9 +262,10 @@ QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)
 {
     // One that its reader would refuse is not written at all.
     if (envelope.size() > mostBatchBytes)
-        throw Error(QString("The e-file batch would be %1, larger than the %2 that a saved batch may be, so it was not "
-                            "saved and nothing was filed.  Choose a smaller range of payees for each batch.")
-                        .arg(QString("%L1 MB").arg((envelope.size() + (1 << 20) - 1) >> 20), sizeInWords(mostBatchBytes)));
+        throw Error(
+            QString("The e-file batch would be %1, larger than the %2 that a saved batch may be, so it was not "
+                    "saved and nothing was filed.  Choose a smaller range of payees for each batch.")
+                .arg(QString("%L1 MB").arg((envelope.size() + (1 << 20) - 1) >> 20), sizeInWords(mostBatchBytes)));
     const QDir books(dataDirectory);
     books.mkpath("wf");
     const QDir folder(books.filePath("wf"));

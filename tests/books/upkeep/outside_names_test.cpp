@@ -121,9 +121,10 @@ TEST_F(OutsideNamesTest, NoTableTakesTheNameOfOneInTheBooksOrTheProgramFolderNew
     const auto program = [&](const char* name) { return QDir(programPath()).filePath(name); };
     link(inBooks("NEWTAB.DBF"), mine("print.pdf"));
     link(program("Report.Mdx"), mine("sheet.xlsx"));
-    const QStringList names{inBooks("NEWTAB.DBF"), inBooks("newtab.fpt"), inBooks("X.Cdx"),  inBooks("x.dbt"),
-                            inBooks("Y.IDX"),      inBooks("y.ndx"),      program("NEW.dbf"), program("Report.Mdx"),
-                            mine("print.pdf"),     mine("sheet.xlsx"),    backup_.filePath("NEW.DBF")};
+    const QStringList names{inBooks("NEWTAB.DBF"), inBooks("newtab.fpt"),      inBooks("X.Cdx"),
+                            inBooks("x.dbt"),      inBooks("Y.IDX"),           inBooks("y.ndx"),
+                            program("NEW.dbf"),    program("Report.Mdx"),      mine("print.pdf"),
+                            mine("sheet.xlsx"),    backup_.filePath("NEW.DBF")};
     for (const QString& path : names) {
         SCOPED_TRACE(path.toStdString());
         const std::optional<QString> refusal = judged(path);
