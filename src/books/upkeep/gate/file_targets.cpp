@@ -45,8 +45,9 @@ std::optional<QString> refusalOfKept(const Workplace& folders, const Target& tar
     const QString ofTheBooks =
         target.present || target.writing == Writing::Table || !isTableFile(target.name)
             ? QString("%1 is a file of the books and cannot be written over.").arg(target.shown)
-            : QString("%1 has the name of a table, memo or index of the books, and what would be written there is "
-                      "none, so nothing was written: choose a name with another extension.")
+            : QString("%1 has the name of a table, memo or index in a folder that the books or the program keep, "
+                      "and what would be written there is none of these, so nothing was written: choose a name with "
+                      "another extension.")
                   .arg(target.shown);
     const auto anotherName = [&](const KeptFolder& kept) -> std::optional<QString> {
         const std::optional<QString> file = target.identity ? kept.keptAs(*target.identity) : std::nullopt;
