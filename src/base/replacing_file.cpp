@@ -24,16 +24,17 @@ QString systemError()
 
 ReplacingFile::~ReplacingFile()
 {
-    file_.close();
+    // Taken away while its lock still holds, so that no other write of the name is busy with it meanwhile.
     if (!staged_.isEmpty()) ::unlink(QFile::encodeName(staged_).constData());
+    file_.close();
 }
 
 bool ReplacingFile::failed(const QString& why)
 {
     error_ = why;
-    file_.close();
     if (!staged_.isEmpty()) ::unlink(QFile::encodeName(staged_).constData());
     staged_.clear();
+    file_.close();
     return false;
 }
 
