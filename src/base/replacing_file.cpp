@@ -1,6 +1,7 @@
 #include "base/replacing_file.h"
 
 #include "base/file_rights.h"
+#include "base/staging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,38 +25,51 @@ QString systemError()
 
 ReplacingFile::~ReplacingFile()
 {
-    file_.close();
+    // Taken away while its lock still holds, so that no other write of the name is busy with it meanwhile.
     if (!staged_.isEmpty()) ::unlink(QFile::encodeName(staged_).constData());
+    file_.close();
 }
 
 bool ReplacingFile::failed(const QString& why)
 {
     error_ = why;
-    file_.close();
     if (!staged_.isEmpty()) ::unlink(QFile::encodeName(staged_).constData());
     staged_.clear();
+    file_.close();
     return false;
 }
 
 bool ReplacingFile::open()
 {
     const QFileInfo target(path_);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        // Short whatever the length of the name, and hidden from a listing of the folder.
-        const QString staged = target.dir().filePath(
-            ".talvo-new-" + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0'));
+    const QString name = target.fileName();
+    const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return failed(systemError());
+    // What writes of the name that were cut off left, and nothing else: the names are the program's own.
+    const bool listed = clearAbandonedStaging(
+        folder, name, [folder](const QString& entry) { ::unlinkat(folder, QFile::encodeName(entry).constData(), 0); });
+    for (int attempt = 0; listed && attempt < 8; ++attempt) {
+        const QString staged = stagingName(name) + '-' +
+                               QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+        const QByteArray entry = QFile::encodeName(staged);
         // A new name, where nothing may lie, not even a link.
         const int descriptor =
-            ::open(QFile::encodeName(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::openat(folder, entry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno == EEXIST) continue;
-        if (descriptor < 0) return failed(systemError());
-        staged_ = staged;
+        if (descriptor < 0) break;
+        // Another write may have found it before it was locked, and taken it for a leftover.
+        struct stat made {
+        }, found{};
+        if (!lockStaged(descriptor) || ::fstat(descriptor, &made) != 0 ||
+            ::fstatat(folder, entry.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0 || made.st_ino != found.st_ino ||
+            made.st_dev != found.st_dev) {
+            ::close(descriptor);
+            continue;
+        }
+        staged_ = target.dir().filePath(staged);
         // A plain file in its place lends it its group and rights; a link there lends none.
-        const int folder =
-            ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const std::optional<QString> refusal =
-            folder < 0 ? std::nullopt : giveSharedRights(folder, target.fileName(), descriptor, Made::File, path_);
-        if (folder >= 0) ::close(folder);
+        const std::optional<QString> refusal = giveSharedRights(folder, name, descriptor, Made::File, path_);
+        ::close(folder);
         if (refusal) {
             ::close(descriptor);
             return failed(*refusal);
@@ -66,7 +80,9 @@ bool ReplacingFile::open()
         }
         return true;
     }
-    return failed(QString::fromLocal8Bit(std::strerror(EEXIST)));
+    const QString why = systemError();
+    ::close(folder);
+    return failed(why);
 }
 
 bool ReplacingFile::commit()
@@ -74,11 +90,12 @@ bool ReplacingFile::commit()
     if (staged_.isEmpty() || !file_.isOpen()) return failed(errorString());
     if (!file_.flush()) return failed(file_.errorString());
     if (::fsync(file_.handle()) != 0) return failed(systemError());
-    file_.close();
-    // A rename replaces the entry at the name itself, whatever it is, and never what a link there leads to.
+    // A rename replaces the entry at the name itself, whatever it is, and never what a link there leads to. It comes
+    // while the file is open, and so locked, so that no other write takes it for a leftover meanwhile.
     if (::rename(QFile::encodeName(staged_).constData(), QFile::encodeName(path_).constData()) != 0)
         return failed(systemError());
     staged_.clear();
+    file_.close();
     return true;
 }
 

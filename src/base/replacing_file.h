@@ -8,7 +8,8 @@ namespace talvo {
 
 /// The file at `path`, written under a name of its own in the same folder and put in its place by `commit`, so that
 /// whatever lies at `path`, a link, a pipe or another name of a file among them, is replaced rather than written
-/// through or waited on, and nothing is replaced until it is written whole. What is not committed is removed. The
+/// through or waited on, and nothing is replaced until it is written whole. What is not committed is removed; what a
+/// write cut off by a kill left under its staging name (`base/staging.h`) the next write of the name clears. The
 /// books write their files through `replaceWhole`, which this stands in for where the tables' layer is out of reach.
 class ReplacingFile {
 public:

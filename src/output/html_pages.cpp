@@ -40,9 +40,17 @@ protected:
         const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
         QPixmap& picture = pictures_[path];
         if (picture.isNull()) {
-            const QImage image = readPicture(path);
-            picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
+            QString refusal;
+            const QImage image = readPicture(path, &refusal);
+            picture =
+                image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(480, 64)) : QPixmap::fromImage(image);
             if (image.isNull()) picture.fill(Qt::transparent);  // A missing logo leaves its place empty.
+            if (!refusal.isEmpty()) {
+                // One that lies there but cannot be shown is told in its place.
+                QPainter words(&picture);
+                words.setFont(pageFont("Arial", 8));
+                words.drawText(picture.rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, refusal);
+            }
         }
         return picture;
     }

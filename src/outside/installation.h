@@ -11,8 +11,13 @@ class Installation {
 public:
     static constexpr char fileName[] = "talvo.conf";
 
-    /// Without the file, every setting is empty.
+    /// Without the file, every setting is empty; and so it is where the file cannot be read (a pipe, a folder or a
+    /// file past 1 MB at its name), which `refusal` then tells.
     explicit Installation(QString programDirectory);
+
+    /// Why the file that lies at its name was not read, and what comes of it, in words; empty where it was read or is
+    /// not there.
+    const QString& refusal() const { return refusal_; }
 
     const QString& programDirectory() const { return programDirectory_; }
 
@@ -23,6 +28,7 @@ public:
 private:
     QString programDirectory_;
     QHash<QString, QString> values_;
+    QString refusal_;
 };
 
 }  // namespace talvo

@@ -49,25 +49,38 @@ void viewWith(Dialogs& dialogs, const QString& program, const QString& file)
         app_View(dialogs, file);
 }
 
-void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const QString& file)
+void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const QString& file,
+             const QString& booksFolder, ProgramChoices choices)
 {
     const QString reader = program.trimmed();
-    if (!byAssociation && !reader.isEmpty() &&
-        desktop().start(reader, {QFileInfo(file).absoluteFilePath()}) == Launch::Started)
-        return;
+    const QString where = "File, Setup Options, Filetype Associations";
+    if (!byAssociation && !reader.isEmpty()) {
+        const std::optional<QString> start =
+            programToStart(dialogs, {"pdfexe", where, "open PDF files", reader, booksFolder}, choices);
+        if (start && desktop().start(*start, {QFileInfo(file).absoluteFilePath()}) == Launch::Started) return;
+    }
     const Launch result = desktop().openFile(file);
     if (result == Launch::Started) return;
-    const QString where = "(File, Setup Options, Filetype Associations)";
     const QString desktops = "the desktop's program for PDF files (xdg-open)";
     QString sought;
     if (byAssociation)
-        sought = QString("The program sought was %1, as the setting \"pdfass\" %2 asks.").arg(desktops, where);
+        sought = QString("The program sought was %1, as the setting \"pdfass\" (%2) asks.").arg(desktops, where);
     else if (reader.isEmpty())
-        sought = QString("The setting \"pdfexe\" %1 names no PDF reader, so %2 was sought.").arg(where, desktops);
+        sought = QString("The setting \"pdfexe\" (%1) names no PDF reader, so %2 was sought.").arg(where, desktops);
     else
-        sought = QString("The PDF reader \"%1\" that the setting \"pdfexe\" %2 names could not be started, nor %3.")
+        sought = QString("The PDF reader \"%1\" that the setting \"pdfexe\" (%2) names could not be started, nor %3.")
                      .arg(reader, where, desktops);
     dialogs.show({explanation(result) + "\n\n" + sought, Icon::Stop, Buttons::Ok, "Error"});
+}
+
+void viewSpreadsheet(Dialogs& dialogs, const QString& program, const QString& file, const QString& booksFolder,
+                     ProgramChoices choices)
+{
+    const std::optional<QString> start = programToStart(
+        dialogs, {"xlsexe", "File, Setup Options, Filetype Associations", "open spreadsheets", program, booksFolder},
+        choices);
+    if (!start || desktop().start(*start, {QFileInfo(file).absoluteFilePath()}) != Launch::Started)
+        app_View(dialogs, file);
 }
 
 void Launchers::calc_Open()

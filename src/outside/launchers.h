@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/dialogs.h"
+#include "outside/books_programs.h"
 #include "outside/installation.h"
 
 namespace talvo {
@@ -9,12 +10,19 @@ namespace talvo {
 /// Opens `file` in the program that the desktop associates with it.
 void app_View(Dialogs& dialogs, const QString& file);
 
-/// Opens `file` in `program`, or by its association when that cannot be started.
+/// Opens `file` in `program`, which the installation names, or by its association when that cannot be started.
 void viewWith(Dialogs& dialogs, const QString& program, const QString& file);
 
-/// Opens a PDF file as the books' settings say: by its association when `byAssociation`, or else in `program`, and
-/// by the association when that cannot be started. A failure says which program was sought and which setting names it.
-void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const QString& file);
+/// Opens a PDF file as the books' settings say: by its association when `byAssociation`, or else in `program`, the
+/// setting `pdfexe` of the books in `booksFolder`, where this user agreed to it (`programToStart`), and by the
+/// association when it may or cannot be started. A failure says which program was sought and which setting names it.
+void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const QString& file,
+             const QString& booksFolder, ProgramChoices choices = ProgramChoices());
+
+/// Opens a spreadsheet in `program`, the setting `xlsexe` of the books in `booksFolder`, where this user agreed to it,
+/// or else by its association.
+void viewSpreadsheet(Dialogs& dialogs, const QString& program, const QString& file, const QString& booksFolder,
+                     ProgramChoices choices = ProgramChoices());
 
 class Launchers {
 public:

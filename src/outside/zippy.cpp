@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -47,8 +49,10 @@ private:
     QString title_;
 };
 
-[[noreturn]] void fail(const char* act, const QString& path, const QString& reason)
+[[noreturn]] void fail(const char* act, const QString& path, QString reason)
 {
+    // The reasons of the system and of the readers end a sentence of their own.
+    while (reason.endsWith('.')) reason.chop(1);
     throw Error(QString("The archive %1 could not be %2: %3.").arg(path, act, reason));
 }
 
@@ -64,33 +68,113 @@ FILE* openToRead(const QString& path)
     return file;
 }
 
-Archive openArchive(const QString& path, int flags)
+Archive openArchive(const QString& path)
 {
-    int code = 0;
     zip_error_t error;
     zip_error_init(&error);
-    zip_t* opened = nullptr;
-    if (flags & ZIP_RDONLY) {
-        FILE* file = nullptr;
-        try {
-            file = openToRead(path);
-        } catch (const FileRefused& refused) {
-            fail("read", path, refused.message());
-        }
-        zip_source_t* source = file ? zip_source_filep_create(file, 0, -1, &error) : nullptr;
-        if (!file) zip_error_set(&error, ZIP_ER_OPEN, errno);
-        if (!source && file) ::fclose(file);
-        opened = source ? zip_open_from_source(source, flags, &error) : nullptr;
-        if (source && !opened) zip_source_free(source);
-    } else if (opened = zip_open(QFile::encodeName(path), flags, &code); !opened) {
-        zip_error_fini(&error);
-        zip_error_init_with_code(&error, code);
+    FILE* file = nullptr;
+    try {
+        file = openToRead(path);
+    } catch (const FileRefused& refused) {
+        fail("read", path, refused.message());
     }
+    zip_source_t* source = file ? zip_source_filep_create(file, 0, -1, &error) : nullptr;
+    if (!file) zip_error_set(&error, ZIP_ER_OPEN, errno);
+    if (!source && file) ::fclose(file);
+    zip_t* opened = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (source && !opened) zip_source_free(source);
     Archive archive(opened, zip_discard);
     const QString reason = archive ? QString() : zip_error_strerror(&error);
     zip_error_fini(&error);
     if (archive) return archive;
-    fail(flags & ZIP_RDONLY ? "read" : "written", path, reason);
+    fail("read", path, reason);
+}
+
+/// Where libzip writes a new archive: the file staged for it, so that the archive is written under a name of the
+/// program's own, locked while it is written, which the next archive of the name clears if this one is cut off. It
+/// holds no archive before, so nothing is read from it.
+struct Sink {
+    explicit Sink(int descriptor) : descriptor(descriptor) { zip_error_init(&error); }
+    Sink(const Sink&) = delete;
+    ~Sink() { zip_error_fini(&error); }
+
+    int descriptor;
+    zip_int64_t at = 0;
+    zip_int64_t size = 0;
+    zip_error_t error;
+};
+
+zip_int64_t systemFailure(Sink& sink, int code)
+{
+    zip_error_set(&sink.error, code, errno);
+    return -1;
+}
+
+zip_int64_t toSink(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    Sink& sink = *static_cast<Sink*>(state);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+            ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT: {
+        auto* status = static_cast<zip_stat_t*>(data);
+        zip_stat_init(status);
+        status->size = 0;
+        status->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_BEGIN_WRITE:
+        sink.at = sink.size = 0;
+        return ::ftruncate(sink.descriptor, 0) == 0 ? 0 : systemFailure(sink, ZIP_ER_WRITE);
+    case ZIP_SOURCE_WRITE: {
+        const auto* bytes = static_cast<const char*>(data);
+        for (zip_uint64_t done = 0; done < length;) {
+            const ssize_t part = ::pwrite(sink.descriptor, bytes + done, length - done, sink.at);
+            if (part < 0 && errno == EINTR) continue;
+            if (part <= 0) return systemFailure(sink, ZIP_ER_WRITE);
+            done += static_cast<zip_uint64_t>(part);
+            sink.at += part;
+        }
+        sink.size = std::max(sink.size, sink.at);
+        return static_cast<zip_int64_t>(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t to = zip_source_seek_compute_offset(
+            static_cast<zip_uint64_t>(sink.at), static_cast<zip_uint64_t>(sink.size), data, length, &sink.error);
+        if (to < 0) return -1;
+        sink.at = to;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: return sink.at;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&sink.error, data, length);
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_FREE: return 0;
+    default: zip_error_set(&sink.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+/// A new archive that libzip writes into `sink` alone.
+Archive newArchive(Sink& sink, const QString& path)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(toSink, &sink, &error);
+    zip_t* opened = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (source && !opened) zip_source_free(source);
+    const QString reason = opened ? QString() : zip_error_strerror(&error);
+    zip_error_fini(&error);
+    if (!opened) fail("written", path, reason);
+    return {opened, zip_discard};
 }
 
 QRegularExpression wildcard(const QString& pattern)
@@ -200,8 +284,11 @@ void Zippy::zip(const QStringList& items, const QString& archive)
         bar.show(done, QFileInfo(files[std::min<qsizetype>(done * files.size(), files.size() - 1)]).fileName());
     };
 
-    // libzip writes beside the archive, and renames only when it has closed the new one well.
-    Archive output = openArchive(archive, ZIP_CREATE | ZIP_TRUNCATE);
+    // Written beside the archive under a name of the program's own, and renamed only once libzip has closed it well.
+    ReplacingFile staged(archive);
+    if (!staged.open()) fail("written", archive, staged.errorString());
+    Sink sink(staged.file().handle());
+    Archive output = newArchive(sink, archive);
     for (const QString& file : files) {
         zip_source_t* source = zip_source_file(output.get(), QFile::encodeName(file), 0, -1);
         const QByteArray name = QFileInfo(file).fileName().toUtf8();
@@ -217,16 +304,12 @@ void Zippy::zip(const QStringList& items, const QString& archive)
         nullptr, &report);
     if (zip_close(output.get()) != 0) fail("written", archive, zip_strerror(output.get()));
     std::ignore = output.release();
-    // libzip made the archive anew: it takes the rights of the folder's users, as a new file there does.
-    if (const int made = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); made >= 0) {
-        static_cast<void>(giveSharedRights(archive, made));
-        ::close(made);
-    }
+    if (!staged.commit()) fail("written", archive, staged.errorString());
 }
 
 QStringList Zippy::unzipx(const QString& archive, const QString& folder, const QString& pattern, Holds holds)
 {
-    const Archive input = openArchive(archive, ZIP_RDONLY);
+    const Archive input = openArchive(archive);
     std::vector<Member> wanted = membersOf(input.get(), archive);
     const QRegularExpression matcher = wildcard(pattern.trimmed());
     std::erase_if(wanted, [&](const Member& member) { return !matcher.match(member.name).hasMatch(); });
@@ -252,7 +335,7 @@ QStringList Zippy::unzipx(const QString& archive, const QString& folder, const Q
 QStringList Zippy::members(const QString& archive)
 {
     QStringList names;
-    for (const Member& member : membersOf(openArchive(archive, ZIP_RDONLY).get(), archive)) names << member.name;
+    for (const Member& member : membersOf(openArchive(archive).get(), archive)) names << member.name;
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/install.h"
 #include "data/session.h"
+#include "outside/installation.h"
 #include "screens/pads.h"
 #include "shell/earlier_edition.h"
 #include "shell/splash.h"
@@ -122,11 +123,19 @@ void readInstallFlags()
     oApp().flagMonth = flag(install::flagmonth);
 }
 
+/// The settings of the installation read empty where their file could not be read, which is told once at the start.
+void warnOfUnreadInstallation()
+{
+    const Installation installation(oApp().cProgramDirectory());
+    if (!installation.refusal().isEmpty()) oApp().dialogs().warn(installation.refusal());
+}
+
 /// A step that fails is reported and the others still run, so that the tools that cure it can be reached.
 void loaderUp(const Computer& computer)
 {
     const std::function<void()> steps[] = {
         installMenus,
+        warnOfUnreadInstallation,
         [] { runCommand("QuickMenu"); },
         [] { checkOnStartUp(oApp().session()); },
         [] { primaryKeySanityCheck(oApp().session()); },

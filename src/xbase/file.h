@@ -2,6 +2,7 @@
 // in order to make any of them fail. Nothing is mapped into memory, since the folder may lie on a server.
 #pragma once
 
+#include "base/staging.h"
 #include "xbase/errors.h"
 
 #include <QStringList>
@@ -79,8 +80,9 @@ public:
     /// Good only for `sync`.
     static File openFolder(const QString& path);
     /// The plain file that lies at `path`, for writing too where that is allowed; none where nothing lies there. A
-    /// link there is not followed, and a pipe or a device is not opened: they are refused in words, which say that
-    /// the file must be `role`.
+    /// link there is not followed, and a pipe or a device is not opened: they are refused in words, "File '...' is a
+    /// link, and " followed by `role`, a clause that says what the file must be ("the lock file ... must be a file of
+    /// its own").
     static std::optional<File> openPlain(const QString& path, const QString& role);
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -183,11 +185,6 @@ private:
 
     File folder_;
 };
-
-/// The beginning of the short names of the program's own under which a file that will be named `name` is written
-/// first, in the same folder. Each write adds a part of its own and holds a lock on its file while it lives, so that
-/// a write finds what a write cut off before it left, and leaves alone another's that is at work.
-QString stagingName(const QString& name);
 
 /// Files written whole under names of their own in one folder, and renamed into place together at `commit`: a link
 /// or another name of a file that lies at a target, or is laid there meanwhile, is replaced, never written through.

@@ -2,13 +2,11 @@
 #include "xbase/file.h"
 #include "xbase/file_calls.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,38 +14,6 @@
 namespace talvo {
 
 using namespace file_calls;
-
-QString stagingName(const QString& name)
-{
-    // Short, whatever the length of the name, and no name that the books or a commit of theirs give a file.
-    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return ".talvo-stage-" + QString::fromLatin1(digest);
-}
-
-namespace {
-
-/// Removes the plain file at `path` in `folder` unless a write at work holds a lock on it, and removes it while
-/// holding one. A link, or anything else that is not a plain file, is no write's at all.
-void removeIfAbandoned(int folder, const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path.section('/', -1));
-    struct stat status {};
-    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(status.st_mode)) return;
-    if (!S_ISREG(status.st_mode)) {
-        Disk::current().removeAt(folder, path);
-        return;
-    }
-    const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return;
-    struct stat opened {};
-    if (setLock(descriptor, 0, 0, Lock::Shared) == 0 && ::fstat(descriptor, &opened) == 0 &&
-        ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == status.st_dev &&
-        opened.st_ino == status.st_ino)
-        Disk::current().removeAt(folder, path);
-    ::close(descriptor);
-}
-
-}  // namespace
 
 StagedFiles::~StagedFiles()
 {
@@ -71,22 +37,11 @@ File StagedFiles::create(const QString& name)
             ::unlinkat(folder_.descriptor(), QFile::encodeName(earlier->name).constData(), 0);
         earlier = staged_.erase(earlier);
     }
-    {
-        // What writes of the name that were cut off left, and links laid to catch the bytes.
-        const int listed = ::openat(folder_.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
-        if (!entries) {
-            if (listed >= 0) ::close(listed);
-            failByErrno(shown);
-        }
-        QStringList found;
-        while (const dirent* entry = ::readdir(entries)) {
-            const QString other = QFile::decodeName(entry->d_name);
-            if (other.startsWith(stem)) found << other;
-        }
-        ::closedir(entries);
-        for (const QString& leftover : found) removeIfAbandoned(folder_.descriptor(), folder_.filePath(leftover));
-    }
+    // What writes of the name that were cut off left, and links laid to catch the bytes.
+    const auto remove = [this](const QString& leftover) {
+        Disk::current().removeAt(folder_.descriptor(), folder_.filePath(leftover));
+    };
+    if (!clearAbandonedStaging(folder_.descriptor(), name, remove)) failByErrno(shown);
     for (int attempt = 1;; ++attempt) {
         const QString staged =
             stem + '-' + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');

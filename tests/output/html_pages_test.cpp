@@ -7,6 +7,10 @@
 #include "support/printers.h"
 #include "support/recording_printers.h"
 
+#include <QPainter>
+
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -45,6 +49,27 @@ TEST(HtmlPages, EachPageFitsOneSheetWithItsWidthsAndSizes)
     EXPECT_NEAR(pdfWord(words, "ReceiveA").box.right(), letterPaper.width() / 2, 6);
     EXPECT_NEAR(pdfWord(words, "Sales").box.width(), 22.5, 1) << "Arial of 9 points";
     EXPECT_LE(pdfWord(words, "ReceiveB").box.bottom(), letterPaper.height() - pointsPerInch / 2);
+}
+
+// A logo that lies at its name but cannot be read is told in its place; a missing one leaves the place empty.
+TEST(HtmlPages, ALogoThatCannotBeReadIsToldInItsPlace)
+{
+    const QTemporaryDir folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
+    const auto inked = [&](const char* logo) {
+        const QString file = putFile(folder.filePath(QString(logo) + ".HTM"),
+                                     head + "<IMG SRC=\"" + folder.filePath(logo).toUtf8() + "\"></BODY></HTML>");
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        HtmlPages({file}).paint(0, painter);
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) dark += page.pixelColor(x, y).lightness() < 128;
+        return dark;
+    };
+    EXPECT_EQ(inked("none.png"), 0);
+    EXPECT_GT(inked("pipe.png"), 100);
 }
 
 TEST(HtmlPages, ReadsOnlyAsFarAsAskedAndAsksForThePrinterOnce)

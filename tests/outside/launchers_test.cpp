@@ -7,6 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace talvo {
 
 TEST(Launchers, OpenWhatTheSettingsNameAndExplainTheRest)
@@ -54,19 +57,128 @@ TEST(Launchers, APdfThatCannotBeOpenedNamesTheReaderSoughtAndItsSetting)
          "Associations) names could not be started, nor the desktop's program for PDF files "
          "(xdg-open)."},
     };
+    const QTemporaryDir home;
+    const ProgramChoices choices(home.filePath("programs.conf"));
     for (const auto& [byAssociation, reader, line] : settings) {
-        viewPdf(dialogs, byAssociation, reader, "/scans/a.pdf");
+        viewPdf(dialogs, byAssociation, reader, "/scans/a.pdf", home.filePath("books"), choices);
         EXPECT_EQ(dialogs.takeShown(),
                   QStringList{QString("There is no association for the specified file type.\n\n") + line});
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
 
-    // Either way, a reader that starts, or an association that holds, says nothing.
-    viewPdf(dialogs, false, "evince", "/scans/a.pdf");
-    viewPdf(dialogs, false, "acroread", "/scans/b.pdf");
-    viewPdf(dialogs, true, "evince", "/scans/b.pdf");
-    EXPECT_EQ(desktop.opened, (QStringList{"evince|/scans/a.pdf", "/scans/b.pdf", "/scans/b.pdf"}));
+    // Either way, a reader that starts, once agreed to, or an association that holds, says nothing.
+    const QString evince = putFile(home.filePath("bin/evince"), "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(evince).constData(), 0755), 0);
+    ProgramChoices(choices).agree("pdfexe", evince);
+    viewPdf(dialogs, false, evince, "/scans/a.pdf", home.filePath("books"), choices);
+    viewPdf(dialogs, false, "acroread", "/scans/b.pdf", home.filePath("books"), choices);
+    viewPdf(dialogs, true, evince, "/scans/b.pdf", home.filePath("books"), choices);
+    EXPECT_EQ(desktop.opened, (QStringList{evince + "|/scans/a.pdf", "/scans/b.pdf", "/scans/b.pdf"}));
     EXPECT_TRUE(dialogs.takeShown().isEmpty());
+}
+
+/// A workstation's user with the books' folder and programs beside it, all of the user's.
+struct BooksPrograms : testing::Test {
+    BooksPrograms()
+    {
+        EXPECT_TRUE(QDir().mkpath(books));
+        EXPECT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    }
+
+    QString program(const QString& name, unsigned mode = 0755)
+    {
+        const QString path = putFile(root.filePath(name), "#!/bin/sh\n");
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        return path;
+    }
+
+    void view(const QString& reader, const QString& file = "/scans/a.pdf")
+    {
+        viewPdf(dialogs, false, reader, file, books, choices);
+    }
+
+    QTemporaryDir root;
+    QString books = root.filePath("books");
+    ProgramChoices choices{root.filePath("home/.config/talvo/programs.conf")};
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+};
+
+// The reader that the books' settings name is asked about, naming the setting and the program, before it first
+// starts for this user; once agreed to it starts without a word, and another program named is asked about again.
+// No opens the file with the desktop's own. The answer is kept in the user's own settings, never in the books.
+TEST_F(BooksPrograms, AReaderNamedInTheBooksIsAskedAboutBeforeItFirstStarts)
+{
+    const QString reader = program("bin/reader");
+    dialogs.willAnswer({Answer::Yes});
+    view(reader);
+    QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    for (const QString& word : {QString("\"pdfexe\""), reader, QString("File, Setup Options, Filetype Associations"),
+                                QString("No opens the file with the desktop's own program")})
+        EXPECT_TRUE(shown[0].contains(word)) << shown[0].toStdString();
+    view(reader, "/scans/b.pdf");
+    EXPECT_TRUE(dialogs.takeShown().isEmpty());
+
+    const QString other = program("bin/other");
+    dialogs.willAnswer({Answer::No});
+    view(other, "/scans/c.pdf");
+    shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(other));
+    // Through a link that leads to the agreed one, it is the agreed program that starts.
+    ASSERT_TRUE(QFile::link(reader, root.filePath("bin/pdf")));
+    view(root.filePath("bin/pdf"), "/scans/d.pdf");
+    EXPECT_TRUE(dialogs.takeShown().isEmpty());
+    EXPECT_EQ(desktop.opened, (QStringList{reader + "|/scans/a.pdf", reader + "|/scans/b.pdf", "/scans/c.pdf",
+                                           reader + "|/scans/d.pdf"}));
+    EXPECT_EQ(QDir(books).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(QFile::exists(root.filePath("home/.config/talvo/programs.conf")));
+}
+
+// One that lies in the books, or that others than the user and root may change, is never started nor asked about:
+// the file opens with the desktop's own program, and a message says why.
+TEST_F(BooksPrograms, OneInTheBooksOrThatOthersMayChangeIsPassedOverInWords)
+{
+    const QString safe = program("bin/reader");
+    ASSERT_TRUE(QFile::link(safe, root.filePath("books/linked")));
+    const QString open = program("open/reader");
+    ASSERT_EQ(::chmod(QFile::encodeName(root.filePath("open")).constData(), 0777), 0);
+    const QString theirs = program("bin/theirs");
+    const bool canGive = ::chown(QFile::encodeName(theirs).constData(), 4242, 4242) == 0;
+    const struct {
+        QString reader;
+        QString why;
+    } cases[] = {
+        {program("books/reader.sh", 0777), "lies in the folder of the books"},
+        {program("books/reader", 0700), "lies in the folder of the books"},
+        {root.filePath("books/linked"), "lies in the folder of the books"},
+        {program("bin/everyones", 0757), "may be written by others"},
+        {program("bin/groups", 0775), "may be written by others"},
+        {open, root.filePath("open") + " may be written by others"},
+        {canGive ? theirs : safe, canGive ? "belongs to the user numbered 4242" : ""},
+    };
+    for (const auto& [reader, why] : cases) {
+        if (why.isEmpty()) {
+            GTEST_LOG_(INFO) << "This machine cannot give a file to another user; that case is skipped.";
+            continue;
+        }
+        SCOPED_TRACE(reader.toStdString());
+        ProgramChoices(choices).agree("pdfexe", QFileInfo(reader).canonicalFilePath());
+        view(reader);
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(why)) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains("is not started")) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains("opened with the desktop's own program")) << shown[0].toStdString();
+        EXPECT_EQ(desktop.opened.takeFirst(), "/scans/a.pdf");
+        EXPECT_TRUE(desktop.opened.isEmpty());
+    }
+
+    // The spreadsheet program of the same settings likewise.
+    viewSpreadsheet(dialogs, root.filePath("books/reader"), "/sheets/a.xlsx", books, choices);
+    EXPECT_TRUE(dialogs.takeShown().value(0).contains("\"xlsexe\""));
+    EXPECT_EQ(desktop.opened, QStringList{"/sheets/a.xlsx"});
 }
 
 // A program that will not start is named, with the setting that chooses it.

@@ -1,11 +1,17 @@
 #include "outside/zippy.h"
 
 #include "base/error.h"
+#include "base/staging.h"
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/programs.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -87,6 +93,61 @@ TEST_F(ZippyTest, RefusesAnArchiveTooLargeToUnpackOrWithTwoFilesOfOneNameAndWrit
         EXPECT_EQ(fileContent(kept), "today's");
         EXPECT_EQ(QDir(root.filePath("out")).entryList(QDir::Files).size(), 1);
     }
+}
+
+/// Tells the parent once the archive is well on its way, and waits there to be killed.
+class StopsHalfWay : public SilentProgress {
+public:
+    explicit StopsHalfWay(int told) : told_(told) {}
+    void progBar(qint64 count, qint64, const QString&, const QString&) override
+    {
+        if (count < 30) return;
+        static_cast<void>(::write(told_, "z", 1));
+        ::pause();
+    }
+
+private:
+    int told_;
+};
+
+// A backup killed while it writes leaves only the earlier archive and a staged file under the program's own name for
+// it; the next backup clears that and nothing else, whatever else lies beside the archive.
+TEST_F(ZippyTest, AnArchiveKilledHalfWayLeavesWhatTheNextOneClears)
+{
+    QByteArray noise(8 << 20, Qt::Uninitialized);
+    QRandomGenerator(55).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QString table = putFile(root.filePath("books/TRAN.DBF"), noise);
+    putFile(archive, "the earlier backup");
+    const QString users = putFile(archive + ".a1B2c3", "a file of the user's");
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        StopsHalfWay stopping(told[1]);
+        Zippy(stopping).zip({table}, archive);
+        static_cast<void>(::write(told[1], "d", 1));
+        _exit(0);
+    }
+    char word = 0;
+    ASSERT_EQ(::read(told[0], &word, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(told[0]);
+    ::close(told[1]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto beside = [&] { return QDir(root.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const QStringList left = beside();
+    ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.filter(stagingName("backup.zip")).size() == 1) << left.join(' ').toStdString();
+    EXPECT_EQ(fileContent(archive), "the earlier backup");
+
+    zippy.zip({table}, archive);
+    EXPECT_EQ(beside(), (QStringList{"backup.zip", "backup.zip.a1B2c3"}));
+    EXPECT_EQ(fileContent(users), "a file of the user's");
+    EXPECT_EQ(outputOf("unzip", {"-Z1", archive}), "TRAN.DBF\n");
+    EXPECT_EQ(zippy.unzip(archive, root.filePath("out"), Zippy::Holds::Backup).size(), 1);
+    EXPECT_EQ(fileContent(root.filePath("out/TRAN.DBF")), noise);
 }
 
 }  // namespace

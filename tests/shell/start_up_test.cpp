@@ -211,6 +211,18 @@ TEST_F(StartUp, RebuildsMissingIndexesAndWarnsOfCountersThatLagAndOfBlanks)
     EXPECT_TRUE(Directory(setup.dataDirectory).open("TRAN").find(tran::tag::tran, {7}));
 }
 
+// Without its file every setting of the installation is empty, as a new one's are; a file there that cannot be read
+// is told at the start, and the program goes on.
+TEST_F(StartUp, ATalvoConfThatCannotBeReadIsToldAndTheProgramGoesOn)
+{
+    const QString conf = programPath() + "/talvo.conf";
+    QFile::remove(conf);
+    ASSERT_TRUE(QDir().mkdir(conf));
+    expectMessage(conf + " is a folder, not a file, and is not read.  Every setting of talvo.conf reads as empty "
+                         "until it is mended.");
+    EXPECT_EQ(focused(), "Quick Menu");
+}
+
 TEST_F(StartUp, TheEarlierEditionsWorkstationsAndPasswordsAreOfferedOnce)
 {
     const QString folder = programPath() + "/Earlier";

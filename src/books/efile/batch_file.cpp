@@ -7,9 +7,6 @@
 namespace talvo {
 namespace {
 
-/// As large as a reply of the service may be.
-constexpr qint64 mostBatchBytes = qint64(64) << 20;
-
 QString lockName(const QString& path)
 {
     return path + ".lck";
@@ -27,10 +24,23 @@ void setOrInsertAfter(pugi::xml_node parent, const char* name, const char* after
 
 }  // namespace
 
+QString loadXml(pugi::xml_document& document, const QString& path)
+{
+    QByteArray bytes;
+    try {
+        bytes = readPlainFile(path, mostBatchBytes);
+    } catch (const FileRefused& refused) {
+        return refused.message();
+    }
+    if (!xml::parse(document, bytes))
+        return QString("%1 is no e-file batch: what it holds is not XML that can be read.")
+            .arg(visibly(QDir::toNativeSeparators(path)));
+    return {};
+}
+
 bool loadXmlFile(pugi::xml_document& document, const QString& path)
 {
-    const std::optional<QByteArray> bytes = readSmallFile(path, mostBatchBytes);
-    return bytes && xml::parse(document, *bytes);
+    return loadXml(document, path).isEmpty();
 }
 
 void replaceFile(const QString& path, const QByteArray& bytes)

@@ -13,7 +13,14 @@ namespace talvo {
 /// What the saved files hold in place of the credentials, which never reach the disk.
 inline const QString credentialPlaceholder = "xxxxxxxx";
 
-/// Loads an XML file; false when it is missing, no plain file, too large to be a batch, or not XML.
+/// As large as a saved batch or a log of the service may be: past what the program makes of the largest books, and
+/// a batch that would be larger is refused before it is saved (`saveEnvelope`).
+inline constexpr qint64 mostBatchBytes = qint64(1) << 30;
+
+/// Loads an XML file; the words that say what lies at the name where it cannot be loaded (nothing, no plain file, a
+/// file larger than `mostBatchBytes`, or no XML), and nothing once it is.
+QString loadXml(pugi::xml_document& document, const QString& path);
+/// The same, only whether it loaded.
 bool loadXmlFile(pugi::xml_document& document, const QString& path);
 /// Writes `bytes` beside the file and then puts them in its place, so that a failure leaves the file as it was.
 /// Throws `Error`.

@@ -2,6 +2,8 @@
 
 #include "books/efile/batch_file.h"
 
+#include <QDir>
+
 namespace talvo {
 namespace {
 
@@ -51,10 +53,14 @@ QString envelopeValue(const pugi::xml_document& envelope, const char* tag)
 
 }  // namespace
 
-std::optional<BatchSummary> summariseBatch(const QString& path, bool w2)
+std::optional<BatchSummary> summariseBatch(const QString& path, bool w2, QString* refusal)
 {
     pugi::xml_document envelope, batch;
-    if (!loadXmlFile(envelope, path) || !loadBatchData(batch, envelope)) return std::nullopt;
+    QString why = loadXml(envelope, path);
+    if (why.isEmpty() && !loadBatchData(batch, envelope))
+        why = QDir::toNativeSeparators(path) + " is no e-file batch: it holds no batch data that can be read.";
+    if (refusal) *refusal = why;
+    if (!why.isEmpty()) return std::nullopt;
 
     const std::vector<ReplyColumn>& payeeColumns = w2 ? columnsW2 : columns1099;
     std::vector<ReplyColumn> all{{"", "payernum", 2}};

@@ -16,7 +16,7 @@ struct BatchSummary {
     ReplyTable payees;
 };
 
-/// None when the file does not load.
-std::optional<BatchSummary> summariseBatch(const QString& path, bool w2);
+/// None when the file does not load, and then `refusal` gets the words of what lies at its name.
+std::optional<BatchSummary> summariseBatch(const QString& path, bool w2, QString* refusal = nullptr);
 
 }  // namespace talvo

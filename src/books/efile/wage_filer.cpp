@@ -292,8 +292,8 @@ bool WageFiler::transmitFile(const QString& path, const QString& userId, const Q
                              const QString& quantity)
 {
     pugi::xml_document envelope;
-    if (!loadXmlFile(envelope, path)) {
-        session_.dialogs().warn("Error loading file.");
+    if (const QString refusal = loadXml(envelope, path); !refusal.isEmpty()) {
+        session_.dialogs().warn("Error loading file.  " + refusal + "  Nothing was sent.");
         return false;
     }
     if (!soapInit()) return false;

@@ -532,19 +532,19 @@ int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fi
         text += values.join(',').toLatin1() + "\r\n";
     }
     // Both files are judged before either is written, so that a name of the books leaves nothing behind.
-    const auto judged = [&](const QString& path) {
+    const auto judged = [&](const QString& path, Writing writing) {
         try {
-            return OutsideFile(session().workplace(), path);
+            return OutsideFile(session().workplace(), path, writing);
         } catch (const Error& refused) {
             throw Error(refused.message() + " Nothing was written.");
         }
     };
-    const OutsideFile textFile = judged(stem + ".txt");
+    const OutsideFile textFile = judged(stem + ".txt", Writing::File);
     // The table of an earlier export lies in the data directory, where the gate keeps every table; that one alone is
     // taken away for the new one.
     const QString earlier = pathIn(QFileInfo(stem).path(), QFileInfo(stem).fileName() + ".dbf");
     if (isEarlierExport(earlier, textFile.existing().value_or(QString()), mails)) removeFile(earlier);
-    const OutsideFile tableFile = judged(stem + ".dbf");
+    const OutsideFile tableFile = judged(stem + ".dbf", Writing::Table);
     const QByteArray table = tableBytes(mails.schema(), chosen);
     textFile.write({text.constData(), size_t(text.size())});
     tableFile.write({table.constData(), size_t(table.size())});

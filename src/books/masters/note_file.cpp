@@ -34,9 +34,14 @@ NoteFile::NoteFile(const QString& dataDirectory, const QString& name) : path_(pa
 QString NoteFile::read() const
 {
     // Anyone may lay a file at a note's name; a pipe or a device there must not hold the program up.
-    const std::optional<QByteArray> bytes = readSmallFile(path_, mostNoteBytes);
-    if (!bytes) throw Error(QString("%1 cannot be read: it is not a plain file of notes.").arg(path_));
-    return fromCodePage(bytes->toStdString()).replace("\r\n", "\n");
+    QByteArray bytes;
+    try {
+        bytes = readPlainFile(path_, mostNoteBytes);
+    } catch (const FileRefused& refused) {
+        // The words say what lies there: a pipe, a folder, or a file past the bound.
+        throw Error(refused.message() + "  The notes are not shown, and the file is left as it is.");
+    }
+    return fromCodePage(bytes.toStdString()).replace("\r\n", "\n");
 }
 
 void NoteFile::write(const QString& text) const

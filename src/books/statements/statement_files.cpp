@@ -42,7 +42,8 @@ void StatementFiles::append(const QString& name, const QStringList& paths) const
     // Written whole and put in the place of the name: what a link laid there leads to is neither added to nor kept.
     QByteArray joined;
     if (QFileInfo at(path(name)); at.isFile() && !at.isSymLink()) {
-        if (const std::optional<File> earlier = File::openPlain(at.filePath(), "the pages of the pending run")) {
+        if (const std::optional<File> earlier = File::openPlain(
+                at.filePath(), "the pages of the pending run must be a plain file of their own, so none were added")) {
             joined.resize(static_cast<qsizetype>(earlier->version().size));
             earlier->read(0, {joined.data(), static_cast<size_t>(joined.size())});
         }

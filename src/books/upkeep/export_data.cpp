@@ -119,16 +119,22 @@ Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorte
     return rows;
 }
 
+Writing writingOf(ExportKind kind)
+{
+    return exportType(kind).extension == "DBF" ? Writing::Table : Writing::File;
+}
+
 std::optional<QString> refusalOfTarget(DataSession& session, const QString& source, const QString& target,
                                        ExportKind kind)
 {
-    if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target)) return refusal;
+    if (std::optional<QString> refusal = refusalOfOutsideTarget(session.workplace(), target, writingOf(kind)))
+        return refusal;
     // The memos are written beside the file that the target reaches, and named as it is.
     const QFileInfo landing(landingOf(target).value_or(target));
     if (exportType(kind).extension == "DBF")
         for (const QString& memos : memoFilesBeside(landing.fileName()))
             if (std::optional<QString> refusal =
-                    refusalOfOutsideTarget(session.workplace(), landing.dir().filePath(memos)))
+                    refusalOfOutsideTarget(session.workplace(), landing.dir().filePath(memos), Writing::Table))
                 return QString("%1 is written with its memos beside it, and %2")
                     .arg(visibly(QDir::toNativeSeparators(target)), *refusal);
     if (isSameFile(source, target))
@@ -143,7 +149,7 @@ std::optional<QString> exportToFile(DataSession& session, const ExportRequest& r
     if (std::optional<QString> refusal = refusalOfTarget(session, request.source, target, kind)) return refusal;
     std::optional<OutsideFile> file;
     try {
-        file.emplace(session.workplace(), target);
+        file.emplace(session.workplace(), target, writingOf(kind));
     } catch (const Error& refusal) {
         return refusal.message();
     }

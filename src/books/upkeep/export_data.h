@@ -2,6 +2,7 @@
 // to a file of another program's kind.
 #pragma once
 
+#include "books/upkeep/gate/file_targets.h"
 #include "data/cursor.h"
 #include "output/export/export_kinds.h"
 
@@ -36,6 +37,10 @@ Condition exportCondition(const Schema& schema, const std::vector<ExportTest>& t
 
 /// The rows of the request, with only its fields; unsorted when `sorted` is false.
 Cursor exportRows(DataSession& session, const ExportRequest& request, bool sorted = true);
+
+/// The tables and their memos are the program's own tables; every other kind is no table, and takes no table's name
+/// among the books.
+Writing writingOf(ExportKind kind);
 
 /// Why `target` may not be written as `kind`, or nothing: the files of the books, as `refusalOfOutsideTarget` judges
 /// them, and the source itself under any name. A table is written with the memo files beside it, which are judged

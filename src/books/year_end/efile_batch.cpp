@@ -1,7 +1,10 @@
 #include "books/year_end/efile_batch.h"
 
+#include "base/error.h"
 #include "base/file_rights.h"
+#include "base/paths.h"
 #include "base/text.h"
+#include "books/efile/batch_file.h"
 #include "books/efile/state_returns.h"
 #include "books/year_end/payee_checks.h"
 #include "output/whole_file.h"
@@ -258,6 +261,12 @@ QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope)
 
 QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)
 {
+    // One that its reader would refuse is not written at all.
+    if (envelope.size() > mostBatchBytes)
+        throw Error(
+            QString("The e-file batch would be %1, larger than the %2 that a saved batch may be, so it was not "
+                    "saved and nothing was filed.  Choose a smaller range of payees for each batch.")
+                .arg(QString("%L1 MB").arg((envelope.size() + (1 << 20) - 1) >> 20), sizeInWords(mostBatchBytes)));
     const QDir books(dataDirectory);
     makeFolders(books.filePath("wf"));
     const QDir folder(books.filePath("wf"));

@@ -124,7 +124,15 @@ void Typesetter::paint(const Marks& marks, QPainter& painter)
 {
     for (const Marks::Fill& fill : marks.fills) painter.fillRect(fill.area, QColor(fill.color));
     for (const Marks::Picture& picture : marks.pictures) {
-        const QImage image = readPicture(picture.path);
+        QString refusal;
+        const QImage image = readPicture(picture.path, &refusal);
+        if (!refusal.isEmpty()) {
+            // The page tells in its place why the picture is not there, which a preview shows before anything prints.
+            painter.save();
+            painter.setFont(pageFont("Arial", 7));
+            painter.drawText(picture.frame, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, refusal);
+            painter.restore();
+        }
         if (image.isNull()) continue;
         const QSizeF size = QSizeF(image.size()).scaled(picture.frame.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(picture.frame.topLeft(), size), image);

@@ -140,7 +140,9 @@ void VersionManager::set_AutoCheck(bool check) const
         try {
             QByteArray mark;
             if (at.isFile() && !at.isSymLink() && at.size() <= mostKept) {
-                if (const std::optional<File> own = File::openPlain(marker.fileName(), "a mark of its own")) {
+                if (const std::optional<File> own = File::openPlain(
+                        marker.fileName(),
+                        "the mark of the automatic check for updates must be a plain file of its own")) {
                     mark.resize(static_cast<qsizetype>(std::min(own->version().size, mostKept)));
                     own->read(0, {mark.data(), static_cast<size_t>(mark.size())});
                 }

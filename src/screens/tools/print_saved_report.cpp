@@ -43,10 +43,13 @@ QString takeTextLayout(QStringList& lines)
 Report loadTextReport(const Workplace& workplace, const QString& path)
 {
     // A file the user names: a pipe or a device there must not hold the program up.
-    const std::optional<QByteArray> bytes = readSmallFile(path, mostReportBytes);
-    if (!bytes)
-        throw Error(QString("The file '%1' could not be read: it is not a plain file of a saved report.").arg(path));
-    QStringList lines = fromCodePage(bytes->toStdString()).remove('\r').split('\n');
+    QByteArray bytes;
+    try {
+        bytes = readPlainFile(path, mostReportBytes);
+    } catch (const FileRefused& refused) {
+        throw Error(refused.message() + "  The saved report is neither shown nor printed.");
+    }
+    QStringList lines = fromCodePage(bytes.toStdString()).remove('\r').split('\n');
     const QString layout = takeTextLayout(lines);
     Cursor rows(Schema{printed_line::line, printed_line::pageno});
     int page = 1;

@@ -263,7 +263,7 @@ private:
         // Found in any letter case, as a user of a folder on a server sees it: that file is the one replaced.
         std::optional<QString> existing;
         try {
-            existing = OutsideFile(session().workplace(), target).existing();
+            existing = OutsideFile(session().workplace(), target, writingOf(kind())).existing();
         } catch (const Error& refusal) {
             dialogs().stop(refusal.message());
             return false;

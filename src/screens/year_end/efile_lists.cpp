@@ -203,11 +203,12 @@ private:
     bool onInit() override
     {
         WageFiler client(session(), eFileSettings(), oApp().wageFilerLogging);
-        if (const std::optional<BatchSummary> summary = summariseBatch(path_, formType_ == "W2");
+        QString refusal;
+        if (const std::optional<BatchSummary> summary = summariseBatch(path_, formType_ == "W2", &refusal);
             summary && !summary->payees.empty())
             payer_->setText("Payer's Name - " + summary->payees.value(0, "payername").trimmed());
         else
-            dialogs().stop("Error loading " + path_ + ".");
+            dialogs().stop("Error loading " + path_ + "." + (refusal.isEmpty() ? QString() : "  " + refusal));
         const QString oid = client.getStoredOID(path_);
         order_->set_value(oid);
         const std::optional<std::pair<QString, QString>> login = askCredentials(dialogs());

@@ -160,9 +160,10 @@ private:
 
     bool read()
     {
-        const std::optional<BatchSummary> summary = summariseBatch(batch_.xmlFile, batch_.w2);
+        QString refusal;
+        const std::optional<BatchSummary> summary = summariseBatch(batch_.xmlFile, batch_.w2, &refusal);
         if (!summary) {
-            dialogs().stop("Error loading " + batch_.xmlFile + ".");
+            dialogs().stop("Error loading " + batch_.xmlFile + ".  " + refusal + "  The batch is not opened.");
             return false;
         }
         batch_.summary = *summary;

@@ -19,12 +19,12 @@ Record settings()
 void pdf_View(const QString& file)
 {
     const Record row = settings();
-    viewPdf(oApp().dialogs(), row[install::pdfass], row[install::pdfexe], file);
+    viewPdf(oApp().dialogs(), row[install::pdfass], row[install::pdfexe], file, oApp().cDataDirectory());
 }
 
 void xls_View(const QString& file)
 {
-    viewWith(oApp().dialogs(), settings()[install::xlsexe].trimmed(), file);
+    viewSpreadsheet(oApp().dialogs(), settings()[install::xlsexe], file, oApp().cDataDirectory());
 }
 
 }  // namespace talvo

@@ -584,6 +584,21 @@ TEST_F(EFileTest, AConfirmationSavesTheStatesMagneticMedia)
     EXPECT_EQ(steps.magInfo->transform, "Upload it to the Tax Commission's site");
 }
 
+// The program makes batches larger than a reply of the service may be, at some 51,000 payees of the widest fields;
+// its reader takes them.
+TEST_F(EFileTest, ABatchLargerThanAReplyOfTheServiceIsStillRead)
+{
+    std::vector<TestPayee> payees = manyPayees(1700);
+    for (TestPayee& payee : payees) payee.city = QString(40000, 'A');
+    const QString path = saved({.payees = payees});
+    ASSERT_GT(QFileInfo(path).size(), qint64(64) << 20);
+    QString refusal;
+    const std::optional<BatchSummary> summary = summariseBatch(path, false, &refusal);
+    ASSERT_TRUE(summary) << refusal.toStdString();
+    EXPECT_EQ(summary->payees.size(), 1700);
+    EXPECT_TRUE(refusal.isEmpty());
+}
+
 TEST_F(EFileTest, AFullDiskOrASecondReviewChangesNothing)
 {
     const QString path = saved({.payees = manyPayees(3)});

@@ -2,7 +2,9 @@
 // user's where a plain file is meant: each answers in words at once, and none waits on a pipe or reads a device
 // without end.
 #include "books/efile/batch_file.h"
+#include "books/efile/batch_summary.h"
 #include "books/mailing/mail.h"
+#include "books/masters/note_file.h"
 #include "books/mods/m_scanned.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/statements/opstmt_convert.h"
@@ -10,6 +12,7 @@
 #include "output/html_pages.h"
 #include "output/picture_file.h"
 #include "output/report/layout_file.h"
+#include "outside/installation.h"
 #include "outside/mail.h"
 #include "outside/zippy.h"
 #include "support/hostile_files.h"
@@ -39,19 +42,31 @@ struct Reader {
     /// Its own words for a file that is not there to be read; the plain file's refusal where empty.
     std::function<QString(Hostile)> expected = refusalOf;
     bool inProgramDirectory = false;
+    const char* instead = "";  ///< What it says it did instead, where it goes on.
 };
 
 const std::vector<Reader>& readers()
 {
     static const std::vector<Reader> all{
-        {"a saved e-file batch, backed up before it is changed", "BATCH1.1099", qint64(64) << 20,
+        {"a saved e-file batch, backed up before it is changed", "BATCH1.1099", mostBatchBytes,
          [](BooksTest&, const QString& path) { return saidBy([&] { makeBackup(path); }); }},
-        {"a saved e-file batch, loaded", "BATCH2.1099", qint64(64) << 20,
+        {"a saved e-file batch, loaded", "BATCH2.1099", mostBatchBytes,
          [](BooksTest&, const QString& path) {
              pugi::xml_document document;
-             return loadXmlFile(document, path) ? QString("loaded") : QString("not loaded");
-         },
-         [](Hostile) { return QString("not loaded"); }},
+             const QString refusal = loadXml(document, path);
+             return refusal.isEmpty() ? QString("loaded") : refusal;
+         }},
+        {"a saved e-file batch, summed up for its review", "BATCH3.W2", mostBatchBytes,
+         [](BooksTest&, const QString& path) {
+             QString refusal;
+             return summariseBatch(path, true, &refusal) ? QString("summed up") : refusal;
+         }},
+        {"a vendor's notes", "NOTES/V0001", qint64(16) << 20,
+         [](BooksTest& books, const QString&) { return saidBy([&] { NoteFile(books.dataPath(), "V0001").read(); }); },
+         refusalOf, false, "The notes are not shown, and the file is left as it is."},
+        {"the installation's settings", "talvo.conf", qint64(1) << 20,
+         [](BooksTest& books, const QString&) { return Installation(books.programPath()).refusal(); }, refusalOf, true,
+         "Every setting of talvo.conf reads as empty until it is mended."},
         {"a page of the statement run, joined to the run's pages", "PAGE1.HTM", qint64(1) << 30,
          [](BooksTest& books, const QString& path) {
              return saidBy([&] { StatementFiles(books.dataPath()).append("PAGES.HTM", {path}); });
@@ -66,10 +81,13 @@ const std::vector<Reader>& readers()
          [](BooksTest&, const QString& path) { return saidBy([&] { readLines(path, 80); }); }},
         {"a report layout", "HOSTILE.FRX", qint64(16) << 20,
          [](BooksTest&, const QString& path) { return saidBy([&] { readLayoutFile(path); }); }},
-        // A picture that cannot be read leaves its place empty, as a missing one does.
-        {"a logo on a page", "LOGO.PNG", qint64(32) << 20,
-         [](BooksTest&, const QString& path) { return readPicture(path).isNull() ? "no picture" : "a picture"; },
-         [](Hostile) { return QString("no picture"); }},
+        // A picture that cannot be read leaves its place empty, as a missing one does, and says so there.
+        {"a logo on a page", "LOGO.PNG", mostPictureBytes,
+         [](BooksTest&, const QString& path) {
+             QString refusal;
+             return readPicture(path, &refusal).isNull() ? refusal : QString("a picture");
+         },
+         refusalOf, false, "Its place is left empty."},
         {"an attachment the user names", "STATEMENT.PDF", qint64(64) << 20,
          [](BooksTest&, const QString& path) {
              return saidBy([&] {
@@ -105,7 +123,11 @@ const std::vector<Reader>& readers()
 
 class FilesRead : public BooksTest {
 protected:
-    FilesRead() { addMailingList(*this); }
+    FilesRead()
+    {
+        addMailingList(*this);
+        QDir(dataPath()).mkpath("NOTES");
+    }
 };
 
 TEST_F(FilesRead, EachReaderAnswersAPipeADeviceAFolderOrAnOversizeFileInWordsAtOnce)
@@ -118,6 +140,8 @@ TEST_F(FilesRead, EachReaderAnswersAPipeADeviceAFolderOrAnOversizeFileInWordsAtO
             layHostile(path, kind, reader.most);
             const QString said = answerOf([&] { return reader.read(*this, path); });
             EXPECT_THAT(said.toStdString(), testing::HasSubstr(reader.expected(kind).toStdString()));
+            EXPECT_THAT(said.toStdString(), testing::HasSubstr(reader.instead));
+            EXPECT_THAT(said.toStdString(), testing::Not(testing::HasSubstr(".."))) << "a sentence ends once";
             for (const QString& left : {path, dataPath() + "/OP2021-07-15.OPS", dataPath() + "/OP2021-07-15.OPC"})
                 removeHostile(left);
         }

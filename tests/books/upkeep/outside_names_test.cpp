@@ -113,6 +113,35 @@ TEST_F(OutsideNamesTest, EveryFileOfTheBooksIsRefusedWhereverTheNameLeads)
     }
 }
 
+// A PDF, a text or a sheet at a table's, a memo's or an index's name would break every backup of the folder, so it
+// is refused there also where no file lies yet, typed or through a dangling link; a table of the program's own
+// making may take such a new name, and neither may take one that lies there.
+TEST_F(OutsideNamesTest, NoTableTakesTheNameOfOneInTheBooksOrTheProgramFolderNewOrNot)
+{
+    const auto program = [&](const char* name) { return QDir(programPath()).filePath(name); };
+    link(inBooks("NEWTAB.DBF"), mine("print.pdf"));
+    link(program("Report.Mdx"), mine("sheet.xlsx"));
+    const QStringList names{inBooks("NEWTAB.DBF"), inBooks("newtab.fpt"),      inBooks("X.Cdx"),
+                            inBooks("x.dbt"),      inBooks("Y.IDX"),           inBooks("y.ndx"),
+                            program("NEW.dbf"),    program("Report.Mdx"),      mine("print.pdf"),
+                            mine("sheet.xlsx"),    backup_.filePath("NEW.DBF")};
+    for (const QString& path : names) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<QString> refusal = judged(path);
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("has the name of a table, memo or index"));
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("nothing was written"));
+        EXPECT_THROW(OutsideFile(workplace, path).write("%PDF-1.4"), Error);
+        EXPECT_EQ(refusalOfOutsideTarget(workplace, path, Writing::Table), std::nullopt);
+        EXPECT_EQ(OutsideFile::refusal(workplace, path, Writing::Table), std::nullopt);
+    }
+    EXPECT_FALSE(QFileInfo::exists(inBooks("NEWTAB.DBF")));
+    // Where one lies already, neither kind is written; outside the books a table's name is the user's to give.
+    for (const QString& path : {inBooks("TRAN.DBF"), backup_.filePath("TRAN.DBF")})
+        EXPECT_TRUE(refusalOfOutsideTarget(workplace, path, Writing::Table)) << path.toStdString();
+    EXPECT_EQ(judged(mine("NEWTAB.DBF")), std::nullopt);
+}
+
 TEST_F(OutsideNamesTest, BooksOpenedThroughALinkAreJudgedWhereTheyReallyLie)
 {
     Workplace throughLink = workplace;

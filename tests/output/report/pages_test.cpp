@@ -2,9 +2,12 @@
 
 #include "output/pages.h"
 #include "output/report/layout_file.h"
+#include "support/files.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -129,6 +132,32 @@ TEST_F(ReportTest, LabelsLieOnTheirSheetAndPicturesInTheirFrames)
     reportPages(labels)->paint(0, painter);
     EXPECT_EQ(page.pixelColor(120, 50), Qt::red);
     EXPECT_EQ(page.pixelColor(120, 90), Qt::white);
+}
+
+// A picture that lies at its name but cannot be read is told in its place, in words of what lies there; a missing
+// one leaves its place empty, as a layout without a logo does.
+TEST_F(ReportTest, APictureThatCannotBeReadIsToldInItsPlace)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
+    putFile(folder.filePath("text.png"), "no picture at all");
+    post("Acme", "", 0);
+    const struct {
+        const char* name;
+        const char* told;
+    } cases[] = {{"pipe.png", "is a pipe or a device, not a file, and is not read. Its place is left empty."},
+                 {"text.png", "holds no picture that can be read. Its place is left empty."},
+                 {"none.png", ""}};
+    for (const auto& [name, told] : cases) {
+        SCOPED_TRACE(name);
+        variables.set("logo", folder.filePath(name));
+        const Report shown = report(R"({"title": "Logo", "detail": [{"items": [{"value": "vendor"},
+            {"picture": "{logo}", "x": 1, "width": 6, "height": 1}]}]})");
+        const QString text = pdfText(pdfOf(shown)).simplified();
+        if (*told)
+            EXPECT_THAT(text.toStdString(), testing::HasSubstr(told));
+        else
+            EXPECT_FALSE(text.contains("left empty")) << text.toStdString();
+    }
 }
 
 TEST_F(ReportTest, ATotalLeftBlankHasNoRuleAboveIt)

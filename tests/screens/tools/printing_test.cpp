@@ -8,6 +8,7 @@
 #include "output/report/saved_report.h"
 #include "screen_support/screen_test.h"
 #include "support/files.h"
+#include "support/hostile_files.h"
 #include "support/pdf.h"
 #include "ui/app/task_manager.h"
 #include "ui/forms/getchecknumber.h"
@@ -122,6 +123,20 @@ TEST_F(SavedReports, EachKindIsPutOutInItsOwnWayAndCanBeDeleted)
     }
     press("Delete");
     expectMessage("A report has not been selected");
+}
+
+// A report too large to be one of the program's, or no file at all, is refused in words of what lies there, and
+// nothing is shown or printed.
+TEST_F(SavedReports, OneThatCannotBeReadSaysWhatLiesThereAndIsNeitherShownNorPrinted)
+{
+    layHostile(dataPath() + "/BIG.REP", Hostile::Oversize, qint64(256) << 20);
+    menu("Tools > Print Saved Reports");
+    press("View");
+    EXPECT_THAT(message().toStdString(),
+                testing::HasSubstr("BIG.REP is larger than 256 MB, and is not read.  The saved report is neither "
+                                   "shown nor printed."));
+    expectError("The saved report is neither shown nor printed.");
+    EXPECT_FALSE(isOpen("Print Preview"));
 }
 
 // Enter is the key that a bookkeeper ends a dialog with: it prints, it takes the number, it shows the pages.

@@ -33,13 +33,22 @@ struct Target {
     QString backup;         ///< That folder's path.
     QString shown;          ///< The file where it lands, as a refusal names it.
     QString given;          ///< The file as the user named it.
+    Writing writing = Writing::File;
 };
 
 /// Why the file may not be written: it is a file that a folder of the books or of the program keeps, or of a
 /// complete backup, which a restore copies into the books as it stands, or it is one of those under another name.
 std::optional<QString> refusalOfKept(const Workplace& folders, const Target& target)
 {
-    const QString ofTheBooks = QString("%1 is a file of the books and cannot be written over.").arg(target.shown);
+    // What is no table takes no table's name there, also where none lies yet.
+    const bool present = target.present || target.writing != Writing::Table;
+    const QString ofTheBooks =
+        target.present || target.writing == Writing::Table || !isTableFile(target.name)
+            ? QString("%1 is a file of the books and cannot be written over.").arg(target.shown)
+            : QString("%1 has the name of a table, memo or index in a folder that the books or the program keep, "
+                      "and what would be written there is none of these, so nothing was written: choose a name with "
+                      "another extension.")
+                  .arg(target.shown);
     const auto anotherName = [&](const KeptFolder& kept) -> std::optional<QString> {
         const std::optional<QString> file = target.identity ? kept.keptAs(*target.identity) : std::nullopt;
         if (!file) return std::nullopt;
@@ -54,7 +63,7 @@ std::optional<QString> refusalOfKept(const Workplace& folders, const Target& tar
             return QString(kept.program ? "%1 lies in %2, whose files the program keeps, and cannot be written."
                                         : "%1 lies in %2, whose files the books keep, and cannot be written.")
                 .arg(target.shown, QDir::toNativeSeparators(kept.path));
-        if (!kept.whole() && target.folder == kept.place && kept.keeps(target.name, target.present))
+        if (!kept.whole() && target.folder == kept.place && kept.keeps(target.name, present))
             return kept.keepsForTheProgram(target.name)
                        ? QString("%1 is one of the program's own files and cannot be written over.").arg(target.shown)
                        : ofTheBooks;
@@ -62,7 +71,7 @@ std::optional<QString> refusalOfKept(const Workplace& folders, const Target& tar
     }
     if (target.inBackup) {
         const KeptFolder backup{target.backup};
-        if (backup.keeps(target.name, target.present)) return ofTheBooks;
+        if (backup.keeps(target.name, present)) return ofTheBooks;
         if (std::optional<QString> refusal = anotherName(backup)) return refusal;
     }
     return std::nullopt;
@@ -168,7 +177,7 @@ std::optional<QString> refusalOfBooksPlace(const QString& target, const QString&
     return std::nullopt;
 }
 
-std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path)
+std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path, Writing writing)
 {
     if (nameHoldsControlCharacter(path))
         return QString("The file name %1 holds a control character and cannot be used.").arg(visibly(path));
@@ -191,10 +200,12 @@ std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QS
                           .inBackup = existsIn(file.path(), "BAKDATA.TXT"),
                           .backup = file.path(),
                           .shown = shownPath(*landing),
-                          .given = shownPath(path)});
+                          .given = shownPath(path),
+                          .writing = writing});
 }
 
-std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name)
+std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name,
+                                       Writing writing)
 {
     const QString shown = visibly(QDir::toNativeSeparators(folder.filePath(name)));
     if (nameHoldsControlCharacter(name))
@@ -216,7 +227,8 @@ std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolde
                                    .inBackup = folder.kindOf(folder.spelled("BAKDATA.TXT")) == EntryKind::Plain,
                                    .backup = folder.path(),
                                    .shown = shown,
-                                   .given = shown});
+                                   .given = shown,
+                                   .writing = writing});
 }
 
 }  // namespace talvo

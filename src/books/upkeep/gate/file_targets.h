@@ -36,20 +36,28 @@ QString visibly(const QString& path);
 /// not a plain file.
 std::optional<QString> refusalOfBooksPlace(const QString& target, const QString& what);
 
+/// What a writer lays at a name: a table of the program's own making (or a memo beside it), which may take a table's
+/// name that is new in the books' folders, or any other file, which never may: a PDF or a text at such a name would
+/// break every backup and restore that reads the folder's tables.
+enum class Writing { File, Table };
+
 /// Why a file whose name came from outside may not be written at `path`, or nothing when it may. The path is
 /// resolved as the system resolves it, through every link and "..", to the file that a write would reach (for one
 /// yet to be made, in its nearest existing folder); that file is refused when it is a file of the books
 /// (`isBooksFile`) or an existing table, memo or index in the data or the program directory or in a complete backup,
+/// or, unless a table is `writing`, any name that a table, memo or index has there (`isTableFile`), new or not,
 /// when it is a file that the installation lays out in the program directory (the program, its help texts, its
 /// layouts and its guide), when it lies under the scanned documents, notes or archives, or when it is one of those
 /// files under another name (a hard link). A path holding a control character is refused as well, since it would be cut
 /// short or keep the character in the name, and so is one holding a line or paragraph separator or a control of the
 /// writing direction, which would show it as another name; and so is one that reaches a folder, a pipe or a device.
-std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path);
+std::optional<QString> refusalOfOutsideTarget(const Workplace& folders, const QString& path,
+                                              Writing writing = Writing::File);
 
 /// The same for `name` in `folder`, held open where a write lands, or nothing when it may be written there. The
 /// folder is judged by what it is, by its device and file number and those of the folders above it, never by a path
 /// that may lead elsewhere by now: a write there goes where it was judged.
-std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name);
+std::optional<QString> refusalInFolder(const Workplace& folders, const HeldFolder& folder, const QString& name,
+                                       Writing writing = Writing::File);
 
 }  // namespace talvo

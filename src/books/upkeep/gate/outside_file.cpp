@@ -9,9 +9,9 @@
 namespace talvo {
 namespace {
 
-QString landingFor(const Workplace& folders, const QString& path)
+QString landingFor(const Workplace& folders, const QString& path, Writing writing)
 {
-    if (const std::optional<QString> refused = refusalOfOutsideTarget(folders, path)) throw Error(*refused);
+    if (const std::optional<QString> refused = refusalOfOutsideTarget(folders, path, writing)) throw Error(*refused);
     return landingOf(path).value_or(path);
 }
 
@@ -33,20 +33,22 @@ HeldFolder heldFolder(const QString& path, const QString& landing)
 
 }  // namespace
 
-std::optional<QString> OutsideFile::refusal(const Workplace& folders, const QString& path)
+std::optional<QString> OutsideFile::refusal(const Workplace& folders, const QString& path, Writing writing)
 {
     try {
-        const OutsideFile judged(folders, path);
+        const OutsideFile judged(folders, path, writing);
     } catch (const Error& refused) {
         return refused.message();
     }
     return std::nullopt;
 }
 
-OutsideFile::OutsideFile(const Workplace& folders, const QString& path)
-    : folders_(folders), path_(path), landing_(landingFor(folders, path)), folder_(heldFolder(path, landing_))
+OutsideFile::OutsideFile(const Workplace& folders, const QString& path, Writing writing)
+    : folders_(folders), path_(path), landing_(landingFor(folders, path, writing)), folder_(heldFolder(path, landing_)),
+      writing_(writing)
 {
-    if (const std::optional<QString> refused = refusalInFolder(folders_, folder_, name())) throw Error(*refused);
+    if (const std::optional<QString> refused = refusalInFolder(folders_, folder_, name(), writing_))
+        throw Error(*refused);
 }
 
 QString OutsideFile::name() const
@@ -63,7 +65,7 @@ std::optional<QString> OutsideFile::existing() const
 
 std::optional<QString> OutsideFile::refusalBeside(const QString& name) const
 {
-    return refusalInFolder(folders_, folder_, folder_.spelled(name));
+    return refusalInFolder(folders_, folder_, folder_.spelled(name), writing_);
 }
 
 void OutsideFile::write(std::string_view bytes) const
@@ -74,7 +76,8 @@ void OutsideFile::write(std::string_view bytes) const
 void OutsideFile::write(const std::function<void(const HeldFolder& folder, const QString& name)>& writer) const
 {
     const QString target = name();
-    if (const std::optional<QString> refused = refusalInFolder(folders_, folder_, target)) throw Error(*refused);
+    if (const std::optional<QString> refused = refusalInFolder(folders_, folder_, target, writing_))
+        throw Error(*refused);
     try {
         writer(folder_, target);
     } catch (const Error& error) {

@@ -3,6 +3,7 @@
 // books, whatever the name or a link on its way says.
 #pragma once
 
+#include "books/upkeep/gate/file_targets.h"
 #include "data/workplace.h"
 #include "xbase/file.h"
 
@@ -18,12 +19,14 @@ class OutsideFile {
 public:
     /// Why `path` may not be written, in words that name the user's file, or nothing when it may: judged as the
     /// constructor judges it.
-    static std::optional<QString> refusal(const Workplace& folders, const QString& path);
+    static std::optional<QString> refusal(const Workplace& folders, const QString& path,
+                                          Writing writing = Writing::File);
 
     /// Judges `path` (`refusalOfOutsideTarget`), opens the folder where it lands and judges that open folder
     /// (`refusalInFolder`), and holds on to it: whatever becomes meanwhile of a folder or a link on the way, the file
     /// is written in the folder that was judged. Throws `Error` with the refusal's words when it may not be written.
-    OutsideFile(const Workplace& folders, const QString& path);
+    /// Only a writer of a table says that it is `writing` one.
+    OutsideFile(const Workplace& folders, const QString& path, Writing writing = Writing::File);
 
     /// The name as the user gave it, for messages.
     const QString& path() const { return path_; }
@@ -54,6 +57,7 @@ private:
     QString path_;
     QString landing_;
     HeldFolder folder_;
+    Writing writing_;
 };
 
 }  // namespace talvo
