@@ -165,4 +165,13 @@ void HeldFolder::sync() const
     if (Disk::current().sync(path(), descriptor()) != 0 && errno != EINVAL) failByErrno(path());
 }
 
+HeldFolder HeldFolder::makeFolder(const QString& name) const
+{
+    const QString at = filePath(name);
+    const QByteArray systemName = QFile::encodeName(name);
+    if (::mkdirat(descriptor(), systemName.constData(), 0777) != 0) failByErrno(at);
+    return HeldFolder(
+        File(at, ::openat(descriptor(), systemName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
+}
+
 }  // namespace talvo

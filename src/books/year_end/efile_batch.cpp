@@ -4,6 +4,7 @@
 #include "books/efile/state_returns.h"
 #include "books/year_end/payee_checks.h"
 #include "output/whole_file.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -257,18 +258,17 @@ QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope)
 
 QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)
 {
-    const QDir books(dataDirectory);
-    books.mkpath("wf");
-    const QDir folder(books.filePath("wf"));
+    // The folder is reached as the books keep their folders, and the batch written in it, never through a link.
+    const HeldFolder folder = HeldFolder::reached(dataDirectory).keptFolder("wf");
     constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString path;
+    QString name;
     do {
-        QString name = "t";
+        name = "t";
         for (int done = 0; done < 7; ++done) name += letters[QRandomGenerator::global()->bounded(36)];
-        path = folder.filePath(name + ".xml");
-    } while (QFileInfo::exists(path));
-    writeWholeFile(path, envelope);
-    return path;
+        name += ".xml";
+    } while (folder.kindOf(name) != EntryKind::None);
+    replaceWhole(folder, name, {envelope.constData(), size_t(envelope.size())});
+    return folder.filePath(name);
 }
 
 }  // namespace talvo

@@ -689,10 +689,10 @@ TEST_F(EFileTest, LogsNeverHoldAPassword)
     dialogs.takeShown();
     const QString path = saved({.payees = manyPayees(2)});
     ASSERT_TRUE(logging.transmitFile(path, userId, password, "2"));
-    const QStringList logs = QDir(logging.logFolder()).entryList(QDir::Files);
+    const QStringList logs = QDir(logging.logFolder().path()).entryList(QDir::Files);
     EXPECT_EQ(logs.size(), 2) << logs.join(' ').toStdString();
     for (const QString& log : logs) {
-        EXPECT_FALSE(contents(QDir(logging.logFolder()).filePath(log)).contains("Secret")) << log.toStdString();
+        EXPECT_FALSE(contents(QDir(logging.logFolder().path()).filePath(log)).contains("Secret")) << log.toStdString();
     }
 }
 

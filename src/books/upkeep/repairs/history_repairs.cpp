@@ -1,6 +1,7 @@
 // Owners' history, payroll dates, the balances of new units and held minimum checks.
 #include "base/paths.h"
 #include "books/mods/m_customers.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/afe.h"
 #include "catalogue/cust.h"
@@ -13,6 +14,7 @@
 #include "catalogue/whdinfo.h"
 #include "data/session.h"
 #include "outside/zippy.h"
+#include "xbase/file.h"
 
 #include <set>
 
@@ -208,16 +210,18 @@ bool DataHelpers::FIX_6363()
 bool DataHelpers::FIX_6393()
 {
     return flagged(install::fixed6393, [this]() -> std::optional<std::function<void()>> {
-        const QString books = session_.dataDirectory().path();
-        QStringList archives = QDir(pathIn(books, "SysBack")).entryList({"*.zip"}, QDir::Files, QDir::Name);
+        // Both folders are reached as the books keep theirs, so that a link laid at either leads nowhere else.
+        const HeldFolder books = HeldFolder::reached(session_.dataDirectory().path());
+        const HeldFolder backups = books.keptFolder(AutoBackup::systemFolder);
+        QStringList archives = QDir(backups.heldPath()).entryList({"*.zip"}, QDir::Files, QDir::Name);
+        archives.removeIf([&](const QString& name) { return backups.kindOf(name) != EntryKind::Plain; });
         if (archives.isEmpty()) return std::nullopt;
-        const QString folder = pathIn(books, "_6393");
-        QDir{}.mkpath(folder);
+        const HeldFolder folder = books.keptFolder("_6393");
         session_.progress().say("Status", "Checking...");
         Zippy(session_.progress())
-            .unzip(pathIn(pathIn(books, "SysBack"), archives.front()), folder, Zippy::Holds::Backup);
+            .unzip(backups.heldPath() + '/' + archives.front(), folder.heldPath(), Zippy::Holds::Backup);
         std::set<std::pair<QString, QString>> old;
-        Directory(folder).open(unit::table.fileName()).scan([&](const Record& row) {
+        Directory(folder.heldPath()).open(unit::table.fileName()).scan([&](const Record& row) {
             old.emplace(row[unit::comp], row[unit::number]);
         });
         session_.progress().say("Status", "Working...");

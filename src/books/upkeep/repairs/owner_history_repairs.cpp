@@ -7,6 +7,7 @@
 #include "catalogue/jibhist.h"
 #include "data/session.h"
 #include "outside/zippy.h"
+#include "xbase/file.h"
 
 #include <set>
 
@@ -105,10 +106,10 @@ std::optional<std::vector<Record>> DataHelpers::earlierInterests(const QString& 
     const std::optional<QString> archive = chooseArchive ? chooseArchive(books) : std::nullopt;
     if (!archive) return std::nullopt;
     session_.progress().say("Status", "Checking...");
-    const QString into = pathIn(books, folder);
-    QDir{}.mkpath(into);
-    Zippy(session_.progress()).unzipx(*archive, into, "doi.*", Zippy::Holds::Backup);
-    Table interests = Directory(into).open("doi", Access::Exclusive);
+    // Reached as the books keep their folders, so that a link laid at its name leads nowhere else.
+    const HeldFolder into = HeldFolder::reached(books).keptFolder(folder);
+    Zippy(session_.progress()).unzipx(*archive, into.heldPath(), "doi.*", Zippy::Holds::Backup);
+    Table interests = Directory(into.heldPath()).open("doi", Access::Exclusive);
     std::vector<Field> fields = interests.schema().fields();
     for (Field& field : fields) {
         if (QStringList{"updexp", "updrev", "begsusp", "endsusp"}.contains(field.qname()))
