@@ -110,7 +110,11 @@ void AutoBackup::zipTables(const QStringList& names, const HeldFolder& folder, c
         QSet<QString> refusedTables;
         for (const QString& name : names) {
             try {
-                if (std::optional<File> file = from.openWithin(name)) opened.push_back(std::move(*file));
+                std::optional<File> file = from.openWithin(name);
+                if (!file)
+                    throw Error(QString("The file '%1' could not be copied for the backup: it cannot be found.")
+                                    .arg(from.filePath(name)));
+                opened.push_back(std::move(*file));
             } catch (const TableError& refusal) {
                 leftOut << refusal.message();
                 if (isRowsOrMemos(name)) refusedTables.insert(name.section('.', 0, -2).toUpper());
