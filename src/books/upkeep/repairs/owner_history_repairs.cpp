@@ -108,7 +108,11 @@ std::optional<std::vector<Record>> DataHelpers::earlierInterests(const QString& 
     session_.progress().say("Status", "Checking...");
     // Reached as the books keep their folders, so that a link laid at its name leads nowhere else.
     const HeldFolder into = HeldFolder::reached(books).keptFolder(folder);
-    Zippy(session_.progress()).unzipx(*archive, into.heldPath(), "doi.*", Zippy::Holds::Backup);
+    try {
+        Zippy(session_.progress()).unzipx(*archive, into.heldPath(), "doi.*", Zippy::Holds::Backup);
+    } catch (const Error& failure) {
+        throw Error(QString(failure.message()).replace(into.heldPath(), into.path()));
+    }
     Table interests = Directory(into.heldPath()).open("doi", Access::Exclusive);
     std::vector<Field> fields = interests.schema().fields();
     for (Field& field : fields) {
