@@ -137,7 +137,10 @@ TEST_F(ColleaguesLinks, InPlaceOfABackupFolderLeadNoBackupOutOfTheBooksAndTheUse
         {"AutoBack", [&] { return backups.makeBackup(); }},
         {"SysBack", [&] { return backups.makeSysBackup(); }},
         {"SysOpRestore", [&] { return backups.makeSysBackup("SysOpRestore"); }},
-        {"RevTotStubBack", [&] { return backups.makeRevTotStubBackup("01", "B", "2459279-45678", {2021, 3, 5}); }},
+        {"RevTotStubBack",
+         [&] {
+             return backups.makeRevTotStubBackup("01", "B", "2459279-45678", {2021, 3, 5});
+         }},
     };
     for (const auto& [folder, backUp] : cases) {
         QDir(dataPath() + '/' + folder).removeRecursively();
@@ -145,7 +148,8 @@ TEST_F(ColleaguesLinks, InPlaceOfABackupFolderLeadNoBackupOutOfTheBooksAndTheUse
         dialogs.takeShown();
         EXPECT_FALSE(backUp()) << folder.toStdString();
         const QString told = dialogs.takeShown().join('\n');
-        EXPECT_THAT(told.toStdString(), testing::HasSubstr((dataPath() + '/' + folder + " is a link of").toStdString()));
+        EXPECT_THAT(told.toStdString(),
+                    testing::HasSubstr((dataPath() + '/' + folder + " is a link of").toStdString()));
         EXPECT_THAT(told.toStdString(), testing::HasSubstr("user 65534"));
         EXPECT_EQ(privateFiles(), before) << folder.toStdString();
     }
