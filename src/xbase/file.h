@@ -176,6 +176,17 @@ public:
     /// Makes its new, renamed and removed entries survive a power cut.
     void sync() const;
 
+    /// The folder that the program keeps at `name` in this one, which others may write in: made where nothing lies
+    /// there; through a link only where the link is the user's own or root's, as the system follows links in a folder
+    /// that others write in. A link of anyone else, or what is no folder, is refused in words that name it and the
+    /// link's owner.
+    HeldFolder keptFolder(const QString& name) const;
+    /// The plain file at `name`, opened for reading only; none where nothing lies there. A link there, a folder, a
+    /// pipe or a device is refused in words that say what lies there.
+    std::optional<File> openPlain(const QString& name) const;
+    /// The same, but through a link that leads to a plain file in this very folder, as the books' tables may be.
+    std::optional<File> openWithin(const QString& name) const;
+
 private:
     friend class StagedFiles;
     explicit HeldFolder(File folder) : folder_(std::move(folder)) {}

@@ -1,6 +1,5 @@
 #include "books/efile/requests.h"
 
-#include "base/file_rights.h"
 #include "books/efile/batch_file.h"
 
 #include <QDateTime>
@@ -30,7 +29,7 @@ QString uniqueLogName(const QString& prefix, int letters)
     return prefix + QString::number(stamp, 36).right(letters).rightJustified(letters, '0') + ".xml";
 }
 
-Request::Request(const Kind& kind, const QString& fieldNamespace, QString logFolder)
+Request::Request(const Kind& kind, const QString& fieldNamespace, std::optional<HeldFolder> logFolder)
     : kind_(kind), fieldNamespace_(kind.fieldNamespace ? fieldNamespace : QString()), logFolder_(std::move(logFolder))
 {
     pugi::xml_node declaration = document_.append_child(pugi::node_declaration);
@@ -43,7 +42,7 @@ Request::Request(const Kind& kind, const QString& fieldNamespace, QString logFol
 
 Request::~Request()
 {
-    if (logFolder_.isEmpty() || !kind_.logged) return;
+    if (!logFolder_ || !kind_.logged) return;
     try {
         pugi::xml_document copy;
         copy.reset(document_);
@@ -51,8 +50,8 @@ Request::~Request()
             for (const char* secret : {"Password", "NewPassword"})
                 if (pugi::xml_node node = copy.document_element().child(secret))
                     xml::setText(node, credentialPlaceholder);
-        makeFolders(logFolder_);
-        saveXmlFile(copy, QDir(logFolder_).filePath(uniqueLogName(kind_.logPrefix, 7)));
+        const QByteArray bytes = xml::toBytes(copy);
+        replaceWhole(*logFolder_, uniqueLogName(kind_.logPrefix, 7), {bytes.constData(), size_t(bytes.size())});
     } catch (const Error&) {
         // The log is a help for the maker's support, and a full disk must not stop a transmission over it.
     }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "outside/xml.h"
+#include "xbase/file.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace talvo {
 
@@ -23,8 +26,8 @@ public:
     };
     static const Kind account, batchCost, confirm;
 
-    /// `logFolder` empty for no log.
-    Request(const Kind& kind, const QString& fieldNamespace, QString logFolder);
+    /// `logFolder` none for no log.
+    Request(const Kind& kind, const QString& fieldNamespace, std::optional<HeldFolder> logFolder);
     Request(const Request&) = delete;
     ~Request();
 
@@ -39,7 +42,7 @@ public:
 private:
     const Kind& kind_;
     QString fieldNamespace_;
-    QString logFolder_;
+    std::optional<HeldFolder> logFolder_;
     pugi::xml_document document_;
 };
 

@@ -1,7 +1,6 @@
 #include "books/efile/wage_filer.h"
 
 #include "base/error.h"
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/efile/batch_file.h"
 #include "books/upkeep/gate/file_targets.h"
@@ -148,9 +147,9 @@ void WageFiler::keepWaiting()
     if (!waitLine_.isEmpty()) session_.progress().progBar(0, 1, "E-File", waitLine_);
 }
 
-QString WageFiler::logFolder() const
+HeldFolder WageFiler::logFolder() const
 {
-    return QDir(session_.workplace().cDataDirectory).filePath("wf");
+    return HeldFolder::reached(session_.workplace().cDataDirectory).keptFolder("wf");
 }
 
 std::optional<QString> WageFiler::connectionTest()
@@ -254,10 +253,10 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
     }
     if ((logging_ || always) && !logName.isEmpty()) {
         try {
-            makeFolders(logFolder());
-            saveXmlFile(reply, QDir(logFolder()).filePath(logName));
-        } catch (const Error&) {
-            session_.dialogs().show({"Error saving reply."});
+            const QByteArray bytes = xml::toBytes(reply);
+            replaceWhole(logFolder(), logName, {bytes.constData(), size_t(bytes.size())});
+        } catch (const Error& failure) {
+            session_.dialogs().show({"Error saving reply.\n\n" + failure.message()});
         }
     }
     return reply;
@@ -265,7 +264,13 @@ pugi::xml_document WageFiler::call(const QString& operation, const pugi::xml_nod
 
 Request WageFiler::accountRequest() const
 {
-    return Request(Request::account, settings_.fieldNamespace, logging_ ? logFolder() : QString());
+    std::optional<HeldFolder> log;
+    try {
+        if (logging_) log = logFolder();
+    } catch (const Error& failure) {
+        session_.dialogs().warn("The request is sent without a log: " + failure.message());
+    }
+    return Request(Request::account, settings_.fieldNamespace, std::move(log));
 }
 
 Request WageFiler::confirmRequest() const

@@ -50,7 +50,9 @@ public:
     ~WageFiler();
 
     const EFileSettings& settings() const { return settings_; }
-    QString logFolder() const;
+    /// The folder wf of the books that the logs are kept in, reached as the books keep their folders; throws in words
+    /// where it cannot be.
+    HeldFolder logFolder() const;
     bool logging() const { return logging_; }
     DataSession& session() const { return session_; }
 

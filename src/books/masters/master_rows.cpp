@@ -11,7 +11,7 @@
 #include "output/whole_file.h"
 #include "xbase/file.h"
 
-#include <QFileInfo>
+#include <optional>
 
 namespace talvo {
 
@@ -122,8 +122,9 @@ namespace {
 struct NoteMove {
     QString from;  ///< Its name, in the master's row.
     QString to;
-    QString fromPath;  ///< Empty when there is no file to move, only the name.
-    QString toPath;
+    std::optional<HeldFolder> folder;  ///< NOTES, where there is a file to move and not only the name.
+    QString fromFile;
+    QString toFile;
 
     NoteMove(DataSession& session, const NumberUse& master, const QString& company, const QString& oldNo,
              const QString& newNo)
@@ -135,36 +136,36 @@ struct NoteMove {
         // Notes without a name in the row are those of the number's name, as the form opens them.
         const QString named = isBlank((*row)[notes]) ? notesFileName(master.table, company, oldNo) : (*row)[notes];
         if (compareCodes(named, notesFileName(master.table, company, oldNo)) != 0) return;
-        const QString books = session.dataDirectory().path();
-        const QString oldPath = NoteFile::pathOf(books, named);
-        if (oldPath.isEmpty()) return;
+        const QString oldFile = NoteFile::nameOf(named);
+        if (oldFile.isEmpty()) return;
+        HeldFolder kept = NoteFile::folderOf(session.dataDirectory().path());
         // A file at the new number's name, a leftover of an earlier master of that number, is never written over:
         // the notes take the first free name after it.
         const QString usual = notesFileName(master.table, company, newNo);
         for (int next = 0; next < 100 && to.isEmpty(); ++next) {
             const QString name = next == 0 ? usual : QString(usual).replace("_NOTE.", QString("_NOTE_%1.").arg(next));
-            const QString path = NoteFile::pathOf(books, name);
-            if (path.isEmpty() || QFileInfo(path).exists() || QFileInfo(path).isSymLink()) continue;
+            const QString file = NoteFile::nameOf(name);
+            if (file.isEmpty() || kept.kindOf(kept.spelled(file)) != EntryKind::None) continue;
             to = name;
-            toPath = path;
+            toFile = file;
         }
         if (to.isEmpty()) return;
         from = (*row)[notes];
-        const QFileInfo old(oldPath);
-        if (old.isFile() && !old.isSymLink())
-            fromPath = oldPath;
-        else
-            toPath.clear();
+        fromFile = kept.spelled(oldFile);
+        if (kept.kindOf(fromFile) == EntryKind::Plain) folder = std::move(kept);
     }
 
     bool moves() const { return !to.isEmpty(); }
     void move() const
     {
-        if (!fromPath.isEmpty()) renameFile(fromPath, toPath);
+        if (folder) folder->rename(fromFile, toFile);
     }
     void undo() const noexcept
     {
-        if (!fromPath.isEmpty()) QFile::rename(toPath, fromPath);
+        try {
+            if (folder) folder->rename(toFile, fromFile);
+        } catch (const Error&) {
+        }
     }
 };
 

@@ -1,52 +1,96 @@
 #include "books/masters/note_file.h"
 
 #include "base/error.h"
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "base/text.h"
-#include "output/whole_file.h"
 
-#include <QDir>
-#include <QFile>
+#include <QRegularExpression>
+
+#include <vector>
 
 namespace talvo {
 namespace {
 
 constexpr qint64 mostNoteBytes = 16 << 20;
 
+/// A name that reads as a path out of the folder: from its root or a drive, or up through "..".
+bool leadsOut(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.startsWith('/') || trimmed.startsWith('\\') || (trimmed.size() > 1 && trimmed[1] == ':')) return true;
+    return trimmed.split(QRegularExpression(R"([/\\])")).contains("..");
+}
+
+/// The name of the file of notes of `name`, a plain name in the folder; empty when `name` cannot be one.
+QString plainNameOf(const QString& name)
+{
+    if (leadsOut(name)) return {};
+    // The name is made of typed codes, and a code may be "1/2".
+    const QString plain = name.trimmed().replace('/', "%2F").replace('\\', "%5C").replace(':', "%3A");
+    return isPlainFileName(plain) ? plain : QString();
+}
+
+QString checkedName(const QString& name)
+{
+    const QString plain = plainNameOf(name);
+    if (plain.isEmpty())
+        throw Error(QString(R"("%1" cannot be the name of a notes file: notes are kept in the folder NOTES of the )"
+                            R"(books alone.)")
+                        .arg(name.trimmed()));
+    return plain;
+}
+
 }  // namespace
+
+QString NoteFile::nameOf(const QString& name)
+{
+    return plainNameOf(name);
+}
 
 QString NoteFile::pathOf(const QString& dataDirectory, const QString& name)
 {
-    // The name is made of typed codes, and a code may be "1/2".
-    const QString plain = name.trimmed().replace('/', "%2F").replace('\\', "%5C").replace(':', "%3A");
-    return isPlainFileName(plain) ? pathIn(pathIn(dataDirectory, "NOTES"), plain) : QString();
+    const QString plain = plainNameOf(name);
+    return plain.isEmpty() ? QString() : pathIn(pathIn(dataDirectory, "NOTES"), plain);
 }
 
-NoteFile::NoteFile(const QString& dataDirectory, const QString& name) : path_(pathOf(dataDirectory, name))
+HeldFolder NoteFile::folderOf(const QString& dataDirectory)
 {
-    if (path_.isEmpty()) throw Error(QString(R"("%1" cannot be the name of a notes file.)").arg(name));
-    const QString folder = pathIn(dataDirectory, "NOTES");
-    if (!makeFolders(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
-    if (!QFile::exists(path_)) write("--Add Notes Here---");
+    const HeldFolder books = HeldFolder::reached(dataDirectory);
+    return books.keptFolder(books.spelled("NOTES"));
+}
+
+NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
+    : folder_(folderOf(dataDirectory)), name_(folder_.spelled(checkedName(name)))
+{
+    if (folder_.kindOf(name_) == EntryKind::None) write("--Add Notes Here---");
 }
 
 QString NoteFile::read() const
 {
-    // Anyone may lay a file at a note's name; a pipe or a device there must not hold the program up.
-    QByteArray bytes;
+    // Anyone may lay a file at a note's name; a pipe or a device there must not hold the program up, and a link
+    // there is not followed. The words say what lies there, and what was done instead.
+    constexpr char instead[] = "  The notes are not shown, and the file is left as it is.";
+    std::optional<File> file;
     try {
-        bytes = readPlainFile(path_, mostNoteBytes);
-    } catch (const FileRefused& refused) {
-        // The words say what lies there: a pipe, a folder, or a file past the bound.
-        throw Error(refused.message() + "  The notes are not shown, and the file is left as it is.");
+        file = folder_.openPlain(name_);
+    } catch (const TableError& refused) {
+        throw Error(refused.message() + instead);
     }
-    return fromCodePage(bytes.toStdString()).replace("\r\n", "\n");
+    if (!file) throw Error(QString("%1 cannot be read: it is not there.").arg(folder_.filePath(name_)));
+    const Offset size = file->version().size;
+    if (size > mostNoteBytes)
+        throw Error(QString("%1 is larger than %2, so it is not a plain file of notes.")
+                        .arg(folder_.filePath(name_), sizeInWords(mostNoteBytes)) +
+                    instead);
+    std::vector<char> bytes(static_cast<size_t>(size));
+    file->read(0, bytes);
+    return fromCodePage(std::string(bytes.data(), bytes.size())).replace("\r\n", "\n");
 }
 
 void NoteFile::write(const QString& text) const
 {
-    writeWholeFile(path_, toCodePage(text).replace("\n", "\r\n"));
+    const std::string bytes = toCodePage(text).replace("\n", "\r\n").toStdString();
+    replaceWhole(folder_, name_, bytes);
 }
 
 }  // namespace talvo

@@ -1,7 +1,6 @@
 #include "books/masters/scanned.h"
 
 #include "base/error.h"
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "catalogue/scanned.h"
@@ -11,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -69,37 +72,88 @@ QString nameOf(const QString& prefix, qint64 number, bool letters, const QString
     return prefix + digits + extension;
 }
 
-/// Creates a file that did not exist, with the first free name from `number` on. Names taken by other workstations
-/// in the same moment are passed over, never replaced.
-QString createExclusively(const QString& folder, const QString& prefix, qint64 number, bool letters,
-                          const QString& extension, QFile& file)
+/// A folder of the books that scans are kept in, reached as the books keep their folders.
+HeldFolder keptFolder(const QString& data, const QString& name)
 {
-    if (!makeFolders(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    const HeldFolder books = HeldFolder::reached(data);
+    return books.keptFolder(books.spelled(name));
+}
+
+/// A file made in a folder of the books, for a filing, and removed again unless the filing reaches the index.
+struct Made {
+    HeldFolder folder;
+    QString name;
+    std::optional<FileIdentity> identity;
+
+    QString path() const { return folder.filePath(name); }
+};
+
+/// Creates a file that did not exist in `folder`, with the first free name from `number` on, and opens it in `file`.
+/// Names taken by other workstations in the same moment are passed over, never replaced.
+Made createExclusively(const HeldFolder& folder, const QString& prefix, qint64 number, bool letters,
+                       const QString& extension, QFile& file)
+{
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const QString name = nameOf(prefix, number + attempt, letters, extension);
-        file.setFileName(pathIn(folder, name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (const std::optional<QString> refusal = giveSharedRights(file.fileName(), file.handle())) {
-                file.remove();
-                throw Error(*refusal);
-            }
-            return name;
+        if (folder.kindOf(name) != EntryKind::None) continue;
+        std::optional<File> made;
+        try {
+            made.emplace(folder.createNew(name));
+        } catch (const TableError& failure) {
+            if (folder.kindOf(name) != EntryKind::None) continue;
+            throw Error(QString("%1 cannot be created: %2").arg(folder.filePath(name), failure.message()));
         }
-        if (!file.exists()) throw Error(QString("%1 cannot be created: %2").arg(file.fileName(), file.errorString()));
+        // Written by its name in the held folder, and only where that is still the very file just made.
+        const int descriptor =
+            ::open(QFile::encodeName(folder.heldPath() + '/' + name).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        Made result{folder, name, made->identity()};
+        struct stat status {};
+        if (descriptor < 0 || ::fstat(descriptor, &status) != 0 ||
+            FileIdentity{status.st_dev, status.st_ino} != *result.identity ||
+            !file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            if (descriptor >= 0) ::close(descriptor);
+            throw Error(QString("%1 cannot be written.").arg(result.path()));
+        }
+        return result;
     }
-    throw Error(QString("No free file name is left in %1.").arg(folder));
+    throw Error(QString("No free file name is left in %1.").arg(folder.path()));
 }
 
 /// Removes the files of a filing that did not reach the index.
 struct Undo {
-    QStringList paths;
+    std::vector<Made> made;
     bool done = false;
     ~Undo()
     {
-        if (!done)
-            for (const QString& path : paths) QFile::remove(path);
+        if (done) return;
+        for (const Made& file : made) {
+            try {
+                if (file.folder.identityOf(file.name) == file.identity) file.folder.remove(file.name);
+            } catch (const Error&) {
+            }
+        }
     }
 };
+
+/// Removes the scanned document or notes `name` of a row from `folder`: only a plain file, no link, never a file of
+/// the books, and one of `extension` where that is given. A file that is already gone is no fault.
+void removeKept(const HeldFolder& folder, const QString& name, const QString& extension)
+{
+    const QString shown = folder.filePath(name);
+    const EntryKind kind = folder.kindOf(name);
+    if (kind == EntryKind::None) return;
+    QString refusal;
+    if (kind == EntryKind::Link)
+        refusal = "it is a link";
+    else if (kind != EntryKind::Plain)
+        refusal = "it is no plain file";
+    else if (isBooksFile(name) ||
+             (!extension.isEmpty() && QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) != 0))
+        refusal = "it is no scanned document";
+    if (!refusal.isEmpty())
+        throw Error(QString("The record was deleted, but %1 was not removed: %2.").arg(shown, refusal));
+    folder.remove(name);
+}
 
 }  // namespace
 
@@ -152,7 +206,20 @@ void b_Scanned::deleteDocument(const QString& docname)
     if (docname.trimmed().isEmpty()) return;
     session().update(scanned::table, scanned::docname == docname.trimmed() && !Condition::deleted(),
                      [](Record& scan) { scan.setDeleted(true); });
-    if (const QString path = pathOf(docname); isScannedDocument(path)) QFile::remove(path);
+    const QString name = plainName(docname);
+    if (name.isEmpty())
+        throw Error(QString(R"(The record was deleted, but no file was removed: "%1" names no file in SCANS.)")
+                        .arg(docname.trimmed()));
+    const HeldFolder folder = keptFolder(session().dataDirectory().path(), "SCANS");
+    removeKept(folder, folder.spelled(name), "pdf");
+}
+
+void b_Scanned::deleteNotes(const QString& notes)
+{
+    const QString name = plainName(notes);
+    if (name.isEmpty()) return;
+    const HeldFolder folder = keptFolder(session().dataDirectory().path(), "NOTES");
+    removeKept(folder, folder.spelled(name), {});
 }
 
 Cursor b_Scanned::getViewDetailX(const Condition& where) const
@@ -171,21 +238,24 @@ Record b_Scanned::fileDocument(const ScanEntry& entry, const std::function<void(
     Undo undo;
 
     QFile document;
-    const QString docname = createExclusively(pathIn(data, "SCANS"), names.document, stampOf(now, names.letters),
-                                              names.letters, ".pdf", document);
-    undo.paths << document.fileName();
+    undo.made.push_back(createExclusively(keptFolder(data, "SCANS"), names.document, stampOf(now, names.letters),
+                                          names.letters, ".pdf", document));
+    const QString docname = undo.made.back().name;
+    const QString shown = undo.made.back().path();
     write(document);
     if (!document.flush() || document.error() != QFileDevice::NoError)
-        throw Error(QString("%1 cannot be written: %2").arg(document.fileName(), document.errorString()));
+        throw Error(QString("%1 cannot be written: %2").arg(shown, document.errorString()));
     document.close();
 
     QString notes;
     if (!names.notes.isEmpty()) {
         // Taking the name now keeps two documents from ever sharing one notes file.
         QFile file;
-        notes = createExclusively(pathIn(data, "NOTES"), names.notes, stampOf(now, false), false, ".txt", file);
-        undo.paths << file.fileName();
-        if (file.write("--Add Notes Here---") < 0) throw Error(QString("%1 cannot be written.").arg(file.fileName()));
+        undo.made.push_back(
+            createExclusively(keptFolder(data, "NOTES"), names.notes, stampOf(now, false), false, ".txt", file));
+        notes = undo.made.back().name;
+        if (file.write("--Add Notes Here---") < 0 || !file.flush())
+            throw Error(QString("%1 cannot be written.").arg(undo.made.back().path()));
     }
 
     Record row = session().table(scanned::table).blank();
@@ -223,12 +293,18 @@ Record b_Scanned::uploadDocument(const ScanEntry& entry, const QString& source)
 void b_Scanned::moveLooseDocuments(const QString& viewed)
 {
     const QString data = session().dataDirectory().path();
-    const QString folder = pathIn(data, "SCANS");
-    if (!makeFolders(folder)) throw Error(QString("The folder %1 cannot be created.").arg(folder));
+    const HeldFolder folder = keptFolder(data, "SCANS");
     const QString own = plainName(viewed);
     if (own.isEmpty() || !isScannedDocument(pathIn(data, own))) return;
-    const auto clashes = [&](const QString& name) { return QFileInfo::exists(pathIn(folder, name)); };
-    const auto move = [&](const QString& name) { return QFile::rename(pathIn(data, name), pathIn(folder, name)); };
+    const auto clashes = [&](const QString& name) { return folder.kindOf(folder.spelled(name)) != EntryKind::None; };
+    const auto move = [&](const QString& name) {
+        try {
+            renameFile(pathIn(data, name), folder.heldPath() + '/' + name);
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    };
 
     // The viewed document must reach SCANS to be opened from there; the others may wait for another day.
     if (clashes(own))
@@ -252,7 +328,9 @@ void b_Scanned::moveLooseDocuments(const QString& viewed)
 QString b_Scanned::pathOf(const QString& docname) const
 {
     const QString name = plainName(docname);
-    return name.isEmpty() ? QString() : pathIn(pathIn(session().dataDirectory().path(), "SCANS"), name);
+    if (name.isEmpty()) return {};
+    const HeldFolder folder = keptFolder(session().dataDirectory().path(), "SCANS");
+    return folder.filePath(folder.spelled(name));
 }
 
 QString b_Scanned::notesPathOf(const QString& notes) const

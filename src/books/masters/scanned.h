@@ -36,7 +36,11 @@ public:
     std::optional<Record> getDocRecord(const QString& docname) const;
     /// Marks the row deleted and removes its file; a file that is already gone is no fault. Only a scanned document
     /// is removed: a plain PDF, no link and no file of the books.
+    /// Where the file cannot be removed so, the row is deleted all the same and the user told in words.
     void deleteDocument(const QString& docname);
+    /// Removes the notes file `notes` of a deleted row from NOTES: only a plain file there, no link and no file of
+    /// the books, or it throws in words.
+    void deleteNotes(const QString& notes);
     /// The rows that are not deleted and meet `where`, in the order of filing.
     Cursor getViewDetailX(const Condition& where) const;
 

@@ -1,13 +1,13 @@
 #include "books/year_end/efile_batch.h"
 
 #include "base/error.h"
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "books/efile/batch_file.h"
 #include "books/efile/state_returns.h"
 #include "books/year_end/payee_checks.h"
 #include "output/whole_file.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -267,18 +267,17 @@ QString saveEnvelope(const QString& dataDirectory, const QByteArray& envelope)
             QString("The e-file batch would be %1, larger than the %2 that a saved batch may be, so it was not "
                     "saved and nothing was filed.  Choose a smaller range of payees for each batch.")
                 .arg(QString("%L1 MB").arg((envelope.size() + (1 << 20) - 1) >> 20), sizeInWords(mostBatchBytes)));
-    const QDir books(dataDirectory);
-    makeFolders(books.filePath("wf"));
-    const QDir folder(books.filePath("wf"));
+    // The folder is reached as the books keep their folders, and the batch written in it, never through a link.
+    const HeldFolder folder = HeldFolder::reached(dataDirectory).keptFolder("wf");
     constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString path;
+    QString name;
     do {
-        QString name = "t";
+        name = "t";
         for (int done = 0; done < 7; ++done) name += letters[QRandomGenerator::global()->bounded(36)];
-        path = folder.filePath(name + ".xml");
-    } while (QFileInfo::exists(path));
-    writeWholeFile(path, envelope);
-    return path;
+        name += ".xml";
+    } while (folder.kindOf(name) != EntryKind::None);
+    replaceWhole(folder, name, {envelope.constData(), size_t(envelope.size())});
+    return folder.filePath(name);
 }
 
 }  // namespace talvo

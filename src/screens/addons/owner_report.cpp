@@ -1,7 +1,6 @@
 #include "screens/addons/owner_report.h"
 
 #include "base/dates.h"
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/financials/owner_reports.h"
 #include "books/mail/report_mail.h"
@@ -9,6 +8,7 @@
 #include "catalogue/doi.h"
 #include "catalogue/tran.h"
 #include "data/cursor_index.h"
+#include "xbase/file.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -156,10 +156,16 @@ bool owner_report::mailOwner(const Record& owner, Cursor shares)
 
 void owner_report::reportIt_EmailOwner(const Report& report, ReportMode)
 {
-    const QDir folder(pathIn(oApp().cDataDirectory(), mailing_.folder));
-    makeFolders(folder.path());
-    const QString file = folder.filePath(mailing_.filePrefix + nReportFileName + ".pdf");
-    const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
+    // Reached as the books keep their folders, so that a link laid at its name leads nowhere else.
+    const HeldFolder folder = HeldFolder::reached(oApp().cDataDirectory()).keptFolder(mailing_.folder);
+    const QString name = mailing_.filePrefix + nReportFileName + ".pdf";
+    const QString file = folder.heldPath() + '/' + name;
+    const auto removeFile = qScopeGuard([&] {
+        try {
+            folder.remove(name);
+        } catch (const Error&) {
+        }
+    });
 
     Report complete = report;
     tellPeriod(complete.variables);

@@ -6,7 +6,7 @@
 #include "ui/screen.h"
 #include "ui/templates/invoice_list.h"
 
-#include <QFile>
+#include <optional>
 
 namespace talvo {
 namespace {
@@ -76,10 +76,20 @@ private:
     {
         if (!confirmDeletion("Are you sure you want to delete this record?")) return;
         const Record row = *grdSummary.current();
-        scans_.deleteDocument(row[scanned::docname]);
-        if (kind_.deletesNotes)
-            if (const QString notes = scans_.notesPathOf(row[scanned::notes]); !notes.isEmpty()) QFile::remove(notes);
+        // The row goes even where its files cannot, and the list shows that before the words that say why.
+        std::optional<Error> failure;
+        try {
+            scans_.deleteDocument(row[scanned::docname]);
+        } catch (const Error& refusal) {
+            failure = refusal;
+        }
+        try {
+            if (kind_.deletesNotes) scans_.deleteNotes(row[scanned::notes]);
+        } catch (const Error& refusal) {
+            if (!failure) failure = refusal;
+        }
         getViews();
+        if (failure) throw *failure;
     }
 
     void addNotes()

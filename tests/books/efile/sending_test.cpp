@@ -2,11 +2,13 @@
 #include "books/efile/payee_editor.h"
 #include "books/efile/sending.h"
 #include "books/masters/companys.h"
+#include "books/year_end/efile_batch.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/maginfo.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
 #include "support/full_disk.h"
+#include "support/peer.h"
 #include "support/test_books.h"
 
 #include <QElapsedTimer>
@@ -704,11 +706,32 @@ TEST_F(EFileTest, LogsNeverHoldAPassword)
     dialogs.takeShown();
     const QString path = saved({.payees = manyPayees(2)});
     ASSERT_TRUE(logging.transmitFile(path, userId, password, "2"));
-    const QStringList logs = QDir(logging.logFolder()).entryList(QDir::Files);
+    const QStringList logs = QDir(logging.logFolder().path()).entryList(QDir::Files);
     EXPECT_EQ(logs.size(), 2) << logs.join(' ').toStdString();
     for (const QString& log : logs) {
-        EXPECT_FALSE(contents(QDir(logging.logFolder()).filePath(log)).contains("Secret")) << log.toStdString();
+        EXPECT_FALSE(contents(QDir(logging.logFolder().path()).filePath(log)).contains("Secret")) << log.toStdString();
     }
+}
+
+TEST_F(EFileTest, AColleaguesLinkInPlaceOfTheLogFolderTakesNoLogAndNoBatchOutOfTheBooks)
+{
+    SKIP_UNLESS_PEER_CAN_ACT();
+    shareWithPeer(dataPath(), programPath());
+    const QString mine = privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    ASSERT_TRUE(peerLinks(mine, dataPath() + "/wf"));
+
+    WageFiler logging(session, servers.settings(), true);
+    change(glmhed::table, {{glmhed::e_issetup, false}});
+    servers.answerWith("AccountSetup", "1");
+    Record company = *session.locate(glmhed::table, glmhed::compnum == "01");
+    b_Companys(session).eFile_AccountSetup(logging, company, password, "", "NewSecret2022");
+    const QString path = saved({.payees = manyPayees(2)});
+    EXPECT_TRUE(logging.transmitFile(path, userId, password, "2"));
+    const QString told = dialogs.takeShown().join('\n');
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr((dataPath() + "/wf is a link of").toStdString()));
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr("user 65534"));
+    EXPECT_THROW(saveEnvelope(dataPath(), "<batch/>"), Error);
+    EXPECT_EQ(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"id_rsa"});
 }
 
 TEST(EFileRules, ValidateTheFieldsAsTheServiceWants)

@@ -1,6 +1,7 @@
 #include "books/mods/m_scanned.h"
 #include "catalogue/scanned.h"
 #include "support/full_disk.h"
+#include "support/peer.h"
 #include "support/test_books.h"
 
 #include <QDir>
@@ -133,8 +134,80 @@ TEST_F(ScannedTest, NamesFromARowStayInsideTheirFolder)
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
     session.table(scanned::table).append(session.table(scanned::table).blank().set(scanned::docname, "../keep.pdf"));
-    scans.deleteDocument("../keep.pdf");
+    EXPECT_THAT([&] { scans.deleteDocument("../keep.pdf"); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr(
+                    R"(The record was deleted, but no file was removed: "../keep.pdf" names no file in SCANS.)")));
     EXPECT_TRUE(keep.exists());
+    EXPECT_TRUE(scans.getViewDetailX(scanned::docname == "../keep.pdf").empty());
+}
+
+/// A colleague who may write in the books lays links there to a folder of the user's own, which he cannot read.
+class ScansOfAColleague : public ScannedTest {
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_PEER_CAN_ACT();
+        shareWithPeer(dataPath(), programPath());
+    }
+
+    QStringList privateFiles() const { return QDir(mine).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    QString shown(const std::function<void()>& act)
+    {
+        try {
+            act();
+        } catch (const Error& refusal) {
+            return refusal.message();
+        }
+        return {};
+    }
+
+    const QString mine = privateFolder(programPath() + "/mine", "contract.pdf", "%PDF-1.4 the lease");
+};
+
+TEST_F(ScansOfAColleague, HisLinkInPlaceOfScansOrNotesLeadsNoFilingOrDeleteOutOfTheBooks)
+{
+    const Record filed = upload(scans, scanned::kind::owner, "1");
+    const QString docname = filed[scanned::docname], notes = filed[scanned::notes];
+    // He puts links in place of both folders, to the user's own, where files lie at the row's names.
+    for (const char* folder : {"SCANS", "NOTES"}) {
+        ASSERT_TRUE(QDir(dataPath()).rename(folder, QString(folder) + ".old"));
+        ASSERT_TRUE(peerLinks(mine, dataPath() + '/' + folder));
+    }
+    ASSERT_TRUE(QFile::copy(mine + "/contract.pdf", mine + '/' + docname));
+    ASSERT_TRUE(QFile::copy(mine + "/contract.pdf", mine + '/' + notes));
+    const QStringList before = privateFiles();
+
+    const QString deleting = shown([&] { scans.deleteDocument(docname); });
+    EXPECT_THAT(deleting.toStdString(), testing::HasSubstr("SCANS"));
+    EXPECT_THAT(deleting.toStdString(), testing::HasSubstr("user 65534"));
+    EXPECT_THAT(shown([&] { scans.deleteNotes(notes); }).toStdString(), testing::HasSubstr("NOTES"));
+    EXPECT_THAT(shown([&] { upload(scans, scanned::kind::owner, "2"); }).toStdString(),
+                testing::HasSubstr("is not followed"));
+    EXPECT_EQ(privateFiles(), before);
+    EXPECT_TRUE(scans.getViewDetailX(scanned::docnum == "2").empty());
+
+    // A link of the user's own is his to follow.
+    for (const char* folder : {"SCANS", "NOTES"}) ::unlink(QFile::encodeName(dataPath() + '/' + folder).constData());
+    ASSERT_TRUE(QFile::link(mine, dataPath() + "/SCANS"));
+    const Record own = upload(scans, scanned::kind::vendor, "3");
+    EXPECT_TRUE(QFile::exists(mine + '/' + own[scanned::docname].trimmed()));
+}
+
+TEST_F(ScansOfAColleague, HisLinkAtARowsFileIsNeitherRemovedNorFollowed)
+{
+    const Record filed = upload(scans, scanned::kind::owner, "1");
+    const QString docname = filed[scanned::docname], notes = filed[scanned::notes];
+    for (const char* folder : {"SCANS", "NOTES"}) letPeerWrite(dataPath() + '/' + folder);
+    for (const QString& laid : {"SCANS/" + docname, "NOTES/" + notes}) {
+        QFile::remove(dataPath() + '/' + laid);
+        ASSERT_TRUE(peerLinks(mine + "/contract.pdf", dataPath() + '/' + laid));
+    }
+    EXPECT_THAT(shown([&] { scans.deleteDocument(docname); }).toStdString(),
+                testing::HasSubstr(QString("SCANS/%1 was not removed: it is a link").arg(docname).toStdString()));
+    EXPECT_THAT(shown([&] { scans.deleteNotes(notes); }).toStdString(),
+                testing::HasSubstr(QString("NOTES/%1 was not removed: it is a link").arg(notes).toStdString()));
+    EXPECT_EQ(privateFiles(), QStringList{"contract.pdf"});
+    EXPECT_TRUE(scans.getViewDetailX(scanned::docnum == "1").empty());
 }
 
 TEST_F(ScannedTest, OnlyDocumentsThatRowsNameMoveIntoTheirFolder)

@@ -63,7 +63,17 @@ const std::vector<Reader>& readers()
          }},
         {"a vendor's notes", "NOTES/V0001", qint64(16) << 20,
          [](BooksTest& books, const QString&) { return saidBy([&] { NoteFile(books.dataPath(), "V0001").read(); }); },
-         refusalOf, false, "The notes are not shown, and the file is left as it is."},
+         // NOTES is a folder that others write in: a link there is not followed at all.
+         [](Hostile kind) {
+             switch (kind) {
+             case Hostile::Pipe: return QString("is no plain file but a pipe or a device.");
+             case Hostile::DeviceLink: return QString("is a link, which is not followed here.");
+             case Hostile::Folder: return QString("is a folder, not a file.");
+             case Hostile::Oversize: return refusalOf(kind);
+             }
+             return QString();
+         },
+         false, "The notes are not shown, and the file is left as it is."},
         {"the installation's settings", "talvo.conf", qint64(1) << 20,
          [](BooksTest& books, const QString&) { return Installation(books.programPath()).refusal(); }, refusalOf, true,
          "Every setting of talvo.conf reads as empty until it is mended."},

@@ -194,7 +194,15 @@ TEST_F(UnitScreen, EachCascadeSaysWhetherItFoundRowsToChange)
 
 TEST_F(UnitScreen, NotesAreEditedPrintedAndKeptInsideTheirFolder)
 {
+    // A name that leads out of the folder is refused in words, and nothing is made where it leads.
     change(unit::table, {{unit::notes, "../OUT.txt"}}, unit::number == brandt);
+    openOn(brandt);
+    press("Notes");
+    expectError(R"("../OUT.txt" cannot be the name of a notes file)");
+    EXPECT_FALSE(QFile::exists(dataPath() + "/OUT.txt"));
+    press("Close");
+
+    change(unit::table, {{unit::notes, "BRANDT 1/2.txt"}}, unit::number == brandt);
     openOn(brandt);
     press("Notes");
     EXPECT_EQ(text("Notes"), "--Add Notes Here---");

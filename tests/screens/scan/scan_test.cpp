@@ -268,5 +268,24 @@ TEST_F(ScanScreens, AListingShowsTheDocumentAndItsNotesAndDeletesBoth)
     EXPECT_TRUE(QFile::exists(dataPath() + "/NOTES/" + unit[scanned::notes].trimmed()));  // Units keep their notes.
 }
 
+TEST_F(ScanScreens, ADeleteWhoseFileCannotGoSaysWhyAndTheRowGoesAllTheSame)
+{
+    Scanned filing(session);
+    const Record owner = filing.uploadDocument({"01", "10001", "O", today, "DEED 7"}, invoice);
+    const QString document = dataPath() + "/SCANS/" + owner[scanned::docname].trimmed();
+    ASSERT_TRUE(QFile::remove(document));
+    ASSERT_TRUE(QFile::link(invoice, document));
+
+    menu("Scan > Owner/Cust > View/Edit");
+    press("Get Data");
+    press("Delete");
+    expectMessage("Are you sure you want to delete this record?", Answer::Yes);
+    expectError(owner[scanned::docname].trimmed() + " was not removed: it is a link");
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_TRUE(QFileInfo(document).isSymLink());
+    EXPECT_TRUE(QFile::exists(invoice));
+    EXPECT_FALSE(QFile::exists(dataPath() + "/NOTES/" + owner[scanned::notes].trimmed()));
+}
+
 }  // namespace
 }  // namespace talvo

@@ -1,7 +1,6 @@
 #include "books/upkeep/backup/auto_backup.h"
 
 #include "base/dates.h"
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
@@ -9,9 +8,8 @@
 #include "outside/zippy.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
-
-#include <filesystem>
 
 namespace talvo {
 namespace {
@@ -25,33 +23,60 @@ QStringList tableFiles(const QString& tables)
     return files;
 }
 
-/// `archive` with the first "_n" before its extension that no file has; with "_`most`" when all have.
-QString numberedName(const QString& archive, int most)
+/// `archive` with the first "_n" before its extension that no file of `folder` has; with "_`most`" when all have.
+QString numberedName(const HeldFolder& folder, const QString& archive, int most)
 {
-    const QFileInfo file(archive);
-    QString path;
-    for (int number = 1; number <= most && (path.isEmpty() || QFileInfo::exists(path)); ++number)
-        path = pathIn(file.path(), QString("%1_%2.zip").arg(file.completeBaseName()).arg(number));
-    return path;
+    const QString stem = archive.section('.', 0, -2);
+    QString name;
+    for (int number = 1; number <= most && (name.isEmpty() || folder.kindOf(name) != EntryKind::None); ++number)
+        name = QString("%1_%2.zip").arg(stem).arg(number);
+    return name;
 }
 
-void copyFile(const QString& from, const QString& to)
+/// A table is at most 2 GB.
+constexpr Offset mostCopiedBytes = Offset(4) << 30;
+
+void copyOpened(const File& from, const QString& to)
 {
-    // A table is at most 2 GB; what lies at its name in the books is copied only when it is a plain file.
-    try {
-        copyPlainFile(from, to, qint64(4) << 30);
-    } catch (const Error& failure) {
-        throw Error(QString("The file '%1' could not be copied for the backup: %2").arg(from, failure.message()));
+    QFile copy(to);
+    const auto failed = [&] {
+        return Error(
+            QString("The file '%1' could not be copied for the backup: %2").arg(from.path(), copy.errorString()));
+    };
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw failed();
+    const Offset size = from.version().size;
+    if (size > mostCopiedBytes)
+        throw Error(QString("The file '%1' could not be copied for the backup: it is larger than %2.")
+                        .arg(from.path(), sizeInWords(mostCopiedBytes)));
+    std::vector<char> block(1 << 20);
+    for (Offset at = 0; at < size;) {
+        const qint64 part = std::min<Offset>(Offset(block.size()), size - at);
+        from.read(at, {block.data(), size_t(part)});
+        if (copy.write(block.data(), part) != part) throw failed();
+        at += part;
     }
+    if (!copy.flush()) throw failed();
+}
+
+bool isRowsOrMemos(const QString& name)
+{
+    const QString extension = name.section('.', -1).toUpper();
+    return extension == "DBF" || extension == "FPT";
+}
+
+/// What stands for `held` in a message that names its path as the system holds it.
+Error shownIn(const HeldFolder& held, const Error& failure)
+{
+    return Error(QString(failure.message()).replace(held.heldPath(), held.path()), failure.number());
 }
 
 }  // namespace
 
 AutoBackup::AutoBackup(DataSession& session) : bo(session, {.name = "AutoBackup", .table = bakdat::table}) {}
 
-QString AutoBackup::inBooks(const QString& name) const
+HeldFolder AutoBackup::books() const
 {
-    return pathIn(session().dataDirectory().path(), name);
+    return HeldFolder::reached(session().dataDirectory().path());
 }
 
 QString AutoBackup::todaysName() const
@@ -59,34 +84,72 @@ QString AutoBackup::todaysName() const
     return session().clock().date().toString("yyyyMMdd") + ".zip";
 }
 
-bool AutoBackup::makeFolder(const QString& folder)
+std::optional<HeldFolder> AutoBackup::makeFolder(const QString& folder)
 {
-    if (makeFolders(inBooks(folder))) return true;
-    dialogs().show({QString("Error making directory.  error - %1").arg(errno), Icon::Warning, Buttons::Ok, title});
-    return false;
+    try {
+        return books().keptFolder(folder);
+    } catch (const Error& failure) {
+        dialogs().show(
+            {QString("Error making directory.  %1").arg(failure.message()), Icon::Warning, Buttons::Ok, title});
+        return std::nullopt;
+    }
 }
 
-void AutoBackup::zipTables(const QStringList& names, const QString& archive, const QString& title)
+void AutoBackup::zipTables(const QStringList& names, const HeldFolder& folder, const QString& archive,
+                           const QString& title, const std::function<QString(const QString&)>& copiedAs)
 {
     // Copying is quick and packing is slow, so other workstations' saves wait only for the copies.
     const QTemporaryDir copies;
     if (!copies.isValid()) throw Error("There is no room for the backup's temporary files.");
+    QStringList leftOut;
     {
         const ReadLock moment(session().dataDirectory());
-        for (const QString& name : names) copyFile(inBooks(name), copies.filePath(name));
+        // Each is opened as a table is, never through a link out of the books, nor a pipe or a device.
+        const HeldFolder from = books();
+        std::vector<File> opened;
+        QSet<QString> refusedTables;
+        for (const QString& name : names) {
+            try {
+                std::optional<File> file = from.openWithin(name);
+                if (!file)
+                    throw Error(QString("The file '%1' could not be copied for the backup: it cannot be found.")
+                                    .arg(from.filePath(name)));
+                opened.push_back(std::move(*file));
+            } catch (const TableError& refusal) {
+                leftOut << refusal.message();
+                if (isRowsOrMemos(name)) refusedTables.insert(name.section('.', 0, -2).toUpper());
+            }
+        }
+        for (const File& file : opened) {
+            // A table whose memos are left out is left out with them, so that the archive can be restored whole.
+            if (isRowsOrMemos(file.name()) && refusedTables.contains(file.name().section('.', 0, -2).toUpper())) {
+                leftOut << QString("File '%1' is left out with it.").arg(file.path());
+                continue;
+            }
+            copyOpened(file, copies.filePath(copiedAs ? copiedAs(file.name()) : file.name()));
+        }
     }
-    Zippy(session().progress(), title).zip({copies.filePath("*")}, archive);
+    try {
+        Zippy(session().progress(), title).zip({copies.filePath("*")}, folder.heldPath() + '/' + archive);
+    } catch (const Error& failure) {
+        throw shownIn(folder, failure);
+    }
+    if (!leftOut.isEmpty())
+        dialogs().show({"These files of the books were left out of the backup " + folder.filePath(archive) + ":\n" +
+                            leftOut.join('\n'),
+                        Icon::Warning, Buttons::Ok, title.isEmpty() ? QString(::talvo::title) : title});
 }
 
 bool AutoBackup::makeBackup()
 {
-    if (!makeFolder(automaticFolder)) return false;
-    zipTables(QDir(session().dataDirectory().path()).entryList({"*.DBF", "*.FPT"}, QDir::Files),
-              pathIn(inBooks(automaticFolder), todaysName()));
+    const std::optional<HeldFolder> folder = makeFolder(automaticFolder);
+    if (!folder) return false;
+    zipTables(QDir(books().heldPath()).entryList({"*.DBF", "*.FPT"}, QDir::Files | QDir::System), *folder,
+              todaysName());
     return true;
 }
 
-void AutoBackup::zipSystemTables(const QString& archive)
+void AutoBackup::zipSystemTables(const HeldFolder& folder, const QString& archive)
 {
     QStringList names =
         tableFiles("NEXTKEY TRAN RTRAN BANK GLMHED GL CUST VENDOR EMP QTRYTD PAYHRS UNIT LDESC DOI DOIHIST "
@@ -100,21 +163,23 @@ void AutoBackup::zipSystemTables(const QString& archive)
           << "WHDINFO.BAC"
           << "DOI.BAC"
           << "JIBHIST.BAC";
-    names.removeIf([this](const QString& name) { return !QFileInfo::exists(inBooks(name)); });
-    zipTables(names, archive, Zippy::dataCheckTitle);
+    const HeldFolder from = books();
+    names.removeIf([&](const QString& name) { return from.kindOf(name) == EntryKind::None; });
+    zipTables(names, folder, archive, Zippy::dataCheckTitle);
 }
 
 bool AutoBackup::makeSysBackup()
 {
-    const QString archive = pathIn(inBooks(systemFolder), todaysName());
-    return QFileInfo::exists(archive) || makeSysBackup(systemFolder);
+    const std::optional<HeldFolder> folder = makeFolder(systemFolder);
+    return folder && (folder->kindOf(todaysName()) != EntryKind::None || makeSysBackup(systemFolder));
 }
 
 bool AutoBackup::makeSysBackup(const QString& folder)
 {
-    if (!makeFolder(folder)) return false;
-    const QString archive = pathIn(inBooks(folder), todaysName());
-    zipSystemTables(QFileInfo::exists(archive) ? numberedName(archive, 50) : archive);
+    const std::optional<HeldFolder> held = makeFolder(folder);
+    if (!held) return false;
+    const QString archive = todaysName();
+    zipSystemTables(*held, held->kindOf(archive) != EntryKind::None ? numberedName(*held, archive, 50) : archive);
     return true;
 }
 
@@ -123,30 +188,25 @@ bool AutoBackup::makeRevTotStubBackup(const QString& comp, const QString& type, 
     const QString name =
         QStringList{comp, type.trimmed(), date.toString("yyyyMd"), stamp.trimmed()}.join('-') + "_jib.zip";
     if (!isPlainFileName(name)) throw Error(QString("'%1' cannot be the name of a file.").arg(name));
-    if (!makeFolder(runFolder)) return false;
-
-    const QTemporaryDir copies;
-    {
-        const ReadLock moment(session().dataDirectory());
-        for (const QString table : {"REVTOTAL", "REVSTUB"})
-            copyFile(inBooks(table + ".DBF"), copies.filePath(table + "_KVO.DBF"));
-    }
-    const QString archive = pathIn(inBooks(runFolder), name);
-    if (QFileInfo::exists(archive) && !QFile::rename(archive, numberedName(archive, 9999)))
-        throw Error(QString("The file '%1' could not be renamed.").arg(archive));
-    Zippy(session().progress(), Zippy::dataCheckTitle).zip({copies.filePath("*")}, archive);
+    const std::optional<HeldFolder> folder = makeFolder(runFolder);
+    if (!folder) return false;
+    if (folder->kindOf(name) != EntryKind::None) folder->rename(name, numberedName(*folder, name, 9999));
+    zipTables({"REVTOTAL.DBF", "REVSTUB.DBF"}, *folder, name, Zippy::dataCheckTitle,
+              [](const QString& file) { return file.section('.', 0, -2).toUpper() + "_KVO.DBF"; });
     return true;
 }
 
 void AutoBackup::make1099Backup(const QString& archive)
 {
-    zipTables(tableFiles("INSTALL TRAN GLMHED JIBHIST CUST VENDOR WHDINFO DOI DOIHIST UNIT"), inBooks(archive),
+    if (!isPlainFileName(archive)) throw Error(QString("'%1' cannot be the name of a file.").arg(archive));
+    zipTables(tableFiles("INSTALL TRAN GLMHED JIBHIST CUST VENDOR WHDINFO DOI DOIHIST UNIT"), books(), archive,
               Zippy::dataCheckTitle);
 }
 
 void AutoBackup::makeW2Backup(const QString& archive)
 {
-    zipTables(tableFiles("INSTALL TRAN GLMHED PAYHRS EMP QTRYTD"), inBooks(archive), Zippy::dataCheckTitle);
+    if (!isPlainFileName(archive)) throw Error(QString("'%1' cannot be the name of a file.").arg(archive));
+    zipTables(tableFiles("INSTALL TRAN GLMHED PAYHRS EMP QTRYTD"), books(), archive, Zippy::dataCheckTitle);
 }
 
 void AutoBackup::advanceSchedule()
@@ -159,7 +219,15 @@ void AutoBackup::advanceSchedule()
 
 QFileInfoList AutoBackup::backups() const
 {
-    return QDir(inBooks(automaticFolder)).entryInfoList({"*.zip"}, QDir::Files, QDir::Name);
+    // Listed in the folder as a backup reaches it: one that it refuses holds none.
+    QFileInfoList archives;
+    try {
+        const HeldFolder folder = books().keptFolder(automaticFolder);
+        for (const QString& name : QDir(folder.heldPath()).entryList({"*.zip"}, QDir::Files, QDir::Name))
+            if (folder.kindOf(name) == EntryKind::Plain) archives << QFileInfo(folder.filePath(name));
+    } catch (const Error&) {
+    }
+    return archives;
 }
 
 bool AutoBackup::restoreBackup(const QString& name)
@@ -173,9 +241,17 @@ bool AutoBackup::restoreBackup(const QString& name)
     session().closeTables();
     if (!filesAllClosed(session(), books, present)) return false;
 
-    const QFileInfo archive(pathIn(inBooks(automaticFolder), name));
+    const HeldFolder folder = this->books().keptFolder(automaticFolder);
+    if (!isPlainFileName(name) || folder.kindOf(name) != EntryKind::Plain)
+        throw Error(QString("The backup %1 is no plain file, and is not restored.").arg(folder.filePath(name)));
+    const QFileInfo archive(folder.heldPath() + '/' + name);
+    const QDate made = archive.lastModified().date();
     const QTemporaryDir unpacked;
-    Zippy(session().progress()).unzip(archive.filePath(), unpacked.path(), Zippy::Holds::Backup);
+    try {
+        Zippy(session().progress()).unzip(archive.filePath(), unpacked.path(), Zippy::Holds::Backup);
+    } catch (const Error& failure) {
+        throw shownIn(folder, failure);
+    }
     {
         const StatusScope status(session().progress(), title, "Restoring...");
         const Directory backup(unpacked.path());
@@ -184,8 +260,8 @@ bool AutoBackup::restoreBackup(const QString& name)
         if (tables.empty()) throw Error(QString("The backup '%1' holds no tables.").arg(name));
         session().dataDirectory().copy(tables);
     }
-    dialogs().show({"Your Auto Backup made on " + dateText(archive.lastModified().date()) + " has been restored.",
-                    Icon::Information, Buttons::Ok, title});
+    dialogs().show(
+        {"Your Auto Backup made on " + dateText(made) + " has been restored.", Icon::Information, Buttons::Ok, title});
     return true;
 }
 

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "data/bo.h"
+#include "xbase/file.h"
 
 #include <QFileInfo>
+
+#include <functional>
+#include <optional>
 
 namespace talvo {
 
@@ -40,11 +44,16 @@ public:
     bool restoreBackup(const QString& name);
 
 private:
-    QString inBooks(const QString& name) const;
+    HeldFolder books() const;
     QString todaysName() const;
-    bool makeFolder(const QString& folder);
-    void zipTables(const QStringList& names, const QString& archive, const QString& title = {});
-    void zipSystemTables(const QString& archive);
+    /// Its folder of the books, made where it is missing; none, after a message, when it cannot be made or reached.
+    std::optional<HeldFolder> makeFolder(const QString& folder);
+    /// Packs the files `names` of the books as `archive` in `folder`. One that cannot be opened as a table is (a
+    /// link out of the books, a pipe or a device) is left out, with the rest of its table, and the user told which.
+    /// `copiedAs` gives the name in the archive.
+    void zipTables(const QStringList& names, const HeldFolder& folder, const QString& archive,
+                   const QString& title = {}, const std::function<QString(const QString&)>& copiedAs = {});
+    void zipSystemTables(const HeldFolder& folder, const QString& archive);
 };
 
 }  // namespace talvo

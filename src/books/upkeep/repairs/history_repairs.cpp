@@ -1,7 +1,7 @@
 // Owners' history, payroll dates, the balances of new units and held minimum checks.
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/mods/m_customers.h"
+#include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/afe.h"
 #include "catalogue/cust.h"
@@ -14,6 +14,7 @@
 #include "catalogue/whdinfo.h"
 #include "data/session.h"
 #include "outside/zippy.h"
+#include "xbase/file.h"
 
 #include <set>
 
@@ -209,16 +210,29 @@ bool DataHelpers::FIX_6363()
 bool DataHelpers::FIX_6393()
 {
     return flagged(install::fixed6393, [this]() -> std::optional<std::function<void()>> {
-        const QString books = session_.dataDirectory().path();
-        QStringList archives = QDir(pathIn(books, "SysBack")).entryList({"*.zip"}, QDir::Files, QDir::Name);
+        // Both folders are reached as the books keep theirs, so that a link laid at either leads nowhere else.
+        const HeldFolder books = HeldFolder::reached(session_.dataDirectory().path());
+        if (books.kindOf(AutoBackup::systemFolder) == EntryKind::None) return std::nullopt;
+        const HeldFolder backups = books.keptFolder(AutoBackup::systemFolder);
+        QStringList archives = QDir(backups.heldPath()).entryList({"*.zip"}, QDir::Files, QDir::Name);
+        archives.removeIf([&](const QString& name) { return backups.kindOf(name) != EntryKind::Plain; });
         if (archives.isEmpty()) return std::nullopt;
-        const QString folder = pathIn(books, "_6393");
-        makeFolders(folder);
+        const HeldFolder folder = books.keptFolder("_6393");
         session_.progress().say("Status", "Checking...");
-        Zippy(session_.progress())
-            .unzip(pathIn(pathIn(books, "SysBack"), archives.front()), folder, Zippy::Holds::Backup);
+        try {
+            Zippy(session_.progress())
+                .unzip(backups.heldPath() + '/' + archives.front(), folder.heldPath(), Zippy::Holds::Backup);
+        } catch (const Error& failure) {
+            // The longer first, so that neither is taken for the beginning of the other.
+            const bool folderFirst = folder.heldPath().size() >= backups.heldPath().size();
+            const HeldFolder& first = folderFirst ? folder : backups;
+            const HeldFolder& second = folderFirst ? backups : folder;
+            throw Error(QString(failure.message())
+                            .replace(first.heldPath(), first.path())
+                            .replace(second.heldPath(), second.path()));
+        }
         std::set<std::pair<QString, QString>> old;
-        Directory(folder).open(unit::table.fileName()).scan([&](const Record& row) {
+        Directory(folder.heldPath()).open(unit::table.fileName()).scan([&](const Record& row) {
             old.emplace(row[unit::comp], row[unit::number]);
         });
         session_.progress().say("Status", "Working...");

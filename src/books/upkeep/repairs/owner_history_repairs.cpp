@@ -1,6 +1,5 @@
 // The owners' history of books converted from the earlier edition: rows that the conversion left out, and 2020 rows
 // that belong to 2021.
-#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/glmhed.h"
@@ -8,6 +7,7 @@
 #include "catalogue/jibhist.h"
 #include "data/session.h"
 #include "outside/zippy.h"
+#include "xbase/file.h"
 
 #include <set>
 
@@ -106,10 +106,14 @@ std::optional<std::vector<Record>> DataHelpers::earlierInterests(const QString& 
     const std::optional<QString> archive = chooseArchive ? chooseArchive(books) : std::nullopt;
     if (!archive) return std::nullopt;
     session_.progress().say("Status", "Checking...");
-    const QString into = pathIn(books, folder);
-    makeFolders(into);
-    Zippy(session_.progress()).unzipx(*archive, into, "doi.*", Zippy::Holds::Backup);
-    Table interests = Directory(into).open("doi", Access::Exclusive);
+    // Reached as the books keep their folders, so that a link laid at its name leads nowhere else.
+    const HeldFolder into = HeldFolder::reached(books).keptFolder(folder);
+    try {
+        Zippy(session_.progress()).unzipx(*archive, into.heldPath(), "doi.*", Zippy::Holds::Backup);
+    } catch (const Error& failure) {
+        throw Error(QString(failure.message()).replace(into.heldPath(), into.path()));
+    }
+    Table interests = Directory(into.heldPath()).open("doi", Access::Exclusive);
     std::vector<Field> fields = interests.schema().fields();
     for (Field& field : fields) {
         if (QStringList{"updexp", "updrev", "begsusp", "endsusp"}.contains(field.qname()))

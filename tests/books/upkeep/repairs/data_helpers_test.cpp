@@ -4,6 +4,7 @@
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "outside/zippy.h"
+#include "support/peer.h"
 #include "support/test_books.h"
 
 namespace talvo {
@@ -298,6 +299,28 @@ TEST_F(EarlierEditionTest, TaxOnlyOwnersGetOneRowWhateverRanBefore)
     const Record added = rows(jibhist::table)[1];
     EXPECT_EQ(added[jibhist::tax], -30);
     EXPECT_EQ(added[jibhist::upd_date], QDate(2007, 2, 28));
+}
+
+TEST_F(EarlierEditionTest, AColleaguesLinkInPlaceOfTheWorkFolderUnpacksNothingOutOfTheBooks)
+{
+    SKIP_UNLESS_PEER_CAN_ACT();
+    shareWithPeer(dataPath(), programPath());
+    const QString mine = privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    ASSERT_TRUE(peerLinks(mine, dataPath() + "/_6510"));
+    change(install::table, {{install::fixed6510, false}});
+    choose(archiveOf({{"E", 0, 30}}));
+
+    dialogs.willAnswer({Answer::Yes});
+    QString told;
+    try {
+        helpers.FIX_6510();
+    } catch (const Error& refusal) {
+        told = refusal.message();
+    }
+    told += dialogs.takeShown().join('\n');
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr((dataPath() + "/_6510 is a link of").toStdString()));
+    EXPECT_EQ(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"id_rsa"});
+    EXPECT_TRUE(codesOf("E").isEmpty());
 }
 
 }  // namespace
