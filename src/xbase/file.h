@@ -162,6 +162,8 @@ public:
     /// Makes an empty file at `name`, where nothing may lie, not even a link. It is known by `shownAs` in messages,
     /// its path when that is empty.
     File createNew(const QString& name, const QString& shownAs = {}) const;
+    /// Makes a folder at `name`, where nothing may lie (a link there is not followed), and answers it held.
+    HeldFolder makeFolder(const QString& name) const;
     /// Failures name the file at `to`.
     void rename(const QString& from, const QString& to) const;
     /// Does nothing where nothing lies at `name`. Failures name `shownAs`, the path of `name` when that is empty.

@@ -153,6 +153,15 @@ void HeldFolder::rename(const QString& from, const QString& to) const
     if (Disk::current().renameAt(descriptor(), filePath(from), filePath(to)) != 0) failByErrno(filePath(to));
 }
 
+HeldFolder HeldFolder::makeFolder(const QString& name) const
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    if (::mkdirat(descriptor(), encoded.constData(), 0777) != 0) failByErrno(filePath(name));
+    const int made = ::openat(descriptor(), encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (made < 0) failByErrno(filePath(name));
+    return HeldFolder(File(filePath(name), made));
+}
+
 void HeldFolder::remove(const QString& name, const QString& shownAs) const
 {
     if (Disk::current().removeAt(descriptor(), filePath(name)) != 0 && errno != ENOENT)

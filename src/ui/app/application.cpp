@@ -95,8 +95,9 @@ QString Application::ddProblem(const QString& directory)
         return unstorable + "\n\n";
     if (directory.isEmpty()) return directory + notBooks;
     // Books that a conversion into this folder was putting in place when it was cut off, wherever the folder is
-    // chosen: at the start, and in Change Data Directory.
-    finishReplacing(directory);
+    // chosen: at the start, and in Change Data Directory. A mark that does not prove itself the conversion's own is
+    // only told, as one in a work folder always is: any who may write the folder could have laid it.
+    const QString told = finishReplacing(directory);
     const QString unsettled = ddSettle(directory);
     bool found = existsIn(directory, "jibhist.dbf");
     try {
@@ -109,12 +110,17 @@ QString Application::ddProblem(const QString& directory)
     // cut-off commit from being taken back (a lock file that is not a file of its own, or cannot be written) is told
     // here, since no table of the books would open.
     if (!unsettled.isEmpty() && (!found || !wayBackIsUnusable(directory))) return directory + '\n' + unsettled + "\n\n";
-    if (Conversion::isUnfinished(directory))
-        return directory + '\n' +
-               "This directory holds books that a conversion was making or putting in place when it was cut off, "
-               "and they are not finished.  Convert the earlier edition's books again with Tools, Convert a "
-               "Veldmarsh Orvantis Edition Data Directory, or choose another directory.\n\n";
-    if (!found) return directory + notBooks;
+    constexpr char cutOff[] =
+        "This directory holds the mark of a conversion that was making books here or putting them in place when it "
+        "was cut off, so they may not be finished.  Convert the earlier edition's books again with Tools, Convert a "
+        "Veldmarsh Orvantis Edition Data Directory, or choose another directory.";
+    const bool unfinished = Conversion::isUnfinished(directory);
+    if (!found) return directory + (unfinished ? '\n' + QString(cutOff) + "\n\n" : QString(notBooks));
+    if (const QString said = !told.isEmpty() ? told
+                             : unfinished    ? QString(cutOff)
+                                             : QString();
+        !said.isEmpty() && isAppRunning())
+        oApp().dialogs().inform(directory + "\n\n" + said);
     return {};
 }
 
