@@ -451,6 +451,7 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
                   "again with Tools, Convert a Veldmarsh Orvantis Edition Data Directory, or choose another "
                   "directory.");
     EXPECT_EQ(cell(0, "Number", "Companies"), "01");
+    press("Find New Directory");
     chooseFile(converted);
     EXPECT_EQ(cell(0, "Number", "Companies"), "01");
     press("OK");
