@@ -431,7 +431,7 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
         return cannot;
     const auto failed = [&](const QString& why) {
         Disk::current().rename(at(work, replacingMark), at(work, mark));
-        if (target.folder) target.folder->remove(replacedMarkName);
+        if (target.folder) Disk::current().remove(at(*target.folder, replacedMarkName));
         return why;
     };
     if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return failed(cannot);
