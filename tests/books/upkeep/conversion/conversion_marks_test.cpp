@@ -75,6 +75,28 @@ TEST_F(ConversionMarks, AMarkLaidInTheBooksByAnotherUserActsOnNothingBesideThem)
     }
 }
 
+// A folder of the group at the name of a conversion's work folder, in which another user laid the mark of a work
+// folder: the conversion takes it for no work folder of its own, and removes nothing of it.
+TEST_F(ConversionMarks, AWorkFoldersMarkThatAnotherUserLaidRemovesNothing)
+{
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    const QString work = target() + "-converting";
+    putFile(work + "/notes.txt", "the group's notes");
+    shareWithGroup(work);
+    if (!asPeer([&] {
+            return layFile(work + "/CONVERTING.RUN", "talvo " + identityText(work) + '\n') &&
+                   layFile(work + "/TRAN.DBF", "the colleague's file");
+        }))
+        GTEST_SKIP() << "This process cannot start a child as another user, so no peer lays a mark.";
+    const std::map<QString, QByteArray> laid = folderContents(work);
+
+    EXPECT_FALSE(convert());
+    EXPECT_THAT(failure.toStdString(), testing::HasSubstr("which is not the conversion's own"));
+    EXPECT_EQ(folderContents(work), laid);
+    EXPECT_FALSE(existsIn(target(), "TRAN.DBF"));
+}
+
 // As a conversion killed right after it swapped the folders leaves them: the new books at the folder's name, marked,
 // and the folder as it was at the work folder's name. Only the token that the old folder holds lets the move finish.
 TEST_F(ConversionMarks, ABooksMoveCutOffIsFinishedOnlyWhereTheOldFolderHoldsTheMarksToken)
