@@ -53,9 +53,11 @@ void Directory::write(const QString& table, const Schema& schema,
 }
 
 void Directory::copy(const std::vector<TableCopy>& copies, const std::vector<std::pair<QString, QByteArray>>& files,
-                     const QStringList& removed) const
+                     const std::function<QStringList()>& removed) const
 {
     Replacement replacement(folder_);
+    // Decided here, under the writer's lock, which the commit of another writer into this folder cannot pass.
+    const QStringList gone = removed ? removed() : QStringList();
     {
         std::deque<ReadLock> oneMoment;
         for (const TableCopy& copy : copies) oneMoment.emplace_back(copy.source.directory());
@@ -70,7 +72,7 @@ void Directory::copy(const std::vector<TableCopy>& copies, const std::vector<std
             replacement.writeTable(copy.name, {copy.source.schema(), copy.tags.value_or(copy.source.tags()), rows});
         }
     }
-    for (const QString& table : removed) replacement.remove(table);
+    for (const QString& table : gone) replacement.remove(table);
     for (const auto& [name, bytes] : files)
         replacement.writeFile(name, [&bytes](File& file) { file.write(0, {bytes.constData(), size_t(bytes.size())}); });
     replacement.finish();

@@ -40,10 +40,12 @@ public:
     void write(const QString& table, const Schema& schema,
                const std::function<void(const Table::Visitor&)>& rows) const;
     /// Makes all the copies or none, and with them writes each of `files` whole (name and bytes) and removes the
-    /// tables `removed`, so that the folder holds all of it or none. Every row and memo is read and every index built
-    /// anew, so a damaged source is refused before anything is replaced.
+    /// tables that `removed` names, so that the folder holds all of it or none. Every row and memo is read and every
+    /// index built anew, so a damaged source is refused before anything is replaced. `removed` is asked once the
+    /// folder is held for this writer alone, so that what it goes by is what the folder holds as the copies take
+    /// their place, not what another writer's commit has changed since.
     void copy(const std::vector<TableCopy>& copies, const std::vector<std::pair<QString, QByteArray>>& files = {},
-              const QStringList& removed = {}) const;
+              const std::function<QStringList()>& removed = {}) const;
     /// Files of any kind in place of those of `fileNames` (and of their other spellings), all or none, as the tables
     /// of a copy are: `write` fills each in turn, under a name of its own, before any takes its place.
     void replaceFiles(const QStringList& fileNames,

@@ -10,6 +10,7 @@
 #include "screen_support/screen_test.h"
 #include "support/fatal_disk.h"
 #include "support/files.h"
+#include "support/peer_user.h"
 #include "tools/books/master_files.h"
 #include "ui/app/application.h"
 #include "xbase/bytes.h"
@@ -407,7 +408,8 @@ TEST_F(CutOffCommits, ALockFileThatIsNoFileOfItsOwnIsToldWithHowToMendIt)
 }
 
 // A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only
-// at the start of the program in it; a conversion's own work folder is refused in words that say what it is.
+// at the start of the program in it, where its token proves the mark; a folder that holds a work folder's mark is
+// let in, in words that say what the mark is.
 TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTookTheFoldersPlace)
 {
     // As a conversion killed right after it swapped the folders leaves them: the new books in the user's folder,
@@ -422,13 +424,17 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
         EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
         return QByteArray::number(status.st_dev) + ':' + QByteArray::number(status.st_ino);
     };
+    // And the token that the conversion kept in the folder whose place the books took, which the mark holds too.
+    const QByteArray token = "00112233445566778899aabbccddeeff";
     const QString work = QDir(programPath()).filePath("Other-converting");
     ASSERT_TRUE(QDir().mkpath(work));
     for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
         ASSERT_TRUE(QFile::copy(file.filePath(), QDir(work).filePath(file.fileName())));
     for (const auto& [path, bytes] :
          {std::pair{converted + "/REPLACING.RUN",
-                    "talvo " + named(converted) + ' ' + named(converted + "-converting") + '\n'},
+                    "talvo " + named(converted) + ' ' + named(converted + "-converting") + ' ' + token + '\n'},
+          std::pair{converted + "-converting/REPLACED.RUN",
+                    "talvo " + named(converted + "-converting") + ' ' + token + '\n'},
           std::pair{converted + "-converting/notes.txt", QByteArray("the user's notes")},
           std::pair{work + "/CONVERTING.RUN", "talvo " + named(work) + '\n'}}) {
         QFile file(path);
@@ -438,11 +444,14 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
 
     menu("Tools > Change Data Directory");
     press("Find New Directory");
+    // The work folder's mark only tells, and its books open.
     chooseFile(work);
-    expectMessage("This directory holds books that a conversion was making or putting in place when it was cut "
-                  "off, and they are not finished.  Convert the earlier edition's books again with Tools, Convert "
-                  "a Veldmarsh Orvantis Edition Data Directory, or choose another directory.",
-                  Yes);
+    expectMessage("This directory holds the mark of a conversion that was making books here or putting them in "
+                  "place when it was cut off, so they may not be finished.  Convert the earlier edition's books "
+                  "again with Tools, Convert a Veldmarsh Orvantis Edition Data Directory, or choose another "
+                  "directory.");
+    EXPECT_EQ(cell(0, "Number", "Companies"), "01");
+    press("Find New Directory");
     chooseFile(converted);
     EXPECT_EQ(cell(0, "Number", "Companies"), "01");
     press("OK");
@@ -450,6 +459,7 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
     EXPECT_EQ(fileContent(converted + "/notes.txt"), "the user's notes");
     EXPECT_FALSE(QFileInfo::exists(converted + "/REPLACING.RUN"));
     EXPECT_FALSE(QFileInfo::exists(converted + "-converting"));
+    EXPECT_FALSE(QFileInfo::exists(converted + "/REPLACED.RUN"));
     EXPECT_TRUE(QFileInfo::exists(work + "/CONVERTING.RUN"));
 
     // Chosen from the list of previous directories, a folder is refused in the same words.
@@ -464,6 +474,41 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
     press("OK");
     expectMessage("has not been changed.");
     ASSERT_TRUE(QFile::remove(lockFile));
+}
+
+// A colleague who may write the shared books lays a conversion's marks there, naming a private folder of the user's
+// beside them: the start says what it found, opens the books, and leaves that folder whole.
+TEST_F(CutOffCommits, AConversionsMarkThatAnotherUserLaidInTheBooksIsToldAndKeepsNobodyOut)
+{
+    session.closeTables();
+    const QString beside = dataPath() + "-converting";
+    putFile(beside + "/TRAN.DBF", "the user's ledger");
+    putFile(beside + "/VENDOR.DBF", "the user's vendors");
+    putFile(beside + "/letter.txt", "a private letter");
+    ::chmod(QFile::encodeName(beside).constData(), 0700);
+    ::chmod(QFile::encodeName(programPath()).constData(), 0755);
+    shareWithGroup(dataPath());
+    const auto kept = folderContents(beside);
+    const QByteArray books = identityText(dataPath());
+    const QByteArray named = identityText(beside);
+    constexpr char unproven[] = "/REPLACING.RUN says that a conversion was putting its books in place there";
+    constexpr char cutOff[] = "This directory holds the mark of a conversion that was making books here";
+    for (const auto& [mark, bytes, words] :
+         {std::tuple{"REPLACING.RUN", "talvo " + books + ' ' + named + '\n', unproven},
+          std::tuple{"REPLACING.RUN", "talvo " + books + ' ' + named + " 0123456789abcdef0123456789abcdef\n", unproven},
+          std::tuple{"CONVERTING.RUN", "talvo " + books + '\n', cutOff}}) {
+        SCOPED_TRACE(bytes.toStdString());
+        const QString laid = dataPath() + '/' + mark;
+        if (!asPeer([&] { return layFile(laid, bytes); }))
+            GTEST_SKIP() << "This process cannot start a child as another user, so no colleague lays a mark.";
+        start();
+        expectMessage(words);
+        EXPECT_EQ(focused(), "Quick Menu");
+        stop();
+        EXPECT_EQ(folderContents(beside), kept);
+        EXPECT_EQ(fileContent(laid), bytes);
+        ASSERT_TRUE(QFile::remove(laid));
+    }
 }
 
 TEST_F(CutOffCommits, AnIndexWithPackKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole)

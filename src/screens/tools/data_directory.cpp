@@ -75,6 +75,7 @@ private:
                                                        : folder + "\n\n" + noBooks);
             return std::nullopt;
         }
+        if (const QString notice = Application::ddNotice(folder); !notice.isEmpty()) dialogs().inform(notice);
         if (auto companies = readCompanies(folder)) return companies;
         {
             const StatusScope status(session().progress(), {}, "Indexing data...");

@@ -21,6 +21,10 @@ namespace {
 
 constexpr int statusBarSayInterval = 25;
 constexpr char notBooks[] = "\nThis directory does not contain the required file(s) to run Talvo 2021.  ";
+constexpr char cutOff[] =
+    "This directory holds the mark of a conversion that was making books here or putting them in place when it was "
+    "cut off, so they may not be finished.  Convert the earlier edition's books again with Tools, Convert a "
+    "Veldmarsh Orvantis Edition Data Directory, or choose another directory.";
 
 Application* running = nullptr;
 
@@ -85,6 +89,7 @@ bool Application::ddInit()
         dialogs().inform("Unable to execute Talvo 2021 without a valid data directory.");
         return false;
     }
+    if (const QString notice = ddNotice(directory); !notice.isEmpty()) dialogs().inform(notice);
     ddSet(directory);
     return true;
 }
@@ -95,7 +100,8 @@ QString Application::ddProblem(const QString& directory)
         return unstorable + "\n\n";
     if (directory.isEmpty()) return directory + notBooks;
     // Books that a conversion into this folder was putting in place when it was cut off, wherever the folder is
-    // chosen: at the start, and in Change Data Directory.
+    // chosen: at the start, and in Change Data Directory. A mark that does not prove itself the conversion's own is
+    // only told (`ddNotice`), as one in a work folder always is: any who may write the folder could have laid it.
     finishReplacing(directory);
     const QString unsettled = ddSettle(directory);
     bool found = existsIn(directory, "jibhist.dbf");
@@ -109,12 +115,15 @@ QString Application::ddProblem(const QString& directory)
     // cut-off commit from being taken back (a lock file that is not a file of its own, or cannot be written) is told
     // here, since no table of the books would open.
     if (!unsettled.isEmpty() && (!found || !wayBackIsUnusable(directory))) return directory + '\n' + unsettled + "\n\n";
-    if (Conversion::isUnfinished(directory))
-        return directory + '\n' +
-               "This directory holds books that a conversion was making or putting in place when it was cut off, "
-               "and they are not finished.  Convert the earlier edition's books again with Tools, Convert a "
-               "Veldmarsh Orvantis Edition Data Directory, or choose another directory.\n\n";
-    if (!found) return directory + notBooks;
+    if (!found) return directory + (Conversion::isUnfinished(directory) ? '\n' + QString(cutOff) + "\n\n" : notBooks);
+    return {};
+}
+
+QString Application::ddNotice(const QString& directory)
+{
+    if (directory.isEmpty()) return {};
+    if (const QString told = finishReplacing(directory); !told.isEmpty()) return directory + '\n' + told;
+    if (Conversion::isUnfinished(directory)) return directory + '\n' + cutOff;
     return {};
 }
 

@@ -54,6 +54,9 @@ public:
     /// conversion cut off was putting there are put in place, and a commit that was cut off there is settled, first
     /// (see `ddSettle`).
     static QString ddProblem(const QString& directory);
+    /// What `directory` holds that is told but keeps nobody out, in words: a conversion's mark that does not prove
+    /// itself the conversion's own, which anyone who may write the folder could have laid. Empty where there is none.
+    static QString ddNotice(const QString& directory);
     /// Takes back a commit that was cut off in `directory`, which may have set its tables aside, and clears away
     /// its staged files. Why it cannot, in words; empty when it is done or there was nothing to do.
     static QString ddSettle(const QString& directory);

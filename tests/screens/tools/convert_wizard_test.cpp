@@ -174,14 +174,17 @@ TEST_F(ConvertWizardScreens, AConversionCutOffWhileItsFolderWasSetAsideGetsTheFo
     const auto before = entriesOf(target, usersEntries);
     ASSERT_TRUE(QDir().rename(target, target + ".talvo-replaced"));
     putFile(target + "-converting/TRAN.DBF", "the books of the run cut off");
-    // The mark names the folder that it lies in and the folder whose place its books take, by device and file number.
+    // The mark names the folder that it lies in and the folder whose place its books take, by device and file number,
+    // and holds the token that the conversion kept in that folder.
     const auto named = [](const QString& folder) {
         struct stat status {};
         EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
         return QByteArray::number(status.st_dev) + ':' + QByteArray::number(status.st_ino);
     };
+    const QByteArray token = "0123456789abcdef0123456789abcdef";
+    putFile(target + ".talvo-replaced/REPLACED.RUN", "talvo " + named(target + ".talvo-replaced") + ' ' + token);
     putFile(target + "-converting/REPLACING.RUN",
-            "talvo " + named(target + "-converting") + ' ' + named(target + ".talvo-replaced") + '\n');
+            "talvo " + named(target + "-converting") + ' ' + named(target + ".talvo-replaced") + ' ' + token + '\n');
 
     startConversion(*this, earlier.path(), target);
     expectMessage("This directory already exists.  Do you want to continue anyway?", Answer::Yes);

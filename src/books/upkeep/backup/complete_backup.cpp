@@ -243,16 +243,20 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
     }
     // A backup that the folder holds already, of these books or of another company's, is replaced whole: its tables
     // that these books lack go, so that a restore never brings them among these books. A folder without a backup's
-    // note keeps every table in it.
-    const QString earlierNote = folder.held().spelled(noteFile);
-    QStringList older;
-    if (folder.held().kindOf(earlierNote) == EntryKind::Plain)
-        for (const QString& table : tableFilesIn(folder.heldPath()))
-            if (!files.contains(table, Qt::CaseInsensitive) && folder.held().kindOf(table) == EntryKind::Plain)
-                older << table;
+    // note keeps every table in it. Which they are is judged once the folder is held for this backup alone, so that
+    // of two backups made into it at once the later never keeps a table of the earlier's.
+    const HeldFolder& held = folder.held();
+    const auto older = [&held, &files] {
+        QStringList tables;
+        if (held.kindOf(held.spelled(noteFile)) == EntryKind::Plain)
+            for (const QString& table : tableFilesIn(held.heldPath()))
+                if (!files.contains(table, Qt::CaseInsensitive) && held.kindOf(table) == EntryKind::Plain)
+                    tables << table;
+        return tables;
+    };
     // The note takes its place with the tables, in one commit: a backup cut off on the way leaves the earlier one
     // whole with its own note, and of two made at once the note is that of the tables that stay.
-    user.copy(copies, {{earlierNote, QFile::encodeName(note)}}, older);
+    user.copy(copies, {{folder.held().spelled(noteFile), QFile::encodeName(note)}}, older);
     return true;
 }
 

@@ -43,7 +43,7 @@ QString Conversion::workFolderFor(const QString& target)
 namespace {
 
 /// Lies in the work folder from before the copy until the books are whole.
-constexpr char unfinishedMark[] = "CONVERTING.RUN";
+constexpr const char* unfinishedMark = convertingMarkName;
 
 }  // namespace
 
@@ -185,21 +185,17 @@ QString madeWorkFolder(const HeldTarget& target, const QString& workName, std::o
                 return QString("The folder %1 lies where the converted books need a file of that name.  It is "
                                "kept; move it aside or rename it, and convert again.")
                     .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
-    // And a file of the user's at the name of the mark that the books lay while they take the folder's place.
+    // And a file of the user's at the name of a mark that the books lay while they take the folder's place.
     if (target.folder)
-        if (const QString mark = target.folder->spelled(replacingMarkName);
-            target.folder->kindOf(mark) != EntryKind::None)
-            return QString("The file %1 lies where the converted books lay their mark while they take the folder's "
-                           "place.  It is kept; move it aside or rename it, and convert again.")
-                .arg(QDir::toNativeSeparators(pathIn(target.path(), mark)));
+        for (const char* marked : {replacingMarkName, replacedMarkName})
+            if (const QString mark = target.folder->spelled(marked); target.folder->kindOf(mark) != EntryKind::None)
+                return QString("The file %1 lies where the converted books lay their mark while they take the "
+                               "folder's place.  It is kept; move it aside or rename it, and convert again.")
+                    .arg(QDir::toNativeSeparators(pathIn(target.path(), mark)));
     try {
-        parent.makeFolder(workName);
+        held = parent.makeFolder(workName);
     } catch (const Error&) {
         return QString("The folder %1 cannot be made.").arg(shownWork);
-    }
-    try {
-        held = HeldFolder::reached(parent.heldPath() + '/' + workName);
-    } catch (const Error&) {
     }
     if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
         if (held) removeWorkFolder(parent, workName, unfinishedMark, held->identity());

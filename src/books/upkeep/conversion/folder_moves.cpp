@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -51,40 +54,120 @@ std::optional<HeldFolder> folderAt(const HeldFolder& parent, const QString& name
 }
 
 /// What a mark of the conversion's says: the work folder that laid it, and the folder whose place those books take,
-/// where there was one. A file at a mark's name that says anything else (the user's, or one laid by another) is no
-/// mark.
+/// where there was one, with the token that the conversion kept in that folder before the move. A file at a mark's
+/// name that says anything else (the user's, or one laid by another) is no mark.
 struct Mark {
     FileIdentity work;
     std::optional<FileIdentity> replaced;
+    QByteArray token;  ///< Empty in a mark of the earlier form, which proves nothing.
 };
 
-QByteArray markText(const Mark& mark)
+QByteArray named(const FileIdentity& folder)
 {
-    const auto named = [](const FileIdentity& folder) {
-        return QByteArray::number(folder.device) + ':' + QByteArray::number(folder.inode);
-    };
-    return "talvo " + named(mark.work) + (mark.replaced ? ' ' + named(*mark.replaced) : QByteArray()) + '\n';
+    return QByteArray::number(folder.device) + ':' + QByteArray::number(folder.inode);
 }
 
-/// The mark `name` of the folder, where it is one that the conversion laid in that very folder.
+/// `talvo WORK`, and once the books are to take a place `talvo WORK REPLACED TOKEN`, `-` for a folder that was none.
+QByteArray markText(const Mark& mark)
+{
+    QByteArray text = "talvo " + named(mark.work);
+    if (!mark.token.isEmpty())
+        text += ' ' + (mark.replaced ? named(*mark.replaced) : QByteArray("-")) + ' ' + mark.token;
+    return text + '\n';
+}
+
+std::optional<FileIdentity> identityNamed(const QByteArray& text)
+{
+    const QList<QByteArray> numbers = text.split(':');
+    bool device = false;
+    bool inode = false;
+    if (numbers.size() != 2) return std::nullopt;
+    const FileIdentity found{numbers[0].toULongLong(&device), numbers[1].toULongLong(&inode)};
+    return device && inode ? std::optional(found) : std::nullopt;
+}
+
+bool isToken(const QByteArray& text)
+{
+    static const QRegularExpression digits("^[0-9a-f]{32}$");
+    return digits.match(QString::fromLatin1(text)).hasMatch();
+}
+
+/// The words of a small file of the program's own at `name`: none for anything but a plain file.
+QList<QByteArray> wordsAt(const HeldFolder& folder, const QString& name)
+{
+    if (folder.kindOf(name) != EntryKind::Plain) return {};
+    return readSmallFile(at(folder, name), 256).value_or(QByteArray()).trimmed().split(' ');
+}
+
+/// The mark `name` of the folder, where it is one that the conversion laid in that very folder, of either form.
 std::optional<Mark> markIn(const HeldFolder& folder, const QString& name)
 {
-    if (folder.kindOf(name) != EntryKind::Plain) return std::nullopt;
-    const QList<QByteArray> parts = readSmallFile(at(folder, name), 256).value_or(QByteArray()).trimmed().split(' ');
-    if (parts.size() < 2 || parts.size() > 3 || parts[0] != "talvo") return std::nullopt;
-    const auto identity = [](const QByteArray& named) -> std::optional<FileIdentity> {
-        const QList<QByteArray> numbers = named.split(':');
-        bool device = false;
-        bool inode = false;
-        if (numbers.size() != 2) return std::nullopt;
-        const FileIdentity found{numbers[0].toULongLong(&device), numbers[1].toULongLong(&inode)};
-        return device && inode ? std::optional(found) : std::nullopt;
-    };
-    const std::optional<FileIdentity> work = identity(parts[1]);
+    const QList<QByteArray> parts = wordsAt(folder, name);
+    if (parts.size() < 2 || parts.size() > 4 || parts[0] != "talvo") return std::nullopt;
+    const std::optional<FileIdentity> work = identityNamed(parts[1]);
     if (!work || *work != folder.identity()) return std::nullopt;
-    Mark mark{*work, std::nullopt};
-    if (parts.size() == 3 && !(mark.replaced = identity(parts[2]))) return std::nullopt;
+    Mark mark{*work, std::nullopt, {}};
+    if (parts.size() == 4) {
+        if (!isToken(parts[3])) return std::nullopt;
+        mark.token = parts[3];
+        if (parts[2] == "-") return mark;
+    }
+    if (parts.size() >= 3 && !(mark.replaced = identityNamed(parts[2]))) return std::nullopt;
     return mark;
+}
+
+/// The token that a conversion kept in `folder`, whose place its books take; it names that very folder.
+std::optional<QByteArray> tokenIn(const HeldFolder& folder)
+{
+    const QList<QByteArray> parts = wordsAt(folder, replacedMarkName);
+    if (parts.size() != 3 || parts[0] != "talvo" || identityNamed(parts[1]) != folder.identity() || !isToken(parts[2]))
+        return std::nullopt;
+    return parts[2];
+}
+
+/// Whether the mark is the conversion's own for the folder `old`: it names that folder, and its token is the one that
+/// the conversion kept there, where only the one who may write that folder could lay it.
+bool proves(const Mark& mark, const HeldFolder& old)
+{
+    return !mark.token.isEmpty() && mark.replaced == old.identity() && tokenIn(old) == mark.token;
+}
+
+QByteArray newToken()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return bytes.toHex();
+}
+
+/// What the start says of a mark that proves nothing, and does.
+QString unprovenWords(const QString& mark)
+{
+    return QString("%1 says that a conversion was putting its books in place there when it was cut off, but nothing "
+                   "proves that the conversion laid it: it may be of an earlier release, or laid by another.  Nothing "
+                   "was moved or removed for it.  Where a conversion into this folder was cut off, convert the "
+                   "earlier edition's books again with Tools, Convert a Veldmarsh Orvantis Edition Data Directory; "
+                   "otherwise remove the file.")
+        .arg(QDir::toNativeSeparators(mark));
+}
+
+/// Gives `fresh` the owner's, group's and others' rights of `old`, with its group and its access lists, so that the
+/// books that take a folder's place leave it as open to others as it was. What the file system or the user's rights
+/// cannot give is left: without the group, the group gets no rights.
+void takeRightsOf(const HeldFolder& old, const HeldFolder& fresh)
+{
+    struct stat was {};
+    struct stat is {};
+    const QByteArray oldPath = QFile::encodeName(old.heldPath());
+    const QByteArray freshPath = QFile::encodeName(fresh.heldPath());
+    if (::stat(oldPath.constData(), &was) != 0 || ::stat(freshPath.constData(), &is) != 0) return;
+    mode_t mode = was.st_mode & 07777;
+    if (was.st_gid != is.st_gid && ::chown(freshPath.constData(), uid_t(-1), was.st_gid) != 0) mode &= ~mode_t(02070);
+    ::chmod(freshPath.constData(), mode);
+    for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"}) {
+        QByteArray value(4096, Qt::Uninitialized);
+        const ssize_t size = ::getxattr(oldPath.constData(), list, value.data(), size_t(value.size()));
+        if (size > 0) ::setxattr(freshPath.constData(), list, value.constData(), size_t(size), 0);
+    }
 }
 
 /// Through the file layer, so that a copy is written as the tables are.
@@ -144,6 +227,8 @@ std::optional<Unmoved> keepEntries(const HeldFolder& old, const HeldFolder& fres
     QStringList gone;
     QStringList moved;
     for (const QString& name : namesIn(old)) {
+        // The token goes last of all, with the folder, once nothing of it is left to finish.
+        if (name == replacedMarkName) continue;
         if (replaced.contains(name, Qt::CaseInsensitive)) {
             gone << name;
         } else if (Disk::current().rename(at(old, name), at(fresh, name)) == 0) {
@@ -160,10 +245,37 @@ std::optional<Unmoved> keepEntries(const HeldFolder& old, const HeldFolder& fres
     return std::nullopt;
 }
 
+/// Whether the held folder and each of `names` in it, none of them followed, are this user's own.
+bool ownedHere(const HeldFolder& folder, const QStringList& names)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder.heldPath()).constData(), &status) != 0 || status.st_uid != ::geteuid())
+        return false;
+    for (const QString& name : names)
+        if (::lstat(QFile::encodeName(at(folder, name)).constData(), &status) != 0 || status.st_uid != ::geteuid())
+            return false;
+    return true;
+}
+
 /// Removes the emptied folder `name` of `parent` where it is still `folder`.
 void removeEmptied(const HeldFolder& parent, const QString& name, const HeldFolder& folder)
 {
     if (parent.identityOf(name) == folder.identity()) QDir(parent.heldPath()).rmdir(name);
+}
+
+/// Once all that the old folder `oldName` kept is in the new books: the mark goes, then the token, then the folder, so
+/// that at any moment the token is there for as long as a mark names it.
+void finishMove(const HeldFolder& parent, const QString& oldName, const HeldFolder& old, const HeldFolder& fresh)
+{
+    fresh.remove(replacingMarkName);
+    old.remove(replacedMarkName);
+    removeEmptied(parent, oldName, old);
+}
+
+/// A folder that a move cut off at its last steps left holding only its token, which names it.
+bool holdsOnlyItsToken(const HeldFolder& folder)
+{
+    return namesIn(folder) == QStringList{replacedMarkName} && tokenIn(folder);
 }
 
 QString changedWords(const QString& folder)
@@ -237,7 +349,7 @@ QString workNameFor(const QString& targetName)
 
 void layWorkMark(const HeldFolder& work, const QString& mark)
 {
-    const QByteArray text = markText({work.identity(), std::nullopt});
+    const QByteArray text = markText({work.identity(), std::nullopt, {}});
     work.createNew(mark).write(0, {text.constData(), size_t(text.size())});
 }
 
@@ -262,6 +374,9 @@ bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QStri
                         (names == QStringList{mark} && work->kindOf(mark) == EntryKind::Plain &&
                          QFileInfo(at(*work, mark)).size() == 0);
     if (!names.isEmpty() && !marked) return false;
+    // The mark proves nothing that another could lay: the work folder and all in it are this user's own, as the
+    // conversion made them, and plain files.
+    if (!ownedHere(*work, names)) return false;
     for (const QString& entry : names)
         if (work->kindOf(entry) != EntryKind::Plain) return false;
     for (const QString& entry : names) Disk::current().remove(at(*work, entry));
@@ -284,30 +399,45 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
                                "move it aside or rename it, and convert again.")
                     .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
     }
-    // A file of the user's at the name of that mark would be taken for it, and go.
+    // A file of the user's at the name of one of those marks would be taken for it, and go.
     if (target.folder)
         for (const QString& name : namesIn(*target.folder))
-            if (name.compare(replacingMark, Qt::CaseInsensitive) == 0)
+            if (name.compare(replacingMark, Qt::CaseInsensitive) == 0 ||
+                name.compare(replacedMarkName, Qt::CaseInsensitive) == 0)
                 return QString("The file %1 lies where the converted books lay their mark while they take the "
                                "folder's place.  It is kept; move it aside or rename it, and convert again.")
                     .arg(QDir::toNativeSeparators(pathIn(target.path(), name)));
     // From here the new books say that they are taking the target's place, and whose, so that a start finishes the
-    // move.
+    // move. What proves it lies in the target, as only its writer could lay it: a token that the mark holds as well.
+    // It is written in the work folder and renamed into the target, so that the target holds all of it or none.
+    const QByteArray token = newToken();
     try {
         const QByteArray text =
-            markText({work.identity(), target.folder ? std::optional(target.folder->identity()) : std::nullopt});
+            markText({work.identity(), target.folder ? std::optional(target.folder->identity()) : std::nullopt, token});
         // Written over the mark's first words, which it begins with, so that it says one or the other at any moment.
         File marked = File::open(at(work, mark));
         marked.write(0, {text.constData(), size_t(text.size())});
         marked.sync();
+        if (target.folder) {
+            const QByteArray kept = "talvo " + named(target.folder->identity()) + ' ' + token + '\n';
+            File laid = work.createNew(replacedMarkName);
+            laid.write(0, {kept.constData(), size_t(kept.size())});
+            laid.sync();
+        }
     } catch (const Error&) {
         return cannot;
     }
-    if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return cannot;
+    if (target.folder && Disk::current().rename(at(work, replacedMarkName), at(*target.folder, replacedMarkName)) != 0)
+        return cannot;
     const auto failed = [&](const QString& why) {
         Disk::current().rename(at(work, replacingMark), at(work, mark));
+        if (target.folder) Disk::current().remove(at(*target.folder, replacedMarkName));
         return why;
     };
+    if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return failed(cannot);
+    // The folder keeps what it was to others: its group, its rights and its access lists go to the books that take
+    // its place.
+    if (target.folder) takeRightsOf(*target.folder, work);
     if (const QString changed = changeOf(target); !changed.isEmpty()) return failed(changed);
     if (!target.folder) {
         if (Disk::current().rename(at(parent, workName), at(parent, target.name)) != 0) return failed(cannot);
@@ -345,46 +475,69 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
         return failed(QString("%1  %2 could not be moved into them: %3.  The folder is as it was.")
                           .arg(cannot, QDir::toNativeSeparators(pathIn(target.path(), unmoved->name)), unmoved->why));
     }
-    removeEmptied(parent, oldName, old);
-    work.remove(replacingMark);
+    finishMove(parent, oldName, old, work);
     return {};
 }
 
-void finishReplacing(const QString& target)
+QString finishReplacing(const QString& target)
 {
     const QFileInfo info(folderBehind(target));
     const QString name = info.fileName();
     try {
         const HeldFolder parent = HeldFolder::reached(info.path());
+        const QString workName = workNameFor(name);
+        const QString setAside = asideName(name);
         // Only the conversion's own marks say what to finish: a folder or a file laid at their names by anyone else
         // is left as it is.
-        QString oldName = asideName(name);
-        std::optional<HeldFolder> old = folderAt(parent, oldName);
-        if (old) {
-            // Set aside, and the new books never took its place.
-            const std::optional<HeldFolder> work = folderAt(parent, workNameFor(name));
+        if (parent.kindOf(name) == EntryKind::None) {
+            // Set aside, and the new books never took its place: it goes back, and keeps its token until the work
+            // folder's mark no longer names it.
+            const std::optional<HeldFolder> old = folderAt(parent, setAside);
+            const std::optional<HeldFolder> work = folderAt(parent, workName);
             const std::optional<Mark> mark = work ? markIn(*work, replacingMark) : std::nullopt;
-            if (parent.kindOf(name) == EntryKind::None) {
-                if (mark && mark->replaced == old->identity())
-                    Disk::current().rename(at(parent, oldName), at(parent, name));
-                return;
+            if (!old || !mark) return {};
+            if (!proves(*mark, *old)) return unprovenWords(pathIn(parent.filePath(workName), replacingMark));
+            if (Disk::current().rename(at(parent, setAside), at(parent, name)) != 0) return {};
+        }
+        const std::optional<HeldFolder> books = folderAt(parent, name);
+        if (!books) return {};
+        if (const std::optional<Mark> mark = markIn(*books, replacingMark)) {
+            // The new books took the folder's place, which lies set aside or at the work folder's name.
+            const QString shown = pathIn(parent.filePath(name), replacingMark);
+            if (mark->token.isEmpty()) return unprovenWords(shown);
+            if (!mark->replaced) {
+                books->remove(replacingMark);
+                return {};
             }
-        } else {
-            oldName = workNameFor(name);
-            old = folderAt(parent, oldName);
+            for (const QString& oldName : {setAside, workName}) {
+                const std::optional<HeldFolder> old = folderAt(parent, oldName);
+                if (!old || !proves(*mark, *old)) continue;
+                // What cannot be moved now is moved at the next start.
+                if (!keepEntries(*old, *books, {})) finishMove(parent, oldName, *old, *books);
+                return {};
+            }
+            return unprovenWords(shown);
         }
-        const std::optional<HeldFolder> fresh = folderAt(parent, name);
-        const std::optional<Mark> mark = fresh ? markIn(*fresh, replacingMark) : std::nullopt;
-        if (!mark) return;
-        if (old && mark->replaced == old->identity()) {
-            // What cannot be moved now is moved at the next start.
-            if (keepEntries(*old, *fresh, {})) return;
-            removeEmptied(parent, oldName, *old);
+        if (const std::optional<QByteArray> token = tokenIn(*books)) {
+            // The books never took the folder's place: the token goes once the work folder's mark names it.
+            if (const std::optional<HeldFolder> work = folderAt(parent, workName))
+                for (const char* markName : {convertingMarkName, replacingMarkName})
+                    if (const std::optional<Mark> mark = markIn(*work, markName); mark && proves(*mark, *books)) {
+                        books->remove(replacedMarkName);
+                        break;
+                    }
+            return {};
         }
-        fresh->remove(replacingMark);
+        // A move cut off as it ended: the old folder, emptied but for its token.
+        for (const QString& oldName : {setAside, workName})
+            if (const std::optional<HeldFolder> old = folderAt(parent, oldName); old && holdsOnlyItsToken(*old)) {
+                old->remove(replacedMarkName);
+                removeEmptied(parent, oldName, *old);
+            }
     } catch (const Error&) {
         // What cannot be reached now is mended at the next start.
     }
+    return {};
 }
 
 }  // namespace talvo

@@ -46,8 +46,13 @@ std::optional<CopyFailure> copyPlainFiles(const QString& from, const QString& to
 /// go through the link and leave the link as it was.
 QString folderBehind(const QString& folder);
 
+/// The mark that a work folder holds from before its copy until its books are whole. It only ever tells.
+inline constexpr char convertingMarkName[] = "CONVERTING.RUN";
 /// The mark that books lay from the moment they take a target's place until all that it kept is in them.
 inline constexpr char replacingMarkName[] = "REPLACING.RUN";
+/// The token that a conversion keeps in the folder whose place its books take, where only the one who may write that
+/// folder could lay it, and in its `REPLACING.RUN` as well: only where the two agree is the move finished.
+inline constexpr char replacedMarkName[] = "REPLACED.RUN";
 
 /// Lays `mark` in the work folder, which names that very folder, so that a file of that name which another laid
 /// elsewhere, or which the user keeps, is never taken for it.
@@ -66,8 +71,10 @@ bool removeWorkFolder(const HeldFolder& parent, const QString& name, const QStri
 /// Puts the work folder `work`, at `workName` beside the target and marked by `mark`, in the place of `target`. Every
 /// entry of an existing target is kept but those that the new books replace, in any letter case, and those named in
 /// `dropped`. The target is replaced at one stroke where the file system can swap folders; elsewhere it is set aside
-/// for the moment between two renames, and `finishReplacing` mends what a process that dies there leaves. Why it
-/// could not be done, in words, or empty; `target` is then as it was.
+/// for the moment between two renames, and `finishReplacing` mends what a process that dies there leaves, on the
+/// proof of a token kept in the target. The books get the target's owner's, group's and others' rights, its group and
+/// its access lists, so that the folder stays to others what it was. Why it could not be done, in words, or empty;
+/// `target` is then as it was.
 QString putInPlace(const HeldFolder& work, const QString& workName, const QString& mark, const HeldTarget& target,
                    const QStringList& dropped);
 
@@ -75,7 +82,9 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
 QString workNameFor(const QString& targetName);
 
 /// After a replacement of `target` that was cut short: the target as it was when the new folder never took its place,
-/// else the new one, with what it kept of the old.
-void finishReplacing(const QString& target);
+/// else the new one, with what it kept of the old. Only on the proof of the token is anything moved or removed; a mark
+/// that it does not prove (one of an earlier form, or one laid by another) acts on nothing and is told in the words
+/// answered, which are empty otherwise.
+QString finishReplacing(const QString& target);
 
 }  // namespace talvo

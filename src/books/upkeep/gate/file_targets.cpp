@@ -148,6 +148,7 @@ bool isBooksFile(const QString& name)
         setAsideRestoreMark,
         "CONVERTING.RUN",  // The marks of a conversion's work folder, and of books that are taking a folder's place.
         "REPLACING.RUN",
+        "REPLACED.RUN",  // The token that a conversion keeps in the folder whose place its books take.
         "BAKUPDIR.TXT",  // Where the complete backup that a restore proposes lies.
         "BAKDATA.TXT",   // When and from where a complete backup was made.
         "*.1099",        // The saved e-file batches, the accepted ones and the backups of each change.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -253,6 +254,61 @@ TEST_F(BackupTargets, ABackupOverAnOlderOneOfOtherBooksReplacesItWholeAndKeepsWh
     ASSERT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", folder + "/MINE.DBF"));
     ASSERT_TRUE(backup.backUpTo(folder));
     EXPECT_TRUE(QFileInfo::exists(folder + "/MINE.DBF"));
+}
+
+// Two workstations back up two companies' books into one folder at once: whichever commits last leaves its own
+// tables and note there, and none of the other's, at whatever moment the second began.
+TEST_F(BackupTargets, TwoBackupsOfTwoCompaniesIntoOneFolderAtOnceLeaveOneCompanysTablesAndNote)
+{
+    const auto booksOf = [&](const QString& name, const QString& own) {
+        const QString books = other.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(books));
+        for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+            if (file.fileName() != "TALVO.LCK") QFile::copy(file.filePath(), QDir(books).filePath(file.fileName()));
+        // A table that only this company's books have.
+        EXPECT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", books + "/" + own));
+        return books;
+    };
+    const std::vector<std::pair<QString, QString>> companies{{booksOf("First", "FIRST.DBF"), "FIRST.DBF"},
+                                                             {booksOf("Second", "SECOND.DBF"), "SECOND.DBF"}};
+    session.closeTables();
+    const auto backUp = [&](const QString& books, const QString& folder) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Workstation desk(books, programPath(), books.endsWith("First") ? 2 : 3);
+            _exit(CompleteBackup(desk.session).backUpTo(folder) ? 0 : 1);
+        }
+        return child;
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const QString folder = other.filePath(QString("Backups%1").arg(round));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // Over an older backup of either company, or into a folder that holds none.
+        if (round % 3 != 2) {
+            const pid_t older = backUp(companies[round % 3].first, folder);
+            int status = -1;
+            ASSERT_EQ(waitpid(older, &status, 0), older);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const bool firstFirst = round % 2 == 0;
+        const pid_t first = backUp(companies[firstFirst ? 0 : 1].first, folder);
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 90 / 39));
+        const pid_t second = backUp(companies[firstFirst ? 1 : 0].first, folder);
+        for (const pid_t child : {first, second}) {
+            int status = -1;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a backup that was not made";
+        }
+        const QString note = CompleteBackup::describe(folder);
+        int kept = 0;
+        for (const auto& [books, own] : companies) {
+            if (!QFileInfo::exists(folder + "/" + own)) continue;
+            ++kept;
+            EXPECT_THAT(note.toStdString(), HasSubstr(books.toStdString())) << "the note of the other's tables";
+        }
+        EXPECT_EQ(kept, 1) << "the tables of both companies, or of neither";
+    }
 }
 
 /// The target, or the folder that holds it, is swapped for a link to the data or the program folder: once between
