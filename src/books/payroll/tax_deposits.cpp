@@ -84,9 +84,11 @@ AccountReading AccountUse::read(const QString& account, const QDate& day) const
         }
     }
     reading.earlier = carried(postings, from, to);
-    reading.oursUnpaid = unpaid(account, postings, from, to, true, day);
-    reading.theirsUnpaid = unpaid(account, postings, from, to, false, day);
-    reading.theirsUnpaidThroughDay = unpaid(account, postings, from, to, false, day.addDays(1));
+    const QDate before = first_.addDays(-1);
+    const Carried ever = carried(postings, QDate(), before);
+    reading.standing.ours = ever.ours && unpaid(account, postings, QDate(), before, true, day) > Decimal();
+    if (unpaid(account, postings, QDate(), before, false, day) > Decimal()) reading.standing.others = ever.others;
+    reading.beyondOthers = unpaid(account, postings, QDate(), before, false, day.addDays(1)) < Decimal();
     return reading;
 }
 
@@ -97,12 +99,10 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
     // account carried before the period.
     Carried may = r.inPeriod.any() ? r.inPeriod : r.earlier;
     Verdict verdict{.nothingBefore = !may.any()};
-    // A payment pays the oldest postings first: in the period, also what the stretch before it left unpaid. Where
-    // that stretch carried both, what the return's taxes left cannot be told apart from what was paid.
-    if (r.inPeriod.any()) {
-        if (!r.earlier.others.isEmpty() && r.theirsUnpaid > Decimal()) may.add({.others = r.earlier.others});
-        if (r.earlier.ours && (!r.earlier.others.isEmpty() || r.oursUnpaid > Decimal())) may.ours = true;
-    }
+    // A payment pays the oldest postings first: also what still stands from before the period. Where the stretch
+    // before it carried both, what the return's taxes left cannot be told apart from what was paid.
+    may.add(r.standing);
+    if (r.inPeriod.any() && r.earlier.ours && !r.earlier.others.isEmpty()) may.ours = true;
     const bool oursBefore = may.ours;
     // An early payment of what comes to the account after it in the period: where the period carried another kind
     // before it, where it pays more than another kind left before the period, and where nothing had reached the
@@ -111,7 +111,7 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
         may.add(r.later);
         may.unknown = r.later.any();
         may.ours = may.ours || r.named;
-    } else if (r.later.ours && (r.inPeriod.any() || r.theirsUnpaidThroughDay < Decimal()))
+    } else if (r.later.ours && (r.inPeriod.any() || r.beyondOthers))
         may.ours = true;
     verdict.others = may.others;
     verdict.oursAfter = may.ours && !oursBefore;

@@ -47,11 +47,11 @@ struct AccountReading {
     Carried earlier;
     Carried later;  ///< After the deposit's day, to the period's end.
     bool named = false;
-    /// What the postings of `earlier`, the return's and the other kinds', left unpaid by the payments on the account
-    /// since the first of them and before the deposit's day; the other kinds' also through that day.
-    Decimal oursUnpaid;
-    Decimal theirsUnpaid;
-    Decimal theirsUnpaidThroughDay;
+    /// The kinds whose postings before the period the payments on the account since the first of them and before the
+    /// deposit's day have not paid off, however long ago they were posted.
+    Carried standing;
+    /// The payments through the deposit's day come to more than the other kinds posted there before the period.
+    bool beyondOthers = false;
 };
 
 /// The payroll postings and payments of the accounts of a return, from as far back as the books go to the period's

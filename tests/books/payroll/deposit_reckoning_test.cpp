@@ -316,33 +316,34 @@ protected:
         }
         const auto [oursBefore, theirsBefore] = carried(from, to);
         const auto [oursAfter, theirsAfter] = carried(day.addDays(1), last);
-        // What the postings of the return, or the other kinds', left on the account before the period, less what
-        // was paid there since the first of them and before `until`: a payment pays the oldest postings first.
+        // What the postings of the return, or the other kinds', left on the account before the period, however long
+        // ago, less what was paid there since the first of them and before `until`: a payment pays the oldest
+        // postings first. None of them: nothing left.
         const auto left = [&](bool of, const QDate& until) {
             Decimal unpaid;
-            QDate since = first;
+            QDate since;
             for (const Posting& posting : postings_)
-                if (posting.account == account && (posting.form == form) == of && posting.day >= from &&
-                    posting.day <= to) {
+                if (posting.account == account && (posting.form == form) == of && posting.day < first) {
                     unpaid += posting.amount;
-                    since = std::min(since, posting.day);
+                    if (!since.isValid() || posting.day < since) since = posting.day;
                 }
+            if (!since.isValid()) return Decimal();
             for (const auto& [key, amount] : deposits_)
                 if (key.first == account && key.second >= since && key.second < until) unpaid -= amount;
             return unpaid;
         };
+        const bool oursStand = left(true, day) > Decimal();
+        const bool theirsStand = left(false, day) > Decimal();
         if (ours && theirs) return Told::Named;
-        // Taken over at the period's turn: named while what the other kinds left is unpaid.
-        if (ours) return left(false, day) > Decimal() ? Told::Named : Told::Counts;
+        // Taken over: named while what the other kinds left is unpaid.
+        if (ours) return theirsStand ? Told::Named : Told::Counts;
         // Another kind's now: named while what the return's taxes left is unpaid, or where they take it over later.
-        if (theirs)
-            return oursAfter || (oursBefore && theirsBefore) || (oursBefore && left(true, day) > Decimal())
-                       ? Told::Named
-                       : Told::Not;
+        if (theirs) return oursAfter || (oursBefore && theirsBefore) || oursStand ? Told::Named : Told::Not;
         if (oursBefore && theirsBefore) return Told::Named;
-        if (oursBefore) return Told::Counts;
+        if (oursBefore) return theirsStand ? Told::Named : Told::Counts;
         // Before the return's taxes take it over: the other kinds' own where they left as much unpaid.
-        if (theirsBefore) return oursAfter && left(false, day.addDays(1)) < Decimal() ? Told::Named : Told::Not;
+        if (theirsBefore)
+            return oursStand || (oursAfter && left(false, day.addDays(1)) < Decimal()) ? Told::Named : Told::Not;
         // Nothing posted there before it: the return's where the settings name the account for its taxes, unless
         // postings later in the period leave its use before them unknown.
         const bool namedNow = namedNow_.at(form).contains(account);
@@ -487,7 +488,7 @@ TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAn
                 seen_[1], seen_[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Range(0u, 30u));
+INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Range(0u, 40u));
 
 }  // namespace
 }  // namespace talvo
