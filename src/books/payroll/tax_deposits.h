@@ -3,10 +3,11 @@
 // quarterly accruals give them. The settings may have moved a tax from one account to another, or onto an account
 // that another kind used before, so a deposit is told by one reading of its account's history: what the account
 // carried before it (from the period's start, or where nothing stands there, before the period, back to its last
-// payroll posting however long ago), what it carried after it in the period, and whether the settings name it for
-// the return's taxes. From the reading follow the kinds that the deposit may have paid: it counts where they are the
-// return's taxes alone, is another kind's where they are others alone, and is named to the user, and left out, where
-// they may be both.
+// payroll posting however long ago), what the payments there have not paid off, what it carried after it in the
+// period, and whether the settings name it for the return's taxes. From the reading follow the kinds that the deposit
+// may have paid: it counts where they are the return's taxes alone, is another kind's where they are others alone,
+// and is named to the user, and left out, where they may be both. On an account that no posting reached before it,
+// it is an early payment of what the account is named for, unless postings follow later in the period.
 #pragma once
 
 #include "base/decimal.h"
