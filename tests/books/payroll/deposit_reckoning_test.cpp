@@ -1,4 +1,4 @@
-// Lines 12 to 14 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
+// Lines 12 to 15 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
 // alone over random years whose payroll accounts move one to three times, and back: mid-quarter or at a quarter's end,
 // onto accounts that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto
 // one account. Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the
@@ -384,6 +384,12 @@ protected:
                 named.erase(found);
                 ++figures_;
             }
+            // However long ago the return's taxes left it, an account that carried nothing else counts.
+            bool onlyOurs = false;
+            bool others = false;
+            for (const Posting& posting : postings_)
+                if (posting.account == account && posting.day <= day) (posting.form == form ? onlyOurs : others) = true;
+            if (onlyOurs && !others) EXPECT_EQ(told, Told::Counts) << "carried only the return's taxes: " << where;
             if (told == Told::Named) EXPECT_TRUE(isNamed) << "not named: " << where;
             if (told != Told::Named) EXPECT_FALSE(isNamed) << "named: " << where;
             ++seen_[static_cast<size_t>(told)];
@@ -438,6 +444,10 @@ protected:
         expectAmount(f, "f2", 12, line13, "line 13");
         expectAmount(f, "f2", 24, line13, "its repeat");
         expectAmount(f, "f2", 30, due, "line 14");
+        expectAmount(f, "f2", 32, std::max(line13 - line12, Decimal()), "line 15");
+        // Line 15's box: an overpayment, a balance due or neither.
+        EXPECT_EQ(f.at("c2_1"), line13 > line12 ? "1" : line13 < line12 ? "2" : "0");
+        ++figures_;
         expectAmount(f, "f4", 2, due, "the voucher");
     }
 
