@@ -26,9 +26,8 @@ namespace {
 /// taxes are, often early in the month after, so the window runs February to January and January counts in the
 /// quarter before it. The quarterly run's accruals bear their own description, which follows them to an account that
 /// the settings named before a change; on the account named now, one of the state tax's is from before it was the
-/// federal tax's. A payment counts where its account carried only the federal tax's accruals before it in the year,
-/// or where nothing was posted to it in the year before it, in the last quarter of the year before: on the account
-/// named now, or on one that the accruals left.
+/// federal tax's. A payment of the year on the account named now, or on one that the accruals left, is told by what
+/// its account carried, read back as far as the books go.
 ToldDeposits addLedger(DataSession& session, const Record& settings, const QString& comp, const QString& account,
                        Form940& form)
 {
@@ -40,11 +39,12 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
     const auto select = [&](const Condition& which) {
         return session.query(Sql{R"(select glnum, cd, doctype, typ, "desc", trandt, gltranamt from tran where ?)",
                                  tran::comp == comp && which && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
-                                     within(tran::trandt, QDate(form.year - 1, 10, 1), last)}
+                                     within(tran::trandt, QDate(), last)}
                                  .typed({tran::gltranamt, tran::trandt, tran::doctype}));
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
-    AccountUse use(first);
+    AccountUse use(QDate(form.year - 1, 10, 1), first, last);
+    use.nameForOurs({account});
     std::vector<TaxDeposit> deposits;
     const auto take = [&](const Record& row) {
         const QString glnum = row[tran::glnum];
@@ -79,9 +79,6 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         if (other != account) left.push_back(other);
     if (!left.empty())
         for (const Record& row : select(oneOf(tran::glnum, left) && !accrual)) take(row);
-    std::erase_if(deposits, [&](const TaxDeposit& deposit) {
-        return deposit.account != account && std::ranges::find(left, deposit.account) == left.end();
-    });
     ToldDeposits told = tellDeposits(use, deposits);
     for (const TaxDeposit& deposit : told.counted) form.deposited += deposit.amount;
     return told;

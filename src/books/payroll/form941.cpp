@@ -57,6 +57,13 @@ bool isTaxKind(const PayrollKind& kind)
 
 /// What a row of the ledger tells of its account: none for a row that is no payroll posting, such as a deposit; an
 /// empty name for a posting of the 941's taxes; else the name of the other kind, as the user knows it.
+/// Whether the update or an adjustment wrote the row, under its kind's description.
+bool writtenByPayroll(const Record& row)
+{
+    const QString desc = row[tran::desc].trimmed().toUpper();
+    return row[tran::typ] == source::employee && (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO "));
+}
+
 std::optional<QString> postingOf(const Record& row, const std::vector<PayrollKind>& kinds, const Record& settings,
                                  bool adjusts)
 {
@@ -64,18 +71,17 @@ std::optional<QString> postingOf(const Record& row, const std::vector<PayrollKin
     const bool payroll = row[tran::typ] == source::employee;
     if (payroll && desc == futaAccrual) return QString("FUTA");
     if (payroll && desc == sutaAccrual) return QString("SUTA");
-    const bool described = payroll && (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO "));
-    if (!described && row[tran::cd] != side::credit && !adjusts) return std::nullopt;
+    if (!writtenByPayroll(row) && row[tran::cd] != side::credit && !adjusts) return std::nullopt;
     const PayrollKind* kind = kindOf(kinds, settings, row[tran::glnum], row[tran::desc]);
     if (!kind) return std::nullopt;
     return isTaxKind(*kind) ? QString() : kindName(*kind);
 }
 
-/// One pass over the quarter's rows of the five taxes: those on their accounts, and the update's and the adjustments'
-/// rows of a tax wherever they went, as on an account that the settings named before a change. A downward adjustment
-/// is a debit that lowers the tax owed: no deposit, but less liability on its day. A deposit counts where its account
-/// carried only the five taxes before it in the quarter, or where nothing was posted to it in the quarter before it,
-/// in the quarter before, whose tax it may still pay.
+/// One pass over the ledger's rows of the five taxes up to the quarter's end: those on their accounts, and the
+/// update's and the adjustments' rows of a tax wherever they went, as on an account that the settings named before a
+/// change. A downward adjustment is a debit that lowers the tax owed: no deposit, but less liability on its day. Each
+/// debit of the quarter on an account that the settings name for the taxes, or that carried them, is told by what the
+/// account carried, read back as far as the books go.
 Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
 {
     const QDate first(year, 3 * quarter - 2, 1);
@@ -88,18 +94,19 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
                                 !oneOf(tran::glnum, adjustmentOffsetAccounts(settings)) &&
                                 (startsWith(tran::desc, "P/R Tot ") || startsWith(tran::desc, "Adjustment to ") ||
                                  oneOf(tran::desc, {futaAccrual, sutaAccrual}));
-    const auto select = [&](const Condition& which, const QDate& from) {
+    const auto select = [&](const Condition& which) {
         return session.query(
             Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts, glnum,
                           "desc", sum(gltranamt) as gltranamt
                    from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc" order by trandt)",
                 static_cast<int>(SubCode::PayrollAdjustment),
-                tran::comp == comp && which && within(tran::trandt, from, last)}
+                tran::comp == comp && which && within(tran::trandt, QDate(), last)}
                 .typed({tran::gltranamt, tran::trandt}));
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
     Ledger ledger;
-    AccountUse use(first);
+    AccountUse use(first.addMonths(-3), first, last);
+    use.nameForOurs(accounts);
     std::vector<TaxDeposit> deposits;
     std::map<QDate, Decimal> days;
     const auto take = [&](const Record& row) {
@@ -112,7 +119,8 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         const std::optional<QString> posting = postingOf(row, kinds, settings, adjusts);
         // The conversion withdrew the earlier edition's rows, which still tell what their accounts carried.
         if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting, credit ? amount : -amount);
-        const bool paid = !posting && live && !credit && !adjusts;
+        // The other side of the update's or an adjustment's posting, on an expense account, pays nothing.
+        const bool paid = !posting && live && !credit && !adjusts && !writtenByPayroll(row);
         if (paid) use.paid(row[tran::glnum], day, amount);
         if (day < first || (posting && !posting->isEmpty())) return;
         if (paid) deposits.push_back({row[tran::glnum], day, amount});
@@ -127,19 +135,13 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         else if (adjusts)
             days[day] -= amount;
     };
-    for (const Record& row : select(oneOf(tran::glnum, accounts) || described, first.addMonths(-3))) take(row);
-    // The deposits on the accounts that the taxes left in the quarter or the one before.
+    for (const Record& row : select(oneOf(tran::glnum, accounts) || described)) take(row);
+    // The payments on the accounts that the taxes left, however long ago.
     std::vector<QString> left;
     for (const QString& account : use.oursAccounts())
         if (std::ranges::find(accounts, account) == accounts.end()) left.push_back(account);
     if (!left.empty())
-        for (const Record& row :
-             select(oneOf(tran::glnum, left) && tran::cd == side::debit && !described, first.addMonths(-3)))
-            take(row);
-    std::erase_if(deposits, [&](const TaxDeposit& deposit) {
-        return std::ranges::find(accounts, deposit.account) == accounts.end() &&
-               std::ranges::find(left, deposit.account) == left.end();
-    });
+        for (const Record& row : select(oneOf(tran::glnum, left) && tran::cd == side::debit && !described)) take(row);
     ledger.told = tellDeposits(use, deposits);
     for (const TaxDeposit& deposit : ledger.told.counted)
         ledger.deposits[(deposit.day.month() - 1) % 3] += deposit.amount;

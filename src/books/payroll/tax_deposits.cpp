@@ -2,8 +2,6 @@
 
 #include "base/dates.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace talvo {
@@ -18,15 +16,45 @@ void AccountUse::paid(const QString& account, const QDate& day, const Decimal& a
     payments_[account].emplace_back(day, amount);
 }
 
-Decimal AccountUse::unpaidBefore(const QString& account, const std::vector<Posting>& postings, const QDate& day,
-                                 bool ours) const
+void Carried::add(const Carried& more)
+{
+    ours = ours || more.ours;
+    unknown = unknown || more.unknown;
+    for (const QString& other : more.others)
+        if (!others.contains(other)) others << other;
+}
+
+std::set<QString> AccountUse::oursAccounts() const
+{
+    std::set<QString> accounts = named_;
+    for (const auto& [account, postings] : postings_)
+        if (std::ranges::any_of(postings, [](const Posting& posting) { return posting.other.isEmpty(); }))
+            accounts.insert(account);
+    return accounts;
+}
+
+Carried AccountUse::carried(const std::vector<Posting>& postings, const QDate& from, const QDate& to)
+{
+    Carried kinds;
+    for (const Posting& posting : postings) {
+        if (posting.day < from || posting.day > to) continue;
+        if (posting.other.isEmpty())
+            kinds.ours = true;
+        else if (!kinds.others.contains(posting.other))
+            kinds.others << posting.other;
+    }
+    return kinds;
+}
+
+Decimal AccountUse::unpaid(const QString& account, const std::vector<Posting>& postings, const QDate& from,
+                           const QDate& to, bool ours, const QDate& day) const
 {
     Decimal unpaid;
-    QDate since;
+    QDate since = first_;
     for (const Posting& posting : postings)
-        if (posting.other.isEmpty() == ours && posting.day < periodStart_) {
+        if (posting.other.isEmpty() == ours && posting.day >= from && posting.day <= to) {
             unpaid += posting.amount;
-            if (!since.isValid() || posting.day < since) since = posting.day;
+            since = std::min(since, posting.day);
         }
     if (const auto found = payments_.find(account); found != payments_.end())
         for (const auto& [paidOn, amount] : found->second)
@@ -34,65 +62,64 @@ Decimal AccountUse::unpaidBefore(const QString& account, const std::vector<Posti
     return unpaid;
 }
 
-std::set<QString> AccountUse::oursAccounts() const
-{
-    std::set<QString> accounts;
-    for (const auto& [account, postings] : postings_)
-        if (std::ranges::any_of(postings, [](const Posting& posting) { return posting.other.isEmpty(); }))
-            accounts.insert(account);
-    return accounts;
-}
-
-AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day) const
+AccountReading AccountUse::read(const QString& account, const QDate& day) const
 {
     const auto found = postings_.find(account);
     const std::vector<Posting> none;
     const std::vector<Posting>& postings = found == postings_.end() ? none : found->second;
-    const auto verdictOf = [&](const QDate& from, const QDate& to) {
-        Verdict verdict;
-        bool ours = false;
-        for (const Posting& posting : postings) {
-            if (posting.day < from || posting.day > to) continue;
-            if (posting.other.isEmpty())
-                ours = true;
-            else if (!verdict.others.contains(posting.other))
-                verdict.others << posting.other;
+    AccountReading reading;
+    reading.named = named_.contains(account);
+    reading.inPeriod = carried(postings, first_, day);
+    reading.later = carried(postings, day.addDays(1), last_);
+    QDate from = lookBack_;
+    QDate to = first_.addDays(-1);
+    if (!carried(postings, from, to).any()) {
+        QDate lastPosted;
+        for (const Posting& posting : postings)
+            if (posting.day < lookBack_ && (!lastPosted.isValid() || posting.day > lastPosted))
+                lastPosted = posting.day;
+        if (lastPosted.isValid()) {
+            to = lastPosted;
+            from = lastPosted.addDays(1 - lookBack_.daysTo(first_));
         }
-        if (ours)
-            verdict.paid = verdict.others.isEmpty() ? Paid::Ours : Paid::Mixed;
-        else if (!verdict.others.isEmpty())
-            verdict.paid = Paid::Theirs;
-        return verdict;
-    };
-    Verdict inPeriod = verdictOf(periodStart_, day);
-    Verdict before = verdictOf(QDate(1, 1, 1), periodStart_.addDays(-1));
-    // The return's taxes take the account over after the deposit, later in the period.
-    const bool oursLater = std::ranges::any_of(
-        postings, [&](const Posting& posting) { return posting.day > day && posting.other.isEmpty(); });
-    if (inPeriod.paid == Paid::Nothing) {
-        // It pays what the other kind left there first, and beyond that may be an early deposit of the return's.
-        if (before.paid == Paid::Theirs && oursLater &&
-            unpaidBefore(account, postings, day.addDays(1), false) < Decimal()) {
-            before.paid = Paid::Mixed;
-            before.oursAfter = true;
-        }
-        return before;
     }
-    // Another kind took the account over, and the deposit may still pay what the return's taxes left on it; or the
-    // return's taxes take it over from another kind later in the period, which then carried both.
-    const bool oursLeft = before.paid == Paid::Mixed ||
-                          (before.paid == Paid::Ours && unpaidBefore(account, postings, day, true) > Decimal());
-    if (inPeriod.paid == Paid::Theirs && (oursLeft || oursLater)) {
-        inPeriod.oursAfter = before.paid == Paid::Theirs || before.paid == Paid::Nothing;
-        inPeriod.paid = Paid::Mixed;
-    }
-    // The return's taxes took the account over, and the deposit may still pay what another kind left on it.
-    if (inPeriod.paid == Paid::Ours && !before.others.isEmpty() &&
-        unpaidBefore(account, postings, day, false) > Decimal()) {
-        inPeriod.paid = Paid::Mixed;
-        inPeriod.others = before.others;
-    }
-    return inPeriod;
+    reading.earlier = carried(postings, from, to);
+    const QDate before = first_.addDays(-1);
+    const Carried ever = carried(postings, QDate(), before);
+    reading.standing.ours = ever.ours && unpaid(account, postings, QDate(), before, true, day) > Decimal();
+    if (unpaid(account, postings, QDate(), before, false, day) > Decimal()) reading.standing.others = ever.others;
+    reading.beyondOthers = unpaid(account, postings, QDate(), before, false, day.addDays(1)) < Decimal();
+    return reading;
+}
+
+AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day) const
+{
+    const AccountReading r = read(account, day);
+    // What stands on the account before it: what the period carried up to its day, or where nothing, what the
+    // account carried before the period.
+    Carried may = r.inPeriod.any() ? r.inPeriod : r.earlier;
+    Verdict verdict{.nothingBefore = !may.any()};
+    // A payment pays the oldest postings first: also what still stands from before the period. Where the stretch
+    // before it carried both, what the return's taxes left cannot be told apart from what was paid.
+    may.add(r.standing);
+    if (r.inPeriod.any() && r.earlier.ours && !r.earlier.others.isEmpty()) may.ours = true;
+    const bool oursBefore = may.ours;
+    // An early payment of what comes to the account after it in the period: where the period carried another kind
+    // before it, where it pays more than another kind left before the period, and where nothing had reached the
+    // account, whose use before the first posting the books do not hold.
+    if (verdict.nothingBefore) {
+        may.add(r.later);
+        may.unknown = r.later.any();
+        may.ours = may.ours || r.named;
+    } else if (r.later.ours && (r.inPeriod.any() || r.beyondOthers))
+        may.ours = true;
+    verdict.others = may.others;
+    verdict.oursAfter = may.ours && !oursBefore;
+    if (!may.ours)
+        verdict.paid = Paid::Theirs;
+    else if (may.others.isEmpty() && !may.unknown)
+        verdict.paid = Paid::Ours;
+    return verdict;
 }
 
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits)
@@ -103,7 +130,7 @@ ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& 
         const AccountUse::Verdict verdict = use.paidBy(deposit.account, deposit.day);
         if (verdict.paid == AccountUse::Paid::Ours)
             told.counted.push_back(deposit);
-        else if (verdict.paid != AccountUse::Paid::Theirs)
+        else if (verdict.paid == AccountUse::Paid::Doubtful)
             told.doubtful.emplace_back(deposit, verdict);
     }
     return told;
@@ -115,7 +142,7 @@ QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, cons
     QStringList lines;
     for (const auto& [deposit, verdict] : told.doubtful) {
         const QString why =
-            verdict.paid != AccountUse::Paid::Mixed ? "no payroll tax had been posted to the account before it"
+            verdict.nothingBefore ? "no payroll tax had been posted to the account before it"
             : verdict.oursAfter
                 ? "the account carried " + verdict.others.join(", ") + " before it and " + taxes + " after it"
                 : "before it the account carried " + taxes + " and also " + verdict.others.join(", ");

@@ -1,19 +1,20 @@
 // Which payroll tax deposits a federal return counts. A deposit is a debit on a liability account and says nothing of
-// the tax it paid; the account's own payroll postings before it do, by the descriptions that the update, the
-// adjustments and the quarterly accruals give them. The settings may have moved a tax from one account to another,
-// or onto an account that another kind used before: a deposit then counts for the return where its account carried
-// only the return's taxes before it, is another's where it carried only others, and is named to the user, and left
-// out, where the books cannot tell. Payments on an account pay its oldest postings first: one on an account that the
-// return's taxes took over at the period's turn is named while what the other kind left there is not paid off, and
-// one made before their first posting there only where it pays more than that; one on an account that another kind
-// took over at the turn, while what the return's taxes left there is not paid off. An account that carried another
-// kind's postings and then, later in the period, the return's, carried both: a payment on it between is named.
+// the tax it paid; the account's own payroll postings do, by the descriptions that the update, the adjustments and the
+// quarterly accruals give them. The settings may have moved a tax from one account to another, or onto an account
+// that another kind used before, so a deposit is told by one reading of its account's history: what the account
+// carried before it (from the period's start, or where nothing stands there, before the period, back to its last
+// payroll posting however long ago), what the payments there have not paid off, what it carried after it in the
+// period, and whether the settings name it for the return's taxes. From the reading follow the kinds that the deposit
+// may have paid: it counts where they are the return's taxes alone, is another kind's where they are others alone,
+// and is named to the user, and left out, where they may be both. On an account that no posting reached before it,
+// it is an early payment of what the account is named for, unless postings follow later in the period.
 #pragma once
 
 #include "base/decimal.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <set>
@@ -28,39 +29,63 @@ struct TaxDeposit {
     Decimal amount;
 };
 
-/// The payroll postings of a stretch of the ledger, account by account: of the return's taxes, or of another kind.
-/// The stretch begins before the return's period, since a deposit may pay what was posted before it.
+/// The kinds of payroll posting that a stretch of an account's history holds, or that a deposit may pay.
+struct Carried {
+    bool ours = false;     ///< The return's taxes.
+    QStringList others;    ///< Other kinds, as the user knows them.
+    bool unknown = false;  ///< What the account was for before any posting reached it.
+
+    bool any() const { return ours || !others.isEmpty(); }
+    void add(const Carried& more);
+};
+
+/// One reading of a deposit's account: what it carried before the deposit and after it, and whether the settings
+/// name it for the return's taxes.
+struct AccountReading {
+    Carried inPeriod;  ///< From the period's start through the deposit's day.
+    /// Before the period: over the look-back, or where nothing stands there, over a stretch as long that ends with
+    /// the account's last payroll posting before it, however far back that is.
+    Carried earlier;
+    Carried later;  ///< After the deposit's day, to the period's end.
+    bool named = false;
+    /// The kinds whose postings before the period the payments on the account since the first of them and before the
+    /// deposit's day have not paid off, however long ago they were posted.
+    Carried standing;
+    /// The payments through the deposit's day come to more than the other kinds posted there before the period.
+    bool beyondOthers = false;
+};
+
+/// The payroll postings and payments of the accounts of a return, from as far back as the books go to the period's
+/// end.
 class AccountUse {
 public:
-    explicit AccountUse(const QDate& periodStart) : periodStart_(periodStart) {}
+    /// The period runs from `first` to `last`, and the look-back before it from `lookBack`.
+    AccountUse(const QDate& lookBack, const QDate& first, const QDate& last)
+        : lookBack_(lookBack), first_(first), last_(last)
+    {
+    }
 
+    /// The accounts that the settings name for the return's taxes.
+    void nameForOurs(const std::vector<QString>& accounts) { named_.insert(accounts.begin(), accounts.end()); }
     /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names. `amount` is what
     /// it owes, less for a debit.
     void add(const QString& account, const QDate& day, const QString& other = {}, const Decimal& amount = {});
     /// A payment on the account, which pays its oldest postings first.
     void paid(const QString& account, const QDate& day, const Decimal& amount);
 
-    /// The accounts that carried the return's taxes.
+    /// The accounts that carried the return's taxes, or that the settings name for them.
     std::set<QString> oursAccounts() const;
 
-    enum class Paid {
-        Ours,     ///< The account carried only the return's taxes before the deposit.
-        Theirs,   ///< Only another kind's.
-        Mixed,    ///< Both: the books cannot tell.
-        Nothing,  ///< No payroll posting at all: the books cannot tell.
-    };
+    AccountReading read(const QString& account, const QDate& day) const;
+
+    enum class Paid { Ours, Theirs, Doubtful };
     struct Verdict {
-        Paid paid = Paid::Nothing;
-        QStringList others;      ///< The other kinds that the account carried before it.
-        bool oursAfter = false;  ///< Mixed as the return's taxes took the account over after it.
+        Paid paid = Paid::Doubtful;
+        QStringList others;          ///< The other kinds that the deposit may have paid.
+        bool oursAfter = false;      ///< The return's taxes only as they come to the account after it.
+        bool nothingBefore = false;  ///< No payroll posting had reached the account before it.
     };
-    /// What a deposit on `account` on `day` paid: what the postings on it in the period up to that day were of, or
-    /// where there are none, those before the period. Only another kind's in the period, after the return's before
-    /// it that the payments on the account before the deposit have not paid off, or before the return's later in the
-    /// period, the books cannot tell; nor only the return's, after another
-    /// kind's before it that the payments on the account before the deposit have not paid off; nor nothing in the
-    /// period yet, after another kind's before it and before the return's, where the payments on the account up to
-    /// its day come to more than the other kind left there. The postings added end with the period.
+    /// What a deposit on `account` on `day` paid, by the kinds that the reading of the account says it may pay.
     Verdict paidBy(const QString& account, const QDate& day) const;
 
 private:
@@ -69,12 +94,16 @@ private:
         QString other;
         Decimal amount;
     };
-    /// What the return's postings on the account before the period, or the other kinds', left unpaid by the payments
-    /// before `day`.
-    Decimal unpaidBefore(const QString& account, const std::vector<Posting>& postings, const QDate& day,
-                         bool ours) const;
+    static Carried carried(const std::vector<Posting>& postings, const QDate& from, const QDate& to);
+    /// What the postings of the return (`ours`) or of the other kinds from `from` to `to` left unpaid by the payments
+    /// on the account since the first of them and before `day`.
+    Decimal unpaid(const QString& account, const std::vector<Posting>& postings, const QDate& from, const QDate& to,
+                   bool ours, const QDate& day) const;
 
-    QDate periodStart_;
+    QDate lookBack_;
+    QDate first_;
+    QDate last_;
+    std::set<QString> named_;
     std::map<QString, std::vector<Posting>> postings_;
     std::map<QString, std::vector<std::pair<QDate, Decimal>>> payments_;
 };

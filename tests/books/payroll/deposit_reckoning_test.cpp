@@ -1,4 +1,4 @@
-// Lines 12 to 14 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
+// Lines 12 to 15 of each quarter's Form 941 and lines 12 to 15 of the Form 940, reckoned here from the ledger's rows
 // alone over random years whose payroll accounts move one to three times, and back: mid-quarter or at a quarter's end,
 // onto accounts that another kind used before, onto one shared among the 941's own taxes, the unemployment taxes onto
 // one account. Each month's postings are paid on the 12th of the month after, each quarter's unemployment taxes on the
@@ -6,19 +6,23 @@
 //
 // A payment says nothing of the tax it pays; the postings on its account before it do. It counts for a return where
 // its account carried the return's taxes and nothing else in the return's period up to its day, or, where nothing
-// was posted there in the period yet, in the period before. Where the account carried both, or nothing at all though
-// the settings name it now for one of the return's taxes, the return cannot tell and must name the payment; so too
-// where the return's taxes took the account over at the period's turn and the payments on it since have not paid
-// off what the other kinds left there. So too where the account carried another kind's postings in the period before
-// the payment and the return's after it, later in the period; and where it carried nothing in the period yet, another
-// kind's before, and the return's after the payment, which with the payments before it pays more than the other kind
-// left there; and where nothing at all was posted there before it and the return's taxes were after it; and where
-// another kind took the account over at the period's turn and the payments on it have not paid off what the return's
-// taxes left there.
+// was posted there in the period yet, in the period before, or where nothing was posted there then either, in as long
+// a stretch up to the last posting there, however long ago. Where nothing at all was posted there before it, it
+// counts where the settings name the account now for one of the return's taxes and nothing is posted there later in
+// the period. Where the account carried both, the return cannot tell and must name the payment; so too where the
+// return's taxes took the account over at the period's turn and the payments on it since have not paid off what the
+// other kinds left there. So too where the account carried another kind's postings in the period before the payment
+// and the return's after it, later in the period; and where it carried nothing in the period yet, another kind's
+// before, and the return's after the payment, which with the payments before it pays more than the other kind left
+// there; and where nothing at all was posted there before it, postings follow later in the period, and they are the
+// return's or the settings name the account for its taxes; and where another kind took the account over at the
+// period's turn and the payments on it have not paid off what the return's taxes left there.
 //
 // The year begins with the last quarter of the year before, posted and paid as the year is, so that January's
 // payments pay December's taxes; some payments are made by a bill of the payables, which debits the tax account as a
-// journal entry does; and some are made after a move on an account taken over, before the first posting there.
+// journal entry does; some are made after a move on an account taken over, before the first posting there; some on
+// an account that a move left, up to four quarters after it; and some on the accounts that the settings name now. In
+// some years one employee, or both, are exempt from federal withholding, so that the federal tax posts nothing.
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/tax_tables.h"
@@ -94,7 +98,7 @@ protected:
 
     /// Moves some of the kinds: to a fresh account, onto one that a kind used before or uses now, or onto one shared
     /// with a tax of the same return, or between the unemployment taxes; back, now and then, to where they were.
-    void move()
+    void move(const QDate& day)
     {
         if (!before_.empty() && pick(0, 3) == 0) {
             Values changes;
@@ -102,7 +106,7 @@ protected:
                 if (accounts_[k] != before_[k]) changes.push_back({kinds[k].setting, before_[k]});
             std::swap(accounts_, before_);
             if (!changes.empty()) change(install::table, changes);
-            noteTakenOver();
+            noteTakenOver(day);
             return;
         }
         before_ = accounts_;
@@ -132,13 +136,16 @@ protected:
             changes.push_back({kinds[k].setting, to});
         }
         if (!changes.empty()) change(install::table, changes);
-        noteTakenOver();
+        noteTakenOver(day);
     }
 
-    void noteTakenOver()
+    void noteTakenOver(const QDate& day)
     {
         for (size_t k = 0; k < kinds.size(); ++k)
-            if (accounts_[k] != before_[k]) takenOver_.insert(accounts_[k]);
+            if (accounts_[k] != before_[k]) {
+                takenOver_.insert(accounts_[k]);
+                moved_.emplace_back(before_[k], day);
+            }
     }
 
     void post(size_t k, const Decimal& amount, const QDate& day, const QString& enumb = {})
@@ -167,13 +174,9 @@ protected:
                                        {payhrs::empmewag, pay}});
             const Decimal ss = (pay * 0.062_d).round(2);
             const Decimal med = (pay * 0.0145_d).round(2);
-            const std::array<Decimal, 7> amounts{cents(3'000, 20'000),
-                                                 ss,
-                                                 ss,
-                                                 med,
-                                                 med,
-                                                 cents(0, 4'000),
-                                                 pick(0, 1) == 0 ? Decimal() : cents(500, 3'000)};
+            const std::array<Decimal, 7> amounts{
+                e < exempt_ ? Decimal() : cents(3'000, 20'000), ss, ss, med, med, cents(0, 4'000),
+                pick(0, 1) == 0 ? Decimal() : cents(500, 3'000)};
             for (size_t k = 0; k < amounts.size(); ++k) post(k, amounts[k], day, enumb);
             if (yearBefore) {
                 quarterFutaWages_ += std::min(pay, Decimal(300));
@@ -198,6 +201,7 @@ protected:
     /// its accruals, some back.
     void makeYear()
     {
+        exempt_ = pick(0, 2);
         std::set<int> moves{pick(1, 50), std::array{0, 12, 25, 38, pick(1, 50)}[static_cast<size_t>(pick(0, 4))]};
         if (pick(0, 1) == 0) moves.insert(pick(1, 51));
         const bool accrueFirst = pick(0, 1) == 1;
@@ -208,12 +212,12 @@ protected:
             bool moved = false;
             while (ends[next] < friday(n)) {
                 if (moves.contains(n) && !accrueFirst) {
-                    move();
+                    move(ends[next]);
                     moved = true;
                 }
                 accrue(ends[next++]);
             }
-            if (moves.contains(n) && !moved) move();
+            if (moves.contains(n) && !moved) move(friday(n).addDays(-1));
             payWeek(n);
         }
         accrue(ends[4]);
@@ -240,6 +244,16 @@ protected:
             else
                 addDeposit(*this, key.second, key.first, amount, "Tax payment");
         }
+        // On the accounts that a move left, up to four quarters after it, whatever was posted there since; and on
+        // each account that the settings name now for a tax of a return, which some taxes never reached.
+        for (const auto& [account, day] : moved_)
+            if (pick(0, 3) == 0)
+                if (const QDate paid = day.addDays(pick(1, 365)); paid <= QDate(2022, 1, 31))
+                    addDeposit(*this, account, paid, cents(1'000, 60'000), "Tax payment");
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (kinds[k].form && pick(0, 1) == 0)
+                addDeposit(*this, accounts_[k], QDate(2021, 1, 1).addDays(pick(0, 394)), cents(1'000, 60'000),
+                           "Tax payment");
         std::vector<QString> all(used_.begin(), used_.end());
         all.push_back("22190");
         for (int n = pick(3, 6); n > 0; --n)
@@ -286,40 +300,55 @@ protected:
             return oursTheirs;
         };
         const auto [ours, theirs] = carried(first, day);
-        const auto [oursBefore, theirsBefore] = carried(before, first.addDays(-1));
-        const auto oursLater = [&] {
-            return std::ranges::any_of(postings_, [&](const Posting& posting) {
-                return posting.account == account && posting.form == form && posting.day > day && posting.day <= last;
-            });
-        };
-        // What the postings of the return, or the other kinds', left on the account before the period, less what
-        // was paid there since the first of them and before `to`: a payment pays the oldest postings first.
-        const auto left = [&](bool of, const QDate& to) {
-            Decimal unpaid;
-            QDate since = first;
+        // Before the period: the period before, or where nothing was posted there then, as long a stretch up to the
+        // last posting there before it, however long ago.
+        QDate from = before;
+        QDate to = first.addDays(-1);
+        if (carried(from, to) == std::pair{false, false}) {
+            QDate lastPosted;
             for (const Posting& posting : postings_)
-                if (posting.account == account && (posting.form == form) == of && posting.day >= before &&
-                    posting.day < first) {
+                if (posting.account == account && posting.day < before && posting.day > lastPosted)
+                    lastPosted = posting.day;
+            if (lastPosted.isValid()) {
+                from = lastPosted.addDays(-before.daysTo(first) + 1);
+                to = lastPosted;
+            }
+        }
+        const auto [oursBefore, theirsBefore] = carried(from, to);
+        const auto [oursAfter, theirsAfter] = carried(day.addDays(1), last);
+        // What the postings of the return, or the other kinds', left on the account before the period, however long
+        // ago, less what was paid there since the first of them and before `until`: a payment pays the oldest
+        // postings first. None of them: nothing left.
+        const auto left = [&](bool of, const QDate& until) {
+            Decimal unpaid;
+            QDate since;
+            for (const Posting& posting : postings_)
+                if (posting.account == account && (posting.form == form) == of && posting.day < first) {
                     unpaid += posting.amount;
-                    since = std::min(since, posting.day);
+                    if (!since.isValid() || posting.day < since) since = posting.day;
                 }
+            if (!since.isValid()) return Decimal();
             for (const auto& [key, amount] : deposits_)
-                if (key.first == account && key.second >= since && key.second < to) unpaid -= amount;
+                if (key.first == account && key.second >= since && key.second < until) unpaid -= amount;
             return unpaid;
         };
+        const bool oursStand = left(true, day) > Decimal();
+        const bool theirsStand = left(false, day) > Decimal();
         if (ours && theirs) return Told::Named;
-        // Taken over at the period's turn: named while what the other kinds left is unpaid.
-        if (ours) return left(false, day) > Decimal() ? Told::Named : Told::Counts;
+        // Taken over: named while what the other kinds left is unpaid.
+        if (ours) return theirsStand ? Told::Named : Told::Counts;
         // Another kind's now: named while what the return's taxes left is unpaid, or where they take it over later.
-        if (theirs)
-            return oursLater() || (oursBefore && theirsBefore) || (oursBefore && left(true, day) > Decimal())
-                       ? Told::Named
-                       : Told::Not;
+        if (theirs) return oursAfter || (oursBefore && theirsBefore) || oursStand ? Told::Named : Told::Not;
         if (oursBefore && theirsBefore) return Told::Named;
-        if (oursBefore) return Told::Counts;
+        if (oursBefore) return theirsStand ? Told::Named : Told::Counts;
         // Before the return's taxes take it over: the other kinds' own where they left as much unpaid.
-        if (theirsBefore) return oursLater() && left(false, day.addDays(1)) < Decimal() ? Told::Named : Told::Not;
-        return namedNow_.at(form).contains(account) || oursLater() ? Told::Named : Told::Not;
+        if (theirsBefore)
+            return oursStand || (oursAfter && left(false, day.addDays(1)) < Decimal()) ? Told::Named : Told::Not;
+        // Nothing posted there before it: the return's where the settings name the account for its taxes, unless
+        // postings later in the period leave its use before them unknown.
+        const bool namedNow = namedNow_.at(form).contains(account);
+        if (!oursAfter && !theirsAfter) return namedNow ? Told::Counts : Told::Not;
+        return namedNow || oursAfter ? Told::Named : Told::Not;
     }
 
     /// The payments that a run named, summed by account and day.
@@ -355,6 +384,12 @@ protected:
                 named.erase(found);
                 ++figures_;
             }
+            // However long ago the return's taxes left it, an account that carried nothing else counts.
+            bool onlyOurs = false;
+            bool others = false;
+            for (const Posting& posting : postings_)
+                if (posting.account == account && posting.day <= day) (posting.form == form ? onlyOurs : others) = true;
+            if (onlyOurs && !others) EXPECT_EQ(told, Told::Counts) << "carried only the return's taxes: " << where;
             if (told == Told::Named) EXPECT_TRUE(isNamed) << "not named: " << where;
             if (told != Told::Named) EXPECT_FALSE(isNamed) << "named: " << where;
             ++seen_[static_cast<size_t>(told)];
@@ -409,6 +444,10 @@ protected:
         expectAmount(f, "f2", 12, line13, "line 13");
         expectAmount(f, "f2", 24, line13, "its repeat");
         expectAmount(f, "f2", 30, due, "line 14");
+        expectAmount(f, "f2", 32, std::max(line13 - line12, Decimal()), "line 15");
+        // Line 15's box: an overpayment, a balance due or neither.
+        EXPECT_EQ(f.at("c2_1"), line13 > line12 ? "1" : line13 < line12 ? "2" : "0");
+        ++figures_;
         expectAmount(f, "f4", 2, due, "the voucher");
     }
 
@@ -436,6 +475,9 @@ protected:
     std::vector<QString> before_;    ///< As they named them before the last move.
     std::set<QString> takenOver_;    ///< By the last move, until the next check.
     std::set<QString> used_;
+    std::vector<std::pair<QString, QDate>>
+        moved_;       ///< What each move left: the kinds' accounts before it, and its day.
+    int exempt_ = 0;  ///< The employees exempt from federal withholding.
     std::array<Decimal, 2> yearPay_;
     Decimal quarterFutaWages_;
     std::vector<Posting> postings_;
@@ -456,7 +498,7 @@ TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAn
                 seen_[1], seen_[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Values(2u, 8u, 12u, 15u, 16u, 19u, 28u, 41u, 50u));
+INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Range(0u, 40u));
 
 }  // namespace
 }  // namespace talvo

@@ -134,6 +134,16 @@ protected:
         return {form.value_or(Form941{}), warned.value(0)};
     }
 
+    /// A quarter's Form 941 and the warnings of deposits whose tax the books cannot tell that its run gave.
+    std::pair<Form941, QStringList> quarter(int quarter)
+    {
+        const std::optional<Form941> form =
+            quarterReturn(session, rebuilt(QString::number(quarter)),
+                          {.selection = {.comp = "01"}, .quarter = quarter, .year = 2021});
+        EXPECT_TRUE(form);
+        return {form.value_or(Form941{}), depositWarnings(dialogs.takeShown())};
+    }
+
     std::map<QString, QString> form940(QStringList& told)
     {
         const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
@@ -494,6 +504,121 @@ TEST_F(TaxDeposits, TheFederalUnemploymentTaxOnAnAccountThatSocialSecurityLeftTa
     EXPECT_TRUE(warned[0].contains("Account 22100, 04/20/2021, 42.00: before it the account carried the federal "
                                    "unemployment tax and also EMPLOYEE FICA."))
         << qPrintable(warned[0]);
+}
+
+TEST_F(TaxDeposits, ADepositOnAnAccountThatTheSettingsNameForTheTaxesCountsWhereNoPostingReachedItBefore)
+{
+    // Worked by hand. Six weekly checks of 1,000.00 from January 8 to February 12, the employee exempt from federal
+    // withholding: 62.00 + 62.00 + 14.50 + 14.50 = 153.00 of taxes a check, 918.00 for the quarter (line 12). 100.00 is
+    // deposited on 22120, the federal tax's account, which no posting ever reached, and 53.00 on 22100, which carries
+    // the employee's Social Security: line 13 153.00, line 14 765.00.
+    for (int n = 0; n < 6; ++n) postCheck(n, {1'000, 0});
+    deposit("22120", {2021, 2, 26}, 100);
+    deposit("22100", {2021, 3, 26}, 53);
+    QStringList told;
+    const auto f = firstQuarter(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(f, "f1", 53), "918.00");  // line 12
+    EXPECT_EQ(amount(f, "f2", 12), "153.00");  // line 13
+    EXPECT_EQ(amount(f, "f2", 24), "153.00");
+    EXPECT_EQ(amount(f, "f2", 30), "765.00");  // line 14
+    EXPECT_EQ(amount(f, "f2", 32), "0.00");
+    EXPECT_EQ(amount(f, "f4", 2), "765.00");  // the voucher
+}
+
+TEST_F(TaxDeposits, ADepositOnAMedicareAccountThatNoPostingReachedCountsUnlessPostingsFollowItInTheQuarter)
+{
+    // Twelve checks of 1,000.00 with 103.34 of federal tax, 256.34 a check and 3,076.08 for the quarter. After the
+    // tenth, of March 12, the company's Medicare moves to 22116; after the last, of March 26, the employee's moves to
+    // 22106. 174.00 paid on 22106 on March 31 counts: no posting reached the account before it or later in the
+    // quarter. 29.00 paid on 22116 on March 15 comes before the company's Medicare of March 19 and 26 is posted
+    // there: named. Line 13 174.00, line 14 2,902.08.
+    for (int n = 0; n < 10; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::comedgl, "22116"}});
+    for (int n = 10; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empmedgl, "22106"}});
+    deposit("22106", {2021, 3, 31}, 174);
+    deposit("22116", {2021, 3, 15}, 29);
+    const auto [form, warned] = quarter(1);
+    EXPECT_EQ(form.lntottaxafteradj, 3'076.08_d);
+    EXPECT_EQ(form.lntottaxdepqtr, 174);
+    EXPECT_EQ(form.lnbalancedue, 2'902.08_d);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains(
+        "Account 22116, 03/15/2021, 29.00: no payroll tax had been posted to the account before it."))
+        << qPrintable(warned[0]);
+    EXPECT_EQ(warned[0].count("Account "), 1) << qPrintable(warned[0]);
+}
+
+TEST_F(TaxDeposits, ADepositOnAnAccountThatTheTaxesLeftQuartersBeforeCountsOnTheQuartersReturn)
+{
+    // Worked by hand. Checks of 1,000.00 with 103.34 of federal tax, 256.34 of taxes each: four in January, then the
+    // employee's Social Security moves from 22100 to 22101; four in April, and 150.00 paid on 22100 on April 28,
+    // which carried only that tax; four in July, and 300.00 on 22100 on July 28, when the tax had left it two
+    // quarters before, and 200.00 on 22101 on July 30.
+    for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empficagl, "22101"}});
+    for (int n = 12; n < 16; ++n) postCheck(n, {1'000, 103.34_d});
+    deposit("22100", {2021, 4, 28}, 150);
+    for (int n = 25; n < 29; ++n) postCheck(n, {1'000, 103.34_d});
+    deposit("22100", {2021, 7, 28}, 300);
+    deposit("22101", {2021, 7, 30}, 200);
+
+    // The second quarter: line 12 1,025.36, line 13 150.00, line 14 875.36.
+    const auto [second, warnedSecond] = quarter(2);
+    EXPECT_EQ(warnedSecond, QStringList());
+    EXPECT_EQ(second.lntottaxafteradj, 1'025.36_d);
+    EXPECT_EQ(second.lntottaxdepqtr, 150);
+    EXPECT_EQ(second.lnbalancedue, 875.36_d);
+    // The third: line 13 300.00 + 200.00 = 500.00, line 14 525.36.
+    const auto [third, warnedThird] = quarter(3);
+    EXPECT_EQ(warnedThird, QStringList());
+    EXPECT_EQ(third.lntottaxafteradj, 1'025.36_d);
+    EXPECT_EQ(third.lntottaxdepqtr, 500);
+    EXPECT_EQ(third.lnbalancedue, 525.36_d);
+
+    // Where the state tax took 22100 over in the quarter between, a deposit there on July 28 is named: the account
+    // carried the employee's Social Security, which 150.00 has not paid off, before the state tax.
+    change(install::table, {{install::spded1gl, "22100"}});
+    postCheck(20, {1'000, 103.34_d, 30});  // May 28
+    const auto [again, warned] = quarter(3);
+    EXPECT_EQ(again.lntottaxdepqtr, 200);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22100, 07/28/2021, 300.00: before it the account carried the quarter's "
+                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
+        << qPrintable(warned[0]);
+}
+
+TEST_F(TaxDeposits, AFederalUnemploymentTaxDepositOnTheAccountThatTheTaxLeftTwoQuartersBeforeCounts)
+{
+    // Worked by hand. Twelve checks of 500.00 accrue 0.6% of 6,000.00, 36.00, on 22125 on March 31; then the federal
+    // unemployment tax moves to 22127, and four checks in April accrue 0.6% of the last 1,000.00 under the limit,
+    // 6.00, there on June 30. 6.00 is paid on 22127 on July 20 and 36.00 on 22125 on October 20, two quarters after
+    // the tax left it: line 12 42.00, line 13 42.00, line 14 0.00.
+    for (int n = 0; n < 12; ++n) postCheck(n, {500, 50});
+    accrueQuarter(1);
+    change(install::table, {{install::futagl, "22127"}});
+    for (int n = 12; n < 16; ++n) postCheck(n, {500, 50});
+    accrueQuarter(2);
+    deposit("22127", {2021, 7, 20}, 6);
+    deposit("22125", {2021, 10, 20}, 36);
+    QStringList told;
+    const auto g = form940(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(g, "f1", 39), "42.00");  // line 12
+    EXPECT_EQ(amount(g, "f1", 41), "42.00");  // line 13
+    EXPECT_EQ(amount(g, "f1", 43), "0.00");   // line 14
+    EXPECT_EQ(amount(g, "f1", 45), "-.-");    // no line 15
+
+    // Where the state unemployment tax takes 22125 over and accrues there, a payment after is named.
+    change(install::table, {{install::sutagl, "22125"}});
+    accrue(sutaAccrual, "22125", {2021, 9, 30}, 20);
+    deposit("22125", {2021, 11, 5}, 20);
+    form940(told);
+    ASSERT_EQ(depositWarnings(told).size(), 1) << qPrintable(told.join('\n'));
+    EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22125, 11/05/2021, 20.00: before it the account carried the "
+                                                  "federal unemployment tax and also SUTA."))
+        << qPrintable(depositWarnings(told)[0]);
 }
 
 }  // namespace
