@@ -361,11 +361,12 @@ void File::makeWritable()
 {
     if (isWritable()) return;
     // The very file open already, never another laid at its name since.
-    const int reopened = ::open(QString("/proc/self/fd/%1").arg(descriptor_).toLocal8Bit().constData(),
-                                O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int reopened =
+        ::open(QString("/proc/self/fd/%1").arg(descriptor_).toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (reopened < 0)
-        throw TableError(TableFault::InputOutput, QString("File '%1' cannot be written: %2.")
-                                                      .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        throw TableError(
+            TableFault::InputOutput,
+            QString("File '%1' cannot be written: %2.").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
     ::close(std::exchange(descriptor_, reopened));
 }
 

@@ -162,8 +162,8 @@ void Journal::setAside()
     const QString keptAt = folder_ + '/' + commitsOwnName(folder_, QString(setAsideName).section('.', 0, 0), ".JNL");
     removeFile(keptAt);
     File kept = File::createNew(keptAt);
-    way_back::copyBytes(file_, bodyStart, std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)),
-              kept, 0);
+    way_back::copyBytes(file_, bodyStart,
+                        std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)), kept, 0);
     kept.sync();
     writeHeader({found.stamp + 1});
     trim();

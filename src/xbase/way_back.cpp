@@ -133,13 +133,13 @@ LinkedFile linkedFile(const QString& path, const FileIdentity& books, const File
     LinkedFile found{QFile::decodeName(resolved)};
     ::free(resolved);
     const QString holder = found.target.section('/', 0, -2);
-    found.folder = Descriptor(::open(QFile::encodeName(holder.isEmpty() ? "/" : holder).constData(),
-                                     O_PATH | O_DIRECTORY | O_CLOEXEC));
+    found.folder = Descriptor(
+        ::open(QFile::encodeName(holder.isEmpty() ? "/" : holder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     found.name = found.target.section('/', -1);
     if (found.folder.get() < 0 || !liesWithin(found.folder.get(), books))
         throw Unusable{QString("it names %1, a link that leads out of the folder, to %2").arg(link, found.target)};
-    if (::fstatat(found.folder.get(), QFile::encodeName(found.name).constData(), &found.status,
-                  AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(found.folder.get(), QFile::encodeName(found.name).constData(), &found.status, AT_SYMLINK_NOFOLLOW) !=
+            0 ||
         !S_ISREG(found.status.st_mode))
         throw noFile;
     if (identityOf(found.status) == journal) throw Unusable{QString("it names %1, a link to the journal").arg(link)};
@@ -214,8 +214,7 @@ struct Steps {
         found.kind = kindAt(found.path);
         if (found.kind == EntryKind::Link) {
             found.size = linkedFile(found.path, books, journal.identity()).status.st_size;
-        } else if (found.kind == EntryKind::Plain &&
-                   ::lstat(QFile::encodeName(found.path).constData(), &status) == 0) {
+        } else if (found.kind == EntryKind::Plain && ::lstat(QFile::encodeName(found.path).constData(), &status) == 0) {
             found.size = status.st_size;
         } else if (found.kind != EntryKind::None) {
             throw Unusable{QString("it names %1, which is no plain file").arg(found.path.section('/', -1))};
@@ -376,7 +375,7 @@ void giveRightsOf(File& file, const struct stat& source)
 struct ReadyFile {
     Target target;
     Offset size = 0;
-    std::optional<File> file;  ///< None where it holds already what the step puts back, or is not there.
+    std::optional<File> file;              ///< None where it holds already what the step puts back, or is not there.
     std::unique_ptr<ReadThrough> through;  ///< For a link: the file it leads to.
     QString staged;                        ///< For a link: the file put back beside it, renamed into its place.
 };
@@ -454,8 +453,8 @@ private:
         const LinkedFile linked = linkedFile(ready.target.path, steps.books, steps.journal.identity());
         ready.through = std::make_unique<ReadThrough>(steps.folder, linked);
         ready.size = steps.sizeAndRuns(ready.target, [](Offset, Offset, qint64) {});
-        ready.staged = steps.folder + '/' +
-                       commitsOwnName(steps.folder, ready.target.path.section('/', -1), ".talvo-new");
+        ready.staged =
+            steps.folder + '/' + commitsOwnName(steps.folder, ready.target.path.section('/', -1), ".talvo-new");
         removeFile(ready.staged);
         ready.file = File::createNew(ready.staged);
         // Before a byte is copied.
