@@ -343,9 +343,22 @@ TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyCh
     EXPECT_TRUE(sharedFiles(outside) == sharedBefore);
     EXPECT_TRUE(QFileInfo(vendors).isSymLink());
     EXPECT_EQ(stagedIn(outside), QStringList());
+    setup.dataDirectory = outside;
+    start();
+    expectMessage("a link that leads out of the folder, to " + shareOf(outside));
+    // The start's own checks that follow may not write the books either.
+    for (QString next = message(); !next.isEmpty(); next = message()) {
+        if (next.startsWith("Method:"))
+            expectError(next.left(30));
+        else
+            expectMessage(next.left(30));
+    }
+    EXPECT_EQ(focused(), "Quick Menu");
+    stop();
     Directory(outside).setAsideJournal();
     EXPECT_FALSE(cutOffIn(outside));
     EXPECT_TRUE(sharedFiles(outside) == sharedBefore);
+    EXPECT_TRUE(QFileInfo(vendors).isSymLink());
 }
 
 // No workstation can use a lock file that is not a file of its own, so the start says how to mend it, rather than
