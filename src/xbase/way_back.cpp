@@ -125,7 +125,8 @@ LinkedFile linkedFile(const QString& path, const FileIdentity& books, const File
 {
     const QString link = path.section('/', -1);
     const QByteArray systemPath = QFile::encodeName(path);
-    const Unusable noFile{QString("it names %1, a link that leads to no plain file").arg(link)};
+    const Unusable noFile{
+        QString("it names %1, a link that leads to no plain file (to %2)").arg(link, QFile::symLinkTarget(path))};
     struct stat status {};
     if (::stat(systemPath.constData(), &status) != 0 || !S_ISREG(status.st_mode)) throw noFile;
     char* resolved = ::realpath(systemPath.constData(), nullptr);

@@ -303,7 +303,8 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         {pipe, "names PIPE.DBF, which is no plain file"},
         {linkedTo("TOPIPE.DBF", "pipe"), "names TOPIPE.DBF, a link that leads to no plain file"},
         {linkedTo("TOFOLDER.DBF", "folder"), "names TOFOLDER.DBF, a link that leads to no plain file"},
-        {linkedTo("NOWHERE.DBF", "gone"), "names NOWHERE.DBF, a link that leads to no plain file"},
+        {linkedTo("NOWHERE.DBF", "gone"),
+         "names NOWHERE.DBF, a link that leads to no plain file (to " + elsewhere.filePath("gone").toStdString() + ")"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
     QByteArray journal;
