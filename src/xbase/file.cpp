@@ -112,6 +112,11 @@ int Disk::truncate(const QString&, int descriptor, Offset size)
     return ::ftruncate(descriptor, size);
 }
 
+int Disk::allocate(const QString&, int descriptor, Offset offset, Offset length)
+{
+    return ::fallocate(descriptor, 0, offset, length);
+}
+
 int Disk::sync(const QString&, int descriptor)
 {
     return syncsSkipped ? 0 : ::fdatasync(descriptor);
@@ -324,12 +329,45 @@ void File::write(Offset offset, std::string_view bytes)
 
 void File::truncate(Offset size)
 {
-    if (Disk::current().truncate(path_, descriptor_, size) != 0) failByErrno(path_);
+    if (Disk::current().truncate(path_, descriptor_, size) == 0) return;
+    // The system's answer for a file open for reading only, which is the user's lack of the right to write it.
+    if (errno == EINVAL && !isWritable()) errno = EACCES;
+    failByErrno(path_);
+}
+
+void File::reserve(Offset offset, Offset length)
+{
+    if (length <= 0 || Disk::current().allocate(path_, descriptor_, offset, length) == 0) return;
+    // A share or an older file system that cannot reserve room says so at the write.
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) failByErrno(path_);
 }
 
 bool File::setMode(unsigned mode)
 {
     return ::fchmod(descriptor_, static_cast<mode_t>(mode)) == 0;
+}
+
+bool File::setGroup(unsigned group)
+{
+    return ::fchown(descriptor_, static_cast<uid_t>(-1), static_cast<gid_t>(group)) == 0;
+}
+
+bool File::isWritable() const
+{
+    return (::fcntl(descriptor_, F_GETFL) & O_ACCMODE) != O_RDONLY;
+}
+
+void File::makeWritable()
+{
+    if (isWritable()) return;
+    // The very file open already, never another laid at its name since.
+    const int reopened =
+        ::open(QString("/proc/self/fd/%1").arg(descriptor_).toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (reopened < 0)
+        throw TableError(
+            TableFault::InputOutput,
+            QString("File '%1' cannot be written: %2.").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(std::exchange(descriptor_, reopened));
 }
 
 void File::sync()

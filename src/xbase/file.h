@@ -28,6 +28,8 @@ public:
     virtual int createNew(const QString& path);
     virtual qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes);
     virtual int truncate(const QString& path, int descriptor, Offset size);
+    /// Gives the file room on the disk for its bytes from `offset` on, without changing what it holds or its size.
+    virtual int allocate(const QString& path, int descriptor, Offset offset, Offset length);
     /// Of a file or a folder.
     virtual int sync(const QString& path, int descriptor);
     virtual int rename(const QString& from, const QString& to);
@@ -101,10 +103,20 @@ public:
     void read(Offset offset, std::span<char> into) const;
     void write(Offset offset, std::string_view bytes);
     void truncate(Offset size);
+    /// Makes sure that writing these bytes, within its size, will find room on the disk; a full disk is thrown as
+    /// `TableFault::DiskFull`. Where the file system cannot say so beforehand, nothing is done.
+    void reserve(Offset offset, Offset length);
     void sync();
     /// Gives the file these permission bits, as `chmod` takes them; false where the file system keeps none of its
     /// own, as a share may not.
     bool setMode(unsigned mode);
+    /// Gives the file this group; false where the user may not, not being one of it.
+    bool setGroup(unsigned group);
+    /// False for a file that could be opened for reading only.
+    bool isWritable() const;
+    /// Opens such a file again for writing too, where the user has been given the right since; throws in words that
+    /// name the file and what the system says where he may not.
+    void makeWritable();
 
     /// Locks belong to this open file, not to the process. False when someone else's lock is in the way.
     bool tryLock(Offset first, Offset count, Lock lock);

@@ -51,6 +51,8 @@ public:
 
     bool isChanged() const { return !written_.empty(); }
     std::vector<Run> runs() const;
+    /// Throws in words where the file cannot be written, before anything is.
+    void makeWritable() { file_.makeWritable(); }
     /// Puts the written pages into the file, without making it shorter.
     void writeOut();
     void sync() { file_.sync(); }

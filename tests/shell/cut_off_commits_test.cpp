@@ -70,6 +70,8 @@ protected:
     bool sharesKept = false;
     /// The last moment at which a commit had been cut off, or -1.
     int cutOff = -1;
+    /// The files that the links lead to lie in a folder of the books, not beside them.
+    bool shareWithin = false;
 
     /// A fresh copy of the books in `folder`, on which `work` is killed in place of its rename `moment`. False when
     /// it lived to its end.
@@ -108,6 +110,7 @@ protected:
     /// Where the tables of `linked` lie for the copy of the books in `folder`, as on a share.
     QString shareOf(const QString& folder) const
     {
+        if (shareWithin) return QDir(folder).filePath("Share");
         return QDir(programPath()).filePath("Share/" + QFileInfo(folder).fileName());
     }
     /// Each file of the share that `folder` links to, with its bytes.
@@ -287,8 +290,10 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
 }
 
 // A user may keep tables elsewhere, with links in their place. A commit that replaces such a table renames the link
-// itself, and so does its way back; the way back of a commit that wrote into the file a link leads to puts the table
-// back in place of the link, never writing through it, so that the file elsewhere keeps what the cut-off commit wrote.
+// itself, and so does its way back; the way back of a commit that wrote into the file a link leads to, in a folder of
+// the books, puts the table back in place of the link, never writing through it, so that the file elsewhere keeps
+// what the cut-off commit wrote. Through a link out of the books the way back is never taken: the books are let in
+// for Tools, Index, with the link and its file as they were.
 TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyChange)
 {
     const QString backup = QDir(programPath()).filePath("Backup");
@@ -312,6 +317,7 @@ TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyCh
     };
     sharesKept = false;
     atEachChange = true;
+    shareWithin = true;
     cutOff = -1;
     killAtEachRename(posting, mastersOf, present, {present.first + 1, present.second});
     ASSERT_GE(cutOff, 0) << "no moment found the posting cut off";
@@ -325,6 +331,35 @@ TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyCh
     const Table shared = Directory(shareOf(books)).open(vendor::table.fileName());
     EXPECT_NO_THROW(shared.checkIndex());
     EXPECT_EQ(shared.count(), present.first + 1);
+
+    shareWithin = false;
+    const QString outside = QDir(programPath()).filePath("Outside");
+    ASSERT_TRUE(killedAt(cutOff, outside, posting));
+    ASSERT_TRUE(cutOffIn(outside));
+    const std::map<QString, QByteArray> sharedBefore = sharedFiles(outside);
+    const QString vendors = pathIn(outside, vendor::table.fileName());
+    EXPECT_THAT(Application::ddSettle(outside).toStdString(),
+                testing::HasSubstr("a link that leads out of the folder, to " + shareOf(outside).toStdString()));
+    EXPECT_EQ(Application::ddProblem(outside), QString()) << "let in for Tools, Index";
+    EXPECT_TRUE(sharedFiles(outside) == sharedBefore);
+    EXPECT_TRUE(QFileInfo(vendors).isSymLink());
+    EXPECT_EQ(stagedIn(outside), QStringList());
+    setup.dataDirectory = outside;
+    start();
+    expectMessage("a link that leads out of the folder, to " + shareOf(outside));
+    // The start's own checks that follow may not write the books either.
+    for (QString next = message(); !next.isEmpty(); next = message()) {
+        if (next.startsWith("Method:"))
+            expectError(next.left(30));
+        else
+            expectMessage(next.left(30));
+    }
+    EXPECT_EQ(focused(), "Quick Menu");
+    stop();
+    Directory(outside).setAsideJournal();
+    EXPECT_FALSE(cutOffIn(outside));
+    EXPECT_TRUE(sharedFiles(outside) == sharedBefore);
+    EXPECT_TRUE(QFileInfo(vendors).isSymLink());
 }
 
 // No workstation can use a lock file that is not a file of its own, so the start says how to mend it, rather than

@@ -116,43 +116,6 @@ void packATable(const Directory& books)
     books.open("ITEM", Access::Exclusive).pack();
 }
 
-/// A lock file whose journal holds an unfinished commit with the way back `body`.
-QByteArray cutOffJournal(const std::string& body)
-{
-    std::string header;
-    appendLittleEndian<quint64>(header, 7);
-    appendLittleEndian<qint64>(header, std::ssize(body));
-    appendLittleEndian<quint64>(header, checksumOf(body));
-    return QByteArray::fromStdString(header).leftJustified(512, '\0') + QByteArray::fromStdString(body);
-}
-
-/// A step of a way back that puts the file `name` back: its size, and each run's offset and bytes.
-std::string fileStep(const std::string& name, qint64 size, const std::vector<std::pair<qint64, std::string>>& runs)
-{
-    std::string step = "F";
-    appendLittleEndian<qint64>(step, std::ssize(name));
-    step += name;
-    appendLittleEndian<qint64>(step, size);
-    appendLittleEndian<qint64>(step, std::ssize(runs));
-    for (const auto& [offset, bytes] : runs) {
-        appendLittleEndian<qint64>(step, offset);
-        appendLittleEndian<qint64>(step, std::ssize(bytes));
-        step += bytes;
-    }
-    return step;
-}
-
-/// A step of a way back that renames `to` back to `from`.
-std::string renameStep(const std::string& from, const std::string& to)
-{
-    std::string step = "R";
-    for (const std::string& name : {from, to}) {
-        appendLittleEndian<qint64>(step, std::ssize(name));
-        step += name;
-    }
-    return step;
-}
-
 class Safety : public TableTest {
 protected:
     /// Does `act` on a fresh copy of the books for each call at which `mishap` can strike.
@@ -340,7 +303,8 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
         {pipe, "names PIPE.DBF, which is no plain file"},
         {linkedTo("TOPIPE.DBF", "pipe"), "names TOPIPE.DBF, a link that leads to no plain file"},
         {linkedTo("TOFOLDER.DBF", "folder"), "names TOFOLDER.DBF, a link that leads to no plain file"},
-        {linkedTo("NOWHERE.DBF", "gone"), "names NOWHERE.DBF, a link that leads to no plain file"},
+        {linkedTo("NOWHERE.DBF", "gone"),
+         "names NOWHERE.DBF, a link that leads to no plain file (to " + elsewhere.filePath("gone").toStdString() + ")"},
     };
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
     QByteArray journal;
@@ -375,13 +339,14 @@ TEST_F(Safety, AWayBackThatCannotBeTakenIsRefusedInWordsAndToolsSetItAside)
     EXPECT_TRUE(QFileInfo(file("TALVO.JNL/inside")).isDir());
 }
 
-// A table that is a link, as to a share: the way back puts the table back in its place, and never writes through the
-// link into the file elsewhere, which a journal laid in the folder could name.
+// A table that is a link to another file of the books: the way back puts the table back in its place, and never
+// writes through the link into the file it leads to, which a journal laid in the folder could name.
 TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
 {
     items(3);
     const QTemporaryDir elsewhere;
-    const QString victim = elsewhere.filePath("precious.txt");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Share"));
+    const QString victim = file("Share/precious.txt");
     writeFile(victim, "precious");
     ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_TRUE(QFile::link(victim, file("LINKED.DBF")));

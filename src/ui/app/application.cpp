@@ -28,14 +28,19 @@ constexpr char cutOff[] =
 
 Application* running = nullptr;
 
-/// A commit was cut off in `directory` whose way back cannot be taken, as Tools, Index can set aside.
-bool wayBackIsUnusable(const QString& directory)
+/// Why the way back of a commit cut off in `directory` cannot be taken, as Tools, Index can set aside.
+std::optional<QString> wayBackProblem(const QString& directory)
 {
     try {
-        return Directory(directory).journalProblem().has_value();
+        return Directory(directory).journalProblem();
     } catch (const Error&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+bool wayBackIsUnusable(const QString& directory)
+{
+    return wayBackProblem(directory).has_value();
 }
 
 }  // namespace
@@ -154,6 +159,8 @@ void Application::ddSet(QString directory)
     workplace_.cDataDirectory = directory;
     session_.reset();
     mainWindow_->showWorkplace(workplace_);
+    // Books let in although a way back cannot be taken: the user is told why, and that Tools, Index sets it aside.
+    if (const std::optional<QString> problem = wayBackProblem(directory)) dialogs().warn(*problem);
 }
 
 void Application::statusBarSay(const QString& text)

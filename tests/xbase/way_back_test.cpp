@@ -1,0 +1,427 @@
+// The way back of a cut-off commit as a colleague who may write the books folder could lay it: it acts on the books
+// alone, within what a commit writes, and only as far as the user who takes it may.
+#include "fixture.h"
+
+#include "support/printers.h"
+#include "xbase/bytes.h"
+#include "xbase/file.h"
+
+#include <QDir>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvo {
+namespace {
+
+constexpr gid_t group = 3000;
+constexpr uid_t user = 65533;
+constexpr uid_t colleague = 65534;
+constexpr qint64 fourEiB = qint64{1} << 62;
+
+/// A desk of its own: `act` done in a child process as `uid` of the group, under the usual umask.
+class Desk {
+public:
+    Desk(uid_t uid, const std::function<std::string()>& act)
+    {
+        int said[2];
+        if (::pipe(said) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(said[0]);
+            if (::setgroups(1, &group) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(uid, uid, uid) != 0)
+                _exit(77);
+            ::umask(022);
+            std::string words;
+            try {
+                words = act();
+            } catch (const Error& error) {
+                words = "thrown: " + error.message().toStdString();
+            }
+            std::ignore = ::write(said[1], words.data(), words.size());
+            _exit(0);
+        }
+        ::close(said[1]);
+        said_ = said[0];
+    }
+    Desk(const Desk&) = delete;
+    ~Desk() { std::ignore = result(); }
+
+    /// What it answered; none where this process cannot change its user.
+    std::optional<std::string> result()
+    {
+        if (child_ <= 0) return std::nullopt;
+        std::string words;
+        char part[512];
+        for (qint64 got; (got = ::read(said_, part, sizeof part)) > 0;) words.append(part, got);
+        ::close(said_);
+        int status = -1;
+        ::waitpid(std::exchange(child_, 0), &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) return std::nullopt;
+        return words;
+    }
+
+private:
+    pid_t child_ = 0;
+    int said_ = -1;
+};
+
+std::optional<std::string> asUser(uid_t uid, const std::function<std::string()>& act)
+{
+    return Desk(uid, act).result();
+}
+
+void setOwner(const QString& path, uid_t owner, gid_t ownGroup, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::lchown(name.constData(), owner, ownGroup), 0) << name.constData();
+    ASSERT_EQ(::chmod(name.constData(), mode), 0) << name.constData();
+}
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+class WayBack : public TableTest {
+protected:
+    /// Books shared by the group: the folder and every file its members' to write, as a workstation's README lays
+    /// them out.
+    void share()
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
+        items(3);
+        items(3, "OTHER");
+        setOwner(folder.path(), 0, group, 02775);
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) setOwner(file(name), user, group, 0664);
+    }
+
+    QStringList staged() const
+    {
+        return QDir(folder.path()).entryList({"*.talvo-*"}, QDir::Files | QDir::System | QDir::Hidden);
+    }
+    qint64 unfinished() const { return qFromLittleEndian<qint64>(bytesOf(file("TALVO.LCK")).constData() + 8); }
+};
+
+// A colleague lays a link to a file in the user's private folder and a journal that names it: the user's start
+// copies nothing into the books, leaves the link and the file as they were, says so, and lets Tools, Index in.
+TEST_F(WayBack, NeverReadsThroughALinkOutOfTheBooks)
+{
+    share();
+    const QTemporaryDir home;
+    const QString secret = home.filePath("private.txt");
+    writeFile(secret, "secret words");
+    setOwner(secret, user, user, 0600);
+    setOwner(home.path(), user, user, 0700);
+    // Also where the way leads through a folder of the books that is itself a link out of them.
+    ASSERT_TRUE(QFile::link(home.path(), file("Linked")));
+    struct Case {
+        const char* link;
+        QString leadsTo;
+    };
+    for (const Case& laid : {Case{"GHOST.DBF", secret}, Case{"GHOST2.DBF", file("Linked/private.txt")}}) {
+        SCOPED_TRACE(laid.link);
+        const std::optional<std::string> peer = asUser(colleague, [&] {
+            if (!QFile::link(laid.leadsTo, file(laid.link))) return std::string("not laid");
+            writeFile(file("TALVO.LCK"), cutOffJournal(fileStep(laid.link, 12, {{0, "EVIL"}})));
+            return bytesOf(file(laid.link)).toStdString();
+        });
+        if (!peer) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
+        ASSERT_EQ(*peer, "") << "the colleague cannot read the private file himself";
+        const QByteArray journal = bytesOf(file("TALVO.LCK"));
+
+        const std::optional<std::string> start = asUser(user, [&] {
+            const Directory books(folder.path());
+            return books.settle().value_or("taken").toStdString() + "\n" +
+                   books.journalProblem().value_or("none").toStdString();
+        });
+        ASSERT_TRUE(start);
+        EXPECT_THAT(*start, testing::HasSubstr(QString("it names %1, a link that leads out of the folder, to %2")
+                                                   .arg(laid.link, secret)
+                                                   .toStdString()));
+        EXPECT_THAT(*start, testing::HasSubstr("Tools, Index"));
+        EXPECT_EQ(bytesOf(secret), "secret words");
+        EXPECT_EQ(statusOf(secret).st_mode & 07777, 0600u);
+        EXPECT_EQ(QFile::symLinkTarget(file(laid.link)), laid.leadsTo);
+        EXPECT_EQ(staged(), QStringList()) << "nothing copied";
+        EXPECT_EQ(bytesOf(file("TALVO.LCK")), journal);
+
+        const std::optional<std::string> index = asUser(user, [&] {
+            const Directory books(folder.path());
+            books.setAsideJournal();
+            const std::vector<int> ids = idsOf(books.open("ITEM"));
+            return std::to_string(ids.size()) + books.journalProblem().value_or("").toStdString();
+        });
+        EXPECT_EQ(index, "3");
+        EXPECT_EQ(bytesOf(secret), "secret words");
+        EXPECT_EQ(QFile::symLinkTarget(file(laid.link)), laid.leadsTo);
+        ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+    }
+}
+
+// A link to a file within the books is taken back, beside it and renamed into its place: the file put back is no more
+// open than the one it came from, whatever the user's umask or the folder's group give.
+TEST_F(WayBack, TakesALinkWithinTheBooksBackWithTheRightsOfItsFile)
+{
+    share();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Share"));
+    struct Case {
+        gid_t fileGroup;
+        mode_t mode;
+        mode_t putBack;
+    };
+    // The user is of group 3000 and not of group 5000, so the last keeps no group rights.
+    for (const Case& kind : {Case{group, 0640, 0640}, Case{group, 0660, 0660}, Case{5000, 0664, 0604}}) {
+        SCOPED_TRACE(kind.mode);
+        const QString shared = file("Share/LINKED.DBF");
+        writeFile(shared, "precious");
+        setOwner(shared, user, kind.fileGroup, kind.mode);
+        QFile::remove(file("LINKED.DBF"));
+        ASSERT_TRUE(QFile::link("Share/LINKED.DBF", file("LINKED.DBF")));
+        writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("LINKED.DBF", 6, {{2, "EVIL"}})));
+        setOwner(file("TALVO.LCK"), user, group, 0664);
+
+        const std::optional<std::string> start =
+            asUser(user, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); });
+        if (!start) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
+        EXPECT_EQ(*start, "taken");
+        EXPECT_FALSE(QFileInfo(file("LINKED.DBF")).isSymLink());
+        EXPECT_EQ(bytesOf(file("LINKED.DBF")), "prEVIL");
+        EXPECT_EQ(bytesOf(shared), "precious");
+        const struct stat putBack = statusOf(file("LINKED.DBF"));
+        EXPECT_EQ(putBack.st_mode & 07777, kind.putBack);
+        if (kind.fileGroup == group) EXPECT_EQ(putBack.st_gid, group);
+        EXPECT_EQ(staged(), QStringList());
+        EXPECT_EQ(unfinished(), 0);
+    }
+}
+
+// A commit writes its pages into a file without making it shorter, so its way back never makes a file longer than it
+// is now, nor writes past the size it leaves: one that would is refused in words of that, never of disk space, changes
+// no file, and lets Tools, Index in. Within the bound it is taken.
+TEST_F(WayBack, PastWhatACommitWritesCannotBeTaken)
+{
+    items(3);
+    const QString table = file("ITEM.DBF");
+    const QByteArray sound = bytesOf(table);
+    const qint64 size = sound.size();
+    struct Case {
+        const char* what;
+        std::string step;
+        std::string words;
+    };
+    const std::vector<Case> cases{
+        {"a size of 4 EiB", fileStep("ITEM.DBF", fourEiB, {}),
+         QString("it would make ITEM.DBF %1 bytes long, while it holds %2").arg(fourEiB).arg(size).toStdString()},
+        {"an offset of 4 EiB", fileStep("ITEM.DBF", 100, {{fourEiB, "EVIL"}}),
+         QString("it writes 4 bytes at byte %1 of ITEM.DBF, past the 100 bytes").arg(fourEiB).toStdString()},
+        {"a byte longer", fileStep("ITEM.DBF", size + 1, {}), "never makes one longer"},
+        {"a run a byte past", fileStep("ITEM.DBF", size - 10, {{size - 13, "EVIL"}}), "past the"},
+        {"a negative offset", fileStep("ITEM.DBF", size, {{-4, "EVIL"}}), "past the"},
+        {"the file twice", fileStep("ITEM.DBF", size, {}) + fileStep("ITEM.DBF", size, {}),
+         "it puts ITEM.DBF back twice"},
+        {"renames and writes", renameStep("A.DBF", "B.DBF") + fileStep("ITEM.DBF", size, {}),
+         "it both renames files and writes into them"},
+    };
+    for (const Case& laid : cases) {
+        SCOPED_TRACE(laid.what);
+        writeFile(file("TALVO.LCK"), cutOffJournal(laid.step));
+        const Directory books(folder.path());
+        const std::optional<QString> said = books.settle();
+        ASSERT_TRUE(said);
+        EXPECT_THAT(said->toStdString(), testing::HasSubstr(laid.words));
+        EXPECT_THAT(said->toStdString(), testing::HasSubstr("Tools, Index"));
+        EXPECT_THAT(said->toStdString(), testing::Not(testing::HasSubstr("disk space")));
+        EXPECT_EQ(bytesOf(table), sound);
+        ASSERT_TRUE(books.journalProblem());
+        books.setAsideJournal();
+        EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
+        EXPECT_EQ(bytesOf(table), sound);
+    }
+
+    // At the bound: back to a size it is cut to, with a run that ends there.
+    writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("ITEM.DBF", size - 8, {{size - 12, "EVIL"}})));
+    EXPECT_FALSE(Directory(folder.path()).settle());
+    EXPECT_EQ(bytesOf(table), sound.first(size - 12).append("EVIL"));
+}
+
+/// A disk on which there is no room for anything more.
+class FullDisk : public Disk {
+public:
+    FullDisk() { Disk::use(this); }
+    ~FullDisk() override { Disk::use(nullptr); }
+
+    int allocate(const QString&, int, Offset, Offset) override
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        ++changes;
+        return Disk::write(path, descriptor, offset, bytes);
+    }
+    int truncate(const QString& path, int descriptor, Offset size) override
+    {
+        ++changes;
+        return Disk::truncate(path, descriptor, size);
+    }
+    int changes = 0;
+};
+
+// Within the bound, a disk too full for the way back is found before any file is cut, and told as a full disk.
+TEST_F(WayBack, ADiskTooFullIsFoundBeforeAnyFileIsCut)
+{
+    items(3);
+    const QString table = file("ITEM.DBF");
+    const QByteArray sound = bytesOf(table);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Share"));
+    writeFile(file("Share/LINKED.DBF"), "precious");
+    ASSERT_TRUE(QFile::link("Share/LINKED.DBF", file("LINKED.DBF")));
+    for (const std::string& step :
+         {fileStep("ITEM.DBF", sound.size() - 8, {{0, "EVIL"}}), fileStep("LINKED.DBF", 6, {{2, "EVIL"}})}) {
+        const QByteArray journal = cutOffJournal(step);
+        writeFile(file("TALVO.LCK"), journal);
+        const QByteArray before = bytesOf(table);
+        std::optional<QString> said;
+        {
+            const FullDisk disk;
+            said = Directory(folder.path()).settle();
+            EXPECT_EQ(disk.changes, 0);
+        }
+        ASSERT_TRUE(said);
+        EXPECT_THAT(said->toStdString(), testing::HasSubstr("There is not enough disk space to take back the last "
+                                                            "change to the books"));
+        EXPECT_THAT(said->toStdString(), testing::HasSubstr("No file was changed"));
+        EXPECT_EQ(bytesOf(table), before);
+        EXPECT_EQ(bytesOf(file("Share/LINKED.DBF")), "precious");
+        EXPECT_TRUE(QFileInfo(file("LINKED.DBF")).isSymLink());
+        EXPECT_EQ(staged(), QStringList());
+        EXPECT_EQ(bytesOf(file("TALVO.LCK")), journal);
+        EXPECT_FALSE(Directory(folder.path()).journalProblem()) << "it can be taken once there is room";
+
+        EXPECT_FALSE(Directory(folder.path()).settle());
+        EXPECT_EQ(unfinished(), 0);
+    }
+    EXPECT_EQ(bytesOf(table), QByteArray("EVIL").append(sound.mid(4, sound.size() - 12)));
+    EXPECT_EQ(bytesOf(file("LINKED.DBF")), "prEVIL");
+}
+
+void appendTo(const Directory& books, const QString& name, int id)
+{
+    Transaction saving(books);
+    books.open(name).append(item::row(id, "saved"));
+    saving.commit();
+}
+
+/// Waits for the other desk to lay `path`.
+void waitFor(const QString& path)
+{
+    for (int wait = 0; wait < 1000 && !QFileInfo::exists(path); ++wait) ::usleep(10'000);
+}
+
+// A desk whose user may not write a table is refused the save of it in words naming the table and the permission,
+// before the journal holds anything: its saves of other tables go through at once, also while another desk saves,
+// and once the table is given to the group its next save goes through.
+TEST_F(WayBack, ASaveOfATableThisUserMayNotWriteLeavesNothingBehind)
+{
+    share();
+    for (const QString& name : QDir(folder.path()).entryList({"ITEM.*"}, QDir::Files))
+        setOwner(file(name), user, user, 0644);
+    const QTemporaryDir marks;
+    setOwner(marks.path(), 0, 0, 0777);
+    const QString refused = marks.filePath("refused");
+    const QString given = marks.filePath("given");
+    Desk owner(user, [&] {
+        waitFor(refused);
+        for (int id = 200; id < 240; ++id) appendTo(Directory(folder.path()), "OTHER", id);
+        // Whoever keeps the books gives the table to the group.
+        for (const QString& name : QDir(folder.path()).entryList({"ITEM.*"}, QDir::Files))
+            if (::chown(QFile::encodeName(file(name)).constData(), -1, group) != 0 ||
+                ::chmod(QFile::encodeName(file(name)).constData(), 0664) != 0)
+                return std::string("not given");
+        writeFile(given, {});
+        return std::string("saved");
+    });
+    Desk other(colleague, [&] {
+        const Directory books(folder.path());
+        std::string said;
+        try {
+            appendTo(books, "ITEM", 100);
+            said = "saved";
+        } catch (const Error& refusal) {
+            said = refusal.message().toStdString();
+        }
+        const qint64 length = qFromLittleEndian<qint64>(bytesOf(file("TALVO.LCK")).constData() + 8);
+        said += length == 0 ? "\nnothing in the journal" : "\nleft in the journal";
+        writeFile(refused, {});
+        for (int id = 300; id < 340; ++id) appendTo(books, "OTHER", id);
+        waitFor(given);
+        appendTo(books, "ITEM", 101);
+        return said + "\nthen saved";
+    });
+    const std::optional<std::string> saves = other.result();
+    if (!saves) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
+    EXPECT_EQ(owner.result(), "saved");
+    EXPECT_EQ(*saves, QString("File '%1' cannot be written: Permission denied. Nothing of this change was saved."
+                              "\nnothing in the journal\nthen saved")
+                          .arg(file("ITEM.DBF"))
+                          .toStdString());
+    const Directory books(folder.path());
+    EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3, 101}));
+    EXPECT_EQ(books.open("OTHER").count(), 83);
+    EXPECT_EQ(staged(), QStringList());
+}
+
+// A way back that this desk lacks the rights to take stays for a desk that has them, named with the table and the
+// permission, and Tools, Index here never sets it aside; one whose tables hold already what it puts back is done.
+TEST_F(WayBack, AWayBackThisUserMayNotTakeStaysForOneWhoMay)
+{
+    share();
+    const QByteArray sound = bytesOf(file("ITEM.DBF"));
+    for (const QString& name : QDir(folder.path()).entryList({"ITEM.*"}, QDir::Files))
+        setOwner(file(name), user, user, 0644);
+    const QByteArray journal = cutOffJournal(fileStep("ITEM.DBF", sound.size() - 4, {{0, "EVIL"}}));
+    writeFile(file("TALVO.LCK"), journal);
+    const std::optional<std::string> other = asUser(colleague, [&] {
+        const Directory books(folder.path());
+        std::string said = books.settle().value_or("taken").toStdString();
+        books.setAsideJournal();
+        try {
+            appendTo(books, "OTHER", 100);
+            said += "\nsaved";
+        } catch (const Error& refusal) {
+            said += "\n" + refusal.message().toStdString();
+        }
+        return said;
+    });
+    if (!other) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
+    EXPECT_THAT(*other, testing::HasSubstr(QString("cannot be taken back by this user, since file '%1' cannot be "
+                                                   "written: Permission denied")
+                                               .arg(file("ITEM.DBF"))
+                                               .toStdString()));
+    EXPECT_THAT(*other, testing::Not(testing::HasSubstr("Invalid argument")));
+    EXPECT_THAT(*other, testing::Not(testing::HasSubstr("\nsaved")));
+    EXPECT_EQ(bytesOf(file("TALVO.LCK")), journal) << "kept for a desk that may take it";
+    EXPECT_FALSE(QFileInfo::exists(file("TALVO.JNL")));
+    EXPECT_EQ(bytesOf(file("ITEM.DBF")), sound);
+
+    // The table's own user takes it.
+    EXPECT_EQ(asUser(user, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); }), "taken");
+    EXPECT_EQ(bytesOf(file("ITEM.DBF")), QByteArray("EVIL").append(sound.mid(4, sound.size() - 8)));
+
+    // A way back of a commit that could not write the table, which holds what it puts back: the other desk takes it.
+    const QByteArray now = bytesOf(file("ITEM.DBF"));
+    writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("ITEM.DBF", now.size(), {{0, now.first(8).toStdString()}})));
+    EXPECT_EQ(asUser(colleague, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); }),
+              "taken");
+    EXPECT_EQ(unfinished(), 0);
+    EXPECT_EQ(bytesOf(file("ITEM.DBF")), now);
+}
+
+}  // namespace
+}  // namespace talvo
