@@ -74,4 +74,17 @@ bool inCodePage(QChar character)
     return character == '?' || byteOf(character) != '?';
 }
 
+bool isControlCharacter(QChar character)
+{
+    const char16_t code = character.unicode();
+    return code < u' ' || (code >= 0x7F && code <= 0x9F);
+}
+
+QString withoutControlCharacters(const QString& text)
+{
+    QString blanked = text;
+    std::ranges::replace_if(blanked, isControlCharacter, QChar(' '));
+    return blanked;
+}
+
 }  // namespace talvo

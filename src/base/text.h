@@ -27,4 +27,13 @@ QByteArray toCodePage(QStringView text);
 QString fromCodePage(std::string_view bytes);
 bool inCodePage(QChar character);
 
+/// A control character: one below the blank (tab, line feed and carriage return too, as every field of an e-file
+/// batch, a form or a list is one line), DEL, or one of U+0080 to U+009F, which the code page's five bytes without a
+/// letter read as. A table that was imported or converted may hold them; the code page's letters at 0x80 to 0x9F,
+/// as the euro sign, are none.
+bool isControlCharacter(QChar character);
+/// Each control character a blank, as whatever goes to the IRS or a state gives it: the e-file batches, the forms
+/// and their data files, the error lists.
+QString withoutControlCharacters(const QString& text);
+
 }  // namespace talvo

@@ -57,6 +57,24 @@ std::optional<QString> otherNameIn(const QString& folder, const FileIdentity& fi
     return std::nullopt;
 }
 
+/// Where the link at `link` leads, where that is a table, index or memo, or any file of a folder of books that this
+/// process has open or of the link's own folder, but a lock file: no copy of such a file serves as a lock file.
+/// Empty where it leads elsewhere.
+QString fileOfBooksAt(const QString& link)
+{
+    const QFileInfo target(QFileInfo(link).canonicalFilePath());
+    if (target.filePath().isEmpty() || !target.isFile()) return {};
+    if (target.fileName().compare(lockFileName, Qt::CaseInsensitive) == 0) return {};
+    static const QStringList kinds{"dbf", "cdx", "fpt"};
+    if (kinds.contains(target.suffix(), Qt::CaseInsensitive)) return target.filePath();
+    QStringList folders{QFileInfo(QFileInfo(link).absolutePath()).canonicalFilePath()};
+    {
+        const std::scoped_lock guard(openFoldersGuard);
+        for (const auto& [folder, users] : openFolders()) folders << QFileInfo(folder).canonicalFilePath();
+    }
+    return folders.contains(target.absolutePath()) ? target.filePath() : QString();
+}
+
 /// Something lies at `path`, if only a link that leads nowhere.
 bool liesAt(const QString& path)
 {
@@ -131,14 +149,21 @@ void Folder::openLockFile()
         if (!refused.message().endsWith(role + '.')) throw;
         // No workstation uses such a lock file, so it can be mended while none has the books open.
         const bool linked = QFileInfo(path).isSymLink();
-        throw TableError(refused.fault(),
-                         refused.message() + "\n" +
-                             (linked ? QString("Close Talvo 2021 on every workstation, and put a copy of the file "
-                                               "that the link leads to in its place (remove the link where it leads "
-                                               "to no file); the program then uses it.")
-                                     : QString("Close Talvo 2021 on every workstation, and remove %1 (or rename it, "
-                                               "to keep it); the program makes a new one.")
-                                           .arg(lockFileName)));
+        const QString ofBooks = linked ? fileOfBooksAt(path) : QString();
+        throw TableError(
+            refused.fault(),
+            refused.message() + "\n" +
+                (!ofBooks.isEmpty()
+                     ? QString("It leads to %1, a file of the books, which a copy would take for the lock file. Close "
+                               "Talvo 2021 on every workstation, and remove the link %2 (the file it leads to stays); "
+                               "the program makes a new one.")
+                           .arg(ofBooks, lockFileName)
+                 : linked ? QString("Close Talvo 2021 on every workstation, and put a copy of the file that the link "
+                                    "leads to in its place (remove the link where it leads to no file); the program "
+                                    "then uses it.")
+                          : QString("Close Talvo 2021 on every workstation, and remove %1 (or rename it, to keep it); "
+                                    "the program makes a new one.")
+                                .arg(lockFileName)));
     }
     if (found) {
         lockFile_ = std::move(found);

@@ -79,6 +79,75 @@ TEST_F(LockFiles, OneThatIsAnotherNameOfAFileOfTheFolderOrOfOpenBooksIsRefusedIn
     EXPECT_EQ(idsOf(open.open("LEDGER")), std::vector<int>());
 }
 
+// A link is mended in its place by a copy of what it leads to, unless that is a file of the books: a copy of a table
+// would be taken for the lock file, so the words say to remove the link, as for a second name.
+TEST_F(LockFiles, OneThatIsALinkIsToldToBeRemovedWhereItLeadsToAFileOfTheBooks)
+{
+    items(3);
+    const QTemporaryDir books;
+    const Directory open(books.path());
+    open.create("LEDGER", item::schema(), item::tags());
+    writeFile(books.filePath("LEDGER.FPT"), "memo");
+    const QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath("lock.bin"), {});
+    writeFile(elsewhere.filePath("TALVO.LCK"), {});
+    const QString removeIt = "remove the link TALVO.LCK (the file it leads to stays); the program makes a new one.";
+    const QString copyIt = "put a copy of the file that the link leads to in its place";
+    const auto real = [](const QString& path) { return QFileInfo(path).canonicalFilePath(); };
+    const struct {
+        const char* name;
+        std::function<QString(const QString& target)> leadsTo;  // answers the file that the words should name
+        QString says;
+    } cases[] = {
+        {"a table of the same folder",
+         [&](const QString& target) {
+             EXPECT_TRUE(QFile::copy(file("ITEM.DBF"), target + "/GL.DBF"));
+             return target + "/GL.DBF";
+         },
+         removeIt},
+        {"a table of the same folder, by a relative link",
+         [&](const QString& target) {
+             EXPECT_TRUE(QFile::copy(file("ITEM.DBF"), target + "/GL.DBF"));
+             return QString("GL.DBF");
+         },
+         removeIt},
+        {"an index of open books", [&](const QString&) { return books.filePath("LEDGER.CDX"); }, removeIt},
+        {"a memo of open books", [&](const QString&) { return books.filePath("LEDGER.FPT"); }, removeIt},
+        {"another file of the same folder",
+         [&](const QString& target) {
+             writeFile(target + "/notes.txt", "mine");
+             return target + "/notes.txt";
+         },
+         removeIt},
+        {"a file elsewhere", [&](const QString&) { return elsewhere.filePath("lock.bin"); }, copyIt},
+        {"another folder's lock file", [&](const QString&) { return elsewhere.filePath("TALVO.LCK"); }, copyIt},
+        {"nothing", [&](const QString&) { return elsewhere.filePath("gone"); }, copyIt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir target;
+        const QString lock = QDir(target.path()).filePath("TALVO.LCK");
+        const QString leadsTo = c.leadsTo(target.path());
+        ASSERT_TRUE(QFile::link(leadsTo, lock));
+        const QString at = real(lock);
+        const QByteArray led = at.isEmpty() ? QByteArray() : bytesOf(at);
+        try {
+            Directory(target.path()).copy({{directory.open("ITEM"), "COPY"}});
+            ADD_FAILURE() << "the copy was made";
+        } catch (const TableError& error) {
+            const std::string message = error.message().toStdString();
+            EXPECT_THAT(message, HasSubstr("is a link"));
+            EXPECT_THAT(message, HasSubstr(c.says.toStdString()));
+            if (c.says == removeIt)
+                EXPECT_THAT(message, HasSubstr("It leads to " + real(lock).toStdString() + ", a file of the books"));
+            else
+                EXPECT_THAT(message, testing::Not(HasSubstr("a file of the books")));
+        }
+        EXPECT_TRUE(QFileInfo(lock).isSymLink());
+        if (!at.isEmpty()) EXPECT_EQ(bytesOf(at), led);
+    }
+}
+
 TEST_F(LockFiles, AnOrdinaryOneAndOneWithASecondNameElsewhereServe)
 {
     items(3);

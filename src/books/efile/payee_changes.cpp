@@ -1,6 +1,7 @@
 #include "books/efile/payee_changes.h"
 
 #include "base/decimal.h"
+#include "base/text.h"
 
 #include <QRegularExpression>
 
@@ -77,7 +78,8 @@ QString written(const PayeeField& field, const QString& entry)
     case F::Number: return QString(entry).remove(brackets).trimmed();
     case F::Zip: return QString(entry).remove(blanks);
     case F::TinType: return entry.trimmed().toUpper();
-    default: return entry.trimmed();
+    // A pasted line break or other control character would reach the batch: it goes as a blank, as the batch's own.
+    default: return withoutControlCharacters(entry).trimmed();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "books/efile/state_returns.h"
 
 #include "base/decimal.h"
+#include "base/text.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +22,7 @@ Decimal amountOf(const QString& text)
 
 void add(pugi::xml_node parent, const QString& name, const QString& value)
 {
-    xml::setText(parent.append_child(name.toUtf8().constData()), value);
+    xml::setText(parent.append_child(name.toUtf8().constData()), withoutControlCharacters(value));
 }
 
 void writeKansas(pugi::xml_node payer, const StateData& data)

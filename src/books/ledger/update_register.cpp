@@ -9,6 +9,8 @@ QString updateRegisterName(const TableDef& table)
 
 void keepUpdateRegister(DataSession& session, const TableDef& table, const Cursor& rows)
 {
+    // An update that registered nothing leaves the last one's register, and its stamp, as they were.
+    if (rows.empty()) return;
     session.closeTables();
     const Directory& books = session.dataDirectory();
     // Written whole before it takes its name, so that a register is never found half written.

@@ -9,7 +9,8 @@ namespace talvo {
 QString updateRegisterName(const TableDef& table);
 
 /// Keeps `rows` as that table, and retires the whole copy of `table` that was made before the update: while that copy
-/// has its first name, a restore takes the update for unfinished and goes back to the copy.
+/// has its first name, a restore takes the update for unfinished and goes back to the copy. Without rows nothing is
+/// written or retired.
 void keepUpdateRegister(DataSession& session, const TableDef& table, const Cursor& rows);
 
 }  // namespace talvo

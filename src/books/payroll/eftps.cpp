@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "base/picture.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
@@ -79,7 +80,7 @@ QString eftpsWorkSheet(DataSession& session, const Cursor& postings, const QStri
         return {};
 
     const FederalTaxes taxes = federalTaxesOf(postings, session.table(install::table).read(1));
-    const QString title = company.name.trimmed();
+    const QString title = withoutControlCharacters(company.name).trimmed();
     const QStringList lines{
         "",
         QString((80 - title.size()) / 2 + 1, ' ') + title,

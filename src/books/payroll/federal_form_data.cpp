@@ -1,6 +1,7 @@
 // The data files of Forms 941 and 940 (XDP packages, in files named .xfdf) and of Schedule B (XFDF). The element
 // names and their order are those of the IRS's blank forms, and the lines are written one by one as the PDF reader
 // and the list of saved forms expect them: CR LF between lines, none after the last.
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_forms.h"
 
@@ -12,9 +13,10 @@ constexpr char xfaDataNamespace[] = "http://www.xfa.org/schema/xfa-data/1.0/";
 constexpr char pdfNamespace[] = "http://ns.adobe.com/xdp/pdf/";
 constexpr char xfdfNamespace[] = "http://ns.adobe.com/xfdf/";
 
+/// Each value is one line of the file, which XML carries without a control character.
 QString escaped(const QString& text)
 {
-    return QString(text).replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+    return withoutControlCharacters(text).replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
 }
 
 class Lines {

@@ -179,9 +179,12 @@ void withdrawUpdate(DataSession& session, const std::pair<QString, std::set<int>
         if (posting) ledger.update(posting->set(tran::opupd, used[tran::opupd]));
     });
 
+    // The bank register's list is this update's only where it retired the copy of the bank register: an update that
+    // wrote no check, or was cut short before its end, left the one of an update before.
     std::set<int> checks;
-    scanIfThere(session, updateRegisterName(bank::table),
-                [&](const Record& check) { checks.insert(check[bank::b_id]); });
+    if (!session.dataDirectory().exists(backupOf(bank::table)))
+        scanIfThere(session, updateRegisterName(bank::table),
+                    [&](const Record& check) { checks.insert(check[bank::b_id]); });
     session.update(bank::table, bank::b_id > 0, [&](Record& row) {
         if (checks.contains(row[bank::b_id]) || postings.contains(row[bank::b_fk_tran]))
             row.set(bank::b_id, -row[bank::b_id]).set(bank::b_fk_tran, -row[bank::b_fk_tran]);
@@ -306,12 +309,17 @@ bool restoreUpdateBackup(DataSession& session, const ConfirmRestore& confirm)
     if (backedUpRun() != run) return refuse(session, "Another update has been made meanwhile.\n\n" + nothingRestored);
     if (!AutoBackup(session).makeSysBackup("SysOpRestore")) return refuse(session, nothingRestored);
 
-    const bool updateEnded = !session.dataDirectory().exists(backupOf(tran::table));
-    putBack(session, updateEnded);
-    hold.reset();
+    // The ledger's copy is retired by the register of an update that posted: while it keeps its name, the update was
+    // cut short, or came to its end without a posting and so left the register of the update before. Only one that
+    // came to its end, and emptied its run, moved the e-mail lists on.
+    const bool registered = !session.dataDirectory().exists(backupOf(tran::table));
     const StatementFiles files(session.dataDirectory().path());
+    const bool ended =
+        registered || (!files.exists(StatementFiles::pendingUpdate) && session.table(revtotal::table).count() == 0);
+    putBack(session, registered);
+    hold.reset();
     files.restoreOPC();
-    if (updateEnded) files.rotateEmailJIB(StatementFiles::Direction::Back);
+    if (ended) files.rotateEmailJIB(StatementFiles::Direction::Back);
 
     session.dialogs().inform("Last Update for Operating Statements has been voided.\n"
                              "You can now correct any error in the Operating Statement data,\nand repeat the Update.");

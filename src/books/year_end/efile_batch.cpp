@@ -48,21 +48,9 @@ QString strippedNumber(const QString& text)
     return QString(text).remove('(').remove(')').remove('-').remove(' ');
 }
 
-bool isControlCharacter(QChar character)
-{
-    return character.unicode() < ' ' && character != '\t' && character != '\n' && character != '\r';
-}
-
 bool holdsControlCharacter(const QString& text)
 {
     return std::ranges::any_of(text, isControlCharacter);
-}
-
-QString withoutControlCharacters(const QString& text)
-{
-    QString blanked = text;
-    std::ranges::replace_if(blanked, isControlCharacter, QChar(' '));
-    return blanked;
 }
 
 QStringList fieldsWithControlCharacters(const std::vector<std::pair<QString, QString>>& fields)

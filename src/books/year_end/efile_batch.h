@@ -4,6 +4,7 @@
 // Every value is a new element, trimmed, appended in the order written; none is ever written twice.
 #pragma once
 
+#include "base/text.h"
 #include "books/year_end/printed_forms.h"
 
 #include <memory>
@@ -61,12 +62,8 @@ QString strippedNumber(const QString& text);
 
 // What the 1099 and W-2 batches write alike.
 
-/// A character below the blank that XML cannot carry: all of them but tab, line feed and carriage return. A table
-/// that was imported or converted may hold them.
-bool isControlCharacter(QChar character);
+/// Whether `text` holds a control character (`isControlCharacter`).
 bool holdsControlCharacter(const QString& text);
-/// Each control character a blank, as the batches and the printed forms give it.
-QString withoutControlCharacters(const QString& text);
 /// The names of those of `fields` (name, text) whose text holds a control character, for the data checks.
 QStringList fieldsWithControlCharacters(const std::vector<std::pair<QString, QString>>& fields);
 

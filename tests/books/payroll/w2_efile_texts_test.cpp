@@ -96,5 +96,61 @@ TEST_F(W2EFileTexts, ABatchThatCannotBeSavedIsRefusedInWords)
     EXPECT_THAT(dialogs.takeShown().join('|').toStdString(), HasSubstr("The W-2 e-file batch could not be saved: "));
 }
 
+TEST_F(W2EFileTexts, DelTheBytesWithoutALetterAndLineBreaksAreListedAndBlankedAndTheCodePagesLettersStay)
+{
+    const auto employee = [&](const char* number, const QString& first, const QString& last, const QString& street,
+                              const QString& city) {
+        addRow(emp::table, {{emp::comp, "01"},
+                            {emp::enumb, number},
+                            {emp::ename, QString("WORKER ") + number},
+                            {emp::ew2fname, first},
+                            {emp::ew2lname, last},
+                            {emp::esocsec, QString("444-55-") + number},
+                            {emp::eadd1, street},
+                            {emp::ecity, city},
+                            {emp::est, "OK"},
+                            {emp::ezip, "73701"}});
+    };
+    employee("0001", QString("JO") + QChar(0x7F) + "HN", QString("WORK") + QChar(0x81) + "ER",
+             QString("12") + QChar(0x8F) + "Elm" + QChar(0x9D) + "St", QString("En") + QChar('\t') + "id");
+    employee("0002", QString("ANA") + QChar(0x90), QString("LINE") + QChar('\n') + "TWO", QString("1 Oak") + '\r',
+             "Enid");
+    employee("0003", QString::fromUtf16(u"\u0160T\u20ACFAN"), QString::fromUtf16(u"\u017DUPAN"), "5 Elm", "Enid");
+    Cursor totals(qtrytd::table.schema());
+    for (const char* number : {"0001", "0002", "0003"})
+        totals.append().set(qtrytd::comp, "01").set(qtrytd::enumb, number).set(qtrytd::ytotpay, 1000);
+    dialogs.willAnswer({Yes});  // Go on after the failed check.
+    OldPrint oprint(session, printers);
+    const W2Result result = payw2(oprint, run, totals, {});
+
+    QFile list(dataPath() + "/ErrW2.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const std::string lines = list.readAll().toStdString();
+    for (const char* listed :
+         {"WORKER 0001 -- Control character in W2 First Name", "WORKER 0001 -- Control character in W2 Last Name",
+          "WORKER 0001 -- Control character in Address 1", "WORKER 0001 -- Control character in City",
+          "WORKER 0002 -- Control character in W2 First Name", "WORKER 0002 -- Control character in W2 Last Name",
+          "WORKER 0002 -- Control character in Address 1"})
+        EXPECT_THAT(lines, HasSubstr(listed));
+    EXPECT_THAT(lines, testing::Not(HasSubstr("WORKER 0002 -- Control character in City")));
+    EXPECT_THAT(lines, testing::Not(HasSubstr("WORKER 0003")));
+
+    pugi::xml_document envelope;
+    ASSERT_TRUE(envelope.load_string(result.envelope.constData()));
+    pugi::xml_document batch;
+    ASSERT_TRUE(batch.load_string(envelope.child("Batch").child("BatchData").text().get()));
+    std::vector<QStringList> written;
+    for (pugi::xml_node payee : batch.child("gwx:DataPacket").child("Payer").children("Payee")) {
+        QStringList texts;
+        for (const char* element : {"FirstName", "LastName", "Addr1", "City"})
+            texts << QString::fromUtf8(payee.child(element).text().get());
+        written.push_back(texts);
+    }
+    EXPECT_EQ(written, (std::vector<QStringList>{{"JO HN", "WORK ER", "12 Elm St", "En id"},
+                                                 {"ANA", "LINE TWO", "1 Oak", "Enid"},
+                                                 {QString::fromUtf16(u"\u0160T\u20ACFAN"),
+                                                  QString::fromUtf16(u"\u017DUPAN"), "5 Elm", "Enid"}}));
+}
+
 }  // namespace
 }  // namespace talvo

@@ -80,6 +80,68 @@ TEST_F(RestoreTest, AfterAnUpdateWithoutPostingsItLeavesTheOneBeforeAlone)
     EXPECT_EQ(rows(jibhist::table).size(), 3);
 }
 
+/// March's run posted, then a second run that `storeRun` stores: an update that fills a register with no row only
+/// clears it, so the one of the update before stays, with the current operation stamp, and so does the copy that it
+/// retired. A restore then withdraws the second update alone, and moves the e-mail lists back.
+void expectEmptyRegistersCleared(RestoreTest& test, const std::function<void()>& storeRun, const QStringList& changed,
+                                 int postings)
+{
+    const QStringList files{"_JIBTRAN.DBF", "_JIBBANK.DBF", "TRAN1.BAC", "BANK1.BAC"};
+    const auto contents = [&](const QString& name) {
+        QFile file(test.dataPath() + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    test.storeMarchRun();
+    ASSERT_TRUE(test.update());
+    DataSession& session = test.session;
+    const QString stamp = getCurrentOpStamp(session);
+    const int march = test.livePostings();
+    ASSERT_EQ(test.liveBankRows(), 3);
+    std::map<QString, QByteArray> before;
+    for (const QString& name : files) before[name] = contents(name);
+    const StatementFiles mail(test.dataPath());
+    mail.writeLines(StatementFiles::pendingEmail, {"April's e-mail"});
+
+    storeRun();
+    test.endRun();
+    ASSERT_TRUE(test.update());
+    EXPECT_EQ(test.livePostings(), march + postings);
+    for (const QString& name : files)
+        EXPECT_EQ(contents(name) == before[name], !changed.contains(name)) << name.toStdString();
+    EXPECT_EQ(session.dataDirectory().exists("TRAN.BAC"), postings == 0);
+    EXPECT_TRUE(session.dataDirectory().exists("BANK.BAC"));
+    if (postings == 0) EXPECT_EQ(getCurrentOpStamp(session), stamp);
+
+    ASSERT_TRUE(test.restore()) << qPrintable(test.dialogs.takeShown().join('\n'));
+    EXPECT_EQ(test.livePostings(), march);
+    EXPECT_EQ(test.liveBankRows(), 3);
+    EXPECT_EQ(mail.readLines(StatementFiles::pendingEmail), QStringList{"April's e-mail"});
+}
+
+TEST_F(RestoreTest, AnUpdateWithoutPostingsLeavesBothRegistersOfTheOneBefore)
+{
+    expectEmptyRegistersCleared(
+        *this,
+        [this] {
+            addPartner("99990", "C");
+            unitRow("99990", "A", "C", {{rostotrev, 100}});
+            ownerRow("99990", "C", {});
+        },
+        {}, 0);
+}
+
+TEST_F(RestoreTest, AnUpdateWithoutChecksLeavesTheBankRegisterOfTheOneBefore)
+{
+    expectEmptyRegistersCleared(
+        *this,
+        [this] {
+            addPartner("10004", "N");
+            unitRow("10004", "A", "N", {{rostot[74], -20}, {rostotexp, -20}, {rinvnum, "JIB103104"}});
+            ownerRow("10004", "N", {});
+        },
+        {"_JIBTRAN.DBF", "TRAN1.BAC"}, 2);
+}
+
 TEST_F(RestoreTest, IsRefusedAfterALaterUpdateWithoutABackup)
 {
     storeMarchRun();

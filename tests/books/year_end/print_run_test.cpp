@@ -564,6 +564,48 @@ TEST_F(PrintRunTest, TextsAndTaxIdsThatCannotBeFiledAreListedAndTheBatchStaysWel
     EXPECT_EQ(QString(letters.next_sibling("Payee").child("TIN").text().get()), "EMPTY TIN");
 }
 
+// DEL, the bytes that the code page has no letter for and a line break are told and blanked as the characters below
+// the blank are, while the code page's letters at those bytes stay.
+TEST_F(PrintRunTest, DelTheBytesWithoutALetterAndLineBreaksInANameAreListedAndBlanked)
+{
+    change(cust::table,
+           {{cust::fname, QString("P") + QChar(0x7F) + "AT"},
+            {cust::lname, QString("PAY") + QChar(0x81) + "EE"},
+            {cust::add1, QString("12") + QChar(0x8F) + "Elm" + QChar(0x9D) + "St"},
+            {cust::city, QString("Tul") + QChar('\t') + "sa"}},
+           cust::number == "00010");
+    change(cust::table,
+           {{cust::fname, QString::fromUtf16(u"\u0160T\u20ACFAN")},
+            {cust::lname, QString::fromUtf16(u"\u017DUPAN")},
+            {cust::add1, QString("1 Oak") + QChar(0x90) + '\n'}},
+           cust::number == "00030");
+    nameTheSchema();
+    run.efile = true;
+    run.paper = false;
+    dialogs.willAnswer({No, No});
+    const Run1099Result result = print(run);
+
+    QFile list(dataPath() + "/Err1099.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const std::string lines = list.readAll().toStdString();
+    for (const char* field : {"First Name", "Last Name", "Address 1", "City"})
+        EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00010") + " -- Control Character in " + field + "."));
+    EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00030") + " -- Control Character in Address 1."));
+    for (const char* field : {"First Name", "Last Name", "City"})
+        EXPECT_THAT(lines, Not(HasSubstr(headingOf("Owner", "00030") + " -- Control Character in " + field + ".")));
+
+    const Batch batch(result.savedBatch);
+    std::map<QString, QStringList> written;
+    for (pugi::xml_node payee : batch.payer().children("Payee")) {
+        QStringList& texts = written[payee.attribute("KvoId").value()];
+        for (const char* element : {"FirstName", "LastName", "Addr1", "City"})
+            texts << QString::fromUtf8(payee.child(element).text().get());
+    }
+    EXPECT_EQ(written["00010"], (QStringList{"P AT", "PAY EE", "12 Elm St", "Tul sa"}));
+    EXPECT_EQ(written["00030"].mid(0, 3),
+              (QStringList{QString::fromUtf16(u"\u0160T\u20ACFAN"), QString::fromUtf16(u"\u017DUPAN"), "1 Oak"}));
+}
+
 TEST(SnapshotNames, TheNewestTakesThePlainNameAndTheOlderMoveOn)
 {
     const QTemporaryDir books;

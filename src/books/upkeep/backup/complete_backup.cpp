@@ -16,9 +16,11 @@
 #include <QLocale>
 #include <QStorageInfo>
 
+#include <climits>
 #include <map>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -65,12 +67,22 @@ QStringList namesOfBackup(const QStringList& files)
     return names;
 }
 
+/// Where the link at `link` leads, as the user reads it: a relative one from `given`, the folder as the user gave it,
+/// rather than from the name under which the program holds that folder.
+QString linkTargetFrom(const QString& given, const QString& link)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target.data(), target.size());
+    if (length < 0) return QFileInfo(link).symLinkTarget();
+    return QDir::cleanPath(QDir(given).absoluteFilePath(QFile::decodeName(target.left(length))));
+}
+
 /// Why the files of the backup in `folder` may not be restored into `books`, found before any of them is opened, which
 /// would lay a lock file there: a table, memo or index that is a link, or another name of a file of the books, which
 /// the restore would copy over itself, and so the folder's lock file, which a read of its tables opens and may write;
 /// or two tables whose names differ in letter case only, either of which could be taken for the table; or a folder, a
 /// pipe or a device at a table's name.
-std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString& books)
+std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString& books, const QString& given)
 {
     // The books' own files, and those of their archives, whose backups a restore needs as they are.
     QFileInfoList kept = QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
@@ -90,7 +102,7 @@ std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString
         const QString shown = QDir::toNativeSeparators(visibly(entry.filePath()));
         if (entry.isSymLink())
             return QString("%1 is a link to %2, and a backup's files must be files of their own.")
-                .arg(shown, QDir::toNativeSeparators(visibly(entry.symLinkTarget())));
+                .arg(shown, QDir::toNativeSeparators(visibly(linkTargetFrom(given, entry.filePath()))));
         if (!entry.isFile())
             return QString("%1 is not a plain file, and a backup's files must be files of their own.").arg(shown);
         struct stat status {};
@@ -203,7 +215,7 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
     const QString nothingCopied = restoring ? "No files have been restored" : "No files have been backed up!";
     if (restoring) {
         std::optional<QString> refusal = folder.refusalOfLockFile(session_.workplace());
-        if (!refusal) refusal = refusalOfBackupFiles(source, destination);
+        if (!refusal) refusal = refusalOfBackupFiles(source, destination, folder.given());
         if (refusal) {
             session_.dialogs().warn(folder.told(stopped + *refusal + '\n' + nothingCopied));
             return false;

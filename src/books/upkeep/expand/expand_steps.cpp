@@ -2,6 +2,7 @@
 #include "books/upkeep/expand/expand_steps.h"
 
 #include "base/dates.h"
+#include "base/text.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/esetup.h"
 #include "catalogue/install.h"
@@ -25,6 +26,23 @@ const char* const pastDueLines[] = {
     "questions or concerns, please don\u2019t hesitate to call.",
     "We look forward to hearing from you soon.",
 };
+
+/// The statement options of a column `width` wide, as each widening since that width leaves them: in turn, the
+/// options without their trailing blanks followed by the widening's defaults, cut to the width it widens to. The
+/// positions there are keep their places.
+QString widenedOptions(const QString& options, int width)
+{
+    struct Widening {
+        int to;
+        const char* defaults;
+    };
+    static constexpr Widening widenings[] = {{18, "NYYY"}, {19, "N"}, {21, "NN"}, {22, "N"}, {23, "N"},
+                                             {24, "N"},    {25, "N"}, {26, "N"},  {27, "N"}, {28, "N"}};
+    QString widened = options;
+    for (const Widening& widening : widenings)
+        if (width < widening.to) widened = (trimRight(widened) + widening.defaults).left(widening.to);
+    return widened;
+}
 
 Step exInstall()
 {
@@ -50,13 +68,11 @@ Step exInstall()
                            }),
                 addColumns({flagmonth}, fillWith(flagmonth, false)),
                 addColumns({usecussize}, fillWith(usecussize, false)),
-                // Each widening of the options appends one "N" after the letters there are.
                 {.test = [](const Looking& looking) { return looking.narrower(opsetup, opsetup.width); },
                  .alter = [](Layout& layout) { layout.replace(opsetup.qname(), opsetup); },
                  .fill =
                      [](const Record& old, Record& row) {
-                         const int widenings = opsetup.width - std::max(old.schema().at(opsetup).width, 21);
-                         row.set(opsetup, old[opsetup].trimmed() + QString(widenings, 'N'));
+                         row.set(opsetup, widenedOptions(old[opsetup], old.schema().at(opsetup).width));
                      }},
                 addColumns({trangldrop, doiuodrop, apinvchk},
                            [](const Record&, Record& row) {

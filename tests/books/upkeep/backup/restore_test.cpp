@@ -99,6 +99,14 @@ TEST_F(Restores, AFolderWhoseTablesAreTheBooksOwnOrTwiceNamedIsRefusedByNameAndL
     } cases[] = {
         {[&](const QString& folder) { linkTo(folder, "TRAN.DBF"); }, "TRAN.DBF is a link to "},
         {[&](const QString& folder) { linkTo(folder, "LDESC.FPT"); }, "LDESC.FPT is a link to "},
+        // A relative link is told as it reads from the folder that the user gave, wherever the program holds it.
+        {[](const QString& folder) { ASSERT_TRUE(QFile::link("../elsewhere/SECRET.DBF", folder + "/LINKED.DBF")); },
+         "LINKED.DBF is a link to " + QDir::cleanPath(QDir::tempPath()) + "/elsewhere/SECRET.DBF, and"},
+        {[this](const QString& folder) {
+             QFile::remove(folder + "/TRAN.DBF");
+             ASSERT_TRUE(QFile::link(QDir(folder).relativeFilePath(dataPath() + "/TRAN.DBF"), folder + "/TRAN.DBF"));
+         },
+         "TRAN.DBF is a link to " + dataPath() + "/TRAN.DBF, and"},
         {[&](const QString& folder) { hardLinkTo(folder, "TRAN.DBF"); }, "TRAN.DBF is another name of "},
         {[&](const QString& folder) { hardLinkTo(folder, "VENDOR.DBF"); }, "VENDOR.DBF is another name of "},
         {[](const QString& folder) { ASSERT_TRUE(QFile::copy(folder + "/VENDOR.DBF", folder + "/vendor.dbf")); },

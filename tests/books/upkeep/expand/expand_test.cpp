@@ -221,6 +221,49 @@ TEST_F(ExpandTest, LaterLevelsAreLeftAloneAndOldOptionsGrow)
     }
 }
 
+/// Each widening of the statement options appends its defaults after the letters that there are, cut to the width it
+/// widens to, from the width that the column had.
+TEST_F(ExpandTest, NarrowStatementOptionsGainEachWideningsDefaultsInTurn)
+{
+    struct Case {
+        int width;
+        QString options;
+        QString after;
+    };
+    const QString fourteen = "YNYNYNYNYNYNYN";
+    const Case cases[] = {
+        {14, fourteen, fourteen + "NYYY" + "N" + "NN" + "NNNNNNN"},
+        {14, "YNYNYNYNYNYN  ", "YNYNYNYNYNYN" + QString("NYYY") + "N" + "NN" + "NNNNNNN  "},
+        // A blank option keeps its place.
+        {14, " NYNYNYNYNYNY ", " NYNYNYNYNYNY" + QString("NYYY") + "N" + "NN" + "NNNNNNN "},
+        {18, fourteen + "YNNY", fourteen + "YNNY" + "N" + "NN" + "NNNNNNN"},
+        {19, fourteen + "YNNYY", fourteen + "YNNYY" + "NN" + "NNNNNNN"},
+        {20, fourteen + "YNNYYY", fourteen + "YNNYYY" + "N" + "NNNNNNN"},
+        {20, fourteen + "YNNY  ", fourteen + "YNNY" + "NN" + "NNNNNNN "},
+        {21, fourteen + "YNNYYYY", fourteen + "YNNYYYY" + "NNNNNNN"},
+        {21, fourteen + "YNNYYY ", fourteen + "YNNYYY" + "NNNNNNN "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.options.toStdString());
+        TemporaryBooks books(Kind::Starter);
+        Workstation desk(books.dataPath(), books.programPath(), 1);
+        talvo::makeOlder(books.dataPath(), books.programPath(), OlderLevel::Previous);
+        {
+            Table install = desk.session.dataDirectory().open("install", Access::Exclusive);
+            std::vector<Field> fields = install.schema().fields();
+            for (Field& field : fields)
+                if (field.qname() == install::opsetup.qname()) field.width = test.width;
+            install.restructure(Schema(fields));
+            Record row = install.read(1);
+            install.update(row.set(install::opsetup, test.options));
+        }
+        checkOnStartUp(desk.session);
+        const Record after = desk.session.dataDirectory().open("install").read(1);
+        EXPECT_EQ(after.schema().at(install::opsetup).width, 28);
+        EXPECT_EQ(after[install::opsetup].leftJustified(28), test.after);
+    }
+}
+
 /// Another program's rewrite of a table: the bytes of `column` stay as they are, and the header says that they are of
 /// `type`.
 void storeAs(const QString& path, const QString& column, char type)
