@@ -1,6 +1,7 @@
 // The tax deposits of the Forms 941 and 940 where the settings moved the payroll taxes to other accounts half way
 // through the first quarter of 2021: one weekly employee's checks from January 8, posted as the update posts them,
 // and deposits on the accounts before and after the move.
+#include "base/text.h"
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
@@ -8,6 +9,7 @@
 #include "books/payroll/tax_tables.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
@@ -693,6 +695,35 @@ TEST_F(TaxDeposits, ADepositBeforeAnyPostingOnAnAccountThatTheTaxesReachOnlyInAL
     EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22127, 06/15/2021, 6.00: no payroll tax had been posted"))
         << qPrintable(depositWarnings(told)[0]);
     EXPECT_EQ(amount(g, "f1", 41), "0.00");  // line 13
+}
+
+// The company's name on the Forms 941 and 940 and Schedule B: the code page's letters stay, and every control
+// character goes as a blank, as each field is one line of its file.
+TEST_F(TaxDeposits, TheReturnsDataFilesBlankTheControlCharactersOfTheCompanysName)
+{
+    struct Case {
+        QString name;
+        QString written;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(u"\u0160KODA \u20AC \u017DITO"), QString::fromUtf16(u"\u0160KODA \u20AC \u017DITO")},
+        {QString("MESA") + QChar(0x7F) + "OIL" + QChar(0x81) + "CO" + QChar(0x8F) + "INC", "MESA OIL CO INC"},
+        {QString("TAB\tAND\r\nBREAK") + QChar(0x9D) + "X", "TAB AND  BREAK X"},
+    };
+    for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.written.toStdString());
+        change(glmhed::table, {{glmhed::compname, test.name}}, glmhed::compnum == "01");
+        QStringList told;
+        const auto f = firstQuarter(told);
+        const auto g = form940(told);
+        const std::map<QString, QString>& b = scheduleB;
+        for (const auto* file : {&f, &b, &g}) {
+            EXPECT_TRUE(std::ranges::any_of(*file, [&](const auto& field) { return field.second == test.written; }));
+            for (const auto& [field, value] : *file)
+                EXPECT_FALSE(std::ranges::any_of(value, isControlCharacter)) << field.toStdString();
+        }
+    }
 }
 
 }  // namespace
