@@ -1,5 +1,7 @@
 // A program directory laid out by the script is found in the desktop's menu, by an entry and an icon of the user's
 // own, and the user's own files there stay as they were.
+#include "support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,11 +33,6 @@ protected:
     QString dataHome() const { return root_.filePath("share"); }
     QString entry() const { return dataHome() + "/applications/talvo.desktop"; }
 
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     static void write(const QString& path, const QByteArray& text)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -63,26 +60,27 @@ TEST_F(LayOut, LeavesAValidDesktopEntryThatStartsTheProgram)
     EXPECT_EQ(desktop.value("Desktop Entry/Name").toString(), "Talvo 2021");
     EXPECT_EQ(desktop.value("Desktop Entry/Icon").toString(), "talvo");
     EXPECT_TRUE(QFile::exists(dataHome() + "/icons/hicolor/scalable/apps/talvo.svg"));
-    EXPECT_TRUE(contents(entry()).contains(R"(Exec="/)"));
-    EXPECT_TRUE(contents(entry()).contains(R"(My \\"Talvo\\" \\$HOME/talvo")")) << contents(entry()).toStdString();
+    EXPECT_TRUE(fileContent(entry()).contains(R"(Exec="/)"));
+    EXPECT_TRUE(fileContent(entry()).contains(R"(My \\"Talvo\\" \\$HOME/talvo")"))
+        << fileContent(entry()).toStdString();
     EXPECT_TRUE(QFileInfo(home() + "/talvo").isExecutable());
 
-    EXPECT_EQ(contents(dataHome() + "/applications/other.desktop"), others);
+    EXPECT_EQ(fileContent(dataHome() + "/applications/other.desktop"), others);
     EXPECT_EQ(QDir(dataHome() + "/applications").entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(LayOut, KeepsAnEntryThatTheUserWroteAndRenewsItsOwn)
 {
     layOut();
-    const QByteArray ours = contents(entry());
+    const QByteArray ours = fileContent(entry());
     write(entry(), "stale\nX-Talvo-Laid-Out=true\n");
     layOut();
-    EXPECT_EQ(contents(entry()), ours);
+    EXPECT_EQ(fileContent(entry()), ours);
 
     const QByteArray mine = "[Desktop Entry]\nType=Application\nName=Books\nExec=/opt/talvo/talvo\n";
     write(entry(), mine);
     EXPECT_TRUE(layOut().contains("Keeping your"));
-    EXPECT_EQ(contents(entry()), mine);
+    EXPECT_EQ(fileContent(entry()), mine);
 }
 
 TEST_F(LayOut, WritesThroughNoLinkOfTheUsersInTheFoldersItFills)
@@ -97,9 +95,9 @@ TEST_F(LayOut, WritesThroughNoLinkOfTheUsersInTheFoldersItFills)
         ASSERT_TRUE(QFile::link(mine, link)) << link.toStdString();
     }
     layOut();
-    EXPECT_EQ(contents(mine), "the user's own\n");
+    EXPECT_EQ(fileContent(mine), "the user's own\n");
     EXPECT_FALSE(QFileInfo(entry()).isSymLink());
-    EXPECT_TRUE(contents(entry()).startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(fileContent(entry()).startsWith("[Desktop Entry]\n"));
     EXPECT_FALSE(QFileInfo(home() + "/.installed").isSymLink());
     EXPECT_TRUE(QFileInfo(home() + "/talvo").isExecutable());
 
@@ -108,9 +106,9 @@ TEST_F(LayOut, WritesThroughNoLinkOfTheUsersInTheFoldersItFills)
     write(mine, "[Desktop Entry]\nX-Talvo-Laid-Out=true\n");
     ASSERT_TRUE(QFile::link(mine, entry()));
     layOut();
-    EXPECT_EQ(contents(mine), "[Desktop Entry]\nX-Talvo-Laid-Out=true\n");
+    EXPECT_EQ(fileContent(mine), "[Desktop Entry]\nX-Talvo-Laid-Out=true\n");
     EXPECT_FALSE(QFileInfo(entry()).isSymLink());
-    EXPECT_TRUE(contents(entry()).contains("Name=Talvo 2021"));
+    EXPECT_TRUE(fileContent(entry()).contains("Name=Talvo 2021"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "books/year_end/forms_1099.h"
 #include "catalogue/glmhed.h"
 #include "output/old_print.h"
+#include "screens/year_end/efile_dialogs.h"
 #include "screens/year_end/forms_1099.h"
 #include "ui/forms/check_stock.h"
 #include "ui/printing/window_printers.h"
@@ -139,16 +140,10 @@ private:
     /// The Kansas or Idaho return that goes into the batch. False when the user cancels it.
     bool stateReturn(W2Run& run)
     {
-        const QString form = run.swhattype == "ID" ? "efile_id_id967" : run.swhattype == "KS" ? "efile_kw3" : "";
-        if (form.isEmpty() || !isFormRegistered(form)) return true;
-        using StateData = std::vector<std::pair<QString, QString>>;
-        const std::optional<StateData> data = oTaskManager().loadFormClassRetVal<StateData>(form);
-        if (!data) {
-            dialogs().inform("No files will be transmitted.");
-            return false;
-        }
+        const std::optional<StateData> data = askStateReturn(dialogs(), run.swhattype);
+        if (!data) return false;
         run.ostatedata = *data;
-        run.ostatedata.emplace_back("IRSFormType", "W2");
+        if (!data->empty()) run.ostatedata.emplace_back("IRSFormType", "W2");
         return true;
     }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/dialogs.h"
+#include "books/efile/state_returns.h"
 #include "books/efile/wage_filer.h"
 
 #include <optional>
@@ -16,5 +17,8 @@ EFileSettings eFileSettings();
 std::optional<QString> askFileName(Dialogs& dialogs, const QString& path, const QString& type);
 /// The user ID and password, trimmed; none when cancelled or when the user ID cannot be one.
 std::optional<std::pair<QString, QString>> askCredentials(Dialogs& dialogs);
+/// The Kansas or Idaho return that goes into a batch of `state` ("KS", "ID"), as the user enters it: empty for another
+/// state, and none when the user cancels it, who is then told that nothing will be sent.
+std::optional<StateData> askStateReturn(Dialogs& dialogs, const QString& state);
 
 }  // namespace talvo

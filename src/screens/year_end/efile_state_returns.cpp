@@ -2,6 +2,7 @@
 // writes them into the batch.
 #include "books/efile/sending.h"
 #include "books/efile/state_returns.h"
+#include "screens/year_end/efile_dialogs.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/screen.h"
 
@@ -209,4 +210,14 @@ const FormClass<efile_kw3> kansas{"efile_kw3"};
 const FormClass<efile_id_id967> idaho{"efile_id_id967"};
 
 }  // namespace
+
+std::optional<StateData> askStateReturn(Dialogs& dialogs, const QString& state)
+{
+    const QString form = state == "ID" ? "efile_id_id967" : state == "KS" ? "efile_kw3" : "";
+    if (form.isEmpty() || !isFormRegistered(form)) return StateData();
+    std::optional<StateData> data = oTaskManager().loadFormClassRetVal<StateData>(form);
+    if (!data) dialogs.inform("No files will be transmitted.");
+    return data;
+}
+
 }  // namespace talvo

@@ -10,6 +10,7 @@
 #include "catalogue/unit.h"
 #include "catalogue/vendor.h"
 #include "output/old_print.h"
+#include "screens/year_end/efile_dialogs.h"
 #include "screens/year_end/forms_1099.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
@@ -215,18 +216,10 @@ private:
     /// The Kansas or Idaho return that goes into the batch. False when the user cancels it.
     bool stateReturn(Run1099& run)
     {
-        const QString form = run.swhattype == "ID"                      ? "efile_id_id967"
-                             : run.swhattype == "KS" && !run.snotaxtype ? "efile_kw3"
-                                                                        : QString();
-        if (form.isEmpty() || !isFormRegistered(form)) return true;
-        using StateData = std::vector<std::pair<QString, QString>>;
-        const std::optional<StateData> data = oTaskManager().loadFormClassRetVal<StateData>(form);
-        if (!data) {
-            dialogs().inform("No files will be transmitted.");
-            return false;
-        }
-        run.ostatedata = *data;
-        return true;
+        if (run.swhattype == "KS" && run.snotaxtype) return true;  // No Kansas withholding, so no return.
+        const std::optional<StateData> data = askStateReturn(dialogs(), run.swhattype);
+        if (data) run.ostatedata = *data;
+        return data.has_value();
     }
 
     void printForms(Run1099& run, const Year1099& figures)

@@ -17,11 +17,11 @@
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "output/old_print.h"
+#include "payroll_rows.h"
 #include "support/paid_week.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace talvo {
 namespace {
@@ -30,20 +30,6 @@ using enum Answer;
 using testing::ElementsAre;
 
 const QDate payday = paidWeekDay;
-
-/// The values of a data file by element or field name, the first of each name.
-std::map<QString, QString> valuesOf(const QByteArray& text)
-{
-    std::map<QString, QString> values;
-    static const QRegularExpression element(R"re(<([A-Za-z0-9_]+)>([^<]*)</\1>)re");
-    static const QRegularExpression field(R"re(<field name="([^"]+)">\r\n\s*<value>([^<]*)</value>)re");
-    for (const QRegularExpression* pattern : {&element, &field})
-        for (auto found = pattern->globalMatch(QString::fromUtf8(text)); found.hasNext();) {
-            const QRegularExpressionMatch match = found.next();
-            values.try_emplace(match.captured(1), match.captured(2));
-        }
-    return values;
-}
 
 /// An amount of page 1 of the 940 whose dollars stand in field `n` and its cents in the next.
 QString page1Amount(const std::map<QString, QString>& f, int n)
@@ -97,7 +83,7 @@ TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
     EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("f941_01_21_4.pdf")));
     EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("f941b_01_21_4.pdf")));
     const QByteArray text941 = dataFile(files.form941);
-    auto f = valuesOf(text941);
+    auto f = formValues(text941);
     const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
     EXPECT_EQ(f["f1_12"], "0");  // paid for the week to November 5, not for the one that holds December 12
     EXPECT_EQ(pair("f1_13", "f1_14"), "400.00");
@@ -120,7 +106,7 @@ TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
     EXPECT_EQ(lines.last(), "</xdp:xdp>");
     EXPECT_EQ(text941.count("<c3_4>0</c3_4>"), 2);
 
-    const auto b = valuesOf(dataFile(files.scheduleB));
+    const auto b = formValues(dataFile(files.scheduleB));
     EXPECT_EQ(b.at("f1_087_0_[0]") + "." + b.at("f1_088_0_[0]"), "105.35");  // November 5th, the second month
     EXPECT_EQ(b.at("f1_141_0_[0]") + "." + b.at("f1_142_0_[0]"), "105.35");
     EXPECT_EQ(b.at("f1_207_0_[0]") + "." + b.at("f1_208_0_[0]"), "105.35");
@@ -131,7 +117,7 @@ TEST_F(FederalForms, OneCheckOf400GivesThe941ScheduleB940AndW2OfTheSameFigures)
     const Cursor year = employees.updateQtrYtd({.comp = "01", .qtr = "0", .year = "2021"});
     const QString name940 = payeoy_940(session, year, {.selection = {.comp = "01"}, .year = 2021});
     EXPECT_EQ(name940, "F940_01_2021.xfdf");
-    f = valuesOf(dataFile(name940));
+    f = formValues(dataFile(name940));
     EXPECT_EQ(pair("f1_21", "f1_22"), "400.00");
     EXPECT_EQ(pair("f1_29", "f1_30"), "400.00");
     EXPECT_EQ(pair("f1_31", "f1_32"), "2.40");
@@ -163,13 +149,13 @@ TEST_F(FederalForms, ADownwardAdjustmentLowersTheTaxAndNoDepositAndScheduleBAgre
     employees.adjustValues({.comp = "01", .reference = "00001", .trandt = payday}, before, after);
 
     const QuarterFiles files = quarter();
-    auto f = valuesOf(dataFile(files.form941));
+    auto f = formValues(dataFile(files.form941));
     const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
     EXPECT_EQ(pair("f1_15", "f1_16"), "39.15");
     EXPECT_EQ(pair("f1_53", "f1_54"), "100.35");
     EXPECT_EQ(pair("f2_12", "f2_13"), "0.00");
     EXPECT_EQ(pair("f2_30", "f2_31"), "100.35");
-    const auto b = valuesOf(dataFile(files.scheduleB));
+    const auto b = formValues(dataFile(files.scheduleB));
     EXPECT_EQ(b.at("f1_207_0_[0]") + "." + b.at("f1_208_0_[0]"), "100.35");
 
     // A deposit is a debit that is no adjustment; the monthly boxes hold liabilities, whatever was paid.
@@ -202,7 +188,7 @@ TEST_F(FederalForms, PreTaxDeductionTwoIsExemptOnThe940AndOutOfLine2AndBox1)
     EXPECT_EQ(form.exemptPay, 600);
     EXPECT_EQ(form.futaWages, 4400);
     EXPECT_EQ(form.futaTax, 26.40_d);
-    const auto f = valuesOf(dataFile(payeoy_940(session, year, {.selection = {.comp = "01"}, .year = 2021})));
+    const auto f = formValues(dataFile(payeoy_940(session, year, {.selection = {.comp = "01"}, .year = 2021})));
     const auto line = [&](int dollars) { return page1Amount(f, dollars); };
     EXPECT_EQ(line(23), "600.00");   // 4, exempt
     EXPECT_EQ(line(25), "0.00");     // 5, over the limit
@@ -230,7 +216,7 @@ TEST_F(FederalForms, Line6OfThe940IsTheExemptPayAndThePayOverTheLimitAndLine7Wha
                       {paqtrytd::tnetpay, 8325.25_d}});
     printAndUpdate();
 
-    const auto f = valuesOf(dataFile(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021})));
+    const auto f = formValues(dataFile(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021})));
     const auto line = [&](int dollars) { return page1Amount(f, dollars); };
     EXPECT_EQ(line(21), "14000.00");  // 3
     EXPECT_EQ(line(23), "1200.00");   // 4
@@ -260,7 +246,7 @@ TEST_F(FederalForms, TheEinIsTakenByItsDigitsAndAReportOfPartOfTheCompanyLeavesT
     printAndUpdate();
     const QuarterFiles files = quarter();
     const QByteArray whole = dataFile(files.form941);
-    auto f = valuesOf(whole);
+    auto f = formValues(whole);
     const auto pair = [&](const char* dollars, const char* cents) { return f[dollars] + "." + f[cents]; };
     EXPECT_EQ(f["f1_1"], "12");
     EXPECT_EQ(f["f1_2"], "3456789");
@@ -293,7 +279,7 @@ TEST_F(FederalForms, ADeletedEmployeeStopsTheReturnsOnlyIfHeWasPaidInTheirPeriod
     };
     deleteEmployee("00003");
     const QuarterFiles files = quarter();
-    EXPECT_EQ(valuesOf(dataFile(files.form941))["f1_13"], "800") << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_EQ(formValues(dataFile(files.form941))["f1_13"], "800") << qPrintable(dialogs.takeShown().join('\n'));
     const QString name940 = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
     EXPECT_FALSE(name940.isEmpty()) << qPrintable(dialogs.takeShown().join('\n'));
 
@@ -350,7 +336,7 @@ TEST_F(FederalForms, Line1CountsThosePaidForThePayPeriodThatHoldsTheTwelfthOfThe
     // The taxes booked stay those of everyone with anything in the quarter.
     EXPECT_EQ(form->coempcount, 12);
     EXPECT_EQ(form->codeposit, 12 * 105.35_d);
-    EXPECT_EQ(valuesOf(dataFile(quarter().form941))["f1_12"], "6");
+    EXPECT_EQ(formValues(dataFile(quarter().form941))["f1_12"], "6");
 }
 
 TEST_F(FederalForms, AMissingBlankOrAnOddCompanyCodeWritesNothing)
@@ -424,7 +410,7 @@ TEST_F(FederalForms, Line17OfThe940IsLine12OrNoFormIsWritten)
     // The accruals of two quarters, each rounded to the cent, a cent above the tax on the year's wages.
     accrue({2021, 7, 10}, 300.01_d);
     accrue({2021, 10, 10}, 246);
-    auto f = valuesOf(dataFile(write940()));
+    auto f = formValues(dataFile(write940()));
     EXPECT_EQ(page1Amount(f, 39), "546.00");                   // line 12
     EXPECT_EQ(f.at("f2_5") + "." + f.at("f2_6"), "0.00");      // the second quarter
     EXPECT_EQ(f.at("f2_7") + "." + f.at("f2_8"), "300.01");    // the third
@@ -502,7 +488,7 @@ TEST_F(FederalForms, AnEmployeeMadeInactiveAfterHisLastCheckKeepsHisFutaInHisQua
 
     const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
     ASSERT_EQ(name, form940FileName("01", 2021)) << qPrintable(dialogs.takeShown().join('\n'));
-    const auto f = valuesOf(dataFile(name));
+    const auto f = formValues(dataFile(name));
     EXPECT_EQ(page1Amount(f, 39), "516.00");                   // line 12
     EXPECT_EQ(f.at("f2_3") + "." + f.at("f2_4"), "504.00");    // the first quarter
     EXPECT_EQ(f.at("f2_5") + "." + f.at("f2_6"), "12.00");     // the second

@@ -1,6 +1,7 @@
 #include "books/upkeep/export_data.h"
 
 #include "catalogue/vendor.h"
+#include "support/files.h"
 #include "support/programs.h"
 #include "support/test_books.h"
 
@@ -220,11 +221,7 @@ TEST_F(ExportDataTest, AFolderOnThePathSwappedForALinkToTheBooksWhileExportingNe
     // Someone who may rename entries in a folder on the path moves the user's folder aside and lays a link to the
     // books in its place, and back, over and over, while the export writes TRAN.DBF there.
     const QString ledger = QDir(dataPath()).filePath("TRAN.DBF");
-    const auto bytesOf = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    const QByteArray ledgerBytes = bytesOf(ledger);
+    const QByteArray ledgerBytes = fileContent(ledger);
     ASSERT_FALSE(ledgerBytes.isEmpty());
     const QString mine = out_.filePath("shared");
     const QString aside = out_.filePath("shared.aside");
@@ -251,17 +248,17 @@ TEST_F(ExportDataTest, AFolderOnThePathSwappedForALinkToTheBooksWhileExportingNe
         } catch (const Error&) {
             // The folder was away, or a link stood on the way when it was opened.
         }
-        if (bytesOf(ledger) != ledgerBytes) {
+        if (fileContent(ledger) != ledgerBytes) {
             ADD_FAILURE() << "the ledger was replaced in round " << round;
             break;
         }
     }
     done = true;
     swapper.join();
-    EXPECT_EQ(bytesOf(ledger), ledgerBytes);
+    EXPECT_EQ(fileContent(ledger), ledgerBytes);
     EXPECT_GT(written, 0) << "the export was written in the user's folder";
     EXPECT_LT(written, 300) << "the swap was met, and the export refused";
-    EXPECT_TRUE(bytesOf(mine + "/TRAN.DBF").contains("O'BRIEN"));
+    EXPECT_TRUE(fileContent(mine + "/TRAN.DBF").contains("O'BRIEN"));
     for (const QString& leftover : QDir(dataPath()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden))
         ADD_FAILURE() << "staged in the books: " << leftover.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "output/report/saved_report.h"
 #include "output/whole_file.h"
 #include "outside/zippy.h"
+#include "support/files.h"
 #include "support/programs.h"
 
 #include <QRegularExpression>
@@ -15,12 +16,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(Layouts, EveryOneThatWeShipIsSound)
 {
@@ -43,7 +38,7 @@ TEST_F(ReportTest, TheExamplesInTheDocumentationPrint)
 
     const QRegularExpression example("```json(.*?)```", QRegularExpression::DotMatchesEverythingOption);
     int examples = 0;
-    for (const auto& match : example.globalMatch(QString(contentOf(sourcePath("docs/reports.md"))))) {
+    for (const auto& match : example.globalMatch(QString(fileContent(sourcePath("docs/reports.md"))))) {
         EXPECT_THAT(pdfText(pdfOf(match.captured(1).toUtf8())).toStdString(), HasSubstr("1,234.00"));
         ++examples;
     }
@@ -93,7 +88,7 @@ TEST_F(ReportTest, PlainTextHas132ColumnsWithItsAmountsInLine)
 {
     for (int n = 0; n < 70; ++n) post("Acme", "Pumping", n * 1111);
     exportText(report(listing), folder.filePath("r.txt"));
-    const QString text = contentOf(folder.filePath("r.txt"));
+    const QString text = fileContent(folder.filePath("r.txt"));
     EXPECT_EQ(text.count('\f'), 1);
     const QStringList items = text.split("\r\n").filter("Pumping");
     ASSERT_EQ(items.size(), 70);
@@ -116,7 +111,7 @@ TEST_F(ReportTest, AFailedOrStoppedExportLeavesTheEarlierFile)
         EXPECT_THROW(write(report(listing), path, &escape), Halted);
         EXPECT_THROW(write(report(listing), folder.filePath("no/folder"), nullptr), Error);
     }
-    EXPECT_EQ(contentOf(path), "earlier");
+    EXPECT_EQ(fileContent(path), "earlier");
     EXPECT_THAT(QDir(folder.path()).entryList(QDir::Files), ElementsAre("earlier"));
 }
 

@@ -2,6 +2,8 @@
 #include "catalogue/glmhed.h"
 #include "catalogue/submit.h"
 #include "screen_support/screen_test.h"
+#include "screens/year_end/efile_dialogs.h"
+#include "ui/app/application.h"
 
 #include "ui/app/task_manager.h"
 #include <QLineEdit>
@@ -113,6 +115,32 @@ TEST_F(StateReturnTest, TheOtherStatesHandOverWhatWasTyped)
     press("OK");
     EXPECT_EQ(valueOf("TotalStateWithh"), "80.00");
     EXPECT_EQ(valueOf("SubmitPhone"), "(601)555-0100");
+}
+
+// The return that a W-2 or 1099 batch of Kansas or Idaho carries, as its screen asks for it: cancelled, the user is
+// told that nothing goes, and another state has none to ask for.
+TEST_F(StateReturnTest, ABatchOfKansasOrIdahoAsksForItsReturnAndACancelSendsNothing)
+{
+    for (const auto& [state, form] :
+         {std::pair{"ID", "Idaho - ID967"}, std::pair{"KS", "KW-3E  KANSAS Annual Withholding Tax Return"}}) {
+        SCOPED_TRACE(state);
+        data = StateData{{"kept", "until asked"}};
+        run([&] { data = askStateReturn(oApp().dialogs(), state); });
+        ASSERT_EQ(caption(), form);
+        press("Cancel");
+        expectMessage("No files will be transmitted.");
+        EXPECT_FALSE(data);
+    }
+
+    run([&] { data = askStateReturn(oApp().dialogs(), "OK"); });
+    EXPECT_EQ(data, StateData());
+
+    run([&] { data = askStateReturn(oApp().dialogs(), "ID"); });
+    type("Idaho Withholding Tax Account Number", "000-12345");
+    type("Name Control", "MESA");
+    press("OK");
+    EXPECT_EQ(valueOf("WithhAcctNum"), "000-12345");
+    EXPECT_EQ(valueOf("NameControl"), "MESA");
 }
 
 TEST_F(StateReturnTest, TheSubmitterIsTheCompanysRowAndKeepsItsEdits)
