@@ -1,6 +1,6 @@
 // Books that the users of one group share: whatever one desk does to them, the other desk can then open them, save,
-// write every table, add a note and a scan. And a file outside the books that one member rewrites stays the group's,
-// with its access list.
+// write every table, add a note and a scan. And a file outside the books that one member rewrites, or one that the
+// program renames into another's place, stays the group's, with its access list.
 #include "../year_end/forms_1099_test.h"
 #include "base/file_rights.h"
 #include "base/replacing_file.h"
@@ -264,6 +264,7 @@ const std::vector<KindOfWork> kindsOfWork{
     {"the year's 1099s and their e-file",
      {},
      [](Workstation& desk, QString& books) {
+         // The snapshot of the books that the screen of the run takes too.
          AutoBackup(desk.session).make1099Backup(snapshotName(books, "01", "2021"));
          RecordingPrinters printers;
          OldPrint oprint{desk.session, printers};
@@ -283,7 +284,8 @@ const std::vector<KindOfWork> kindsOfWork{
      true},
     {"the W-2s and their e-file",
      {},
-     [](Workstation& desk, QString& books) {
+     [](Workstation& desk, QString&) {
+         // The snapshot of the books that the screen of the forms takes too.
          AutoBackup(desk.session).makeW2Backup("012021_W2.zip");
          RecordingPrinters printers;
          OldPrint oprint{desk.session, printers};
@@ -420,6 +422,21 @@ const std::vector<OutsideWriter> outsideWriters{
          ReplacingFile file(path);
          if (file.open() && file.file().write("rewritten") == 9 && file.commit()) return std::string();
          return file.errorString().toStdString();
+     }},
+    // As a saved e-file batch takes the name that the user gives it.
+    {"a file of the desk's renamed into the place of another",
+     [](Workstation&, const QString& path) {
+         const QString made = path + ".made";
+         QFile file(made);
+         if (!file.open(QIODevice::WriteOnly) || file.write("rewritten") != 9) return std::string("not made");
+         file.close();
+         try {
+             renameInPlaceOf(made, path);
+             return std::string();
+         } catch (const Error& refusal) {
+             QFile::remove(made);
+             return refusal.message().toStdString();
+         }
      }},
 };
 
