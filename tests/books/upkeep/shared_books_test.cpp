@@ -197,7 +197,8 @@ const std::vector<KindOfWork> kindsOfWork{
      [](Workstation&, QString& books) {
          NoteFile(books, "OWNER 00010").write("Sold to his son.");
          return std::string();
-     }},
+     },
+     true},
     {"a scan",
      {},
      [](Workstation& desk, QString&) {
