@@ -94,13 +94,16 @@ std::optional<struct stat> statusAt(int folder, const char* name)
 }
 
 /// The books' ledger, which every set of books has: in the folder, or in the folder above it for the folders that the
-/// books keep (their notes, scans and backups).
-std::optional<struct stat> booksTable(int folder)
+/// books keep (their notes, scans and backups). The file `made` is never its own: the ledger of new books is made
+/// before any other of their tables, and takes the folder's rights.
+std::optional<struct stat> booksTable(int folder, const struct stat& made)
 {
-    const auto in = [](int at) -> std::optional<struct stat>
+    const auto in = [&](int at) -> std::optional<struct stat>
     {
         for (const char* name : {"TRAN.DBF", "tran.dbf", "Tran.dbf"})
-            if (const auto status = statusAt(at, name); status && S_ISREG(status->st_mode)) return status;
+            if (const auto status = statusAt(at, name);
+                status && S_ISREG(status->st_mode) && (status->st_ino != made.st_ino || status->st_dev != made.st_dev))
+                return status;
         return std::nullopt;
     };
     if (const auto found = in(folder)) return found;
@@ -154,7 +157,7 @@ std::optional<QString> giveSharedRights(int folder, const QString& name, int mad
     struct stat now {};
     if (::fstat(made, &now) != 0) return std::nullopt;
     const QByteArray systemName = QFile::encodeName(name);
-    std::optional<struct stat> earlier = statusAt(folder, systemName.constData());
+    std::optional<struct stat> earlier = name.isEmpty() ? std::nullopt : statusAt(folder, systemName.constData());
     if (earlier && (!S_ISREG(earlier->st_mode) || earlier->st_ino == now.st_ino)) earlier.reset();
     if (earlier && !mayWrite(folder, systemName, *earlier))
         return QString("%1 is read-only for this user, and has been left as it is.").arg(shownAs);
@@ -166,7 +169,7 @@ std::optional<QString> giveSharedRights(int folder, const QString& name, int mad
     if (earlier) {
         group = earlier->st_gid;
         mode = earlier->st_mode & 0777;
-    } else if (const std::optional<struct stat> tables = booksTable(folder)) {
+    } else if (const std::optional<struct stat> tables = booksTable(folder, now)) {
         group = tables->st_gid;
         mode = (madeMode & 0700) | (tables->st_mode & 070) | (madeMode & tables->st_mode & 07);
     } else if (struct stat around{}; ::fstat(folder, &around) == 0) {

@@ -12,7 +12,8 @@ namespace talvo {
 enum class Made { File, Folder };
 
 /// Gives `made`, a file or folder just made in the open folder `folder` that is to take the place of the entry `name`
-/// there (or that lies at `name` itself), its group and rights, from the first of:
+/// there (or that lies at `name` itself; an empty `name` for a new entry there that takes no other's place), its group
+/// and rights, from the first of:
 /// - the plain file that lies at `name` (a link there lends none): its group, its permission bits and its access
 ///   list; its owner, where he is not the writer, keeps what he could do with it, by an entry of his own in the access
 ///   list where the group's rights are less than his;

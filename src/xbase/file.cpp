@@ -393,6 +393,21 @@ void renameFile(const QString& from, const QString& to)
     if (Disk::current().rename(from, to) != 0) failByErrno(from);
 }
 
+void renameInPlaceOf(const QString& from, const QString& to)
+{
+    const int moved =
+        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (moved < 0) failByErrno(from);
+    try {
+        shareRightsIn(to, {}, moved);
+    } catch (const TableError&) {
+        ::close(moved);
+        throw;
+    }
+    ::close(moved);
+    renameFile(from, to);
+}
+
 void removeFile(const QString& path)
 {
     if (Disk::current().remove(path) != 0 && errno != ENOENT) failByErrno(path);

@@ -133,6 +133,10 @@ private:
 };
 
 void renameFile(const QString& from, const QString& to);
+/// Renames `from`, a file of this user's, into the place of `to`, whose group, rights and access list it takes
+/// first (`giveSharedRights`), so that whoever could write the file replaced still can; where `to` is a file that
+/// this user may not write, the rename is refused in words and nothing is moved.
+void renameInPlaceOf(const QString& from, const QString& to);
 /// Does nothing when there is no such file.
 void removeFile(const QString& path);
 /// Makes the folder's new, renamed and removed entries survive a power cut.

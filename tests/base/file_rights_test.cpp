@@ -16,7 +16,8 @@ struct RightsCase {
     std::optional<mode_t> ledgerMode;  ///< TRAN.DBF, of the group unless `foreignGroup`.
     Made made;
     mode_t expected;
-    bool foreignGroup = false;  ///< Then the file keeps the group that the desk gave it.
+    bool foreignGroup = false;   ///< Then the file keeps the group that the desk gave it.
+    const char* name = nullptr;  ///< What is made, where it is not MADE.DBF or MADE.
 };
 
 const RightsCase rightsCases[] = {
@@ -30,6 +31,9 @@ const RightsCase rightsCases[] = {
     {"new books in a folder the group may write", 0775, std::nullopt, Made::File, 0664},
     {"new books in a folder the group may only read", 0755, std::nullopt, Made::File, 0644},
     {"a folder of new books in a folder the group may write", 0775, std::nullopt, Made::Folder, 0775},
+    // The ledger is the first table of new books: it lends itself nothing.
+    {"the ledger of new books in a folder the group may write", 0775, std::nullopt, Made::File, 0664, false,
+     "TRAN.DBF"},
     {"books of a group the desk is not in", 0777, 0664, Made::File, 0604, true},
 };
 
@@ -54,7 +58,7 @@ TEST(FileRights, WhatADeskMakesTakesTheGroupAndRightsOfTheBooksOrOfTheFolder)
             ::chmod(ledger.constData(), *rule.ledgerMode);
             if (rule.foreignGroup) ::chown(ledger.constData(), 0, desks::sharedGroup + 1);
         }
-        const QString made = books + (rule.made == Made::File ? "/MADE.DBF" : "/MADE");
+        const QString made = books + '/' + (rule.name ? rule.name : rule.made == Made::File ? "MADE.DBF" : "MADE");
         struct stat status {};
         EXPECT_EQ(desks::asDesk(desks::deskA,
                                 [&]() -> std::string {

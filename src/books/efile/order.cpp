@@ -209,7 +209,7 @@ void OrderConfirmation::giveAcceptedName()
     Dialogs& dialogs = client_.session().dialogs();
     try {
         if (!QFileInfo::exists(target)) {
-            renameFile(order_.xmlFile, target);
+            renameInPlaceOf(order_.xmlFile, target);
             order_.xmlFile = target;
             return;
         }
@@ -217,8 +217,8 @@ void OrderConfirmation::giveAcceptedName()
             if (dialogs.ask("A saved E-File with the specified name already exists.\n\nDo you want to overwrite the "
                             "existing file?",
                             Answer::No)) {
-                removeFile(target);
-                renameFile(order_.xmlFile, target);
+                // The file there keeps its group and access list, or is refused in words.
+                renameInPlaceOf(order_.xmlFile, target);
                 order_.xmlFile = target;
                 return;
             }

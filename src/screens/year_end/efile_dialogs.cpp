@@ -7,9 +7,7 @@
 #include "ui/app/user_files.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/screen.h"
-
-#include <cerrno>
-#include <cstring>
+#include "xbase/file.h"
 
 namespace talvo {
 
@@ -30,9 +28,8 @@ namespace {
 void putInPlace(const QString& path, const QString& target, bool batch)
 {
     if (batch) {
-        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
-            throw Error(QString("%1 could not be written: %2.")
-                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
+        // A colleague's batch at the name keeps what he could do with it, or is refused in words.
+        renameInPlaceOf(path, target);
         return;
     }
     writeUserFile(target, readPlainFile(path, qint64(1) << 30));

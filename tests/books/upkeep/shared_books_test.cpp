@@ -1,6 +1,6 @@
 // Books that the users of one group share: whatever one desk does to them, the other desk can then open them, save,
-// write every table, add a note and a scan. And a file outside the books that one member rewrites stays the group's,
-// with its access list.
+// write every table, add a note and a scan. And a file outside the books that one member rewrites, or one that the
+// program renames into another's place, stays the group's, with its access list.
 #include "../year_end/forms_1099_test.h"
 #include "base/file_rights.h"
 #include "base/replacing_file.h"
@@ -10,10 +10,12 @@
 #include "books/mods/m_expand.h"
 #include "books/mods/m_index_pack.h"
 #include "books/mods/m_scanned.h"
+#include "books/payroll/w2_forms.h"
 #include "books/statements/opstmthtml.h"
 #include "books/statements/opupd.h"
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/backup/complete_backup.h"
+#include "books/upkeep/conversion/conversion.h"
 #include "books/upkeep/gate/outside_file.h"
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
@@ -21,6 +23,7 @@
 #include "catalogue/tran.h"
 #include "output/whole_file.h"
 #include "support/desks.h"
+#include "support/earlier_edition.h"
 #include "support/older_books.h"
 #include "support/paid_week.h"
 
@@ -126,11 +129,29 @@ struct KindOfWork {
     /// Done by the first desk on the books; answers the fault, or nothing. The books that the other desk is to
     /// use are those at `books` afterwards.
     std::function<std::string(Workstation& desk, QString& books)> work;
+    /// The other desk then does the same work on the books that the first began with, over what it left.
+    bool again = false;
+    /// What the desks find besides, laid once the folder is the group's.
+    std::function<void(const SharedCopy&)> lay = {};
 };
 
 std::string failedIn(const char* step, Workstation& desk)
 {
     return std::string(step) + " failed: " + desk.dialogs.takeShown().join(" | ").toStdString();
+}
+
+/// Converts books of the earlier edition, which the desk keeps in a folder of its own, into `target`, whose books the
+/// other desk is then to use.
+std::string convertEarlierBooks(Workstation& desk, const QString& target, QString& books)
+{
+    EarlierBooks earlier(QFileInfo(books).path() + "/Earlier");
+    addJuneOfAnOperator(earlier);
+    desk.dialogs.willAnswer({Answer::No});
+    Conversion conversion(desk.session);
+    if (!conversion.run(earlier.path(), target))
+        return failedIn("conversion", desk) + conversion.failure().toStdString();
+    books = target;
+    return std::string();
 }
 
 const std::vector<KindOfWork> kindsOfWork{
@@ -176,7 +197,8 @@ const std::vector<KindOfWork> kindsOfWork{
      [](Workstation&, QString& books) {
          NoteFile(books, "OWNER 00010").write("Sold to his son.");
          return std::string();
-     }},
+     },
+     true},
     {"a scan",
      {},
      [](Workstation& desk, QString&) {
@@ -185,7 +207,8 @@ const std::vector<KindOfWork> kindsOfWork{
      }},
     {"the automatic backup",
      {},
-     [](Workstation& desk, QString&) { return AutoBackup(desk.session).makeBackup() ? "" : failedIn("backup", desk); }},
+     [](Workstation& desk, QString&) { return AutoBackup(desk.session).makeBackup() ? "" : failedIn("backup", desk); },
+     true},
     {"a complete backup and its restore",
      {},
      [](Workstation& desk, QString& books) {
@@ -194,27 +217,31 @@ const std::vector<KindOfWork> kindsOfWork{
          CompleteBackup backup(desk.session);
          if (!backup.backUpTo(folder)) return failedIn("backup", desk);
          return backup.restoreFrom(folder) ? "" : failedIn("restore", desk);
-     }},
+     },
+     true},
     {"an automatic backup's restore",
      {},
      [](Workstation& desk, QString&) {
          AutoBackup backups(desk.session);
          if (!backups.makeBackup()) return failedIn("backup", desk);
          return backups.restoreBackup("20210715.zip") ? "" : failedIn("restore", desk);
-     }},
+     },
+     true},
     {"Index",
      {},
      [](Workstation& desk, QString&) {
          IndexPack rebuild{desk.session};
          return rebuild.index("ALL") ? "" : failedIn("index", desk);
-     }},
+     },
+     true},
     {"Pack",
      {},
      [](Workstation& desk, QString&) {
          IndexPack rebuild{desk.session};
          rebuild.bPack = true;
          return rebuild.index("ALL") ? "" : failedIn("pack", desk);
-     }},
+     },
+     true},
     {"Expand", [](const SharedCopy& copy) { makeOlder(copy.books(), copy.program(), OlderLevel::Level35); },
      [](Workstation& desk, QString&) { return Expand(desk.session).run(true) ? "" : failedIn("expand", desk); }},
     {"a key code change",
@@ -239,10 +266,13 @@ const std::vector<KindOfWork> kindsOfWork{
          if (!copyAllFiles(desk.session, made, [](const QString&) {})) return failedIn("copy", desk);
          books = made;
          return std::string();
-     }},
-    {"the year's 1099s",
+     },
+     true},
+    {"the year's 1099s and their e-file",
      {},
-     [](Workstation& desk, QString&) {
+     [](Workstation& desk, QString& books) {
+         // The snapshot of the books that the screen of the run takes too.
+         AutoBackup(desk.session).make1099Backup(snapshotName(books, "01", "2021"));
          RecordingPrinters printers;
          OldPrint oprint{desk.session, printers};
          desk.dialogs.willAnswer({Answer::Yes, Answer::Yes});
@@ -252,9 +282,63 @@ const std::vector<KindOfWork> kindsOfWork{
                              .units = desk.session.select(unit::table)};
          const Run1099Services services{
              .getAlign = [](const AlignmentPrompt& prompt) { return AlignmentAnswer{.values = prompt.values}; }};
-         own1099(oprint, {.mcompnum = "01", .mcompid = "75-1234567", .minroyl = 10, .minrent = 600, .minoth = 600},
-                 year, services);
-         return std::string();
+         const Run1099Result result = own1099(
+             oprint,
+             {.mcompnum = "01", .efile = true, .mcompid = "75-1234567", .minroyl = 10, .minrent = 600, .minoth = 600},
+             year, services);
+         return result.savedBatch.isEmpty() ? failedIn("1099 e-file", desk) : std::string();
+     },
+     true},
+    {"the W-2s and their e-file",
+     {},
+     [](Workstation& desk, QString&) {
+         // The snapshot of the books that the screen of the forms takes too.
+         AutoBackup(desk.session).makeW2Backup("012021_W2.zip");
+         RecordingPrinters printers;
+         OldPrint oprint{desk.session, printers};
+         Cursor totals(qtrytd::table.schema());
+         totals.append().set(qtrytd::comp, "01").set(qtrytd::enumb, "0001").set(qtrytd::ytotpay, 1000);
+         desk.dialogs.willAnswer({Answer::Yes});
+         const W2Result result =
+             payw2(oprint, {.mcompnum = "01", .mfid = "12-3456789", .msid = "OK-55", .paper = false, .efile = true},
+                   totals, {});
+         return result.savedBatch.isEmpty() ? failedIn("W-2 e-file", desk) : std::string();
+     },
+     true},
+    {"the conversion into an existing folder of the group",
+     [](const SharedCopy& copy) { QDir().mkpath(copy.root.filePath("Converted")); },
+     [](Workstation& desk, QString& books) {
+         return convertEarlierBooks(desk, QFileInfo(books).path() + "/Converted", books);
+     }},
+    {"the conversion into a new folder of the group",
+     {},
+     [](Workstation& desk, QString& books) {
+         return convertEarlierBooks(desk, QFileInfo(books).path() + "/Converted", books);
+     }},
+    {"the conversion into a folder of the group within one of the desk's own",
+     {},
+     [](Workstation& desk, QString& books) {
+         return convertEarlierBooks(desk, QFileInfo(books).path() + "/Own/Books", books);
+     },
+     false,
+     [](const SharedCopy& copy) {
+         // The desk's own folder, which the group may only pass through, and in it one that he gives the group as
+         // the books' folder is, where the other desk left a table that only he may write.
+         const QByteArray own = QFile::encodeName(copy.root.filePath("Own"));
+         const QByteArray books = own + "/Books";
+         const QByteArray table = books + "/VENDOR.DBF";
+         struct stat shared {};
+         ASSERT_EQ(::stat(QFile::encodeName(copy.books()).constData(), &shared), 0);
+         ASSERT_EQ(::mkdir(own.constData(), 0755), 0);
+         ASSERT_EQ(::chown(own.constData(), desks::deskA, desks::deskA), 0);
+         ASSERT_EQ(::mkdir(books.constData(), 0), 0);
+         ASSERT_EQ(::chown(books.constData(), desks::deskA, desks::sharedGroup), 0);
+         ASSERT_EQ(::chmod(books.constData(), shared.st_mode & 07777), 0);
+         QFile file(QFile::decodeName(table));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.close();
+         ASSERT_EQ(::chown(table.constData(), desks::deskB, desks::deskB), 0);
+         ASSERT_EQ(::chmod(table.constData(), 0644), 0);
      }},
 };
 
@@ -265,6 +349,7 @@ TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupB
         for (const KindOfWork& kind : kindsOfWork) {
             SCOPED_TRACE(kind.name + std::string(folderMode & S_ISGID ? ", set-group bit" : ""));
             const std::unique_ptr<SharedCopy> copy = copyForDesks(folderMode, kind.prepare);
+            if (kind.lay) kind.lay(*copy);
             // The books that the other desk goes on with, sent back from the first desk's process.
             const std::string done = asDesk(deskA, [&] {
                 QString books = copy->books();
@@ -275,6 +360,15 @@ TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupB
             ASSERT_TRUE(done.starts_with("books:")) << done;
             const QString books = QString::fromStdString(done.substr(6));
             EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+            if (!kind.again) continue;
+            EXPECT_EQ(asDesk(deskB,
+                             [&] {
+                                 QString again = copy->books();
+                                 Workstation desk(again, copy->program(), 3);
+                                 return kind.work(desk, again);
+                             }),
+                      "")
+                << "the other desk doing the same work again";
         }
     }
 }
@@ -300,6 +394,21 @@ const std::vector<OutsideWriter> outsideWriters{
          ReplacingFile file(path);
          if (file.open() && file.file().write("rewritten") == 9 && file.commit()) return std::string();
          return file.errorString().toStdString();
+     }},
+    // As a saved e-file batch takes the name that the user gives it.
+    {"a file of the desk's renamed into the place of another",
+     [](Workstation&, const QString& path) {
+         const QString made = path + ".made";
+         QFile file(made);
+         if (!file.open(QIODevice::WriteOnly) || file.write("rewritten") != 9) return std::string("not made");
+         file.close();
+         try {
+             renameInPlaceOf(made, path);
+             return std::string();
+         } catch (const Error& refusal) {
+             QFile::remove(made);
+             return refusal.message().toStdString();
+         }
      }},
 };
 

@@ -1,6 +1,7 @@
 #include "books/upkeep/conversion/folder_moves.h"
 
 #include "base/error.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/places.h"
 
@@ -150,11 +151,34 @@ QString unprovenWords(const QString& mark)
         .arg(QDir::toNativeSeparators(mark));
 }
 
+/// Gives each file of the books in `fresh` the group and rights that it takes in `old`, whose place they take
+/// (`giveSharedRights`): those of the file of its name there, else those of the books there, else those of the folder.
+/// A file kept private stays so, and the marks of the move are left as they are.
+void giveFilesRightsIn(const HeldFolder& old, const HeldFolder& fresh)
+{
+    const int folder = ::open(QFile::encodeName(old.heldPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    for (const QString& name : namesIn(fresh)) {
+        if (name == replacingMark || name == replacedMarkName || fresh.kindOf(name) != EntryKind::Plain) continue;
+        const int made = ::open(QFile::encodeName(at(fresh, name)).constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat status {};
+        // A file there that this user may not write lends none, and is replaced all the same, as the whole folder
+        // is: the new one has the rights of new books there.
+        if (made >= 0 && ::fstat(made, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 077) != 0 &&
+            giveSharedRights(folder, old.spelled(name), made, Made::File, old.filePath(name)))
+            static_cast<void>(giveSharedRights(folder, QString(), made, Made::File, old.filePath(name)));
+        if (made >= 0) ::close(made);
+    }
+    ::close(folder);
+}
+
 /// Gives `fresh` the owner's, group's and others' rights of `old`, with its group and its access lists, so that the
-/// books that take a folder's place leave it as open to others as it was. What the file system or the user's rights
-/// cannot give is left: without the group, the group gets no rights.
+/// books that take a folder's place leave it as open to others as it was, and its files those that they take there.
+/// What the file system or the user's rights cannot give is left: without the group, the group gets no rights.
 void takeRightsOf(const HeldFolder& old, const HeldFolder& fresh)
 {
+    giveFilesRightsIn(old, fresh);
     struct stat was {};
     struct stat is {};
     const QByteArray oldPath = QFile::encodeName(old.heldPath());
@@ -197,13 +221,18 @@ std::optional<QString> copyFile(const QString& from, const QString& to)
     } catch (const Error& error) {
         return error.message();
     }
-    // The mode goes with the file, so that a program carried over still starts, and a private file stays private.
-    // A file system that keeps no modes refuses to take one, which costs the copy nothing.
-    std::error_code failure;
-    const std::filesystem::file_status origin = std::filesystem::status(QFile::encodeName(from).toStdString(), failure);
-    if (!failure)
-        std::filesystem::permissions(QFile::encodeName(to).toStdString(),
-                                     origin.permissions() & std::filesystem::perms::all, failure);
+    // The copy has the rights of the folder's users (`giveSharedRights`); a private file stays private, and a program
+    // carried over still starts for those who may read it. A file system that keeps no modes refuses to take one,
+    // which costs the copy nothing.
+    struct stat made {};
+    if (::stat(QFile::encodeName(to).constData(), &made) == 0) {
+        const mode_t origin = status.st_mode & 0777;
+        mode_t mode = (origin & 077) == 0 ? origin : made.st_mode & 0777;
+        mode |= origin & S_IXUSR;
+        if (mode & S_IRGRP) mode |= origin & S_IXGRP;
+        if (mode & S_IROTH) mode |= origin & S_IXOTH;
+        ::chmod(QFile::encodeName(to).constData(), mode);
+    }
     return std::nullopt;
 }
 
