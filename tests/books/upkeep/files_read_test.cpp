@@ -45,22 +45,36 @@ struct Reader {
     const char* instead = "";  ///< What it says it did instead, where it goes on.
 };
 
+/// A batch of the books is opened as their tables are: a link is taken only to a file in the books folder itself.
+QString batchRefusal(Hostile kind)
+{
+    switch (kind) {
+    case Hostile::Pipe: return "is no plain file but a pipe or a device. It is not read as an e-file batch.";
+    case Hostile::DeviceLink: return "is a link to /dev/zero, out of the folder";
+    case Hostile::Folder: return "is a folder, not a file. It is not read as an e-file batch.";
+    case Hostile::Oversize: return refusalOf(kind);
+    }
+    return {};
+}
+
 const std::vector<Reader>& readers()
 {
     static const std::vector<Reader> all{
         {"a saved e-file batch, backed up before it is changed", "BATCH1.1099", mostBatchBytes,
-         [](BooksTest&, const QString& path) { return saidBy([&] { makeBackup(path); }); }},
+         [](BooksTest&, const QString& path) { return saidBy([&] { makeBackup(path); }); }, batchRefusal},
         {"a saved e-file batch, loaded", "BATCH2.1099", mostBatchBytes,
          [](BooksTest&, const QString& path) {
              pugi::xml_document document;
              const QString refusal = loadXml(document, path);
              return refusal.isEmpty() ? QString("loaded") : refusal;
-         }},
+         },
+         batchRefusal},
         {"a saved e-file batch, summed up for its review", "BATCH3.W2", mostBatchBytes,
          [](BooksTest&, const QString& path) {
              QString refusal;
              return summariseBatch(path, true, &refusal) ? QString("summed up") : refusal;
-         }},
+         },
+         batchRefusal},
         {"a vendor's notes", "NOTES/V0001", qint64(16) << 20,
          [](BooksTest& books, const QString&) { return saidBy([&] { NoteFile(books.dataPath(), "V0001").read(); }); },
          // NOTES is a folder that others write in: a link there is not followed at all.
