@@ -45,17 +45,21 @@ struct Reader {
     const char* instead = "";  ///< What it says it did instead, where it goes on.
 };
 
-/// A batch of the books is opened as their tables are: a link is taken only to a file in the books folder itself.
-QString batchRefusal(Hostile kind)
+/// The words of a reader that opens a file of the books as their tables are, a link taken only to a file in the books
+/// folder itself, and says what it does `instead`.
+std::function<QString(Hostile)> asATableOfTheBooks(const QString& instead)
 {
-    switch (kind) {
-    case Hostile::Pipe: return "is no plain file but a pipe or a device. It is not read as an e-file batch.";
-    case Hostile::DeviceLink: return "is a link to /dev/zero, out of the folder";
-    case Hostile::Folder: return "is a folder, not a file. It is not read as an e-file batch.";
-    case Hostile::Oversize: return refusalOf(kind);
-    }
-    return {};
+    return [instead](Hostile kind) -> QString {
+        switch (kind) {
+        case Hostile::Pipe: return "is no plain file but a pipe or a device. " + instead;
+        case Hostile::DeviceLink: return "is a link to /dev/zero, out of the folder";
+        case Hostile::Folder: return "is a folder, not a file. " + instead;
+        case Hostile::Oversize: return refusalOf(kind);
+        }
+        return {};
+    };
 }
+const auto batchRefusal = asATableOfTheBooks("It is not read as an e-file batch.");
 
 const std::vector<Reader>& readers()
 {
@@ -98,7 +102,8 @@ const std::vector<Reader>& readers()
         {"the run's pages, stored as a statement", StatementFiles::pendingPages, qint64(1) << 30,
          [](BooksTest& books, const QString&) {
              return saidBy([&] { StatementFiles(books.dataPath()).createStoredStatement("OP2021-07-15", true); });
-         }},
+         },
+         asATableOfTheBooks("The run's pages are not stored as a statement.")},
         {"the pages of a run, laid out", "PAGE2.HTM", qint64(1) << 30,
          [](BooksTest&, const QString& path) { return saidBy([&] { HtmlPages({path}).hasPage(0); }); }},
         {"a statement file's lines", "OP2021-06-30.OPS", qint64(1) << 30,
