@@ -320,13 +320,14 @@ TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAn
     // In SCANS, a pipe or a folder at a row's name is not handed to the reader, nor removed.
     ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath() + "/SCANS/PIPE.pdf").constData(), 0644), 0);
     ASSERT_TRUE(QDir(dataPath() + "/SCANS").mkdir("FOLDER.pdf"));
-    for (const char* name : {"PIPE.pdf", "FOLDER.pdf"}) {
+    for (const auto& [name, kind] : {std::pair{"PIPE.pdf", "a pipe or a device"}, {"FOLDER.pdf", "a folder"}}) {
         SCOPED_TRACE(name);
         try {
             scans.pathOf(name);
             ADD_FAILURE() << "opened";
         } catch (const Error& refusal) {
-            EXPECT_THAT(refusal.message().toStdString(), testing::HasSubstr("is not opened: it is no plain file"));
+            EXPECT_THAT(refusal.message().toStdString(),
+                        testing::HasSubstr(std::string("is not opened: it is ") + kind + ", not a scanned document."));
         }
         EXPECT_THROW(scans.deleteDocument(name), Error);
     }
