@@ -3,11 +3,8 @@
 #include "support/desks.h"
 
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
-
-#include <sys/xattr.h>
 
 namespace talvo {
 namespace {
@@ -93,16 +90,10 @@ TEST(FileRights, AFileInTheFolderOfADefaultAccessListKeepsWhatTheListGaveAndARep
     ::chown(QFile::encodeName(books + "/RUN.SH").constData(), desks::deskA, desks::sharedGroup);
     ::chmod(QFile::encodeName(books + "/RUN.SH").constData(), 06775);
     // user::rwx group::rwx other::--- as the folder's default list: a new file there is 0660, whatever the umask.
-    QByteArray list(4 + 3 * 8, '\0');
-    qToLittleEndian<quint32>(2, list.data());
-    const quint16 entries[][2] = {{0x01, 7}, {0x04, 7}, {0x20, 0}};
-    for (int i = 0; i < 3; ++i) {
-        qToLittleEndian(entries[i][0], list.data() + 4 + 8 * i);
-        qToLittleEndian(entries[i][1], list.data() + 6 + 8 * i);
-        qToLittleEndian<quint32>(0xFFFFFFFF, list.data() + 8 + 8 * i);
-    }
-    if (::setxattr(QFile::encodeName(books).constData(), "system.posix_acl_default", list.constData(), list.size(),
-                   0) != 0)
+    using enum desks::AclKind;
+    if (!desks::setAcl(books,
+                       {{ownerEntry, 7, desks::noId}, {groupEntry, 7, desks::noId}, {otherEntry, 0, desks::noId}},
+                       desks::defaultList))
         GTEST_SKIP() << "This file system keeps no access lists.";
     const auto made = [&](const QString& path, const QString& inPlaceOf) {
         return desks::asDesk(desks::deskA, [&]() -> std::string {

@@ -1,6 +1,7 @@
 #include "base/replacing_file.h"
 
 #include "base/staging.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +31,6 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool write(const QString& path, const QByteArray& bytes)
 {
     ReplacingFile file(path);
@@ -52,7 +47,7 @@ TEST(ReplacingFiles, APlainFileKeepsItsPermissionsAndALinkIsReplacedNotWrittenTh
         ASSERT_TRUE(write(path, "as it was"));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         ASSERT_TRUE(write(path, "next"));
-        EXPECT_EQ(bytesOf(path), "next");
+        EXPECT_EQ(fileContent(path), "next");
         EXPECT_EQ(modeOf(path), mode);
     }
     const QString elsewhere = folder.filePath("elsewhere.txt");
@@ -62,9 +57,9 @@ TEST(ReplacingFiles, APlainFileKeepsItsPermissionsAndALinkIsReplacedNotWrittenTh
     ASSERT_TRUE(QFile::link(elsewhere, path));
     ASSERT_TRUE(write(path, "next"));
     EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_EQ(bytesOf(path), "next");
+    EXPECT_EQ(fileContent(path), "next");
     EXPECT_NE(modeOf(path), 0751u);
-    EXPECT_EQ(bytesOf(elsewhere), "mine");
+    EXPECT_EQ(fileContent(elsewhere), "mine");
     EXPECT_EQ(modeOf(elsewhere), 0751u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"elsewhere.txt", "member.txt"}));
@@ -107,7 +102,7 @@ TEST(ReplacingFiles, TheNextWriteOfTheNameClearsWhatACutOffOneLeftAndNothingElse
     ASSERT_NO_FATAL_FAILURE(killMidWrite(folder.filePath("other.zip"), 1000));
     const QStringList left = entriesOf(folder.path());
     ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
-    EXPECT_EQ(bytesOf(path), "the earlier archive");
+    EXPECT_EQ(fileContent(path), "the earlier archive");
     const QString stem = stagingName("20210715.zip");
     EXPECT_EQ(left.filter(stem).size(), 1);
 
@@ -118,7 +113,7 @@ TEST(ReplacingFiles, TheNextWriteOfTheNameClearsWhatACutOffOneLeftAndNothingElse
     ASSERT_TRUE(atWork.open());
     ASSERT_TRUE(write(path, "the next archive"));
     ASSERT_TRUE(atWork.file().write("at work") == 7 && atWork.commit());
-    EXPECT_EQ(bytesOf(path), "at work");
+    EXPECT_EQ(fileContent(path), "at work");
     QStringList expected = users + QStringList{"20210715.zip"} + left.filter(stagingName("other.zip"));
     expected.sort();
     QStringList after = entriesOf(folder.path());

@@ -9,9 +9,9 @@
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
 #include "support/crafted_journals.h"
+#include "support/desks.h"
 #include "support/fatal_disk.h"
 #include "support/files.h"
-#include "support/peer_user.h"
 #include "tools/books/master_files.h"
 #include "ui/app/application.h"
 #include "xbase/bytes.h"
@@ -551,6 +551,7 @@ TEST_F(CutOffCommits, ChangeDataDirectoryFinishesAConversionCutOffAsItsBooksTook
 // beside them: the start says what it found, opens the books, and leaves that folder whole.
 TEST_F(CutOffCommits, AConversionsMarkThatAnotherUserLaidInTheBooksIsToldAndKeepsNobodyOut)
 {
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     session.closeTables();
     const QString beside = dataPath() + "-converting";
     putFile(beside + "/TRAN.DBF", "the user's ledger");
@@ -558,10 +559,10 @@ TEST_F(CutOffCommits, AConversionsMarkThatAnotherUserLaidInTheBooksIsToldAndKeep
     putFile(beside + "/letter.txt", "a private letter");
     ::chmod(QFile::encodeName(beside).constData(), 0700);
     ::chmod(QFile::encodeName(programPath()).constData(), 0755);
-    shareWithGroup(dataPath());
+    ASSERT_TRUE(desks::letWrite(dataPath()));
     const auto kept = folderContents(beside);
-    const QByteArray books = identityText(dataPath());
-    const QByteArray named = identityText(beside);
+    const QByteArray books = desks::identityText(dataPath());
+    const QByteArray named = desks::identityText(beside);
     constexpr char unproven[] = "/REPLACING.RUN says that a conversion was putting its books in place there";
     constexpr char cutOff[] = "This directory holds the mark of a conversion that was making books here";
     for (const auto& [mark, bytes, words] :
@@ -570,8 +571,7 @@ TEST_F(CutOffCommits, AConversionsMarkThatAnotherUserLaidInTheBooksIsToldAndKeep
           std::tuple{"CONVERTING.RUN", "talvo " + books + '\n', cutOff}}) {
         SCOPED_TRACE(bytes.toStdString());
         const QString laid = dataPath() + '/' + mark;
-        if (!asPeer([&] { return layFile(laid, bytes); }))
-            GTEST_SKIP() << "This process cannot start a child as another user, so no colleague lays a mark.";
+        ASSERT_EQ(desks::asDesk(desks::deskA, [&] { return desks::layFile(laid, bytes); }), "");
         start();
         expectMessage(words);
         EXPECT_EQ(focused(), "Quick Menu");

@@ -2,76 +2,26 @@
 // alone, within what a commit writes, and only as far as the user who takes it may.
 #include "fixture.h"
 
+#include "support/desks.h"
 #include "support/printers.h"
 #include "xbase/bytes.h"
 #include "xbase/file.h"
 
 #include <QDir>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace talvo {
 namespace {
 
-constexpr gid_t group = 3000;
-constexpr uid_t user = 65533;
-constexpr uid_t colleague = 65534;
+constexpr gid_t group = desks::sharedGroup;
+constexpr uid_t user = desks::deskA;
+constexpr uid_t colleague = desks::deskB;
 constexpr qint64 fourEiB = qint64{1} << 62;
 
-/// A desk of its own: `act` done in a child process as `uid` of the group, under the usual umask.
-class Desk {
-public:
-    Desk(uid_t uid, const std::function<std::string()>& act)
-    {
-        int said[2];
-        if (::pipe(said) != 0) return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(said[0]);
-            if (::setgroups(1, &group) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(uid, uid, uid) != 0)
-                _exit(77);
-            ::umask(022);
-            std::string words;
-            try {
-                words = act();
-            } catch (const Error& error) {
-                words = "thrown: " + error.message().toStdString();
-            }
-            std::ignore = ::write(said[1], words.data(), words.size());
-            _exit(0);
-        }
-        ::close(said[1]);
-        said_ = said[0];
-    }
-    Desk(const Desk&) = delete;
-    ~Desk() { std::ignore = result(); }
-
-    /// What it answered; none where this process cannot change its user.
-    std::optional<std::string> result()
-    {
-        if (child_ <= 0) return std::nullopt;
-        std::string words;
-        char part[512];
-        for (qint64 got; (got = ::read(said_, part, sizeof part)) > 0;) words.append(part, got);
-        ::close(said_);
-        int status = -1;
-        ::waitpid(std::exchange(child_, 0), &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) return std::nullopt;
-        return words;
-    }
-
-private:
-    pid_t child_ = 0;
-    int said_ = -1;
-};
-
-std::optional<std::string> asUser(uid_t uid, const std::function<std::string()>& act)
-{
-    return Desk(uid, act).result();
-}
+using desks::asDesk;
+using desks::Desk;
 
 void setOwner(const QString& path, uid_t owner, gid_t ownGroup, mode_t mode)
 {
@@ -93,7 +43,6 @@ protected:
     /// them out.
     void share()
     {
-        if (::geteuid() != 0) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
         items(3);
         items(3, "OTHER");
         setOwner(folder.path(), 0, group, 02775);
@@ -111,6 +60,7 @@ protected:
 // copies nothing into the books, leaves the link and the file as they were, says so, and lets Tools, Index in.
 TEST_F(WayBack, NeverReadsThroughALinkOutOfTheBooks)
 {
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     share();
     const QTemporaryDir home;
     const QString secret = home.filePath("private.txt");
@@ -125,32 +75,30 @@ TEST_F(WayBack, NeverReadsThroughALinkOutOfTheBooks)
     };
     for (const Case& laid : {Case{"GHOST.DBF", secret}, Case{"GHOST2.DBF", file("Linked/private.txt")}}) {
         SCOPED_TRACE(laid.link);
-        const std::optional<std::string> peer = asUser(colleague, [&] {
+        const std::string peer = asDesk(colleague, [&] {
             if (!QFile::link(laid.leadsTo, file(laid.link))) return std::string("not laid");
             writeFile(file("TALVO.LCK"), cutOffJournal(fileStep(laid.link, 12, {{0, "EVIL"}})));
             return bytesOf(file(laid.link)).toStdString();
         });
-        if (!peer) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
-        ASSERT_EQ(*peer, "") << "the colleague cannot read the private file himself";
+        ASSERT_EQ(peer, "") << "the colleague cannot read the private file himself";
         const QByteArray journal = bytesOf(file("TALVO.LCK"));
 
-        const std::optional<std::string> start = asUser(user, [&] {
+        const std::string start = asDesk(user, [&] {
             const Directory books(folder.path());
             return books.settle().value_or("taken").toStdString() + "\n" +
                    books.journalProblem().value_or("none").toStdString();
         });
-        ASSERT_TRUE(start);
-        EXPECT_THAT(*start, testing::HasSubstr(QString("it names %1, a link that leads out of the folder, to %2")
-                                                   .arg(laid.link, secret)
-                                                   .toStdString()));
-        EXPECT_THAT(*start, testing::HasSubstr("Tools, Index"));
+        EXPECT_THAT(start, testing::HasSubstr(QString("it names %1, a link that leads out of the folder, to %2")
+                                                  .arg(laid.link, secret)
+                                                  .toStdString()));
+        EXPECT_THAT(start, testing::HasSubstr("Tools, Index"));
         EXPECT_EQ(bytesOf(secret), "secret words");
         EXPECT_EQ(statusOf(secret).st_mode & 07777, 0600u);
         EXPECT_EQ(QFile::symLinkTarget(file(laid.link)), laid.leadsTo);
         EXPECT_EQ(staged(), QStringList()) << "nothing copied";
         EXPECT_EQ(bytesOf(file("TALVO.LCK")), journal);
 
-        const std::optional<std::string> index = asUser(user, [&] {
+        const std::string index = asDesk(user, [&] {
             const Directory books(folder.path());
             books.setAsideJournal();
             const std::vector<int> ids = idsOf(books.open("ITEM"));
@@ -167,6 +115,7 @@ TEST_F(WayBack, NeverReadsThroughALinkOutOfTheBooks)
 // open than the one it came from, whatever the user's umask or the folder's group give.
 TEST_F(WayBack, TakesALinkWithinTheBooksBackWithTheRightsOfItsFile)
 {
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     share();
     ASSERT_TRUE(QDir(folder.path()).mkdir("Share"));
     struct Case {
@@ -185,10 +134,9 @@ TEST_F(WayBack, TakesALinkWithinTheBooksBackWithTheRightsOfItsFile)
         writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("LINKED.DBF", 6, {{2, "EVIL"}})));
         setOwner(file("TALVO.LCK"), user, group, 0664);
 
-        const std::optional<std::string> start =
-            asUser(user, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); });
-        if (!start) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
-        EXPECT_EQ(*start, "taken");
+        const std::string start =
+            asDesk(user, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); });
+        EXPECT_EQ(start, "taken");
         EXPECT_FALSE(QFileInfo(file("LINKED.DBF")).isSymLink());
         EXPECT_EQ(bytesOf(file("LINKED.DBF")), "prEVIL");
         EXPECT_EQ(bytesOf(shared), "precious");
@@ -329,6 +277,7 @@ void waitFor(const QString& path)
 // and once the table is given to the group its next save goes through.
 TEST_F(WayBack, ASaveOfATableThisUserMayNotWriteLeavesNothingBehind)
 {
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     share();
     for (const QString& name : QDir(folder.path()).entryList({"ITEM.*"}, QDir::Files))
         setOwner(file(name), user, user, 0644);
@@ -364,13 +313,12 @@ TEST_F(WayBack, ASaveOfATableThisUserMayNotWriteLeavesNothingBehind)
         appendTo(books, "ITEM", 101);
         return said + "\nthen saved";
     });
-    const std::optional<std::string> saves = other.result();
-    if (!saves) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
+    const std::string saves = other.result();
     EXPECT_EQ(owner.result(), "saved");
-    EXPECT_EQ(*saves, QString("File '%1' cannot be written: Permission denied. Nothing of this change was saved."
-                              "\nnothing in the journal\nthen saved")
-                          .arg(file("ITEM.DBF"))
-                          .toStdString());
+    EXPECT_EQ(saves, QString("File '%1' cannot be written: Permission denied. Nothing of this change was saved."
+                             "\nnothing in the journal\nthen saved")
+                         .arg(file("ITEM.DBF"))
+                         .toStdString());
     const Directory books(folder.path());
     EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3, 101}));
     EXPECT_EQ(books.open("OTHER").count(), 83);
@@ -381,13 +329,14 @@ TEST_F(WayBack, ASaveOfATableThisUserMayNotWriteLeavesNothingBehind)
 // permission, and Tools, Index here never sets it aside; one whose tables hold already what it puts back is done.
 TEST_F(WayBack, AWayBackThisUserMayNotTakeStaysForOneWhoMay)
 {
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     share();
     const QByteArray sound = bytesOf(file("ITEM.DBF"));
     for (const QString& name : QDir(folder.path()).entryList({"ITEM.*"}, QDir::Files))
         setOwner(file(name), user, user, 0644);
     const QByteArray journal = cutOffJournal(fileStep("ITEM.DBF", sound.size() - 4, {{0, "EVIL"}}));
     writeFile(file("TALVO.LCK"), journal);
-    const std::optional<std::string> other = asUser(colleague, [&] {
+    const std::string other = asDesk(colleague, [&] {
         const Directory books(folder.path());
         std::string said = books.settle().value_or("taken").toStdString();
         books.setAsideJournal();
@@ -399,25 +348,24 @@ TEST_F(WayBack, AWayBackThisUserMayNotTakeStaysForOneWhoMay)
         }
         return said;
     });
-    if (!other) GTEST_SKIP() << "this process cannot change its user, so no desk of another can be tried";
-    EXPECT_THAT(*other, testing::HasSubstr(QString("cannot be taken back by this user, since file '%1' cannot be "
-                                                   "written: Permission denied")
-                                               .arg(file("ITEM.DBF"))
-                                               .toStdString()));
-    EXPECT_THAT(*other, testing::Not(testing::HasSubstr("Invalid argument")));
-    EXPECT_THAT(*other, testing::Not(testing::HasSubstr("\nsaved")));
+    EXPECT_THAT(other, testing::HasSubstr(QString("cannot be taken back by this user, since file '%1' cannot be "
+                                                  "written: Permission denied")
+                                              .arg(file("ITEM.DBF"))
+                                              .toStdString()));
+    EXPECT_THAT(other, testing::Not(testing::HasSubstr("Invalid argument")));
+    EXPECT_THAT(other, testing::Not(testing::HasSubstr("\nsaved")));
     EXPECT_EQ(bytesOf(file("TALVO.LCK")), journal) << "kept for a desk that may take it";
     EXPECT_FALSE(QFileInfo::exists(file("TALVO.JNL")));
     EXPECT_EQ(bytesOf(file("ITEM.DBF")), sound);
 
     // The table's own user takes it.
-    EXPECT_EQ(asUser(user, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); }), "taken");
+    EXPECT_EQ(asDesk(user, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); }), "taken");
     EXPECT_EQ(bytesOf(file("ITEM.DBF")), QByteArray("EVIL").append(sound.mid(4, sound.size() - 8)));
 
     // A way back of a commit that could not write the table, which holds what it puts back: the other desk takes it.
     const QByteArray now = bytesOf(file("ITEM.DBF"));
     writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("ITEM.DBF", now.size(), {{0, now.first(8).toStdString()}})));
-    EXPECT_EQ(asUser(colleague, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); }),
+    EXPECT_EQ(asDesk(colleague, [&] { return Directory(folder.path()).settle().value_or("taken").toStdString(); }),
               "taken");
     EXPECT_EQ(unfinished(), 0);
     EXPECT_EQ(bytesOf(file("ITEM.DBF")), now);

@@ -31,13 +31,6 @@ HeldFolder holding(const QString& folder)
     return HeldFolder::open(QDir::cleanPath(*landing));
 }
 
-std::optional<FileIdentity> identityAt(const QString& path)
-{
-    struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
 }  // namespace
 
 CopyFolder::CopyFolder(const QString& folder) : given_(givenPath(folder)), held_(holding(folder)) {}

@@ -109,6 +109,7 @@ void KeysAhead::answered(QWidget* box)
 {
     std::erase(boxes_, QPointer<QWidget>(box));
     std::erase(boxes_, QPointer<QWidget>());
+    closing_.emplace_back(box);
     // Given once the caller has gone on: to the box that the answer opens, or else to the form.
     QTimer::singleShot(0, this, [this] {
         if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
@@ -148,6 +149,13 @@ void KeysAhead::giveHeld()
         QCoreApplication::sendEvent(to, key.get());
     }
     giving_ = false;
+    // Once all is given, keys go their own way again until the next box asks.
+    if (held_.empty() && boxes_.empty()) closing_.clear();
+}
+
+bool KeysAhead::isClosingBox(const QWidget* window) const
+{
+    return std::ranges::any_of(closing_, [window](const QPointer<QWidget>& box) { return box && box == window; });
 }
 
 bool KeysAhead::eventFilter(QObject* receiver, QEvent* event)
@@ -161,8 +169,10 @@ bool KeysAhead::eventFilter(QObject* receiver, QEvent* event)
     if (isMouse(event)) return open && !toBox && !open->isVisible();
     if (!isKey(event)) return false;
 
-    // A key for a window that the box blocks, for a hidden one (a box that has its answer), or behind held keys.
-    if (!giving_ && ((open && !toBox) || !widget->window()->isVisible() || !held_.empty())) {
+    // While a box asks or has just been answered: a key for a window that the box blocks, for the box that has its
+    // answer, or behind held keys. Otherwise every key goes where it is sent, a menu's or a list's popup among them.
+    const bool asking = open || !closing_.empty();
+    if (!giving_ && asking && ((open && !toBox) || isClosingBox(widget->window()) || !held_.empty())) {
         hold(event);
         return true;
     }

@@ -39,11 +39,13 @@ private:
     void hold(QEvent* event);
     void giveHeld();
     void giveHeldSoon();
+    bool isClosingBox(const QWidget* window) const;
     /// The window that sent keys go to: the box once it has the focus, or with no box the window that has it.
     unsigned readyWindow() const;
     void sendStashed(unsigned window);
 
-    std::vector<QPointer<QWidget>> boxes_;  ///< Open, the latest last.
+    std::vector<QPointer<QWidget>> boxes_;    ///< Open, the latest last.
+    std::vector<QPointer<QWidget>> closing_;  ///< Answered, while the keys typed since are still to be given.
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool giving_ = false;
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to

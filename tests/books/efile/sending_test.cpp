@@ -5,10 +5,10 @@
 #include "books/year_end/efile_batch.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/maginfo.h"
+#include "support/desks.h"
 #include "support/efile_batches.h"
 #include "support/efile_servers.h"
 #include "support/full_disk.h"
-#include "support/peer.h"
 #include "support/test_books.h"
 
 #include <QElapsedTimer>
@@ -715,10 +715,10 @@ TEST_F(EFileTest, LogsNeverHoldAPassword)
 
 TEST_F(EFileTest, AColleaguesLinkInPlaceOfTheLogFolderTakesNoLogAndNoBatchOutOfTheBooks)
 {
-    SKIP_UNLESS_PEER_CAN_ACT();
-    shareWithPeer(dataPath(), programPath());
-    const QString mine = privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
-    ASSERT_TRUE(peerLinks(mine, dataPath() + "/wf"));
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString mine = desks::privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    ASSERT_EQ(desks::linkAs(desks::deskB, mine, dataPath() + "/wf"), "");
 
     WageFiler logging(session, servers.settings(), true);
     change(glmhed::table, {{glmhed::e_issetup, false}});
@@ -738,13 +738,13 @@ TEST_F(EFileTest, AColleaguesLinkInPlaceOfTheLogFolderTakesNoLogAndNoBatchOutOfT
 // no reader of the books takes it through the link, so nothing of it is sent, shown, edited or copied into the books.
 TEST_F(EFileTest, AColleaguesLinkAtABatchsNameIsNeitherSentNorReadNorCopiedIntoTheBooks)
 {
-    SKIP_UNLESS_PEER_CAN_ACT();
-    shareWithPeer(dataPath(), programPath());
-    const QString mine = privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString mine = desks::privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
     const QString kept = writeBatch(mine + "/Other company.1099", {.payees = manyPayees(2)});
     const QByteArray keptBytes = contents(kept);
     const QString laid = dataPath() + "/Stolen.1099";
-    ASSERT_TRUE(peerLinks(kept, laid));
+    ASSERT_EQ(desks::linkAs(desks::deskB, kept, laid), "");
     const QStringList books = QDir(dataPath()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
     const std::string refused = ("File '" + laid + "' is a link to " + kept).toStdString();

@@ -1,6 +1,7 @@
 #include "books/masters/note_file.h"
 
-#include "support/peer.h"
+#include "support/desks.h"
+#include "support/files.h"
 #include "support/test_books.h"
 
 #include <QDir>
@@ -20,11 +21,6 @@ protected:
             return refusal.message();
         }
         return {};
-    }
-    QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -46,39 +42,39 @@ class NotesOfAColleague : public NoteFileTest {
 protected:
     void SetUp() override
     {
-        SKIP_UNLESS_PEER_CAN_ACT();
-        shareWithPeer(dataPath(), programPath());
+        if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+        ASSERT_TRUE(desks::letWrite(dataPath()));
     }
 
-    const QString mine = privateFolder(programPath() + "/mine", ".profile", "export PATH");
+    const QString mine = desks::privateFolder(programPath() + "/mine", ".profile", "export PATH");
 };
 
 TEST_F(NotesOfAColleague, HisLinkInPlaceOfNotesOrAtANoteIsNeitherReadNorWrittenThrough)
 {
     // In place of the folder: refused, naming him.
-    ASSERT_TRUE(peerLinks(mine, dataPath() + "/NOTES"));
+    ASSERT_EQ(desks::linkAs(desks::deskB, mine, dataPath() + "/NOTES"), "");
     const QString refused = refusalOf([&] { NoteFile(dataPath(), ".profile").write("paid in full"); });
     EXPECT_THAT(refused.toStdString(), HasSubstr((dataPath() + "/NOTES is a link of").toStdString()));
     EXPECT_THAT(refused.toStdString(), HasSubstr("user 65534"));
-    EXPECT_EQ(contents(mine + "/.profile"), "export PATH");
+    EXPECT_EQ(fileContent(mine + "/.profile"), "export PATH");
 
     // At a note's name in the folder: not read, and saving puts the notes in the link's place.
     ASSERT_EQ(::unlink(QFile::encodeName(dataPath() + "/NOTES").constData()), 0);
     ASSERT_TRUE(QDir(dataPath()).mkdir("NOTES"));
-    letPeerWrite(dataPath() + "/NOTES");
-    ASSERT_TRUE(peerLinks(mine + "/.profile", dataPath() + "/NOTES/.profile"));
+    ASSERT_TRUE(desks::letWrite(dataPath() + "/NOTES"));
+    ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/.profile", dataPath() + "/NOTES/.profile"), "");
     const NoteFile note(dataPath(), ".profile");
     EXPECT_THAT(refusalOf([&] { note.read(); }).toStdString(), HasSubstr("is a link"));
     note.write("paid in full");
     EXPECT_EQ(note.read(), "paid in full");
     EXPECT_FALSE(QFileInfo(dataPath() + "/NOTES/.profile").isSymLink());
-    EXPECT_EQ(contents(mine + "/.profile"), "export PATH");
+    EXPECT_EQ(fileContent(mine + "/.profile"), "export PATH");
 
     // A link of the user's own in place of the folder is his to follow.
     QDir(dataPath() + "/NOTES").removeRecursively();
     ASSERT_TRUE(QFile::link(mine, dataPath() + "/NOTES"));
     NoteFile(dataPath(), "VENDOR_01_V1_NOTE.txt").write("Pays by wire");
-    EXPECT_EQ(contents(mine + "/VENDOR_01_V1_NOTE.txt"), "Pays by wire");
+    EXPECT_EQ(fileContent(mine + "/VENDOR_01_V1_NOTE.txt"), "Pays by wire");
 }
 
 }  // namespace

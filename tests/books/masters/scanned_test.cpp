@@ -1,7 +1,7 @@
 #include "books/mods/m_scanned.h"
 #include "catalogue/scanned.h"
+#include "support/desks.h"
 #include "support/full_disk.h"
-#include "support/peer.h"
 #include "support/test_books.h"
 
 #include <QDir>
@@ -148,8 +148,8 @@ class ScansOfAColleague : public ScannedTest {
 protected:
     void SetUp() override
     {
-        SKIP_UNLESS_PEER_CAN_ACT();
-        shareWithPeer(dataPath(), programPath());
+        if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+        ASSERT_TRUE(desks::letWrite(dataPath()));
     }
 
     QStringList privateFiles() const { return QDir(mine).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -163,7 +163,7 @@ protected:
         return {};
     }
 
-    const QString mine = privateFolder(programPath() + "/mine", "contract.pdf", "%PDF-1.4 the lease");
+    const QString mine = desks::privateFolder(programPath() + "/mine", "contract.pdf", "%PDF-1.4 the lease");
 };
 
 TEST_F(ScansOfAColleague, HisLinkInPlaceOfScansOrNotesLeadsNoFilingOrDeleteOutOfTheBooks)
@@ -173,7 +173,7 @@ TEST_F(ScansOfAColleague, HisLinkInPlaceOfScansOrNotesLeadsNoFilingOrDeleteOutOf
     // He puts links in place of both folders, to the user's own, where files lie at the row's names.
     for (const char* folder : {"SCANS", "NOTES"}) {
         ASSERT_TRUE(QDir(dataPath()).rename(folder, QString(folder) + ".old"));
-        ASSERT_TRUE(peerLinks(mine, dataPath() + '/' + folder));
+        ASSERT_EQ(desks::linkAs(desks::deskB, mine, dataPath() + '/' + folder), "");
     }
     ASSERT_TRUE(QFile::copy(mine + "/contract.pdf", mine + '/' + docname));
     ASSERT_TRUE(QFile::copy(mine + "/contract.pdf", mine + '/' + notes));
@@ -199,10 +199,10 @@ TEST_F(ScansOfAColleague, HisLinkAtARowsFileIsNeitherRemovedNorFollowed)
 {
     const Record filed = upload(scans, scanned::kind::owner, "1");
     const QString docname = filed[scanned::docname], notes = filed[scanned::notes];
-    for (const char* folder : {"SCANS", "NOTES"}) letPeerWrite(dataPath() + '/' + folder);
+    for (const char* folder : {"SCANS", "NOTES"}) ASSERT_TRUE(desks::letWrite(dataPath() + '/' + folder));
     for (const QString& laid : {"SCANS/" + docname, "NOTES/" + notes}) {
         QFile::remove(dataPath() + '/' + laid);
-        ASSERT_TRUE(peerLinks(mine + "/contract.pdf", dataPath() + '/' + laid));
+        ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/contract.pdf", dataPath() + '/' + laid), "");
     }
     EXPECT_THAT(shown([&] { scans.pathOf(docname); }).toStdString(),
                 testing::HasSubstr(QString("SCANS/%1 is not opened: it is a link").arg(docname).toStdString()));

@@ -25,16 +25,22 @@
 #include "support/paid_week.h"
 
 #include <QDirIterator>
-#include <QtEndian>
-
-#include <sys/xattr.h>
 
 namespace talvo {
 namespace {
 
+using desks::AclEntry;
+using desks::aclOf;
 using desks::asDesk;
 using desks::deskA;
 using desks::deskB;
+using desks::groupEntry;
+using desks::maskEntry;
+using desks::noId;
+using desks::otherEntry;
+using desks::ownerEntry;
+using desks::setAcl;
+using desks::userEntry;
 
 /// Where a desk works: a copy of the fixture's program directory with its books in it.
 struct SharedCopy {
@@ -273,41 +279,6 @@ TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupB
     }
 }
 
-// The system's access lists, as the kernel keeps them: a version, then entries of a kind, the rights and whose.
-constexpr char accessList[] = "system.posix_acl_access";
-struct AclEntry {
-    quint16 kind, rights;
-    quint32 id;
-    bool operator==(const AclEntry&) const = default;
-};
-enum : quint16 { ownerEntry = 1, userEntry = 2, groupEntry = 4, maskEntry = 0x10, otherEntry = 0x20 };
-constexpr quint32 noId = 0xFFFFFFFF;
-
-void setAcl(const QString& path, const std::vector<AclEntry>& entries)
-{
-    QByteArray list(4 + 8 * static_cast<qsizetype>(entries.size()), '\0');
-    qToLittleEndian<quint32>(2, list.data());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        qToLittleEndian(entries[i].kind, list.data() + 4 + 8 * i);
-        qToLittleEndian(entries[i].rights, list.data() + 6 + 8 * i);
-        qToLittleEndian(entries[i].id, list.data() + 8 + 8 * i);
-    }
-    ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), accessList, list.constData(), list.size(), 0), 0)
-        << std::strerror(errno);
-}
-
-std::vector<AclEntry> aclOf(const QString& path)
-{
-    QByteArray list(4096, '\0');
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), accessList, list.data(), list.size());
-    std::vector<AclEntry> entries;
-    for (ssize_t at = 4; at + 8 <= size; at += 8)
-        entries.push_back({qFromLittleEndian<quint16>(list.constData() + at),
-                           qFromLittleEndian<quint16>(list.constData() + at + 2),
-                           qFromLittleEndian<quint32>(list.constData() + at + 4)});
-    return entries;
-}
-
 struct OutsideWriter {
     const char* name;
     std::function<std::string(Workstation& desk, const QString& path)> write;
@@ -379,11 +350,12 @@ TEST_F(SharedBooks, AFileRewrittenOutsideTheBooksKeepsItsGroupAndAccessListAndAR
         // One that its owner gave this desk alone beside him, by an entry of the access list: the owner keeps his
         // rights by one of his own, since the group may only read it.
         const QString listed = lay(QString("listed-%1.txt").arg(writer.name), deskB, 0640);
-        setAcl(listed, {{ownerEntry, 6, noId},
-                        {userEntry, 6, deskA},
-                        {groupEntry, 4, noId},
-                        {maskEntry, 6, noId},
-                        {otherEntry, 0, noId}});
+        ASSERT_TRUE(setAcl(listed, {{ownerEntry, 6, noId},
+                                    {userEntry, 6, deskA},
+                                    {groupEntry, 4, noId},
+                                    {maskEntry, 6, noId},
+                                    {otherEntry, 0, noId}}))
+            << std::strerror(errno);
         EXPECT_EQ(written(deskA, listed), "");
         EXPECT_EQ(contentOf(listed), "rewritten");
         EXPECT_EQ(statusOf(listed).st_gid, desks::sharedGroup);

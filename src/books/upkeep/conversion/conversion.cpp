@@ -23,7 +23,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace talvo {
 
@@ -98,13 +97,6 @@ void removeIndexes(const QString& folder)
 
 /// The files that a conversion builds afresh, which the target's own give way to.
 const QStringList rebuilt{"jibhist.dbf", "jibhist.cdx", "logtran.dbf", "logtran.cdx", "nextkey.dbf", "payhrs.dbf"};
-
-std::optional<FileIdentity> identityAt(const QString& path)
-{
-    struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
 
 /// Why books may not be put in the held target, judged by what its folders are, whatever their paths say now: the
 /// data directory in use unless its own books are converted, or a folder that no copy of the books may take (the

@@ -17,14 +17,6 @@
 namespace talvo {
 namespace {
 
-/// The device and file number, which the same file has under any name; none when there is no such file.
-std::optional<FileIdentity> identityAt(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
 QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -153,6 +145,13 @@ bool isSameFile(const QString& a, const QString& b)
 {
     const std::optional<FileIdentity> first = identityAt(a);
     return first && first == identityAt(b);
+}
+
+std::optional<FileIdentity> identityAt(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
 bool KeptFolder::keeps(const QString& name, bool present) const

@@ -45,6 +45,10 @@ bool isSameFolder(const QString& a, const QString& b);
 /// Whether both paths reach one existing file, by whatever name or link.
 bool isSameFile(const QString& a, const QString& b);
 
+/// The device and file number of what `path` reaches, through every link, which the same file has under any name;
+/// none when there is no such file.
+std::optional<FileIdentity> identityAt(const QString& path);
+
 /// A folder whose files the books or the program keep as they are.
 struct KeptFolder {
     enum class Kind {

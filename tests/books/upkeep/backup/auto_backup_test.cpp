@@ -1,7 +1,7 @@
 #include "books/upkeep/backup/auto_backup.h"
 
 #include "catalogue/vendor.h"
-#include "support/peer.h"
+#include "support/desks.h"
 #include "support/programs.h"
 #include "support/test_books.h"
 
@@ -72,21 +72,21 @@ class ColleaguesLinks : public Backups {
 protected:
     void SetUp() override
     {
-        SKIP_UNLESS_PEER_CAN_ACT();
-        shareWithPeer(dataPath(), programPath());
+        if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+        ASSERT_TRUE(desks::letWrite(dataPath()));
     }
 
     QStringList membersOf(const QString& archive) { return outputOf("unzip", {"-Z1", archive}).split('\n'); }
     QStringList privateFiles() const { return QDir(mine).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
-    const QString mine = privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    const QString mine = desks::privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
 };
 
 TEST_F(ColleaguesLinks, AtAFileThatABackupTakesLeaveItOutInWordsWhileALinkWithinTheBooksIsTaken)
 {
     for (const char* name : {"GHOST.FPT", "TRAN.BAC", "QTRYTD.DBF", "DOIHIST.DBF"}) {
         QFile::remove(dataPath() + '/' + name);
-        ASSERT_TRUE(peerLinks(mine + "/id_rsa", dataPath() + '/' + name)) << name;
+        ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/id_rsa", dataPath() + '/' + name), "") << name;
     }
     ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath() + "/DOI.BAC").constData(), 0666), 0);
     QFile within(dataPath() + "/kept.bin");
@@ -150,7 +150,7 @@ TEST_F(ColleaguesLinks, InPlaceOfABackupFolderLeadNoBackupOutOfTheBooksAndTheUse
     };
     for (const auto& [folder, backUp] : cases) {
         QDir(dataPath() + '/' + folder).removeRecursively();
-        ASSERT_TRUE(peerLinks(mine, dataPath() + '/' + folder));
+        ASSERT_EQ(desks::linkAs(desks::deskB, mine, dataPath() + '/' + folder), "");
         dialogs.takeShown();
         EXPECT_FALSE(backUp()) << folder.toStdString();
         const QString told = dialogs.takeShown().join('\n');

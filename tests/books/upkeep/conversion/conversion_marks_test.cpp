@@ -5,8 +5,8 @@
 
 #include "base/paths.h"
 #include "books/upkeep/conversion/folder_moves.h"
+#include "support/desks.h"
 #include "support/files.h"
-#include "support/peer_user.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +24,7 @@ protected:
         ::chmod(QFile::encodeName(programPath()).constData(), 0755);
         putFile(books + "/TRAN.DBF", "the shared ledger");
         putFile(books + "/VENDOR.DBF", "the shared vendors");
-        shareWithGroup(books);
+        std::ignore = desks::letWrite(books);
         putFile(privateFolder + "/TRAN.DBF", "the user's ledger");
         putFile(privateFolder + "/VENDOR.DBF", "the user's vendors");
         putFile(privateFolder + "/letter.txt", "a private letter");
@@ -37,14 +37,15 @@ protected:
 
 TEST_F(ConversionMarks, AMarkLaidInTheBooksByAnotherUserActsOnNothingBesideThem)
 {
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     const std::map<QString, QByteArray> kept = folderContents(privateFolder);
     struct Laid {
         const char* what;
         std::vector<std::pair<QString, QByteArray>> files;
         bool told;
     };
-    const QByteArray books = identityText(this->books);
-    const QByteArray beside = identityText(privateFolder);
+    const QByteArray books = desks::identityText(this->books);
+    const QByteArray beside = desks::identityText(privateFolder);
     const std::vector<Laid> cases{
         {"a mark of the earlier form", {{"REPLACING.RUN", "talvo " + books + ' ' + beside + '\n'}}, true},
         {"a mark with a token, and the token in the books",
@@ -56,12 +57,14 @@ TEST_F(ConversionMarks, AMarkLaidInTheBooksByAnotherUserActsOnNothingBesideThem)
     };
     for (const Laid& laid : cases) {
         SCOPED_TRACE(laid.what);
-        const bool changed = asPeer([&] {
-            for (const auto& [name, bytes] : laid.files)
-                if (!layFile(this->books + '/' + name, bytes)) return false;
-            return true;
-        });
-        if (!changed) GTEST_SKIP() << "This process cannot start a child as another user, so no peer lays a mark.";
+        ASSERT_EQ(desks::asDesk(desks::deskA,
+                                [&] {
+                                    std::string faults;
+                                    for (const auto& [name, bytes] : laid.files)
+                                        faults += desks::layFile(this->books + '/' + name, bytes);
+                                    return faults;
+                                }),
+                  "");
         const std::map<QString, QByteArray> shared = folderContents(this->books);
 
         const QString told = finishReplacing(this->books);
@@ -82,13 +85,16 @@ TEST_F(ConversionMarks, AWorkFoldersMarkThatAnotherUserLaidRemovesNothing)
     earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
     earlier.add("INSTALL", {});
     const QString work = target() + "-converting";
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     putFile(work + "/notes.txt", "the group's notes");
-    shareWithGroup(work);
-    if (!asPeer([&] {
-            return layFile(work + "/CONVERTING.RUN", "talvo " + identityText(work) + '\n') &&
-                   layFile(work + "/TRAN.DBF", "the colleague's file");
-        }))
-        GTEST_SKIP() << "This process cannot start a child as another user, so no peer lays a mark.";
+    ASSERT_TRUE(desks::letWrite(work));
+    const QByteArray mark = "talvo " + desks::identityText(work) + '\n';
+    ASSERT_EQ(desks::asDesk(desks::deskA,
+                            [&] {
+                                return desks::layFile(work + "/CONVERTING.RUN", mark) +
+                                       desks::layFile(work + "/TRAN.DBF", "the colleague's file");
+                            }),
+              "");
     const std::map<QString, QByteArray> laid = folderContents(work);
 
     EXPECT_FALSE(convert());
@@ -120,8 +126,8 @@ TEST_F(ConversionMarks, ABooksMoveCutOffIsFinishedOnlyWhereTheOldFolderHoldsTheM
         putFile(old + "/TRAN.DBF", "the old ledger");
         putFile(old + "/notes.txt", "the user's notes");
         if (!shape.keptToken.isEmpty())
-            putFile(old + "/REPLACED.RUN", "talvo " + identityText(old) + ' ' + shape.keptToken + '\n');
-        putFile(target + "/REPLACING.RUN", "talvo " + identityText(target) + ' ' + identityText(old) +
+            putFile(old + "/REPLACED.RUN", "talvo " + desks::identityText(old) + ' ' + shape.keptToken + '\n');
+        putFile(target + "/REPLACING.RUN", "talvo " + desks::identityText(target) + ' ' + desks::identityText(old) +
                                                (shape.markToken.isEmpty() ? "" : ' ' + shape.markToken) + '\n');
         const std::map<QString, QByteArray> before = folderContents(target);
         const std::map<QString, QByteArray> oldBefore = folderContents(old);
@@ -151,8 +157,8 @@ TEST_F(ConversionMarks, BooksConvertedIntoAFolderOfTheGroupLeaveItItsOwnerGroupA
         QDir(target()).removeRecursively();
         putFile(target() + "/notes.txt", "the group's notes");
         const QByteArray path = QFile::encodeName(target());
-        if (::chown(path.constData(), ::geteuid(), sharedGroup) != 0)
-            GTEST_SKIP() << "This process cannot give a folder the group " << sharedGroup << ".";
+        if (::chown(path.constData(), ::geteuid(), desks::sharedGroup) != 0)
+            GTEST_SKIP() << "This process cannot give a folder the group " << desks::sharedGroup << ".";
         ASSERT_EQ(::chmod(path.constData(), mode), 0);
         struct stat before {};
         ASSERT_EQ(::stat(path.constData(), &before), 0);

@@ -4,7 +4,7 @@
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "outside/zippy.h"
-#include "support/peer.h"
+#include "support/desks.h"
 #include "support/test_books.h"
 
 namespace talvo {
@@ -303,10 +303,10 @@ TEST_F(EarlierEditionTest, TaxOnlyOwnersGetOneRowWhateverRanBefore)
 
 TEST_F(EarlierEditionTest, AColleaguesLinkInPlaceOfTheWorkFolderUnpacksNothingOutOfTheBooks)
 {
-    SKIP_UNLESS_PEER_CAN_ACT();
-    shareWithPeer(dataPath(), programPath());
-    const QString mine = privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
-    ASSERT_TRUE(peerLinks(mine, dataPath() + "/_6510"));
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString mine = desks::privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    ASSERT_EQ(desks::linkAs(desks::deskB, mine, dataPath() + "/_6510"), "");
     change(install::table, {{install::fixed6510, false}});
     choose(archiveOf({{"E", 0, 30}}));
 
