@@ -7,6 +7,9 @@
 #include "ui/app/user_files.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/screen.h"
+#include "xbase/file.h"
+
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +38,23 @@ void putInPlace(const QString& path, const QString& target, bool batch)
                             .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
-    writeUserFile(target, readPlainFile(path, qint64(1) << 30));
+    // The export lies in the books, where others may write while its name is asked for: it is read as the plain file
+    // that the program wrote there, never through a link laid at its name since.
+    const QFileInfo at(path);
+    QByteArray bytes;
+    try {
+        const std::optional<File> exported = HeldFolder::reached(at.absolutePath()).openPlain(at.fileName());
+        if (!exported) throw Error(QDir::toNativeSeparators(path) + " cannot be found.");
+        const Offset size = exported->version().size;
+        if (size > (qint64(1) << 30))
+            throw Error(QString("%1 is larger than %2, and is not read.")
+                            .arg(QDir::toNativeSeparators(path), sizeInWords(qint64(1) << 30)));
+        bytes.resize(static_cast<qsizetype>(size));
+        exported->read(0, {bytes.data(), static_cast<size_t>(size)});
+    } catch (const TableError& refusal) {
+        throw Error(refusal.message() + "  Nothing was saved.");
+    }
+    writeUserFile(target, bytes);
     QFile::remove(path);
 }
 
