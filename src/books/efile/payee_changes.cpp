@@ -69,17 +69,18 @@ Decimal amountOf(const QString& text)
     return Decimal::parse(text.trimmed().toStdString()).value_or(Decimal());
 }
 
-QString written(const PayeeField& field, const QString& entry)
+QString written(const PayeeField& field, const QString& typed)
 {
     static const QRegularExpression brackets(R"([()\-])");
     static const QRegularExpression blanks(R"([()\- ])");
+    // A pasted line break or other control character would reach the batch: it goes as a blank, as the batch's own.
+    const QString entry = withoutControlCharacters(typed);
     switch (field.kind) {
     case F::Amount: return amountOf(entry).toString(2);
     case F::Number: return QString(entry).remove(brackets).trimmed();
     case F::Zip: return QString(entry).remove(blanks);
     case F::TinType: return entry.trimmed().toUpper();
-    // A pasted line break or other control character would reach the batch: it goes as a blank, as the batch's own.
-    default: return withoutControlCharacters(entry).trimmed();
+    default: return entry.trimmed();
     }
 }
 

@@ -107,7 +107,8 @@ QString eftpsWorkSheet(DataSession& session, const Cursor& postings, const QStri
         "Date of Call ........................... ",
     };
     // Replaced whole, so that a link laid at the name is replaced rather than written through.
-    const QByteArray text = lines.join("\r\n").toLatin1();
+    // In the code page, as every text file of the books: its letters, as the euro sign, stay.
+    const QByteArray text = toCodePage(lines.join("\r\n"));
     try {
         replaceWhole(pathIn(folder, name), {text.constData(), static_cast<size_t>(text.size())});
     } catch (const Error& failure) {

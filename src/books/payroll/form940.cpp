@@ -73,6 +73,13 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         if (inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
     };
     for (const Record& row : select(tran::glnum == account || accrual)) take(row);
+    // The accounts that the tax's accruals came to after the year, however long after.
+    const Sql after{R"(select glnum, min(trandt) as trandt from tran where ? group by glnum)",
+                    tran::comp == comp && oneOf(tran::desc, {futaAccrual}) && tran::cd == side::credit &&
+                        tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee &&
+                        tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
+                        within(tran::trandt, last.addDays(1), QDate())};
+    for (const Record& row : session.query(after.typed({tran::trandt}))) use.add(row[tran::glnum], row[tran::trandt]);
     // The payments on the accounts that the accruals left.
     std::vector<QString> left;
     for (const QString& other : use.oursAccounts())

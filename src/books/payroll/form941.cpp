@@ -136,6 +136,15 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
             days[day] -= amount;
     };
     for (const Record& row : select(oneOf(tran::glnum, accounts) || described)) take(row);
+    // What the accounts came to carry after the quarter, however long after: the first posting of each kind on each.
+    const Sql after{R"(select min(trandt) as trandt, cd, typ, tran_code1 = ? as adjusts, glnum, "desc" from tran
+                       where ? group by cd, typ, adjusts, glnum, "desc")",
+                    static_cast<int>(SubCode::PayrollAdjustment),
+                    tran::comp == comp && described && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
+                        within(tran::trandt, last.addDays(1), QDate())};
+    for (const Record& row : session.query(after.typed({tran::trandt})))
+        if (const auto posting = postingOf(row, kinds, settings, row.value("adjusts").integer() != 0))
+            use.add(row[tran::glnum], row[tran::trandt], *posting);
     // The payments on the accounts that the taxes left, however long ago.
     std::vector<QString> left;
     for (const QString& account : use.oursAccounts())

@@ -71,6 +71,7 @@ AccountReading AccountUse::read(const QString& account, const QDate& day) const
     reading.named = named_.contains(account);
     reading.inPeriod = carried(postings, first_, day);
     reading.later = carried(postings, day.addDays(1), last_);
+    reading.beyond = carried(postings, last_.addDays(1), QDate(9999, 12, 31));
     QDate from = lookBack_;
     QDate to = first_.addDays(-1);
     if (!carried(postings, from, to).any()) {
@@ -110,6 +111,9 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
     if (verdict.nothingBefore) {
         may.add(r.later);
         may.unknown = r.later.any();
+        // Where the settings no longer name the account and nothing follows in the period, the return's taxes that
+        // came to it after the period say that they may have named it then.
+        if (!r.named && !r.later.any() && r.beyond.ours) may.ours = may.unknown = true;
         may.ours = may.ours || r.named;
     } else if (r.later.ours && (r.inPeriod.any() || r.beyondOthers))
         may.ours = true;

@@ -7,7 +7,8 @@
 // period, and whether the settings name it for the return's taxes. From the reading follow the kinds that the deposit
 // may have paid: it counts where they are the return's taxes alone, is another kind's where they are others alone,
 // and is named to the user, and left out, where they may be both. On an account that no posting reached before it,
-// it is an early payment of what the account is named for, unless postings follow later in the period.
+// it is an early payment of what the account is named for, unless postings follow later in the period; on one that
+// the settings no longer name, which the return's taxes reached only after the period, it may have paid them early.
 #pragma once
 
 #include "base/decimal.h"
@@ -46,7 +47,8 @@ struct AccountReading {
     /// Before the period: over the look-back, or where nothing stands there, over a stretch as long that ends with
     /// the account's last payroll posting before it, however far back that is.
     Carried earlier;
-    Carried later;  ///< After the deposit's day, to the period's end.
+    Carried later;   ///< After the deposit's day, to the period's end.
+    Carried beyond;  ///< After the period, however long after.
     bool named = false;
     /// The kinds whose postings before the period the payments on the account since the first of them and before the
     /// deposit's day have not paid off, however long ago they were posted.
@@ -68,7 +70,7 @@ public:
     /// The accounts that the settings name for the return's taxes.
     void nameForOurs(const std::vector<QString>& accounts) { named_.insert(accounts.begin(), accounts.end()); }
     /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names. `amount` is what
-    /// it owes, less for a debit.
+    /// it owes, less for a debit. Postings after the period tell only what the account came to carry.
     void add(const QString& account, const QDate& day, const QString& other = {}, const Decimal& amount = {});
     /// A payment on the account, which pays its oldest postings first.
     void paid(const QString& account, const QDate& day, const Decimal& amount);

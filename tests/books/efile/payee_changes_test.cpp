@@ -111,5 +111,38 @@ TEST_F(PayeeChanges, AForeignPayeeKeepsItsStateFieldsAsTheyWere)
     EXPECT_TRUE(QFile::exists(folder.filePath("Owners.109~")));
 }
 
+// Whatever is pasted into a field of the dialog goes to the batch as one line: its control characters as blanks, the
+// code page's letters as they are; the numbers and the zip code lose theirs with their blanks.
+TEST_F(PayeeChanges, ControlCharactersTypedIntoAnyFieldGoAsBlanks)
+{
+    struct Case {
+        const char* element;
+        QString typed;
+        QString written;
+    };
+    const Case cases[] = {
+        {"FirstName", QString("C") + QChar(0x7F) + "Y", "C Y"},
+        {"LastName", QString::fromUtf16(u"\u0160O\u0081X\u20AC"), QString::fromUtf16(u"\u0160O X\u20AC")},
+        {"Addr1", "1 OAK\tST\r\nB", "1 OAK ST  B"},
+        {"TIN", QString("44-12") + QChar(0x8F) + "34567", "4412 34567"},
+        {"USZipCode", QString("741") + QChar(0x9D) + "03\r\n", "74103"},
+        {"USZipExt", QString("12\t34"), "1234"},
+        {"TypeOfTIN", QString("e") + QChar(0x90), "E"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.element);
+        const QString path =
+            writeBatch(folder.filePath("Vendors.1099"), {.form = TestBatch::Form::Misc, .payees = {{}}});
+        {
+            PayeeEditor editor(path, 0, false);
+            QHash<QString, QString> entries = shown(editor, PayeeForm::Misc);
+            entries[test.element] = test.typed;
+            writePayee(editor, PayeeForm::Misc, PayeeAction::Edit, entries, now);
+        }
+        pugi::xml_document data;
+        EXPECT_EQ(xml::text(xml::find(payee(data, path, 0), test.element)), test.written);
+    }
+}
+
 }  // namespace
 }  // namespace talvo

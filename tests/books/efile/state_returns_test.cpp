@@ -57,5 +57,22 @@ TEST(StateReturns, KansasNestsItsScheduleAndIdahoWritesWholeDollars)
     EXPECT_EQ(written("OK", kansas), "<Payer/>");
 }
 
+// What the user typed in a state's dialog goes as one line of its element: control characters as blanks, the code
+// page's letters as they are.
+TEST(StateReturns, ControlCharactersInAValueGoAsBlanks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString("BL") + QChar(0x7F) + "UE", "BL UE"},
+        {QString("BL") + QChar(0x81) + "U" + QChar(0x9D) + "E", "BL U E"},
+        {"BL\tU\r\nE", "BL U  E"},
+        {QString::fromUtf16(u"\u0160\u20AC\u017D"), QString::fromUtf16(u"\u0160\u20AC\u017D")},
+    };
+    for (const auto& [typed, sent] : cases) {
+        const QString id = written("ID", {{"NameControl", typed}, {"WithhAcctNum", QString("12") + QChar(0x90) + "3"}});
+        EXPECT_TRUE(id.contains("<NameControl>" + sent + "</NameControl>")) << id.toStdString();
+        EXPECT_TRUE(id.contains("<WithhAcctNum>12 3</WithhAcctNum>")) << id.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace talvo

@@ -15,14 +15,18 @@
 // and the return's after it, later in the period; and where it carried nothing in the period yet, another kind's
 // before, and the return's after the payment, which with the payments before it pays more than the other kind left
 // there; and where nothing at all was posted there before it, postings follow later in the period, and they are the
-// return's or the settings name the account for its taxes; and where another kind took the account over at the
-// period's turn and the payments on it have not paid off what the return's taxes left there.
+// return's or the settings name the account for its taxes; and where nothing at all was posted there before it nor
+// later in the period, the settings no longer name it for the return's taxes and they came to it after the period;
+// and where another kind took the account over at the period's turn and the payments on it have not paid off what
+// the return's taxes left there. Whatever is neither counted nor named is another kind's, on an account that carried
+// another kind or that the settings name for one, or a payment on no payroll account at all.
 //
 // The year begins with the last quarter of the year before, posted and paid as the year is, so that January's
 // payments pay December's taxes; some payments are made by a bill of the payables, which debits the tax account as a
 // journal entry does; some are made after a move on an account taken over, before the first posting there; some on
 // an account that a move left, up to four quarters after it; and some on the accounts that the settings name now. In
-// some years one employee, or both, are exempt from federal withholding, so that the federal tax posts nothing.
+// some years one employee, or both, are exempt from federal withholding, so that the federal tax posts nothing; in
+// some the first move moves every kind; in some a move falls in the quarter before the year.
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/tax_tables.h"
@@ -113,8 +117,10 @@ protected:
         Values changes;
         static const std::array<QString, 8> fresh{"22101", "22106", "22111", "22116",
                                                   "22121", "22127", "22171", "22131"};
+        // In some years the first move moves every kind.
+        const bool everyKind = std::exchange(moveEveryKind_, false);
         for (size_t k = 0; k < kinds.size(); ++k) {
-            if (pick(0, 2) == 0) continue;
+            if (!everyKind && pick(0, 2) == 0) continue;
             QString to;
             switch (pick(0, 4) / 2) {
             case 0: to = fresh[static_cast<size_t>(pick(0, 7))]; break;
@@ -130,6 +136,10 @@ protected:
                     to = accounts_[static_cast<size_t>(pick(0, 4))];
                 else
                     to = accounts_[static_cast<size_t>(pick(5, 6))];
+            }
+            if (to == accounts_[k]) {
+                if (!everyKind) continue;
+                to = fresh[k % fresh.size()] == to ? "22141" : fresh[k % fresh.size()];
             }
             accounts_[k] = to;
             used_.insert(to);
@@ -202,8 +212,11 @@ protected:
     void makeYear()
     {
         exempt_ = pick(0, 2);
+        moveEveryKind_ = pick(0, 2) == 0;
         std::set<int> moves{pick(1, 50), std::array{0, 12, 25, 38, pick(1, 50)}[static_cast<size_t>(pick(0, 4))]};
         if (pick(0, 1) == 0) moves.insert(pick(1, 51));
+        // A move in the quarter before the year, whose accounts are paid up to four quarters later.
+        if (pick(0, 2) == 0) moves.insert(pick(firstFriday + 1, -1));
         const bool accrueFirst = pick(0, 1) == 1;
         std::array<QDate, 5> ends{QDate(2020, 12, 31), QDate(2021, 3, 31), QDate(2021, 6, 30), QDate(2021, 9, 30),
                                   QDate(2021, 12, 31)};
@@ -283,8 +296,7 @@ protected:
                 deposits_[{row[tran::glnum], row[tran::trandt]}] += row[tran::gltranamt];
         }
         const Record settings = session.table(install::table).read(1);
-        for (const Posted& kind : kinds)
-            if (kind.form) namedNow_[kind.form].insert(settings[kind.setting]);
+        for (const Posted& kind : kinds) namedNow_[kind.form].insert(settings[kind.setting]);
     }
 
     /// What a payment on `account` on `day` is for the return `form` of the period from `first`, whose period
@@ -347,7 +359,11 @@ protected:
         // Nothing posted there before it: the return's where the settings name the account for its taxes, unless
         // postings later in the period leave its use before them unknown.
         const bool namedNow = namedNow_.at(form).contains(account);
-        if (!oursAfter && !theirsAfter) return namedNow ? Told::Counts : Told::Not;
+        // Nothing later in the period: where the settings no longer name the account, the return's taxes that came
+        // to it after the period leave it unknown whether it paid them early.
+        const bool oursBeyond = std::ranges::any_of(
+            postings_, [&](const Posting& p) { return p.account == account && p.form == form && p.day > last; });
+        if (!oursAfter && !theirsAfter) return namedNow ? Told::Counts : oursBeyond ? Told::Named : Told::Not;
         return namedNow || oursAfter ? Told::Named : Told::Not;
     }
 
@@ -390,6 +406,20 @@ protected:
             for (const Posting& posting : postings_)
                 if (posting.account == account && posting.day <= day) (posting.form == form ? onlyOurs : others) = true;
             if (onlyOurs && !others) EXPECT_EQ(told, Told::Counts) << "carried only the return's taxes: " << where;
+            // None goes without a word: what is not counted or named is another kind's, on an account that carried
+            // another kind or that the settings name for one, or a payment on no payroll account at all.
+            if (told == Told::Not) {
+                const bool anotherKinds =
+                    std::ranges::any_of(postings_,
+                                        [&](const Posting& p) { return p.account == account && p.form != form; }) ||
+                    std::ranges::any_of(namedNow_, [&](const auto& each) {
+                        return each.first != form && each.second.contains(account);
+                    });
+                const bool payroll =
+                    std::ranges::any_of(postings_, [&](const Posting& p) { return p.account == account; }) ||
+                    std::ranges::any_of(namedNow_, [&](const auto& each) { return each.second.contains(account); });
+                EXPECT_TRUE(anotherKinds || !payroll) << "left out without a word: " << where << " on the " << form;
+            }
             if (told == Told::Named) EXPECT_TRUE(isNamed) << "not named: " << where;
             if (told != Told::Named) EXPECT_FALSE(isNamed) << "named: " << where;
             ++seen_[static_cast<size_t>(told)];
@@ -476,8 +506,9 @@ protected:
     std::set<QString> takenOver_;    ///< By the last move, until the next check.
     std::set<QString> used_;
     std::vector<std::pair<QString, QDate>>
-        moved_;       ///< What each move left: the kinds' accounts before it, and its day.
-    int exempt_ = 0;  ///< The employees exempt from federal withholding.
+        moved_;                   ///< What each move left: the kinds' accounts before it, and its day.
+    int exempt_ = 0;              ///< The employees exempt from federal withholding.
+    bool moveEveryKind_ = false;  ///< The next move moves every kind.
     std::array<Decimal, 2> yearPay_;
     Decimal quarterFutaWages_;
     std::vector<Posting> postings_;

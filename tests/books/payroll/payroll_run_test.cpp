@@ -9,6 +9,7 @@
 #include "catalogue/chksetup.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/paqtrytd.h"
 #include "catalogue/payhrs.h"
@@ -462,6 +463,31 @@ TEST_F(PayrollRun, TheNinthWorksheetOfADayReplacesTheLastOneIfTheUserSaysSo)
     QFile last(books.filePath("eft_01_11052021g.eft"));
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_TRUE(last.readAll().contains("Federal W/H Amount .....................           0.00"));
+}
+
+TEST_F(PayrollRun, AWorksheetKeepsTheCodePagesLettersOfTheCompanysNameAndBlanksItsControlCharacters)
+{
+    struct Case {
+        QString name;
+        QByteArray title;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(u"\u0160KODA \u20AC \u017DITO"), "\x8AKODA \x80 \x8EITO"},
+        {QString("MESA") + QChar(0x7F) + "OIL" + QChar(0x81) + "CO" + QChar(0x9D), "MESA OIL CO"},
+        {QString("TAB\tAND\r\nBREAK") + QChar(0x8F), "TAB AND  BREAK"},
+    };
+    const QDir books(dataPath());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title.toStdString());
+        change(glmhed::table, {{glmhed::compname, test.name}}, glmhed::compnum == "01");
+        QFile::remove(books.filePath("eft_01_11052021.eft"));
+        ASSERT_EQ(eftpsWorkSheet(session, Cursor{tran::table.schema()}, "01", updateDay, "1-800-555-3453"),
+                  "eft_01_11052021.eft");
+        QFile sheet(books.filePath("eft_01_11052021.eft"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        const QByteArray title = sheet.readAll().split('\n').value(1).trimmed();
+        EXPECT_EQ(title, test.title);
+    }
 }
 
 TEST_F(PayrollRun, AWorksheetReplacesALinkLaidAtItsNameAndNeverWritesThroughIt)

@@ -1,6 +1,7 @@
 // The tax deposits of the Forms 941 and 940 where the settings moved the payroll taxes to other accounts half way
 // through the first quarter of 2021: one weekly employee's checks from January 8, posted as the update posts them,
 // and deposits on the accounts before and after the move.
+#include "base/text.h"
 #include "books/mods/m_employees.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
@@ -8,6 +9,7 @@
 #include "books/payroll/tax_tables.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
+#include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
@@ -619,6 +621,109 @@ TEST_F(TaxDeposits, AFederalUnemploymentTaxDepositOnTheAccountThatTheTaxLeftTwoQ
     EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22125, 11/05/2021, 20.00: before it the account carried the "
                                                   "federal unemployment tax and also SUTA."))
         << qPrintable(depositWarnings(told)[0]);
+}
+
+TEST_F(TaxDeposits, DepositsOnTheAccountThatTheTaxesLeftThreeAndFourQuartersBeforeCount)
+{
+    // Worked by hand. In the last quarter of 2020, four Fridays of the employee's Social Security, 62.00 each, stand
+    // on 22100; at the year's turn the tax moves to 22101. Four checks of 1,000.00 with 103.34 of federal tax in July
+    // and four in October, 256.34 each: 1,025.36 for each quarter. 120.00 is paid on 22100 on September 15, three
+    // quarters after the tax left it, 100.00 on 22101 on September 30, and 128.00 on 22100 on December 10, four
+    // quarters after: the third quarter's line 13 220.00 and line 14 805.36, the fourth's 128.00 and 897.36.
+    for (int n = 1; n <= 4; ++n)
+        addPayrollPosting(*this, "00001", "22100", side::credit, 62, "P/R Tot Employee FICA",
+                          QDate(2020, 10, 2).addDays(7 * n));
+    change(install::table, {{install::empficagl, "22101"}});
+    for (int n = 25; n < 29; ++n) postCheck(n, {1'000, 103.34_d});
+    for (int n = 38; n < 42; ++n) postCheck(n, {1'000, 103.34_d});
+    deposit("22100", {2021, 9, 15}, 120);
+    deposit("22101", {2021, 9, 30}, 100);
+    deposit("22100", {2021, 12, 10}, 128);
+
+    const auto [third, warnedThird] = quarter(3);
+    EXPECT_EQ(warnedThird, QStringList());
+    EXPECT_EQ(third.lntottaxafteradj, 1'025.36_d);
+    EXPECT_EQ(third.lntottaxdepqtr, 220);
+    EXPECT_EQ(third.lnbalancedue, 805.36_d);
+    const auto [fourth, warnedFourth] = quarter(4);
+    EXPECT_EQ(warnedFourth, QStringList());
+    EXPECT_EQ(fourth.lntottaxafteradj, 1'025.36_d);
+    EXPECT_EQ(fourth.lntottaxdepqtr, 128);
+    EXPECT_EQ(fourth.lnbalancedue, 897.36_d);
+
+    // Where the state tax took 22100 over in the second quarter, the December payment follows what the state tax
+    // posted there, 30.00 on May 28, which the September payment has not paid: named, never dropped.
+    change(install::table, {{install::spded1gl, "22100"}});
+    addPayrollPosting(*this, "00001", "22100", side::credit, 30, "P/R Tot State Tax", {2021, 5, 28});
+    const auto [again, warned] = quarter(4);
+    EXPECT_EQ(again.lntottaxdepqtr, 0);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("Account 22100, 12/10/2021, 128.00: ")) << qPrintable(warned[0]);
+}
+
+TEST_F(TaxDeposits, ADepositBeforeAnyPostingOnAnAccountThatTheTaxesReachOnlyInALaterQuarterIsNamed)
+{
+    // Four checks of 1,000.00 with 103.34 of federal tax in January, 1,025.36 of taxes. 60.00 is paid on 22106 on
+    // March 19, which nothing had reached; the employee's Medicare posts there from July, then moves on to 22116. The
+    // settings no longer name 22106, and only the return's taxes ever reached it: the first quarter's return names
+    // the payment, line 13 0.00. Where the settings name 22106 again, it counts: line 13 60.00, line 14 965.36.
+    for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    deposit("22106", {2021, 3, 19}, 60);
+    change(install::table, {{install::empmedgl, "22106"}});
+    for (int n = 25; n < 27; ++n) postCheck(n, {1'000, 103.34_d});
+    change(install::table, {{install::empmedgl, "22116"}});
+    const auto [first, warned] = quarter(1);
+    EXPECT_EQ(first.lntottaxafteradj, 1'025.36_d);
+    EXPECT_EQ(first.lntottaxdepqtr, 0);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains(
+        "Account 22106, 03/19/2021, 60.00: no payroll tax had been posted to the account before it."))
+        << qPrintable(warned[0]);
+    change(install::table, {{install::empmedgl, "22106"}});
+    const auto [again, none] = quarter(1);
+    EXPECT_EQ(none, QStringList());
+    EXPECT_EQ(again.lntottaxdepqtr, 60);
+    EXPECT_EQ(again.lnbalancedue, 965.36_d);
+
+    // So for the Form 940: 6.00 paid on 22127 in June, which the federal unemployment tax's accrual reaches only in
+    // the next year's first quarter, while the settings name 22125 for it.
+    accrue(futaAccrual, "22127", {2022, 3, 31}, 6);
+    deposit("22127", {2021, 6, 15}, 6);
+    QStringList told;
+    const auto g = form940(told);
+    ASSERT_EQ(depositWarnings(told).size(), 1) << qPrintable(told.join('\n'));
+    EXPECT_TRUE(depositWarnings(told)[0].contains("Account 22127, 06/15/2021, 6.00: no payroll tax had been posted"))
+        << qPrintable(depositWarnings(told)[0]);
+    EXPECT_EQ(amount(g, "f1", 41), "0.00");  // line 13
+}
+
+// The company's name on the Forms 941 and 940 and Schedule B: the code page's letters stay, and every control
+// character goes as a blank, as each field is one line of its file.
+TEST_F(TaxDeposits, TheReturnsDataFilesBlankTheControlCharactersOfTheCompanysName)
+{
+    struct Case {
+        QString name;
+        QString written;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(u"\u0160KODA \u20AC \u017DITO"), QString::fromUtf16(u"\u0160KODA \u20AC \u017DITO")},
+        {QString("MESA") + QChar(0x7F) + "OIL" + QChar(0x81) + "CO" + QChar(0x8F) + "INC", "MESA OIL CO INC"},
+        {QString("TAB\tAND\r\nBREAK") + QChar(0x9D) + "X", "TAB AND  BREAK X"},
+    };
+    for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.written.toStdString());
+        change(glmhed::table, {{glmhed::compname, test.name}}, glmhed::compnum == "01");
+        QStringList told;
+        const auto f = firstQuarter(told);
+        const auto g = form940(told);
+        const std::map<QString, QString>& b = scheduleB;
+        for (const auto* file : {&f, &b, &g}) {
+            EXPECT_TRUE(std::ranges::any_of(*file, [&](const auto& field) { return field.second == test.written; }));
+            for (const auto& [field, value] : *file)
+                EXPECT_FALSE(std::ranges::any_of(value, isControlCharacter)) << field.toStdString();
+        }
+    }
 }
 
 }  // namespace

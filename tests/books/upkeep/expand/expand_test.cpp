@@ -242,6 +242,10 @@ TEST_F(ExpandTest, NarrowStatementOptionsGainEachWideningsDefaultsInTurn)
         {20, fourteen + "YNNY  ", fourteen + "YNNY" + "NN" + "NNNNNNN "},
         {21, fourteen + "YNNYYYY", fourteen + "YNNYYYY" + "NNNNNNN"},
         {21, fourteen + "YNNYYY ", fourteen + "YNNYYY" + "NNNNNNN "},
+        {22, fourteen + "YNNYYYYY", fourteen + "YNNYYYYY" + "NNNNNN"},
+        // Already as wide as it is: left as it is.
+        {28, fourteen + "YNNYYYYYNYNYNY", fourteen + "YNNYYYYYNYNYNY"},
+        {28, fourteen + "YNNY", fourteen + "YNNY" + QString(10, ' ')},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.options.toStdString());
