@@ -8,6 +8,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/crafted_journals.h"
 #include "support/desks.h"
 #include "support/fatal_disk.h"
 #include "support/files.h"
@@ -440,6 +441,41 @@ TEST_F(CutOffCommits, ALockFileThatIsNoFileOfItsOwnIsToldWithHowToMendIt)
     chooseFile(dataPath());
     EXPECT_EQ(focused(), "Quick Menu");
     stop();
+}
+
+// A way back laid by hand that would make a table larger than any commit leaves it, or write past that, is no disk's
+// fault: the start says that it cannot be taken, changes no file, and lets the books in for Tools, Index, which sets
+// it aside.
+TEST_F(CutOffCommits, AWayBackPastWhatACommitWritesLetsTheBooksInForToolsIndexAndChangesNoFile)
+{
+    const QString folder = QDir(programPath()).filePath("Laid");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())));
+    const QString vendors = pathIn(folder, vendor::table.fileName());
+    const qint64 size = QFileInfo(vendors).size();
+    constexpr qint64 fourEiB = qint64{1} << 62;
+    const std::string name = vendor::table.fileName().toStdString();
+    for (const std::string& step : {fileStep(name, fourEiB, {}), fileStep(name, 100, {{fourEiB, "EVIL"}}),
+                                    fileStep(name, size, {{size - 2, "EVIL"}})}) {
+        const std::map<QString, QByteArray> before = folderContents(folder);
+        QFile lock(pathIn(folder, "TALVO.LCK"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(lock.write(cutOffJournal(step)), cutOffJournal(step).size());
+        lock.close();
+        const std::map<QString, QByteArray> laid = folderContents(folder);
+
+        const QString said = Application::ddSettle(folder);
+        EXPECT_THAT(said.toStdString(), testing::HasSubstr("Tools, Index"));
+        EXPECT_THAT(said.toStdString(), testing::Not(testing::HasSubstr("disk space")));
+        EXPECT_EQ(Application::ddProblem(folder), QString()) << "let in for Tools, Index";
+        EXPECT_TRUE(folderContents(folder) == laid) << "a file was changed";
+        Directory(folder).setAsideJournal();
+        EXPECT_EQ(fileContent(vendors), before.at(vendor::table.fileName()));
+        EXPECT_EQ(Directory(folder).open(vendor::table.fileName()).count(),
+                  Directory(dataPath()).open(vendor::table.fileName()).count());
+        QFile::remove(pathIn(folder, "TALVO.JNL"));
+    }
 }
 
 // A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only

@@ -1,6 +1,7 @@
 // A folder with a small table of every column type, for the tests of the table engine.
 #pragma once
 
+#include "support/crafted_journals.h"
 #include "support/indexes.h"
 #include "xbase/directory.h"
 
@@ -50,13 +51,6 @@ Record& scramble(Record& row, std::mt19937& random);
 
 QByteArray bytesOf(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
-
-/// A lock file whose journal holds an unfinished commit with the way back `body`.
-QByteArray cutOffJournal(const std::string& body);
-/// A step of a way back that puts the file `name` back: its size, and each run's offset and bytes.
-std::string fileStep(const std::string& name, qint64 size, const std::vector<std::pair<qint64, std::string>>& runs);
-/// A step of a way back that renames `to` back to `from`.
-std::string renameStep(const std::string& from, const std::string& to);
 
 class TableTest : public testing::Test {
 protected:

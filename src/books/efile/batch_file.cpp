@@ -3,9 +3,35 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
+#include "xbase/file.h"
+
+#include <QFileInfo>
 
 namespace talvo {
 namespace {
+
+/// The bytes of the batch at `path`, a file of the books, opened as a table of theirs is: never through a link out of
+/// its folder, nor a pipe or a device, since whoever may write the books may lay such a link at a batch's name.
+QByteArray batchBytes(const QString& path)
+{
+    const QFileInfo at(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    try {
+        const std::optional<File> file = HeldFolder::reached(at.absolutePath()).openWithin(at.fileName());
+        if (!file) throw FileRefused(shown + " cannot be found.", true);
+        const Offset size = file->version().size;
+        if (size > mostBatchBytes)
+            throw FileRefused(QString("%1 is larger than %2, and is not read.").arg(shown, sizeInWords(mostBatchBytes)),
+                              false);
+        QByteArray bytes(static_cast<qsizetype>(size), '\0');
+        file->read(0, {bytes.data(), static_cast<size_t>(size)});
+        return bytes;
+    } catch (const FileRefused&) {
+        throw;
+    } catch (const Error& refusal) {
+        throw FileRefused(refusal.message() + " It is not read as an e-file batch.", false);
+    }
+}
 
 QString lockName(const QString& path)
 {
@@ -28,7 +54,7 @@ QString loadXml(pugi::xml_document& document, const QString& path)
 {
     QByteArray bytes;
     try {
-        bytes = readPlainFile(path, mostBatchBytes);
+        bytes = batchBytes(path);
     } catch (const FileRefused& refused) {
         return refused.message();
     }
@@ -67,7 +93,7 @@ QString backupName(const QString& path)
 
 void makeBackup(const QString& path)
 {
-    replaceFile(backupName(path), readPlainFile(path, mostBatchBytes));
+    replaceFile(backupName(path), batchBytes(path));
 }
 
 bool loadBatchData(pugi::xml_document& batch, const pugi::xml_node& envelope)

@@ -330,7 +330,14 @@ QString b_Scanned::pathOf(const QString& docname) const
     const QString name = plainName(docname);
     if (name.isEmpty()) return {};
     const HeldFolder folder = keptFolder(session().dataDirectory().path(), "SCANS");
-    return folder.filePath(folder.spelled(name));
+    const QString spelled = folder.spelled(name);
+    // Whoever may write the books may lay a link or a pipe at a row's name: a scan is a plain file of SCANS alone.
+    if (const EntryKind kind = folder.kindOf(spelled); kind != EntryKind::None && kind != EntryKind::Plain)
+        throw Error(QString("%1 is not opened: it is %2, not a scanned document.")
+                        .arg(folder.filePath(spelled), kind == EntryKind::Link     ? "a link"
+                                                       : kind == EntryKind::Folder ? "a folder"
+                                                                                   : "a pipe or a device"));
+    return folder.filePath(spelled);
 }
 
 QString b_Scanned::notesPathOf(const QString& notes) const

@@ -56,6 +56,8 @@ public:
     /// another document whose name SCANS holds is left where it is, and the user told.
     void moveLooseDocuments(const QString& viewed);
 
+    /// The scanned document of a row in SCANS, to be opened by its path; throws in words where a link, a pipe or a
+    /// folder lies at its name.
     QString pathOf(const QString& docname) const;
     QString notesPathOf(const QString& notes) const;
 };

@@ -81,11 +81,26 @@ QFileInfoList StatementFiles::storedStatements() const
 
 void StatementFiles::createStoredStatement(const QString& name, bool backedUp) const
 {
+    // The run's pages are a file of the books, opened as their tables are: whoever may write the books may lay a link
+    // at the name to a file of the user's elsewhere, which is neither stored nor copied beside the statement.
+    std::optional<File> pages;
+    try {
+        pages = HeldFolder::reached(directory_).openWithin(pendingPages);
+    } catch (const TableError& refusal) {
+        throw Error(refusal.message() + " The run's pages are not stored as a statement.");
+    }
+    if (!pages) throw Error(path(pendingPages) + " cannot be found, so the run's pages are not stored as a statement.");
+    const Offset size = pages->version().size;
+    if (backedUp && size > mostStatementBytes)
+        throw Error(QString("%1 is larger than %2, and is not read, so the run's pages are not stored as a statement.")
+                        .arg(path(pendingPages), sizeInWords(mostStatementBytes)));
     const QString stored = path(name + storedExtension);
     renameFile(path(pendingPages), stored);
     if (!backedUp) return;
-    const QByteArray bytes = readPlainFile(stored, mostStatementBytes);
-    replaceWhole(path(name + markExtension), {bytes.constData(), static_cast<size_t>(bytes.size())});
+    // The copy is of the pages that were judged, whatever lies at either name now.
+    std::string bytes(static_cast<size_t>(size), '\0');
+    pages->read(0, {bytes.data(), bytes.size()});
+    replaceWhole(path(name + markExtension), bytes);
 }
 
 void StatementFiles::removeMarks() const

@@ -14,6 +14,7 @@
 #include "xbase/open_table.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <cstring>
 #include <map>
@@ -93,9 +94,47 @@ std::optional<HeldFolder> heldTarget(DataSession& session, const QString& folder
     return held;
 }
 
-/// Writes a copy of `file` into `copy`, with its bytes and its permissions. A failure to write names the copy, as the
-/// user knows it.
-void copyInto(File& copy, const QString& shownAs, const QFileInfo& file)
+/// The files of the books that the copy takes, each judged as a backup judges it: opened as a table is, never through
+/// a link out of the books, nor a pipe or a device, since whoever may write the books may lay such a link at any name
+/// there. What is refused is left out in words, and a table goes with its memos, so that the copy opens whole.
+struct CopiedFiles {
+    std::map<QString, FileIdentity> judged;  ///< By name in the books: the file that was found there.
+    QStringList leftOut;
+};
+
+bool isRowsOrMemos(const QString& name)
+{
+    const QString extension = QFileInfo(name).suffix().toUpper();
+    return extension == "DBF" || extension == "FPT";
+}
+
+CopiedFiles judgedFiles(const HeldFolder& books, const QList<QFileInfo>& files)
+{
+    CopiedFiles copied;
+    QSet<QString> refusedTables;
+    for (const QFileInfo& file : files) {
+        try {
+            if (const std::optional<File> opened = books.openWithin(file.fileName()))
+                copied.judged.emplace(file.fileName(), opened->identity());
+        } catch (const TableError& refusal) {
+            copied.leftOut << refusal.message();
+            if (isRowsOrMemos(file.fileName())) refusedTables.insert(file.completeBaseName().toUpper());
+        }
+    }
+    for (auto at = copied.judged.begin(); at != copied.judged.end();) {
+        if (isRowsOrMemos(at->first) && refusedTables.contains(QFileInfo(at->first).completeBaseName().toUpper())) {
+            copied.leftOut << QString("File '%1' is left out with it.").arg(books.filePath(at->first));
+            at = copied.judged.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    return copied;
+}
+
+/// Writes a copy of `file` into `copy`, with its bytes and its permissions, where it is still the file `judged`. A
+/// failure to write names the copy, as the user knows it.
+void copyInto(File& copy, const QString& shownAs, const QFileInfo& file, const FileIdentity& judged)
 {
     const auto unread = [&](const QString& why) {
         return Error(QString("The file '%1' could not be read: %2").arg(file.filePath(), why));
@@ -115,6 +154,10 @@ void copyInto(File& copy, const QString& shownAs, const QFileInfo& file)
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         throw unread("it is not a plain file.");
+    }
+    if (FileIdentity{status.st_dev, status.st_ino} != judged) {
+        ::close(descriptor);
+        throw unread("another file was laid at its name while the copy was made.");
     }
     QFile source;
     if (!source.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -186,7 +229,8 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
     }
     const ReadLock moment(session.dataDirectory());
     QList<QFileInfo> files;
-    for (const QFileInfo& file : QDir(session.dataDirectory().path()).entryInfoList(QDir::Files | QDir::Hidden))
+    for (const QFileInfo& file :
+         QDir(session.dataDirectory().path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         if (file.fileName() != lockFile) files << file;
     // Whatever lies in the folder at another name is the user's, and stays as it is; so does a folder at a file's name,
     // which is no copy of it.
@@ -199,9 +243,11 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
         }
     // All the files are put in place at once, or none, so that a copy cut off anywhere leaves the folder as it was,
     // never some tables of the copy among others that were there.
+    const CopiedFiles judged = judgedFiles(HeldFolder::reached(session.dataDirectory().path()), files);
     QStringList names;
     std::map<QString, QFileInfo> sources;
     for (const QFileInfo& file : files) {
+        if (!judged.judged.contains(file.fileName())) continue;
         names << target->spelled(file.fileName());
         sources.emplace(names.back(), file);
     }
@@ -210,7 +256,8 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
     try {
         copied.replaceFiles(names, [&](const QString& name, File& staged) {
             say("Copying file " + folder + sources.at(name).fileName());
-            copyInto(staged, target->filePath(name), sources.at(name));
+            const QFileInfo& source = sources.at(name);
+            copyInto(staged, target->filePath(name), source, judged.judged.at(source.fileName()));
             if (name == names.back()) written = true;
         });
     } catch (const Error& error) {
@@ -219,6 +266,9 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
         throw Error(QString("The copy in %1 could not be put in place.\n%2").arg(shownFolder(folder), words));
     }
     say("Done!");
+    if (!judged.leftOut.isEmpty())
+        session.dialogs().warn(QString("These files of the books were left out of the copy in %1:\n%2")
+                                   .arg(shownFolder(folder), judged.leftOut.join('\n')));
     return true;
 }
 

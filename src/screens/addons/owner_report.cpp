@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace talvo {
 namespace {
@@ -171,6 +172,24 @@ void owner_report::reportIt_EmailOwner(const Report& report, ReportMode)
     tellPeriod(complete.variables);
     tellSelection(complete.variables);
     exportPdf(complete, file);
+    // Others may write the folder: what is mailed is the plain file written there, read back in the held folder, never
+    // through a link laid at its name since, and attached from a copy in a folder of the user's own.
+    const QTemporaryDir own;
+    const QString attached = own.filePath(name);
+    try {
+        if (!own.isValid()) throw Error("A folder for the attachment could not be made: " + own.errorString());
+        const std::optional<File> written = folder.openPlain(name);
+        if (!written) throw Error(folder.filePath(name) + " was removed as it was to be mailed.");
+        std::string bytes(static_cast<size_t>(written->version().size), '\0');
+        written->read(0, {bytes.data(), bytes.size()});
+        QFile copy(attached);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            copy.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !copy.flush())
+            throw Error(QString("%1 could not be written: %2").arg(attached, copy.errorString()));
+    } catch (const Error& refusal) {
+        dialogs().warn(refusal.message() + "  The report was not mailed to owner " + report.rows[0][doi::owner] + ".");
+        return;
+    }
 
     const StatusScope status(
         session().progress(), {},
@@ -179,7 +198,7 @@ void owner_report::reportIt_EmailOwner(const Report& report, ReportMode)
                                                                                      .to = cToEmail_,
                                                                                      .cc = copyTo_->get_value(),
                                                                                      .subject = subject_->get_value(),
-                                                                                     .file = file});
+                                                                                     .file = attached});
 }
 
 }  // namespace talvo

@@ -9,6 +9,8 @@
 #include "ui/screen.h"
 #include "xbase/file.h"
 
+#include <QFileInfo>
+
 namespace talvo {
 
 QString dataFolder()
@@ -32,7 +34,23 @@ void putInPlace(const QString& path, const QString& target, bool batch)
         renameInPlaceOf(path, target);
         return;
     }
-    writeUserFile(target, readPlainFile(path, qint64(1) << 30));
+    // The export lies in the books, where others may write while its name is asked for: it is read as the plain file
+    // that the program wrote there, never through a link laid at its name since.
+    const QFileInfo at(path);
+    QByteArray bytes;
+    try {
+        const std::optional<File> exported = HeldFolder::reached(at.absolutePath()).openPlain(at.fileName());
+        if (!exported) throw Error(QDir::toNativeSeparators(path) + " cannot be found.");
+        const Offset size = exported->version().size;
+        if (size > (qint64(1) << 30))
+            throw Error(QString("%1 is larger than %2, and is not read.")
+                            .arg(QDir::toNativeSeparators(path), sizeInWords(qint64(1) << 30)));
+        bytes.resize(static_cast<qsizetype>(size));
+        exported->read(0, {bytes.data(), static_cast<size_t>(size)});
+    } catch (const TableError& refusal) {
+        throw Error(refusal.message() + "  Nothing was saved.");
+    }
+    writeUserFile(target, bytes);
     QFile::remove(path);
 }
 

@@ -734,6 +734,41 @@ TEST_F(EFileTest, AColleaguesLinkInPlaceOfTheLogFolderTakesNoLogAndNoBatchOutOfT
     EXPECT_EQ(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"id_rsa"});
 }
 
+// A batch of the user's own kept in a private folder, and a colleague's link to it at a batch's name in the books:
+// no reader of the books takes it through the link, so nothing of it is sent, shown, edited or copied into the books.
+TEST_F(EFileTest, AColleaguesLinkAtABatchsNameIsNeitherSentNorReadNorCopiedIntoTheBooks)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString mine = desks::privateFolder(programPath() + "/mine", "id_rsa", "PRIVATE KEY");
+    const QString kept = writeBatch(mine + "/Other company.1099", {.payees = manyPayees(2)});
+    const QByteArray keptBytes = contents(kept);
+    const QString laid = dataPath() + "/Stolen.1099";
+    ASSERT_EQ(desks::linkAs(desks::deskB, kept, laid), "");
+    const QStringList books = QDir(dataPath()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const std::string refused = ("File '" + laid + "' is a link to " + kept).toStdString();
+    QString summary;
+    EXPECT_FALSE(summariseBatch(laid, false, &summary));
+    EXPECT_THAT(summary.toStdString(), HasSubstr(refused));
+    EXPECT_FALSE(client.transmitFile(laid, userId, password, "2"));
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(), HasSubstr(refused));
+    EXPECT_FALSE(servers.last("Transmit")) << "the batch of the link was sent";
+    EXPECT_THROW(PayeeEditor(laid, 0, false), Error);
+    EXPECT_FALSE(client.storeOID(laid, "77001"));
+    dialogs.takeShown();
+    EXPECT_EQ(client.getStoredOID(laid), "ERROR");
+    bool written = true;
+    client.saveFile(laid, &written);
+    EXPECT_FALSE(written);
+
+    EXPECT_EQ(QDir(dataPath()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), books);
+    EXPECT_TRUE(QFileInfo(laid).isSymLink());
+    EXPECT_EQ(contents(kept), keptBytes);
+    // A batch that the program itself keeps in the books is read as ever.
+    EXPECT_TRUE(summariseBatch(saved({.payees = manyPayees(2)}), false));
+}
+
 TEST(EFileRules, ValidateTheFieldsAsTheServiceWants)
 {
     const struct {

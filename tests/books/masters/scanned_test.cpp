@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -202,6 +204,8 @@ TEST_F(ScansOfAColleague, HisLinkAtARowsFileIsNeitherRemovedNorFollowed)
         QFile::remove(dataPath() + '/' + laid);
         ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/contract.pdf", dataPath() + '/' + laid), "");
     }
+    EXPECT_THAT(shown([&] { scans.pathOf(docname); }).toStdString(),
+                testing::HasSubstr(QString("SCANS/%1 is not opened: it is a link").arg(docname).toStdString()));
     EXPECT_THAT(shown([&] { scans.deleteDocument(docname); }).toStdString(),
                 testing::HasSubstr(QString("SCANS/%1 was not removed: it is a link").arg(docname).toStdString()));
     EXPECT_THAT(shown([&] { scans.deleteNotes(notes); }).toStdString(),
@@ -312,6 +316,23 @@ TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAn
     EXPECT_TRUE(QFileInfo(books.filePath("LINKED.pdf")).isSymLink());
     scans.deleteDocument("OLD_SCAN.PDF");
     EXPECT_TRUE(filesIn("SCANS").isEmpty());
+
+    // In SCANS, a pipe or a folder at a row's name is not handed to the reader, nor removed.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath() + "/SCANS/PIPE.pdf").constData(), 0644), 0);
+    ASSERT_TRUE(QDir(dataPath() + "/SCANS").mkdir("FOLDER.pdf"));
+    for (const auto& [name, kind] : {std::pair{"PIPE.pdf", "a pipe or a device"}, {"FOLDER.pdf", "a folder"}}) {
+        SCOPED_TRACE(name);
+        try {
+            scans.pathOf(name);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& refusal) {
+            EXPECT_THAT(refusal.message().toStdString(),
+                        testing::HasSubstr(std::string("is not opened: it is ") + kind + ", not a scanned document."));
+        }
+        EXPECT_THROW(scans.deleteDocument(name), Error);
+    }
+    EXPECT_EQ(QDir(dataPath() + "/SCANS").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"FOLDER.pdf", "PIPE.pdf"}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace talvo {
 
 using namespace revtotal;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 void UpdateTest::addPartner(const QString& owner, const QString& netout)
 {
@@ -329,6 +330,37 @@ TEST_F(UpdateTest, TheStoredStatementAndItsMarkTakeThePlaceOfALinkAtTheirNames)
         EXPECT_FALSE(QFileInfo(dataPath() + '/' + name).isSymLink()) << name;
         EXPECT_EQ(fileContent(dataPath() + '/' + name), "<PRE>\r\nthe pages of the run\r\n") << name;
     }
+    EXPECT_FALSE(files.exists(StatementFiles::pendingPages));
+}
+
+// Whoever may write the books may lay a link at the pending pages' name to a file of the user's elsewhere: the update
+// neither stores it as the statement nor copies it into the books as its mark, and says so; the link and its file stay
+// as they were. A link to a file of the books is stored as the file it leads to.
+TEST_F(UpdateTest, PendingPagesThatAreALinkOutOfTheBooksAreNeitherStoredNorCopied)
+{
+    const StatementFiles files(dataPath());
+    const QTemporaryDir elsewhere;
+    const QString secret = putFile(elsewhere.filePath("private.txt"), "secret words");
+    const QString pages = files.path(StatementFiles::pendingPages);
+    ASSERT_TRUE(QFile::link(secret, pages));
+    try {
+        files.createStoredStatement("March", true);
+        ADD_FAILURE() << "stored";
+    } catch (const Error& refusal) {
+        EXPECT_THAT(refusal.message().toStdString(),
+                    HasSubstr(("File '" + pages + "' is a link to " + secret).toStdString()));
+        EXPECT_THAT(refusal.message().toStdString(), HasSubstr("not stored"));
+    }
+    EXPECT_EQ(QFile::symLinkTarget(pages), secret);
+    EXPECT_EQ(fileContent(secret), "secret words");
+    EXPECT_FALSE(files.exists("March.OPS") || files.exists("March.OPC"));
+
+    QFile::remove(pages);
+    putFile(dataPath() + "/pages.kept", "<PRE>\r\nthe pages of the run\r\n");
+    ASSERT_TRUE(QFile::link("pages.kept", pages));
+    files.createStoredStatement("March", true);
+    EXPECT_EQ(fileContent(dataPath() + "/March.OPC"), "<PRE>\r\nthe pages of the run\r\n");
+    EXPECT_FALSE(QFileInfo(dataPath() + "/March.OPC").isSymLink());
     EXPECT_FALSE(files.exists(StatementFiles::pendingPages));
 }
 

@@ -389,6 +389,40 @@ TEST_F(CopyOfTheBooksTest, AFileOfTheBooksTurnedIntoAPipeOrADeviceWhileTheCopyRu
     }
 }
 
+// Whoever may write the books may lay a link there to a file of the user's elsewhere: the copy takes no file through
+// a link out of the books, nor a pipe, and leaves each out in words, a table with its memos; a link to a file of the
+// books is copied as the file it leads to.
+TEST_F(CopyOfTheBooksTest, ALinkOutOfTheBooksOrAPipeThereIsLeftOutInWordsWhileALinkWithinIsCopied)
+{
+    const QString secret = putFile(mine_.filePath("private/id_key"), "secret words");
+    ASSERT_TRUE(QFile::exists(dataPath() + "/LDESC.FPT"));
+    for (const char* name : {"GHOST.FPT", "ZNOTES.TXT", "LDESC.FPT"}) {
+        QFile::remove(dataPath() + '/' + name);
+        ASSERT_TRUE(QFile::link(secret, dataPath() + '/' + name)) << name;
+    }
+    ASSERT_TRUE(QFile::link("/dev/zero", dataPath() + "/ZERO.TXT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dataPath() + "/ZPIPE.TXT").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::copy(dataPath() + "/DIVORD.DBF", dataPath() + "/divord.kept"));
+    ASSERT_TRUE(QFile::link("divord.kept", dataPath() + "/EXTRA.DBF"));
+    const QStringList books = untouchable();
+
+    const auto [made, said] = copy(target());
+    ASSERT_TRUE(made) << said.toStdString();
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("left out of the copy in"));
+    for (const char* name : {"GHOST.FPT", "ZNOTES.TXT", "LDESC.FPT", "LDESC.DBF", "ZERO.TXT", "ZPIPE.TXT"}) {
+        EXPECT_THAT(said.toStdString(), testing::HasSubstr(name));
+        EXPECT_FALSE(QFileInfo::exists(target() + '/' + name)) << name;
+    }
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("GHOST.FPT' is a link to " + secret.toStdString()));
+    EXPECT_EQ(fileContent(target() + "/EXTRA.DBF"), fileContent(dataPath() + "/DIVORD.DBF"));
+    EXPECT_FALSE(QFileInfo(target() + "/EXTRA.DBF").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target() + "/TRAN.DBF"));
+    for (const auto& [name, bytes] : folderContents(target()))
+        EXPECT_FALSE(bytes.contains("secret words")) << name.toStdString();
+    EXPECT_EQ(fileContent(secret), "secret words");
+    EXPECT_EQ(untouchable(), books);
+}
+
 /// The target, or the folder that holds it, moved aside and a link laid at its name, to the books or the program.
 struct Swap {
     QString folder;

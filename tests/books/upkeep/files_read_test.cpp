@@ -45,22 +45,40 @@ struct Reader {
     const char* instead = "";  ///< What it says it did instead, where it goes on.
 };
 
+/// The words of a reader that opens a file of the books as their tables are, a link taken only to a file in the books
+/// folder itself, and says what it does `instead`.
+std::function<QString(Hostile)> asATableOfTheBooks(const QString& instead)
+{
+    return [instead](Hostile kind) -> QString {
+        switch (kind) {
+        case Hostile::Pipe: return "is no plain file but a pipe or a device. " + instead;
+        case Hostile::DeviceLink: return "is a link to /dev/zero, out of the folder";
+        case Hostile::Folder: return "is a folder, not a file. " + instead;
+        case Hostile::Oversize: return refusalOf(kind);
+        }
+        return {};
+    };
+}
+const auto batchRefusal = asATableOfTheBooks("It is not read as an e-file batch.");
+
 const std::vector<Reader>& readers()
 {
     static const std::vector<Reader> all{
         {"a saved e-file batch, backed up before it is changed", "BATCH1.1099", mostBatchBytes,
-         [](BooksTest&, const QString& path) { return saidBy([&] { makeBackup(path); }); }},
+         [](BooksTest&, const QString& path) { return saidBy([&] { makeBackup(path); }); }, batchRefusal},
         {"a saved e-file batch, loaded", "BATCH2.1099", mostBatchBytes,
          [](BooksTest&, const QString& path) {
              pugi::xml_document document;
              const QString refusal = loadXml(document, path);
              return refusal.isEmpty() ? QString("loaded") : refusal;
-         }},
+         },
+         batchRefusal},
         {"a saved e-file batch, summed up for its review", "BATCH3.W2", mostBatchBytes,
          [](BooksTest&, const QString& path) {
              QString refusal;
              return summariseBatch(path, true, &refusal) ? QString("summed up") : refusal;
-         }},
+         },
+         batchRefusal},
         {"a vendor's notes", "NOTES/V0001", qint64(16) << 20,
          [](BooksTest& books, const QString&) { return saidBy([&] { NoteFile(books.dataPath(), "V0001").read(); }); },
          // NOTES is a folder that others write in: a link there is not followed at all.
@@ -84,7 +102,8 @@ const std::vector<Reader>& readers()
         {"the run's pages, stored as a statement", StatementFiles::pendingPages, qint64(1) << 30,
          [](BooksTest& books, const QString&) {
              return saidBy([&] { StatementFiles(books.dataPath()).createStoredStatement("OP2021-07-15", true); });
-         }},
+         },
+         asATableOfTheBooks("The run's pages are not stored as a statement.")},
         {"the pages of a run, laid out", "PAGE2.HTM", qint64(1) << 30,
          [](BooksTest&, const QString& path) { return saidBy([&] { HtmlPages({path}).hasPage(0); }); }},
         {"a statement file's lines", "OP2021-06-30.OPS", qint64(1) << 30,

@@ -15,6 +15,13 @@
 #include "support/smtp_server.h"
 #include "ui/app/task_manager.h"
 
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
 namespace talvo {
 namespace {
 
@@ -139,6 +146,69 @@ TEST_F(OwnerReports, EachOwnerWhoAsksIsMailedOnlyTheirOwn)
                 attachment.flush());
     const QString text = pdfText(attachment.fileName());
     EXPECT_TRUE(text.contains("NET PROFIT (LOSS) 7,981.45 2,042.58") && !text.contains("20001"));
+}
+
+// Whoever may write the books may write the folder that the program keeps there for the reports it mails: one who
+// watches it and lays a link to a file of the user's in the place of each report as it is written mails nothing of
+// that file to the owner, whose address he may have set himself.
+TEST_F(OwnerReports, AReportSwappedForALinkAsItIsWrittenIsNotWhatIsMailed)
+{
+    change(cust::table, {{cust::emailowpnl, false}});
+    change(cust::table, {{cust::emailowpnl, true}, {cust::email, "ann@example.com"}}, cust::number == "10001");
+    SmtpServer server;
+    change(esetup::table, {{esetup::smtpserver, server.settings().host},
+                           {esetup::smtpport, server.settings().port},
+                           {esetup::replyemail, "office@example.com"}});
+    const QTemporaryDir mine;
+    const QString secret = mine.filePath("private.txt");
+    QFile kept(secret);
+    ASSERT_TRUE(kept.open(QFile::WriteOnly) && kept.write("secret words") > 0 && kept.flush());
+    const QString folder = dataPath() + "/OwnerDetailReports";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    std::atomic<bool> done = false;
+    std::atomic<int> swapped = 0;
+    std::thread colleague([&] {
+        alignas(inotify_event) char events[4096];
+        while (!done) {
+            const ssize_t got = ::read(watch, events, sizeof events);
+            if (got <= 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                if (!name.endsWith(".pdf", Qt::CaseInsensitive)) continue;
+                const QByteArray laid = QFile::encodeName(folder + "/laid.lnk");
+                ::unlink(laid.constData());
+                if (::symlink(QFile::encodeName(secret).constData(), laid.constData()) == 0 &&
+                    ::rename(laid.constData(), QFile::encodeName(folder + '/' + name).constData()) == 0)
+                    ++swapped;
+            }
+        }
+    });
+    request("Add-Ons > Owner P&L");
+    press("Email");
+    expectMessage("owner(s)", Yes);
+    // Where his link lay there as the report was read back, that is told and nothing is mailed.
+    const bool refused = message().contains("is a link");
+    if (refused) expectMessage("The report was not mailed to owner 10001.");
+    expectMessage(refused ? "0 report(s) sent." : "1 report(s) sent.");
+    done = true;
+    colleague.join();
+    ::close(watch);
+    EXPECT_GT(swapped, 0) << "the report was never swapped";
+    const std::vector<ReceivedMail> mails = server.received();
+    ASSERT_EQ(mails.size(), refused ? 0u : 1u);
+    for (const ReceivedMail& mail : mails) {
+        ASSERT_FALSE(mail.attachments.empty());
+        EXPECT_FALSE(mail.attachments.first().contains("secret words"));
+        EXPECT_TRUE(mail.attachments.first().startsWith("%PDF"));
+    }
+    EXPECT_EQ(kept.size(), 12);
 }
 
 using AfterARealRun = ReportsTest;

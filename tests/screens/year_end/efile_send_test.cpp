@@ -9,6 +9,8 @@
 #include "support/pdf.h"
 #include "ui/app/task_manager.h"
 
+#include <QTemporaryDir>
+
 #include <unistd.h>
 
 namespace talvo {
@@ -132,6 +134,29 @@ TEST_F(EFileSendTest, ANewBatchIsExportedAndKeptForLater)
     expectMessage("You can send this file later by going to \n\nEOY\n  Send E-Files / Check Status");
     EXPECT_TRUE(QFile::exists(dataPath() + "/Year end 2.1099"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The batch is exported into the books before its spreadsheet is named: whoever may write the books may lay a link to
+// a file of the user's in its place while the name is asked for, and nothing of that file reaches the books.
+TEST_F(EFileSendTest, ALinkLaidInPlaceOfTheExportWhileItsNameIsAskedPutsNothingOfWhereItLeadsInTheBooks)
+{
+    const QString path = writeBatch(dataPath() + "/wf/t0000003.xml", {.payees = manyPayees(2)});
+    const QTemporaryDir mine;
+    const QString secret = mine.filePath("private.txt");
+    putFile(secret, "secret words");
+    run([&] { oTaskManager().loadForm("efile_show_1099", FormType::Modal, {path, true, QString()}); });
+    press("Save");
+    ASSERT_TRUE(QFile::remove(dataPath() + "/efile.xml"));
+    ASSERT_TRUE(QFile::link(secret, dataPath() + "/efile.xml"));
+    type("Save As", "Payees");
+    press("OK");
+    expectMessage("efile.xml' is a link");
+    press("Cancel");
+    EXPECT_FALSE(QFileInfo::exists(dataPath() + "/Payees.xls"));
+    EXPECT_EQ(fileContent(secret), "secret words");
+    for (const QFileInfo& file : QDir(dataPath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!file.isSymLink())
+            EXPECT_FALSE(fileContent(file.filePath()).contains("secret words")) << file.fileName().toStdString();
 }
 
 TEST_F(EFileSendTest, ASavedBatchIsNeverWrittenThroughALinkAndFindsItsNameInAnyCase)

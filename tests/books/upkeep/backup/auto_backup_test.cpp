@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ColleaguesLinks, AtAFileThatABackupTakesLeaveItOutInWordsWhileALinkWithinTheBooksIsTaken)
 {
-    for (const char* name : {"GHOST.FPT", "TRAN.BAC", "QTRYTD.DBF"}) {
+    for (const char* name : {"GHOST.FPT", "TRAN.BAC", "QTRYTD.DBF", "DOIHIST.DBF"}) {
         QFile::remove(dataPath() + '/' + name);
         ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/id_rsa", dataPath() + '/' + name), "") << name;
     }
@@ -99,8 +99,9 @@ TEST_F(ColleaguesLinks, AtAFileThatABackupTakesLeaveItOutInWordsWhileALinkWithin
     EXPECT_TRUE(backups.makeBackup());
     EXPECT_TRUE(backups.makeSysBackup());
     backups.makeW2Backup("W2_2021.zip");
+    backups.make1099Backup("1099_2021.zip");
     const QStringList told = dialogs.takeShown();
-    ASSERT_EQ(told.size(), 3) << told.join("\n---\n").toStdString();
+    ASSERT_EQ(told.size(), 4) << told.join("\n---\n").toStdString();
 
     const QStringList automatic = membersOf(dataPath() + "/AutoBack/20210715.zip");
     EXPECT_TRUE(automatic.contains("VENDOR.DBF"));
@@ -123,7 +124,12 @@ TEST_F(ColleaguesLinks, AtAFileThatABackupTakesLeaveItOutInWordsWhileALinkWithin
     EXPECT_TRUE(payroll.contains("EMP.DBF"));
     EXPECT_FALSE(payroll.contains("QTRYTD.DBF"));
     EXPECT_THAT(told[2].toStdString(), testing::HasSubstr("QTRYTD.DBF' is a link"));
-    for (const char* archive : {"/AutoBack/20210715.zip", "/SysBack/20210715.zip", "/W2_2021.zip"})
+
+    const QStringList payees = membersOf(dataPath() + "/1099_2021.zip");
+    EXPECT_TRUE(payees.contains("VENDOR.DBF"));
+    EXPECT_FALSE(payees.contains("DOIHIST.DBF"));
+    EXPECT_THAT(told[3].toStdString(), testing::HasSubstr("DOIHIST.DBF' is a link"));
+    for (const char* archive : {"/AutoBack/20210715.zip", "/SysBack/20210715.zip", "/W2_2021.zip", "/1099_2021.zip"})
         EXPECT_FALSE(outputOf("unzip", {"-p", dataPath() + archive}).contains("PRIVATE KEY")) << archive;
 }
 
