@@ -85,6 +85,9 @@ QWidget* KeysAhead::box() const
 void KeysAhead::asking(QWidget* box)
 {
     boxes_.emplace_back(box);
+    // A held key that opens a box waits in `giveHeld` for its answer: the keys held behind it are this box's.
+    wasGiving_.push_back(giving_);
+    giving_ = false;
     // The keys that the window system has sent already reach the form while the box is not yet shown: held now.
     QCoreApplication::processEvents();
     giveHeldSoon();
@@ -107,6 +110,10 @@ void KeysAhead::answering(QWidget* box)
 
 void KeysAhead::answered(QWidget* box)
 {
+    if (!wasGiving_.empty()) {
+        giving_ = wasGiving_.back();
+        wasGiving_.pop_back();
+    }
     std::erase(boxes_, QPointer<QWidget>(box));
     std::erase(boxes_, QPointer<QWidget>());
     // Given once the caller has gone on: to the box that the answer opens, or else to the form.

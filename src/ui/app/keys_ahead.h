@@ -46,6 +46,7 @@ private:
     std::vector<QPointer<QWidget>> boxes_;  ///< Open, the latest last.
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool giving_ = false;
+    std::vector<bool> wasGiving_;  ///< Of each open box, whether held keys were being given as it was asked.
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
     // the window that can once it has the focus.
     std::vector<std::array<char, 32>> stashed_;

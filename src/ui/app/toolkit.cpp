@@ -2,6 +2,7 @@
 
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
+#include "ui/app/keys_ahead.h"
 #include "ui/controls/grid.h"
 
 #include <QtWidgets>
@@ -73,6 +74,8 @@ Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
     QIcon::setThemeName("breeze");
     setWindowIcon(QIcon(":/assets/talvo.svg"));
+    // From the first key on: those typed right behind the first question of the day are as much the user's.
+    if (platformName() == "xcb") KeysAhead::instance();
 }
 
 bool Toolkit::notify(QObject* receiver, QEvent* event)
