@@ -199,11 +199,8 @@ TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
     window_->closeForm();
 }
 
-// Off until the keys typed ahead keep their order every time: as the keys are now held in two queues (those that Qt
-// delivered, and those that the window system sent to a window that could not take them), a burst of them now and
-// then loses a key or gives it after the ones behind it. Without the holding of keys every case fails.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_RealWindow, TypedAhead,
+    RealWindow, TypedAhead,
     testing::Values(Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
                           QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
                           {false, "kept by a fast typist"}},

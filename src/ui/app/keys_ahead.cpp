@@ -63,7 +63,6 @@ KeysAhead& KeysAhead::instance()
 {
     static KeysAhead* const keys = [] {
         auto* made = new KeysAhead;
-        qApp->installEventFilter(made);
 #ifdef TALVO_XCB
         if (connection()) qApp->installNativeEventFilter(made);
 #endif
@@ -74,6 +73,7 @@ KeysAhead& KeysAhead::instance()
 
 KeysAhead::KeysAhead()
 {
+    made_ = this;
     if (const QWindow* window = QGuiApplication::focusWindow()) focus_ = unsigned(window->winId());
 }
 
@@ -118,7 +118,7 @@ void KeysAhead::answered(QWidget* box)
     std::erase(boxes_, QPointer<QWidget>());
     // Given once the caller has gone on: to the box that the answer opens, or else to the form.
     QTimer::singleShot(0, this, [this] {
-        if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
+        sendStashedIfReady();
         giveHeld();
     });
 }
@@ -157,12 +157,24 @@ void KeysAhead::giveHeld()
     giving_ = false;
 }
 
-bool KeysAhead::eventFilter(QObject* receiver, QEvent* event)
+KeysAhead* KeysAhead::existing()
+{
+    return made_;
+}
+
+bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !held_.empty()) giveHeldSoon();
+    QWidget* open = box();
+    // Qt hands a key to the window first, which drops it where a box blocks the window.
+    if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
+        const bool toBox = open && open->windowHandle() == window;
+        if (giving_ || !((open && !toBox) || !window->isVisible() || !held_.empty())) return false;
+        hold(event);
+        return true;
+    }
     if (!receiver->isWidgetType()) return false;
     const auto* widget = static_cast<QWidget*>(receiver);
-    QWidget* open = box();
     const bool toBox = open && widget->window() == open;
     // While the box is not yet shown, the form is not yet blocked: a click there waits for no answer either.
     if (isMouse(event)) return open && !toBox && !open->isVisible();
@@ -191,6 +203,12 @@ unsigned KeysAhead::readyWindow() const
     return isShownWindow(focus_) ? focus_ : 0;
 }
 
+void KeysAhead::sendStashedIfReady()
+{
+    if (inFlight_ > 0 || stashed_.empty()) return;
+    if (const unsigned window = readyWindow()) sendStashed(window);
+}
+
 void KeysAhead::sendStashed(unsigned window)
 {
 #ifdef TALVO_XCB
@@ -205,6 +223,7 @@ void KeysAhead::sendStashed(unsigned window)
     Q_UNUSED(window);
 #endif
     stashed_.clear();
+    requeued_ = 0;
 }
 
 bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
@@ -217,25 +236,30 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
             focus_ = focus->event;
-            if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
+            sendStashedIfReady();
         }
         return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    // One sent again comes back marked as sent.
-    if (event->response_type & 0x80) {
-        if (inFlight_ > 0) --inFlight_;
-        return false;
-    }
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    const bool sentAgain = event->response_type & 0x80;
+    if (sentAgain && inFlight_ > 0) --inFlight_;
     const unsigned ready = readyWindow();
     const bool astray = box() ? !ready || key->event != ready : !isShownWindow(key->event);
-    // Behind keys that are sent again, a key waits its turn too.
-    if (!astray && inFlight_ == 0 && stashed_.empty()) return false;
+    if (!astray && (sentAgain || (inFlight_ == 0 && stashed_.empty()))) {
+        // The keys that waited behind it follow it.
+        sendStashedIfReady();
+        return false;
+    }
     std::array<char, 32> raw{};
     std::memcpy(raw.data(), message, raw.size());
-    stashed_.push_back(raw);
-    if (ready) sendStashed(ready);
+    // One sent to a box that an earlier key has answered meanwhile waits again for the window that can take it, ahead
+    // of the keys typed since it was sent; those wait for the keys sent ahead of them to come back.
+    if (sentAgain)
+        stashed_.insert(stashed_.begin() + std::ptrdiff_t(requeued_++), raw);
+    else
+        stashed_.push_back(raw);
+    sendStashedIfReady();
     return true;
 #else
     Q_UNUSED(type);

@@ -22,6 +22,12 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     /// The application's, made on first use.
     static KeysAhead& instance();
+    /// The application's, where it has been made.
+    static KeysAhead* existing();
+
+    /// What the application hears before anything else does, its filters too, since some act on a key as it comes
+    /// (a form's underlined letters): true where it is held.
+    bool intercepts(QObject* receiver, QEvent* event);
 
     /// Before `box` is shown: from here on the keys are the box's.
     void asking(QWidget* box);
@@ -32,7 +38,7 @@ public:
 
 private:
     KeysAhead();
-    bool eventFilter(QObject* receiver, QEvent* event) override;
+    static inline KeysAhead* made_ = nullptr;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
     QWidget* box() const;
@@ -42,6 +48,8 @@ private:
     /// The window that sent keys go to: the box once it has the focus, or with no box the window that has it.
     unsigned readyWindow() const;
     void sendStashed(unsigned window);
+    /// Once those sent before have come back, the stashed keys go to the window that can take them, if one can.
+    void sendStashedIfReady();
 
     std::vector<QPointer<QWidget>> boxes_;  ///< Open, the latest last.
     std::deque<std::unique_ptr<QKeyEvent>> held_;
@@ -50,6 +58,7 @@ private:
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
     // the window that can once it has the focus.
     std::vector<std::array<char, 32>> stashed_;
+    size_t requeued_ = 0;  ///< Of the stashed keys, those at the front that had been sent once already.
     int inFlight_ = 0;
     unsigned focus_ = 0;
 };

@@ -81,6 +81,7 @@ Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
 bool Toolkit::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (KeysAhead* keys = KeysAhead::existing(); keys && keys->intercepts(receiver, event)) return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
         if (!isAppRunning()) throw;
