@@ -168,8 +168,7 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
     QWidget* open = box();
     // Qt hands a key to the window first, which drops it where a box blocks the window.
     if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
-        const bool toBox = open && open->windowHandle() == window;
-        if (giving_ || !((open && !toBox) || !window->isVisible() || !held_.empty())) return false;
+        if (giving_ || !open || open->windowHandle() == window) return false;
         hold(event);
         return true;
     }
