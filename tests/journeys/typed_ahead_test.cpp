@@ -41,7 +41,7 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
 }
 
 /// The program on the sample's vendors, laid out as a newcomer's is, in a window of an X server of its own (on the
-/// first free display), with the Vendors form open on the first vendor.
+/// first free display), with the Quick Menu's File Maintenance open.
 class RealWindow {
 public:
     RealWindow()
@@ -84,18 +84,8 @@ public:
             }))
             throw std::runtime_error("the program's window did not open");
         run("xdotool", {"windowfocus", "--sync", main}, environment_);
-        // The Quick Menu's File Maintenance, and its Vendor File opened once and closed: the first opening reads
-        // what later ones find ready, and keys typed meanwhile are no question's. It is open once Delete asks.
-        keys({"m", "3"});
-        if (!eventually([this] {
-                if (questionOpen()) return true;
-                keys({"alt+d"});
-                return eventually([this] { return questionOpen(); }, 1'000);
-            }))
-            throw std::runtime_error("the Vendors form did not open");
-        keys({"Escape"});
-        if (!eventually([this] { return !questionOpen(); })) throw std::runtime_error("the question stayed open");
-        closeForm();
+        // The Quick Menu's File Maintenance, whose "3" opens the Vendors form.
+        keys({"m"});
     }
 
     ~RealWindow()

@@ -74,8 +74,6 @@ Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
     QIcon::setThemeName("breeze");
     setWindowIcon(QIcon(":/assets/talvo.svg"));
-    // From the first key on: those typed right behind the first question of the day are as much the user's.
-    if (platformName() == "xcb") KeysAhead::instance();
 }
 
 bool Toolkit::notify(QObject* receiver, QEvent* event)
