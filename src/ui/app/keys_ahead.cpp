@@ -118,7 +118,7 @@ void KeysAhead::answered(QWidget* box)
     std::erase(boxes_, QPointer<QWidget>());
     // Given once the caller has gone on: to the box that the answer opens, or else to the form.
     QTimer::singleShot(0, this, [this] {
-        sendStashedIfReady();
+        if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
         giveHeld();
     });
 }
@@ -202,12 +202,6 @@ unsigned KeysAhead::readyWindow() const
     return isShownWindow(focus_) ? focus_ : 0;
 }
 
-void KeysAhead::sendStashedIfReady()
-{
-    if (inFlight_ > 0 || stashed_.empty()) return;
-    if (const unsigned window = readyWindow()) sendStashed(window);
-}
-
 void KeysAhead::sendStashed(unsigned window)
 {
 #ifdef TALVO_XCB
@@ -222,7 +216,6 @@ void KeysAhead::sendStashed(unsigned window)
     Q_UNUSED(window);
 #endif
     stashed_.clear();
-    requeued_ = 0;
 }
 
 bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
@@ -235,30 +228,25 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
             focus_ = focus->event;
-            sendStashedIfReady();
+            if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
         }
         return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    const bool sentAgain = event->response_type & 0x80;
-    if (sentAgain && inFlight_ > 0) --inFlight_;
-    const unsigned ready = readyWindow();
-    const bool astray = box() ? !ready || key->event != ready : !isShownWindow(key->event);
-    if (!astray && (sentAgain || (inFlight_ == 0 && stashed_.empty()))) {
-        // The keys that waited behind it follow it.
-        sendStashedIfReady();
+    // One sent again comes back marked as sent.
+    if (event->response_type & 0x80) {
+        if (inFlight_ > 0) --inFlight_;
         return false;
     }
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    const unsigned ready = readyWindow();
+    const bool astray = box() ? !ready || key->event != ready : !isShownWindow(key->event);
+    // Behind keys that are sent again, a key waits its turn too.
+    if (!astray && inFlight_ == 0 && stashed_.empty()) return false;
     std::array<char, 32> raw{};
     std::memcpy(raw.data(), message, raw.size());
-    // One sent to a box that an earlier key has answered meanwhile waits again for the window that can take it, ahead
-    // of the keys typed since it was sent; those wait for the keys sent ahead of them to come back.
-    if (sentAgain)
-        stashed_.insert(stashed_.begin() + std::ptrdiff_t(requeued_++), raw);
-    else
-        stashed_.push_back(raw);
-    sendStashedIfReady();
+    stashed_.push_back(raw);
+    if (ready) sendStashed(ready);
     return true;
 #else
     Q_UNUSED(type);

@@ -38,7 +38,6 @@ public:
 
 private:
     KeysAhead();
-    static inline KeysAhead* made_ = nullptr;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
     QWidget* box() const;
@@ -48,9 +47,8 @@ private:
     /// The window that sent keys go to: the box once it has the focus, or with no box the window that has it.
     unsigned readyWindow() const;
     void sendStashed(unsigned window);
-    /// Once those sent before have come back, the stashed keys go to the window that can take them, if one can.
-    void sendStashedIfReady();
 
+    static inline KeysAhead* made_ = nullptr;
     std::vector<QPointer<QWidget>> boxes_;  ///< Open, the latest last.
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool giving_ = false;
@@ -58,7 +56,6 @@ private:
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
     // the window that can once it has the focus.
     std::vector<std::array<char, 32>> stashed_;
-    size_t requeued_ = 0;  ///< Of the stashed keys, those at the front that had been sent once already.
     int inFlight_ = 0;
     unsigned focus_ = 0;
 };
