@@ -147,7 +147,7 @@ QStringList typing(const QString& text)
 struct Burst {
     const char* what;
     QStringList keys;
-    Vendor after;
+    Vendor after;  ///< With no name where the burst leaves the name as it was.
 };
 
 class TypedAhead : public testing::TestWithParam<Burst> {
@@ -176,10 +176,12 @@ QStringList renamed(const QString& name)
 TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
 {
     const Burst& burst = GetParam();
+    Vendor after = burst.after;
+    if (after.name.isEmpty()) after.name = firstVendor().name;
     // The form is opened by the first key of the burst: the question is the first that the form asks.
     window_->keys(QStringList{"3"} + burst.keys);
     Vendor now;
-    EXPECT_TRUE(eventually([&] { return (now = firstVendor()) == burst.after; }, 10'000)) << now;
+    EXPECT_TRUE(eventually([&] { return (now = firstVendor()) == after; }, 10'000)) << now;
     // Nothing that was typed is left over to answer a later question.
     EXPECT_FALSE(window_->questionOpen());
 
@@ -191,16 +193,15 @@ TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     RealWindow, TypedAhead,
-    testing::Values(Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
-                          QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
-                          {false, "kept by a fast typist"}},
-                    Burst{"Y right behind Alt+D deletes it", {"alt+d", "y"}, {true, "kept by a fast typist"}},
-                    Burst{"each of two questions in a row has its own answer",
-                          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice"),
-                          {false, "asked twice"}},
-                    Burst{"a key that answers nothing waits for the one that does",
-                          {"alt+d", "x", "e", "y"},
-                          {true, "asked twice"}}),
+    testing::Values(
+        Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
+              QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
+              {false, "kept by a fast typist"}},
+        Burst{"Y right behind Alt+D deletes it", {"alt+d", "y"}, {true, {}}},
+        Burst{"each of two questions in a row has its own answer",
+              QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice"),
+              {false, "asked twice"}},
+        Burst{"a key that answers nothing waits for the one that does", {"alt+d", "x", "e", "y"}, {true, {}}}),
     [](const testing::TestParamInfo<Burst>& info) {
         return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
     });
