@@ -63,7 +63,6 @@ KeysAhead& KeysAhead::instance()
 {
     static KeysAhead* const keys = [] {
         auto* made = new KeysAhead;
-        qApp->installEventFilter(made);
 #ifdef TALVO_XCB
         if (connection()) qApp->installNativeEventFilter(made);
 #endif
@@ -74,6 +73,7 @@ KeysAhead& KeysAhead::instance()
 
 KeysAhead::KeysAhead()
 {
+    made_ = this;
     if (const QWindow* window = QGuiApplication::focusWindow()) focus_ = unsigned(window->winId());
 }
 
@@ -85,6 +85,9 @@ QWidget* KeysAhead::box() const
 void KeysAhead::asking(QWidget* box)
 {
     boxes_.emplace_back(box);
+    // A held key that opens a box waits in `giveHeld` for its answer: the keys held behind it are this box's.
+    wasGiving_.push_back(giving_);
+    giving_ = false;
     // The keys that the window system has sent already reach the form while the box is not yet shown: held now.
     QCoreApplication::processEvents();
     giveHeldSoon();
@@ -107,6 +110,10 @@ void KeysAhead::answering(QWidget* box)
 
 void KeysAhead::answered(QWidget* box)
 {
+    if (!wasGiving_.empty()) {
+        giving_ = wasGiving_.back();
+        wasGiving_.pop_back();
+    }
     std::erase(boxes_, QPointer<QWidget>(box));
     std::erase(boxes_, QPointer<QWidget>());
     closing_.emplace_back(box);
@@ -158,12 +165,23 @@ bool KeysAhead::isClosingBox(const QWidget* window) const
     return std::ranges::any_of(closing_, [window](const QPointer<QWidget>& box) { return box && box == window; });
 }
 
-bool KeysAhead::eventFilter(QObject* receiver, QEvent* event)
+KeysAhead* KeysAhead::existing()
+{
+    return made_;
+}
+
+bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !held_.empty()) giveHeldSoon();
+    QWidget* open = box();
+    // Qt hands a key to the window first, which drops it where a box blocks the window.
+    if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
+        if (giving_ || !open || open->windowHandle() == window) return false;
+        hold(event);
+        return true;
+    }
     if (!receiver->isWidgetType()) return false;
     const auto* widget = static_cast<QWidget*>(receiver);
-    QWidget* open = box();
     const bool toBox = open && widget->window() == open;
     // While the box is not yet shown, the form is not yet blocked: a click there waits for no answer either.
     if (isMouse(event)) return open && !toBox && !open->isVisible();

@@ -22,6 +22,12 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     /// The application's, made on first use.
     static KeysAhead& instance();
+    /// The application's, where it has been made.
+    static KeysAhead* existing();
+
+    /// What the application hears before anything else does, its filters too, since some act on a key as it comes
+    /// (a form's underlined letters): true where it is held.
+    bool intercepts(QObject* receiver, QEvent* event);
 
     /// Before `box` is shown: from here on the keys are the box's.
     void asking(QWidget* box);
@@ -32,7 +38,6 @@ public:
 
 private:
     KeysAhead();
-    bool eventFilter(QObject* receiver, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
     QWidget* box() const;
@@ -44,10 +49,12 @@ private:
     unsigned readyWindow() const;
     void sendStashed(unsigned window);
 
+    static inline KeysAhead* made_ = nullptr;
     std::vector<QPointer<QWidget>> boxes_;    ///< Open, the latest last.
     std::vector<QPointer<QWidget>> closing_;  ///< Answered, while the keys typed since are still to be given.
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool giving_ = false;
+    std::vector<bool> wasGiving_;  ///< Of each open box, whether held keys were being given as it was asked.
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
     // the window that can once it has the focus.
     std::vector<std::array<char, 32>> stashed_;

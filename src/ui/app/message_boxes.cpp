@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 namespace talvo {
@@ -52,6 +53,22 @@ void makeRoomForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
+/// Qt wraps a box's text at half the width of a small screen, which leaves a paragraph of a long question a word on a
+/// line of its own ("now and from now / on?"): such a text gets lines of about eighty characters, as far as the
+/// screen has room.
+void makeRoomForParagraphs(QMessageBox& box, const QString& text)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QFontMetrics metrics(box.font());
+    const qsizetype longest = std::ranges::max(text.split('\n'), {}, &QString::size).size();
+    if (!grid || longest <= 60) return;
+    const QRect screen = (box.parentWidget() ? box.parentWidget() : &box)->screen()->availableGeometry();
+    const int line = std::min(metrics.averageCharWidth() * int(std::min<qsizetype>(longest, 80)), screen.width() / 2);
+    const int icon = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    grid->addItem(new QSpacerItem(line + 2 * icon, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                  0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 Answer MessageBoxes::show(const Message& message)
@@ -60,7 +77,8 @@ Answer MessageBoxes::show(const Message& message)
     box.setWindowTitle(message.title);
     box.setIcon(standardIcons.at(static_cast<size_t>(message.icon)));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString(message.text).replace("\r\n", "\n").replace('\r', '\n'));
+    const QString text = QString(message.text).replace("\r\n", "\n").replace('\r', '\n');
+    box.setText(text);
 
     const std::vector<Answer> answers = answersOf(message.buttons);
     const Answer escape = answers.back() == Answer::Ignore ? Answer::Abort : answers.back();
@@ -68,6 +86,7 @@ Answer MessageBoxes::show(const Message& message)
     box.setDefaultButton(buttonFor(std::ranges::count(answers, message.preferred) ? message.preferred : answers[0]));
     box.setEscapeButton(buttonFor(escape));
     makeRoomForTitle(box);
+    makeRoomForParagraphs(box, text);
 
     // The field that had the focus has it back as the box closes, and not only once the window system has moved the
     // focus back too: the first key after a message belongs to the form that asked.

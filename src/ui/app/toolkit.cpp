@@ -2,6 +2,7 @@
 
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
+#include "ui/app/keys_ahead.h"
 #include "ui/controls/grid.h"
 
 #include <QtWidgets>
@@ -78,6 +79,7 @@ Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
 bool Toolkit::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (KeysAhead* keys = KeysAhead::existing(); keys && keys->intercepts(receiver, event)) return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
         if (!isAppRunning()) throw;
