@@ -150,6 +150,11 @@ struct Burst {
     Vendor after;  ///< With no name where the burst leaves the name as it was.
 };
 
+void PrintTo(const Burst& burst, std::ostream* out)
+{
+    *out << '"' << burst.what << '"';
+}
+
 class TypedAhead : public testing::TestWithParam<Burst> {
 protected:
     static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(); }
