@@ -85,6 +85,9 @@ public:
             throw std::runtime_error("the program's window did not open");
         run("xdotool", {"windowfocus", "--sync", main}, environment_);
         // The Quick Menu's File Maintenance, whose "3" opens the Vendors form.
+        // The start reads the vendors too: the form is known to be open once they are open again.
+        if (!eventually([this] { return !holdsOpen("VENDOR.DBF"); }))
+            throw std::runtime_error("the vendors stay open before their form is");
         keys({"m"});
     }
 
@@ -99,7 +102,11 @@ public:
     QString programPath() const { return home_.filePath("Talvo"); }
 
     /// Back to the Quick Menu, where "3" opens the Vendors form again.
-    void closeForm() const { keys({"Escape"}); }
+    void closeForm() const
+    {
+        keys({"Escape"});
+        eventually([this] { return !holdsOpen("VENDOR.DBF"); });
+    }
 
     /// Sent as one burst, with no delay between them.
     void keys(const QStringList& keys) const
@@ -116,6 +123,16 @@ public:
 
     /// A message box is in front: its title is the program's.
     bool questionOpen() const { return !windows("^Talvo 2021$").isEmpty(); }
+
+    /// The program holds the table open, as a form that shows it does.
+    bool holdsOpen(const QString& table) const
+    {
+        const QDir descriptors(QString("/proc/%1/fd").arg(program_.processId()));
+        const QStringList open = descriptors.entryList(QDir::Files | QDir::System);
+        return std::ranges::any_of(open, [&](const QString& name) {
+            return QFileInfo(descriptors.filePath(name)).symLinkTarget().endsWith('/' + table);
+        });
+    }
 
 private:
     QTemporaryDir home_;
@@ -183,8 +200,10 @@ TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
     const Burst& burst = GetParam();
     Vendor after = burst.after;
     if (after.name.isEmpty()) after.name = firstVendor().name;
-    // The form is opened by the first key of the burst: the question is the first that the form asks.
-    window_->keys(QStringList{"3"} + burst.keys);
+    // The burst is typed once the form shows the vendors: the question is the first that the form asks.
+    window_->keys({"3"});
+    ASSERT_TRUE(eventually([] { return window_->holdsOpen("VENDOR.DBF"); })) << "The Vendors form did not open";
+    window_->keys(burst.keys);
     Vendor now;
     EXPECT_TRUE(eventually([&] { return (now = firstVendor()) == after; }, 10'000)) << now;
     // Nothing that was typed is left over to answer a later question.
