@@ -6,8 +6,10 @@
 #include "output/html_style.h"
 #include "output/picture_file.h"
 #include "output/whole_file.h"
+#include "outside/books_programs.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -23,9 +25,11 @@ constexpr QSizeF room = (letterPaper - QSizeF(2 * margin, 2 * margin)) * (1 / po
 /// One for each path, so that a PDF holds the logo once and not on every page.
 using Pictures = QHash<QString, QPixmap>;
 
+/// A page is read from a file of the books; the pictures that it names are judged against that file's folder.
 class PageDocument : public QTextDocument {
 public:
-    explicit PageDocument(Pictures& pictures) : pictures_(pictures)
+    PageDocument(Pictures& pictures, QString folder, QString books, const ProgramChoices& choices)
+        : pictures_(pictures), folder_(std::move(folder)), books_(std::move(books)), choices_(choices)
     {
         setUndoRedoEnabled(false);
         setUseDesignMetrics(true);
@@ -38,10 +42,15 @@ protected:
     {
         if (type != ImageResource) return QString();
         const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
-        QPixmap& picture = pictures_[path];
+        QPixmap& picture = pictures_[folder_ + '\n' + path];
         if (picture.isNull()) {
             QString refusal;
-            const QImage image = readPicture(path, &refusal);
+            QImage image = readPageFolderPicture(path, folder_, choices_, &refusal);
+            if (image.isNull() && !books_.isEmpty()) {
+                QString fromBooks;
+                image = readPageFolderPicture(path, books_, choices_, &fromBooks);
+                if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
+            }
             picture =
                 image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(480, 64)) : QPixmap::fromImage(image);
             if (image.isNull()) picture.fill(Qt::transparent);  // A missing logo leaves its place empty.
@@ -57,6 +66,9 @@ protected:
 
 private:
     Pictures& pictures_;
+    QString folder_;
+    QString books_;
+    const ProgramChoices& choices_;
 };
 
 QString readText(const QString& path)
@@ -81,32 +93,36 @@ struct HtmlPages::State {
     struct Page {
         QString body;
         HtmlStyle style;
+        QString folder;  ///< That of the file it was read from.
     };
 
     QStringList unread;
+    QString books;
     std::vector<Page> pages;
     HtmlStyle style;
     Pictures pictures;
+    ProgramChoices choices{ProgramChoices::userFile()};
 
     void read(const QString& path)
     {
         static const QRegularExpression head(R"(<style\b[^>]*>(.*?)</style>)", looseMatching);
         bool beforeFirstPage = true;
+        const QString folder = QFileInfo(path).absolutePath();
         for (const QString& part : readText(path).split("<page>")) {
             // Files that were joined have further heads, each at the end of the page before its own.
             const HtmlStyle before = style;
             if (const auto rules = head.match(part); rules.hasMatch()) style = HtmlStyle(rules.captured(1));
             if (!beforeFirstPage)
-                pages.push_back({part, before});
+                pages.push_back({part, before, folder});
             else if (showsAnything(part))
-                pages.push_back({part, style});
+                pages.push_back({part, style, folder});
             beforeFirstPage = false;
         }
     }
 };
 
-HtmlPages::HtmlPages(QStringList files, QString title)
-    : title_(std::move(title)), state_(std::make_unique<State>(State{std::move(files)}))
+HtmlPages::HtmlPages(QStringList files, QString title, QString booksFolder)
+    : title_(std::move(title)), state_(std::make_unique<State>(State{std::move(files), std::move(booksFolder)}))
 {
 }
 
@@ -122,7 +138,7 @@ void HtmlPages::paint(int index, QPainter& painter)
 {
     if (!hasPage(index)) return;
     const State::Page& page = state_->pages[index];
-    PageDocument document(state_->pictures);
+    PageDocument document(state_->pictures, page.folder, state_->books, state_->choices);
     document.setHtml(page.style.document(page.body));
     document.setTextWidth(room.width());
     // A page that is too long is set wider and then drawn smaller, so that it keeps the margins of the others.
@@ -138,32 +154,32 @@ void HtmlPages::paint(int index, QPainter& painter)
     document.documentLayout()->draw(&painter, context);
 }
 
-int printIt(Printers& printers, const QString& file, bool ask, int printer)
+int printIt(Printers& printers, const QString& file, bool ask, int printer, const QString& booksFolder)
 {
     if (ask || printer == noPrinter) printer = printers.choose({});
-    HtmlPages pages({file});
+    HtmlPages pages({file}, "Statements", booksFolder);
     if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
     return printer;
 }
 
-bool printIt(Printers& printers, const QStringList& files)
+bool printIt(Printers& printers, const QStringList& files, const QString& booksFolder)
 {
     const int printer = printers.choose({});
-    HtmlPages pages(files);
+    HtmlPages pages(files, "Statements", booksFolder);
     if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
     return printer != noPrinter;
 }
 
-void viewIt(Printers& printers, const QString& file)
+void viewIt(Printers& printers, const QString& file, const QString& booksFolder)
 {
-    HtmlPages pages({file});
+    HtmlPages pages({file}, "Statements", booksFolder);
     if (pages.hasPage(0)) printers.preview(pages);
 }
 
-std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress)
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress, const QString& booksFolder)
 {
     try {
-        HtmlPages pages(files);
+        HtmlPages pages(files, "Statements", booksFolder);
         if (!pages.hasPage(0)) return std::nullopt;
         return pdfOf(pages, &progress);
     } catch (const Error&) {
@@ -175,7 +191,7 @@ bool runPdfConvert(const QStringList& files, const QString& name, const QString&
 {
     const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";
     if (!isPlainFileName(fileName)) return false;
-    const std::optional<QByteArray> pdf = pdfOfPageFiles(files, progress);
+    const std::optional<QByteArray> pdf = pdfOfPageFiles(files, progress, dataDirectory);
     try {
         if (pdf) writeWholeFile(pathIn(dataDirectory, fileName), *pdf);
     } catch (const Error&) {

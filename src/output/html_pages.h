@@ -1,5 +1,6 @@
 // The loose HTML of the owners' statements as pages. It is split at "<page>", and each part is fitted to one sheet.
-// Files are read and pages laid out only when asked for. Pictures come from this computer's files, never from the web.
+// Files are read and pages laid out only when asked for. Pictures come from this computer's files, never from the web:
+// from the folder of the pages, or the logo that the user chose on this workstation (`readPageFolderPicture`).
 #pragma once
 
 #include "output/pages.h"
@@ -13,8 +14,10 @@ namespace talvo {
 
 class HtmlPages : public Pages {
 public:
-    /// The pages of `files`, one after another. A file that cannot be read throws `Error` when its turn comes.
-    explicit HtmlPages(QStringList files, QString title = "Statements");
+    /// The pages of `files`, one after another. A file that cannot be read throws `Error` when its turn comes. The
+    /// pictures that they name are shown from the folder of each file, from `booksFolder`, or as the logo the user
+    /// chose (`readPageFolderPicture`).
+    explicit HtmlPages(QStringList files, QString title = "Statements", QString booksFolder = {});
     ~HtmlPages() override;
 
     QString title() const override { return title_; }
@@ -30,14 +33,14 @@ private:
 };
 
 /// Prints one file, on `printer` unless it is to `ask` for one. Answers the printer used, or `noPrinter` on Cancel.
-int printIt(Printers& printers, const QString& file, bool ask, int printer);
+int printIt(Printers& printers, const QString& file, bool ask, int printer, const QString& booksFolder = {});
 /// Asks for the printer once and prints all `files` as one job. False on Cancel.
-bool printIt(Printers& printers, const QStringList& files);
-void viewIt(Printers& printers, const QString& file);
+bool printIt(Printers& printers, const QStringList& files, const QString& booksFolder = {});
+void viewIt(Printers& printers, const QString& file, const QString& booksFolder = {});
 
 /// The PDF of `files` joined, as bytes, for a writer that lays it where the user's name leads; none when it could
 /// not be made.
-std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress);
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress, const QString& booksFolder = {});
 /// Joins `files` into the PDF `name` (".pdf" is added when missing) of `dataDirectory`. False when it was not made;
 /// an earlier PDF of that name then stays.
 bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress);

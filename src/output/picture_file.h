@@ -6,6 +6,8 @@
 
 namespace talvo {
 
+class ProgramChoices;
+
 /// As large as a picture on a page may be.
 inline constexpr qint64 mostPictureBytes = qint64(32) << 20;
 
@@ -14,5 +16,15 @@ inline constexpr qint64 mostPictureBytes = qint64(32) << 20;
 /// picture leaves its place empty without a word; for one that lies there and cannot be read, `refusal` gets the
 /// words that say what lies at the name and that its place is left empty, which the page shows there instead.
 QImage readPicture(const QString& path, QString* refusal = nullptr);
+
+/// What the user agreed to, on this workstation, as the logo of the statements (`ProgramChoices`).
+inline constexpr char agreedLogo[] = "ReportPicture";
+
+/// The picture at `path` that a page lying in `pagesFolder` names, as `readPicture` reads it. Such pages lie in the
+/// books, which whoever shares them may write, and their logo is a setting of the books: a picture is read only where
+/// it lies in that folder or one below it (never through a link that leads out of it), or where it is the logo that
+/// this user chose on this workstation. Any other is left out, and `refusal` says why and how to choose it.
+QImage readPageFolderPicture(const QString& path, const QString& pagesFolder, const ProgramChoices& choices,
+                             QString* refusal);
 
 }  // namespace talvo

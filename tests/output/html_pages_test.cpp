@@ -2,6 +2,9 @@
 
 #include "base/error.h"
 #include "base/progress.h"
+#include "output/picture_file.h"
+#include "outside/books_programs.h"
+#include "support/desks.h"
 #include "support/files.h"
 #include "support/pdf.h"
 #include "support/printers.h"
@@ -70,6 +73,92 @@ TEST(HtmlPages, ALogoThatCannotBeReadIsToldInItsPlace)
     };
     EXPECT_EQ(inked("none.png"), 0);
     EXPECT_GT(inked("pipe.png"), 100);
+}
+
+int inkOf(HtmlPages&& pages)
+{
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    pages.paint(0, painter);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += page.pixelColor(x, y).lightness() < 128;
+    return dark;
+}
+
+// The pages and their logo are the books' own, which a colleague may write: a picture that they name is shown from
+// the books, or where this user chose it as the logo on this workstation, never from the user's private files.
+TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutInWordsUnlessTheUserChoseIt)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const QTemporaryDir root;
+    const QString books = root.filePath("books");
+    const QString program = root.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(books) && QDir().mkpath(program));
+    ASSERT_TRUE(desks::letWrite(books));
+    const QString mine = desks::privateFolder(root.filePath("mine"), "note.txt", "mine");
+    QImage black(200, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(mine + "/secret.png") && black.save(program + "/own.png"));
+    QByteArray png;
+    {
+        QFile file(mine + "/secret.png");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        png = file.readAll();
+    }
+    const QByteArray config = QFile::encodeName(root.filePath("config"));
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config);
+
+    const auto page = [&](const QString& picture) {
+        return head + "<IMG SRC=\"" + picture.toUtf8() + "\" HEIGHT=110 WIDTH=115></BODY></HTML>";
+    };
+    // What the colleague lays: a logo of the books, a link out of them, and pages naming them and a private file.
+    ASSERT_EQ(desks::asDesk(desks::deskA,
+                            [&] {
+                                std::string fault = desks::layFile(books + "/logo.png", png);
+                                if (fault.empty())
+                                    fault = desks::layFile(books + "/OWN.HTM", page(books + "/logo.png"));
+                                if (fault.empty())
+                                    fault = desks::layFile(books + "/MINE.HTM", page(mine + "/secret.png"));
+                                if (fault.empty())
+                                    fault = desks::layFile(books + "/LINK.HTM", page(books + "/link.png"));
+                                if (fault.empty() && ::symlink(QFile::encodeName(mine + "/secret.png").constData(),
+                                                               QFile::encodeName(books + "/link.png").constData()) != 0)
+                                    fault = "no link";
+                                return fault;
+                            }),
+              "");
+    const QString stored = putFile(program + "/Z.TMP", page(books + "/logo.png"));
+    const QString privately = putFile(program + "/Z__1.TMP", page(mine + "/secret.png"));
+    const QString programs = putFile(program + "/Z__2.TMP", page(program + "/own.png"));
+
+    constexpr int logo =
+        6000;  // 115 by 110 dots of black, drawn at three quarters; the words of a refusal ink far fewer.
+    EXPECT_GT(inkOf(HtmlPages({books + "/OWN.HTM"})), logo) << "a logo of the books";
+    EXPECT_GT(inkOf(HtmlPages({stored}, "Statements", books)), logo) << "the books' logo on a page of the program's";
+    EXPECT_GT(inkOf(HtmlPages({programs}, "Statements", books)), logo) << "a picture beside the page";
+    for (const QString& file : {books + "/MINE.HTM", books + "/LINK.HTM", privately}) {
+        const int ink = inkOf(HtmlPages({file}, "Statements", books));
+        EXPECT_GT(ink, 100) << "told in its place: " << file.toStdString();
+        EXPECT_LT(ink, logo / 2) << file.toStdString();
+    }
+    QString refusal;
+    EXPECT_TRUE(readPageFolderPicture(mine + "/secret.png", books, ProgramChoices(), &refusal).isNull());
+    EXPECT_TRUE(refusal.contains("lies outside the folder of the books")) << refusal.toStdString();
+    EXPECT_TRUE(readPageFolderPicture(books + "/link.png", books, ProgramChoices(), &refusal).isNull());
+    EXPECT_TRUE(refusal.contains("link.png")) << refusal.toStdString();
+
+    // The logo that this user chose on this workstation is shown from where it lies.
+    ProgramChoices().agree(agreedLogo, QFileInfo(mine + "/secret.png").canonicalFilePath());
+    EXPECT_GT(inkOf(HtmlPages({privately}, "Statements", books)), logo);
+    EXPECT_GT(inkOf(HtmlPages({books + "/MINE.HTM"}, "Statements", books)), logo);
+    EXPECT_TRUE(QFile::exists(root.filePath("config/talvo/programs.conf")));
+    if (before.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", before);
 }
 
 TEST(HtmlPages, ReadsOnlyAsFarAsAskedAndAsksForThePrinterOnce)

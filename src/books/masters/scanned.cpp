@@ -331,6 +331,11 @@ QString b_Scanned::pathOf(const QString& docname) const
     if (name.isEmpty()) return {};
     const HeldFolder folder = keptFolder(session().dataDirectory().path(), "SCANS");
     const QString spelled = folder.spelled(name);
+    // The desktop opens what it is handed with the program of its kind, and whoever may write the books may lay a
+    // launcher or a script in SCANS and a row that names it: only a PDF file is handed on.
+    if (QFileInfo(spelled).suffix().compare("pdf", Qt::CaseInsensitive) != 0)
+        throw Error(QString("%1 is not opened: a scanned document is a PDF file, and its name does not end in .pdf.")
+                        .arg(folder.filePath(spelled)));
     // Whoever may write the books may lay a link or a pipe at a row's name: a scan is a plain file of SCANS alone.
     if (const EntryKind kind = folder.kindOf(spelled); kind != EntryKind::None && kind != EntryKind::Plain)
         throw Error(QString("%1 is not opened: it is %2, not a scanned document.")

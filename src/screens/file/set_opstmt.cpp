@@ -2,8 +2,12 @@
 #include "books/masters/rep_fmt.h"
 #include "catalogue/repfmt.h"
 #include "catalogue/statement_options.h"
+#include "output/picture_file.h"
+#include "outside/books_programs.h"
 #include "screens/file/settings_dialog.h"
 #include "ui/dialogs/getcolor.h"
+
+#include <QFileInfo>
 
 namespace talvo {
 namespace {
@@ -103,8 +107,8 @@ private:
                              {5, "Company Address Center (No Logo)"},
                              {6, "No Address or Logo"}};
         page.add<cbo>("Style", styles).bind(format("ReportHeading_Style"), repfmt::value);
-        addBrowseButton(page, page.add<txt>("Logo").bind(format("ReportPicture"), repfmt::picture),
-                        "Pictures (*.jpg *.jpeg *.png *.gif *.bmp)");
+        logo_ = &page.add<txt>("Logo").bind(format(agreedLogo), repfmt::picture);
+        addBrowseButton(page, *logo_, "Pictures (*.jpg *.jpeg *.png *.gif *.bmp)", [this] { logoChosen_ = true; });
 
         Panel& sides = page.row();
         Panel& rows = sides.section("Rows from the Top of the Page");
@@ -211,13 +215,29 @@ private:
                                  box->editor()->isEnabledTo(box->parentWidget()) &&
                                      box->get_value() != (option == SplitOwnerSummary));
         oRecord.set(install::opsetup, letters);
+        agreeToLogo();
         for (const Record& item : formats_) storeChanges(session().table(repfmt::table), item);
+    }
+
+    /// A logo that lies outside the books is shown on this workstation once its user chose it here: browsed for, or
+    /// typed in place of the one that the books' settings held.
+    void agreeToLogo()
+    {
+        const QString logo = logo_->get_value().trimmed();
+        const QString report = RepFmt(session()).cReportName;
+        const std::optional<Record> stored =
+            session().locate(repfmt::table, repfmt::reportname == report && repfmt::label == agreedLogo);
+        const bool typed = !stored || (*stored)[repfmt::picture].trimmed() != logo;
+        const QString resolved = QFileInfo(logo).canonicalFilePath();
+        if ((logoChosen_ || typed) && !resolved.isEmpty()) ProgramChoices().agree(agreedLogo, resolved);
     }
 
     pgf& pages_ = body().pages();
     std::map<StatementOption, chk*> boxes_;
     std::deque<Record> formats_;
     std::vector<Limits> limits_;
+    txt* logo_ = nullptr;
+    bool logoChosen_ = false;
 };
 
 const FormClass<set_opstmt> form{"set_opstmt"};

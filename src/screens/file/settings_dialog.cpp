@@ -18,14 +18,17 @@ bool settings_dialog::refuse(Control& field, const QString& reason)
     return false;
 }
 
-void settings_dialog::addBrowseButton(Panel& panel, txt& path, const QString& fileTypes)
+void settings_dialog::addBrowseButton(Panel& panel, txt& path, const QString& fileTypes, std::function<void()> chosen)
 {
-    cmd& browse = panel.beside().button("Browse...", [this, &path, fileTypes] {
-        const QString chosen = QFileDialog::getOpenFileName(this, path.cDisplayName(), path.get_value(), fileTypes);
-        if (chosen.isEmpty()) return;
+    cmd& browse = panel.beside().button("Browse...", [this, &path, fileTypes, chosen = std::move(chosen)] {
+        const QString file = QFileDialog::getOpenFileName(this, path.cDisplayName(), path.get_value(), fileTypes);
+        if (file.isEmpty()) return;
         const QString former = path.get_value();
-        path.set_value(chosen);
-        if (path.get_value() == chosen) return;
+        path.set_value(file);
+        if (path.get_value() == file) {
+            if (chosen) chosen();
+            return;
+        }
         path.set_value(former);
         refuse(path, "The path of that file is too long. Move it to a folder with a shorter one.");
     });

@@ -1,6 +1,8 @@
 // The base of the settings forms: the one row of a table as `oRecord`, and an OK that stores what was changed in it.
 #pragma once
 
+#include <functional>
+
 #include "catalogue/install.h"
 #include "ui/screen.h"
 
@@ -19,8 +21,9 @@ protected:
 
     /// Warns, and answers false.
     bool refuse(Control& field, const QString& reason);
-    /// A button beside the last field of `panel` that puts the path of a chosen file into `path`.
-    void addBrowseButton(Panel& panel, txt& path, const QString& fileTypes = {});
+    /// A button beside the last field of `panel` that puts the path of a chosen file into `path`, and then tells
+    /// `chosen`, where there is one.
+    void addBrowseButton(Panel& panel, txt& path, const QString& fileTypes = {}, std::function<void()> chosen = {});
 
 private:
     bool onOk() final;

@@ -25,7 +25,7 @@ void putOutPages(frm& form, const QStringList& pages, ReportMode mode, const QSt
     if (mode != ReportMode::Print && !reportPreview(pages, installSettings(form).value(install::mxpgprfile).integer()))
         return;
     WindowPrinters printers{&form, name};
-    printIt(printers, pages);
+    printIt(printers, pages, form.session().dataDirectory().path());
 }
 
 bool isCopyNameValid(const frm& form, const QString& name)
@@ -59,7 +59,9 @@ bool savePagesAsPdf(const frm& form, const QStringList& pages, const QString& na
 {
     const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";
     const std::optional<QByteArray> pdf =
-        isPlainFileName(fileName) ? pdfOfPageFiles(pages, form.session().progress()) : std::nullopt;
+        isPlainFileName(fileName)
+            ? pdfOfPageFiles(pages, form.session().progress(), form.session().dataDirectory().path())
+            : std::nullopt;
     try {
         if (pdf) {
             writeUserFile(pathIn(form.session().dataDirectory().path(), fileName), *pdf);

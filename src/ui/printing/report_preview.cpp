@@ -18,7 +18,7 @@ bool reportPreview(const QStringList& files, int pagesPerFile)
     const lst& list = dialog.body().add<lst>("Select Pages to Display", ranges).initially(files.value(0));
     dialog.setDefaultButton(dialog.addButton("OK", [&] {
         WindowPrinters printers{&dialog, "Statements"};
-        viewIt(printers, list.value().text());
+        viewIt(printers, list.value().text(), oApp().cDataDirectory());
     }));
     bool printAll = false;
     dialog.addButton("Print All", [&] {

@@ -214,6 +214,26 @@ TEST_F(ScansOfAColleague, HisLinkAtARowsFileIsNeitherRemovedNorFollowed)
     EXPECT_TRUE(scans.getViewDetailX(scanned::docnum == "1").empty());
 }
 
+// Viewing hands the file to the desktop, which opens it with whatever program its kind has: a row of his naming a
+// program, a launcher or a script that he laid in SCANS is refused, however its name is written.
+TEST_F(ScansOfAColleague, HisRowNamingAFileThatIsNoScannedDocumentIsNotOpened)
+{
+    const Record filed = upload(scans, scanned::kind::owner, "1");
+    ASSERT_TRUE(desks::letWrite(dataPath() + "/SCANS"));
+    EXPECT_EQ(scans.pathOf(filed[scanned::docname]), dataPath() + "/SCANS/" + filed[scanned::docname].trimmed());
+    for (const char* name : {"run.desktop", "tool.jar", "setup.sh", "RUN.PDF.desktop", "noname"}) {
+        ASSERT_EQ(
+            desks::asDesk(desks::deskB, [&] { return desks::layFile(dataPath() + "/SCANS/" + name, "#!/bin/sh"); }),
+            "");
+        EXPECT_THAT(shown([&] { scans.pathOf(name); }).toStdString(),
+                    testing::HasSubstr(
+                        QString("SCANS/%1 is not opened: a scanned document is a PDF file").arg(name).toStdString()));
+    }
+    ASSERT_EQ(desks::asDesk(desks::deskB, [&] { return desks::layFile(dataPath() + "/SCANS/OLD.Pdf", "%PDF-1.4"); }),
+              "");
+    EXPECT_EQ(scans.pathOf("OLD.Pdf"), dataPath() + "/SCANS/OLD.Pdf");
+}
+
 TEST_F(ScannedTest, OnlyDocumentsThatRowsNameMoveIntoTheirFolder)
 {
     auto loose = [&](const QString& name) {

@@ -3,6 +3,8 @@
 #include "catalogue/esetup.h"
 #include "catalogue/install.h"
 #include "catalogue/repfmt.h"
+#include "output/picture_file.h"
+#include "outside/books_programs.h"
 #include "screen_support/screen_test.h"
 #include "support/hostile_files.h"
 #include "ui/app/application.h"
@@ -116,6 +118,35 @@ TEST_F(Settings, StatementOptionsAndLookAreStoredTogether)
     EXPECT_EQ(format("BorderDetail")[repfmt::bordrwidth], 3);
     EXPECT_EQ(format("ReportHeading_Style")[repfmt::value], 6);
     EXPECT_EQ(format("PrintPageNo")[repfmt::value], 0);
+}
+
+// The logo is a setting of the books, which a colleague may change: a logo outside them is shown on this workstation
+// only once its user chose it here, never because the window was saved while showing another's.
+TEST_F(Settings, ALogoIsAgreedToOnlyWhenItsUserChoosesItHere)
+{
+    const QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    const QString theirs = home.filePath("theirs.png"), mine = home.filePath("mine.png");
+    for (const QString& path : {theirs, mine}) QFile(path).open(QIODevice::WriteOnly);
+    const auto agreed = [] { return ProgramChoices().agreed(agreedLogo); };
+
+    change(repfmt::table, {{repfmt::picture, theirs}}, repfmt::label == agreedLogo);
+    open("Operating Statement Setup");
+    page("Heading");
+    choose("Style", "No Address");
+    press("OK");
+    EXPECT_EQ(agreed(), "") << "saved with a colleague's logo in the field";
+
+    open("Operating Statement Setup");
+    page("Heading");
+    type("Logo", mine);
+    press("OK");
+    EXPECT_EQ(agreed(), QFileInfo(mine).canonicalFilePath());
+    if (before.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", before);
 }
 
 TEST_F(Settings, CheckLayoutsAreEditedSideBySideAndChecked)

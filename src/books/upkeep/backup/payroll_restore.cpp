@@ -162,9 +162,11 @@ QString underWay(const RestoreMark& mark)
 /// Where the mark does not lead to a backup, the payroll would be withdrawn on its word alone.
 Settled setAside(DataSession& session, RestoreMark& mark, const QString& why, Settled outcome = Settled::SetAside)
 {
-    mark.setAside();
-    session.dialogs().warn(why + "\n\nNo payroll posting has been changed, and the mark has been set aside as " +
-                           setAsideRestoreMark + ".");
+    const QString what = mark.setAside() ? QString("set aside as %1.").arg(setAsideRestoreMark)
+                                         : QString("removed: a folder that holds files lies at %1, which no restore "
+                                                   "makes, and it is left as it is.")
+                                               .arg(setAsideRestoreMark);
+    session.dialogs().warn(why + "\n\nNo payroll posting has been changed, and the mark has been " + what);
     return outcome;
 }
 

@@ -127,24 +127,35 @@ void RestoreMark::remove()
     state_ = State::Absent;
 }
 
-void RestoreMark::setAside()
+bool RestoreMark::setAside()
 {
     const QString mark = pathIn(folder_, payrollRestoreMark);
     const QString older = pathIn(folder_, setAsideRestoreMark);
     // A rename replaces an older file, but puts no folder in the place of a file or the other way round, and replaces
-    // no folder that holds anything: such an older one goes first.
+    // no folder that holds anything. No restore makes a folder there: whoever may write the books laid it, and could
+    // turn what lies in it into links to the user's own folders while it was emptied by path, so it stays whole and
+    // the mark goes instead.
     const auto isFolder = [](const QString& path) {
         const QFileInfo entry(path);
         return entry.isDir() && !entry.isSymLink();
     };
-    if (isFolder(older))
-        QDir(older).removeRecursively();
-    else if (isFolder(mark))
-        removeFile(older);
-    renameFile(mark, older);
+    bool setAside = true;
+    if (isFolder(older) && !QDir(folder_).rmdir(setAsideRestoreMark)) {
+        if (!isFolder(mark))
+            removeFile(mark);
+        else if (!QDir(folder_).rmdir(payrollRestoreMark))
+            throw Error(QString("%1 and %2 are both folders that hold files, which no restore makes, and they are left "
+                                "as they are.  Move either out of %3.")
+                            .arg(payrollRestoreMark, setAsideRestoreMark, QDir::toNativeSeparators(folder_)));
+        setAside = false;
+    } else {
+        if (isFolder(mark)) removeFile(older);
+        renameFile(mark, older);
+    }
     syncFolder(folder_);
     file_.reset();
     state_ = State::Absent;
+    return setAside;
 }
 
 }  // namespace talvo

@@ -46,8 +46,9 @@ public:
 
     /// Once its restore has ended. The hold goes with the object.
     void remove();
-    /// Renames it to `setAsideRestoreMark`, replacing an older one there, be either a file, a link or a folder.
-    void setAside();
+    /// Renames it to `setAsideRestoreMark`, replacing an older file, link or empty folder there; where a folder that
+    /// holds anything lies there, it is left whole and the mark is removed instead, and the answer is false.
+    bool setAside();
 
 private:
     RestoreMark(QString folder, State state) : folder_(std::move(folder)), state_(state) {}

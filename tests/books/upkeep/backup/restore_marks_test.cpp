@@ -5,6 +5,7 @@
 #include "catalogue/bank.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/paytran.h"
+#include "support/desks.h"
 #include "support/paid_week.h"
 #include "support/test_books.h"
 
@@ -120,6 +121,33 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"OfAnotherWithNoBackupLeft", Planted::OtherStamp, false, {}, false, "There was nothing to finish."},
         MarkCase{"CutShortAtItsVeryEnd", Planted::Stamped, false, {}, false, "There was nothing left to do."}),
     [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+
+// Whoever may write the books may lay a folder of his at the name that a mark is set aside as, and change what lies in
+// it while it would be emptied by path, so that a link there leads the removal into the user's own folders: a folder
+// there that holds anything is left whole, and the mark that belongs to no backup is removed instead.
+TEST_F(RestoreMarks, AFolderOfAColleaguesAtTheSetAsideNameIsLeftWholeAndTheMarkGoes)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString older = QDir(dataPath()).filePath(setAsideRestoreMark);
+    ASSERT_EQ(desks::asDesk(desks::deskA,
+                            [&]() -> std::string {
+                                if (::mkdir(QFile::encodeName(older).constData(), 0775) != 0 ||
+                                    ::mkdir(QFile::encodeName(older + "/sub").constData(), 0775) != 0)
+                                    return "no folder";
+                                return desks::layFile(older + "/sub/his.txt", "his");
+                            }),
+              "");
+    plant(Planted::OtherStamp);
+    session.closeTables();
+    checkOnStartUp(session);
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("No payroll posting has been changed, and the mark has been "
+                                                        "removed: a folder that holds files lies at PAYREST.OLD"));
+    EXPECT_TRUE(QFile::exists(older + "/sub/his.txt"));
+    EXPECT_FALSE(QFile::exists(QDir(dataPath()).filePath(payrollRestoreMark)));
+    EXPECT_FALSE(isPayrollRestoreUnfinished(session));
+}
 
 TEST_F(RestoreMarks, AMarkOfAnotherBackupIsSetAsideBeforeTheRestoreThatWasAskedFor)
 {
