@@ -4,7 +4,28 @@
 #include "ui/controls/captions.h"
 #include "ui/forms/frm.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+
 namespace talvo {
+namespace {
+
+/// A field's own button, such as the one that drops its list. The focus it is given passes to the field, whose frame
+/// shows it: the button, which is not told when the field loses it again, never draws it.
+class HelperButton : public QToolButton {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+}  // namespace
 
 Control::Control(frm& form) : form_(form), line_(new QHBoxLayout(this))
 {
@@ -104,7 +125,7 @@ int Control::widthOf(int characters) const
 
 QWidget* Control::addHelper(const QString& icon, const QString& tip, std::function<void()> action)
 {
-    auto* button = new QToolButton;
+    auto* button = new HelperButton;
     button->setIcon(QIcon::fromTheme(icon));
     button->setText("...");
     button->setToolTip(tip + " (F4)");

@@ -11,6 +11,8 @@
 #include "ui/forms/getchecknumber.h"
 #include "ui/screen.h"
 
+#include <QToolButton>
+
 namespace talvo {
 namespace {
 
@@ -323,6 +325,22 @@ TEST_F(ControlsTest, AFormGrowsRatherThanCutItsFieldsWhenItsNamesGetLonger)
     });
     EXPECT_EQ(sight::clipped(*sight::frontWindow()), QStringList());
     EXPECT_GE(form().frame()->width(), form().frame()->minimumSizeHint().width());
+}
+
+TEST_F(ControlsTest, OnlyTheFieldShowsItsFocusNeverItsButton)
+{
+    // The button is not told when the field loses the focus, so a frame drawn for it would stay behind. The focus is
+    // moved by a key, as the frame is drawn only then.
+    openOnCompany();
+    focus("Description");
+    key("Shift+Tab");
+    const auto buttonOf = [](const QString& name) {
+        QWidget* field = sight::named(*sight::frontWindow(), name).front();
+        while (!field->findChild<QToolButton*>()) field = field->parentWidget();
+        return field->findChild<QToolButton*>()->grab().toImage();
+    };
+    ASSERT_TRUE(sight::named(*sight::frontWindow(), "Vendor").front()->hasFocus());
+    EXPECT_EQ(buttonOf("Vendor"), buttonOf("G/L Number"));
 }
 
 TEST_F(ControlsTest, AGridsTextsFiguresAndTitlesStandClearOfTheirBorders)
