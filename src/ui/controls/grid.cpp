@@ -18,6 +18,12 @@ void run(const std::function<void()>& handler)
     if (handler) guarded(handler);
 }
 
+/// The least that a column may have: room for its title.
+int titledWidth(const QFontMetrics& metrics, const QString& title)
+{
+    return metrics.horizontalAdvance(title) + metrics.horizontalAdvance('0') + cellPadding;
+}
+
 bool isPrintable(const QKeyEvent& key)
 {
     return !key.text().isEmpty() && key.text().at(0).isPrint() &&
@@ -293,7 +299,7 @@ int Grid::naturalWidth(int column) const
         width = std::max(width, std::min(declared.declaredWidth_, numeric ? roomForAmounts : roomForTexts) * digit);
     }
     if (declared.width_ > 0) width = declared.width_ * digit;
-    return std::max(width, fontMetrics().horizontalAdvance(declared.title_) + digit) + cellPadding;
+    return std::max(width + cellPadding, titledWidth(fontMetrics(), declared.title_));
 }
 
 void Grid::spreadColumns()
@@ -309,17 +315,40 @@ void Grid::spreadColumns()
         if (elastic < 0 || claim(column) > claim(elastic)) elastic = column;
     }
     if (elastic < 0) return;
-    const int spare = viewport()->width() - std::accumulate(widths.begin(), widths.end(), 0);
+    int spare = viewport()->width() - std::accumulate(widths.begin(), widths.end(), 0);
+    if (spare < 0 && rows_.empty()) spare += yieldRoom(widths, -spare);
     // It may give up a third of its width to spare the others a scroll bar, but never its title; where that would
     // not spare them one, it keeps its width and is scrolled to like the others.
-    const int titled =
-        fontMetrics().horizontalAdvance(columns_[elastic].title_) + fontMetrics().horizontalAdvance('0') + cellPadding;
+    const int titled = titledWidth(fontMetrics(), columns_[elastic].title_);
     const bool spares = spare >= 0 || (!model_->isNumeric(elastic) && spare >= -widths[elastic] / 3);
     widths[elastic] = std::max(widths[elastic] + (spares ? spare : 0), std::min(titled, widths[elastic]));
     for (int column = 0; column < model_->columnCount(); ++column) {
         setColumnHidden(column, !columns_[column].shown_);
         setColumnWidth(column, widths[column]);
     }
+}
+
+int Grid::yieldRoom(std::vector<int>& widths, int wanted) const
+{
+    // Without rows, the room of a text column is kept only for what may come, and nothing is cut by taking it back.
+    // Each gives up a share of what it has beyond its title, in proportion to it; a width that was asked for stays.
+    std::vector<int> room(widths.size());
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const GridColumn& declared = columns_[column];
+        if (declared.shown_ && declared.width_ == 0 && !model_->isNumeric(column))
+            room[column] = std::max(0, widths[column] - titledWidth(fontMetrics(), declared.title_));
+    }
+    const qint64 total = std::accumulate(room.begin(), room.end(), qint64{0});
+    if (total == 0) return 0;
+    const qint64 given = std::min<qint64>(wanted, total);
+    qint64 before = 0;
+    for (std::size_t column = 0; column < room.size(); ++column) {
+        // By the running sums, so that the shares add up to what is given.
+        const qint64 after = before + room[column];
+        widths[column] -= static_cast<int>(after * given / total - before * given / total);
+        before = after;
+    }
+    return static_cast<int>(given);
 }
 
 void Grid::findInitial(QChar initial)

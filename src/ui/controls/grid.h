@@ -150,6 +150,8 @@ private:
     void measureColumns();
     int naturalWidth(int column) const;
     void spreadColumns();
+    /// Takes up to `wanted` pixels from the columns of an empty grid; gives what it took.
+    int yieldRoom(std::vector<int>& widths, int wanted) const;
     void findInitial(QChar initial);
     bool mayEdit(const QModelIndex& cell) const;
     bool toggle(const QModelIndex& cell);

@@ -11,6 +11,7 @@
 #include "ui/forms/getchecknumber.h"
 #include "ui/screen.h"
 
+#include <QTableView>
 #include <QToolButton>
 
 namespace talvo {
@@ -387,6 +388,45 @@ TEST_F(ControlsTest, AGridsTextsFiguresAndTitlesStandClearOfTheirBorders)
     // The titles line up with their columns' cells, but for the letters' own side bearings.
     EXPECT_NEAR(textTitle.first, text.first, 2);
     EXPECT_NEAR(figureTitle.second, figure.second, 2);
+}
+
+/// The titles of the columns of the grid in view that reach past its right edge, behind a scroll bar.
+QStringList columnsOutOfSight(Driver& driver)
+{
+    QStringList hidden;
+    driver.run([&] {
+        const auto& grid = dynamic_cast<const QTableView&>(*sight::gridsOf(*sight::frontWindow()).front());
+        for (const auto& [title, column] : sight::columnsOf(grid)) {
+            if (grid.columnViewportPosition(column) + grid.columnWidth(column) > grid.viewport()->width())
+                hidden << title;
+        }
+    });
+    return hidden;
+}
+
+TEST_F(ControlsTest, AnEntryGridShowsAllItsColumnsBeforeAndAfterItHasLines)
+{
+    for (const char* entry :
+         {"Transactions > Add G/L Transaction", "Transactions > Add G/L Recurrent Transaction",
+          "Transactions > Run Checks Entry", "Transactions > Quick Checks", "Transactions > Refund Prepay",
+          "A/P > Add Invoice", "A/P > A/P Quick Checks", "A/P > Add Recurrent Invoice", "A/R > Add Invoice"}) {
+        SCOPED_TRACE(entry);
+        menu(entry);
+        EXPECT_EQ(columnsOutOfSight(*this), QStringList());
+        closeWindow();
+    }
+
+    addUnit("WELL1");
+    menu("Transactions > Add G/L Transaction");
+    type("Company", "01");
+    type("G/L Account", "74100");
+    type("Unit Number", "WELL1");
+    type("Description", "Pumper's monthly fee, Smith lease");
+    type("Amount", "1250.5");
+    press("Add Line");
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(cell(0, "Amount"), "1,250.50");
+    EXPECT_EQ(columnsOutOfSight(*this), QStringList());
 }
 
 struct two_pages : frm {
