@@ -146,6 +146,17 @@ protected:
         return {form.value_or(Form941{}), depositWarnings(dialogs.takeShown())};
     }
 
+    /// The quarter's return names no deposit, and its lines 12, 13 and 14 are `taxes`, `deposited` and `due`.
+    void expectLines(int quarterOfYear, const Decimal& taxes, const Decimal& deposited, const Decimal& due)
+    {
+        SCOPED_TRACE(testing::Message() << "quarter " << quarterOfYear);
+        const auto [form, warned] = quarter(quarterOfYear);
+        EXPECT_EQ(warned, QStringList());
+        EXPECT_EQ(form.lntottaxafteradj, taxes);
+        EXPECT_EQ(form.lntottaxdepqtr, deposited);
+        EXPECT_EQ(form.lnbalancedue, due);
+    }
+
     std::map<QString, QString> form940(QStringList& told)
     {
         const QString name = payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
@@ -567,17 +578,9 @@ TEST_F(TaxDeposits, ADepositOnAnAccountThatTheTaxesLeftQuartersBeforeCountsOnThe
     deposit("22101", {2021, 7, 30}, 200);
 
     // The second quarter: line 12 1,025.36, line 13 150.00, line 14 875.36.
-    const auto [second, warnedSecond] = quarter(2);
-    EXPECT_EQ(warnedSecond, QStringList());
-    EXPECT_EQ(second.lntottaxafteradj, 1'025.36_d);
-    EXPECT_EQ(second.lntottaxdepqtr, 150);
-    EXPECT_EQ(second.lnbalancedue, 875.36_d);
+    expectLines(2, 1'025.36_d, 150, 875.36_d);
     // The third: line 13 300.00 + 200.00 = 500.00, line 14 525.36.
-    const auto [third, warnedThird] = quarter(3);
-    EXPECT_EQ(warnedThird, QStringList());
-    EXPECT_EQ(third.lntottaxafteradj, 1'025.36_d);
-    EXPECT_EQ(third.lntottaxdepqtr, 500);
-    EXPECT_EQ(third.lnbalancedue, 525.36_d);
+    expectLines(3, 1'025.36_d, 500, 525.36_d);
 
     // Where the state tax took 22100 over in the quarter between, a deposit there on July 28 is named: the account
     // carried the employee's Social Security, which 150.00 has not paid off, before the state tax.
@@ -640,16 +643,8 @@ TEST_F(TaxDeposits, DepositsOnTheAccountThatTheTaxesLeftThreeAndFourQuartersBefo
     deposit("22101", {2021, 9, 30}, 100);
     deposit("22100", {2021, 12, 10}, 128);
 
-    const auto [third, warnedThird] = quarter(3);
-    EXPECT_EQ(warnedThird, QStringList());
-    EXPECT_EQ(third.lntottaxafteradj, 1'025.36_d);
-    EXPECT_EQ(third.lntottaxdepqtr, 220);
-    EXPECT_EQ(third.lnbalancedue, 805.36_d);
-    const auto [fourth, warnedFourth] = quarter(4);
-    EXPECT_EQ(warnedFourth, QStringList());
-    EXPECT_EQ(fourth.lntottaxafteradj, 1'025.36_d);
-    EXPECT_EQ(fourth.lntottaxdepqtr, 128);
-    EXPECT_EQ(fourth.lnbalancedue, 897.36_d);
+    expectLines(3, 1'025.36_d, 220, 805.36_d);
+    expectLines(4, 1'025.36_d, 128, 897.36_d);
 
     // Where the state tax took 22100 over in the second quarter, the December payment follows what the state tax
     // posted there, 30.00 on May 28, which the September payment has not paid: named, never dropped.
