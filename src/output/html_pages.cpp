@@ -51,13 +51,15 @@ protected:
                 image = readPageFolderPicture(path, books_, choices_, &fromBooks);
                 if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
             }
-            picture =
-                image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(480, 64)) : QPixmap::fromImage(image);
+            // One that lies there but cannot be shown is told in its place: the logo's cell of the statement's
+            // heading, 115 by 110 points, drawn at three times that so that the words read as small print there.
+            constexpr int fine = 3;
+            picture = image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(115, 110) * fine)
+                                     : QPixmap::fromImage(image);
             if (image.isNull()) picture.fill(Qt::transparent);  // A missing logo leaves its place empty.
             if (!refusal.isEmpty()) {
-                // One that lies there but cannot be shown is told in its place.
                 QPainter words(&picture);
-                words.setFont(pageFont("Arial", 8));
+                words.setFont(pageFont("Arial", 7 * fine));
                 words.drawText(picture.rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, refusal);
             }
         }

@@ -87,6 +87,25 @@ int inkOf(HtmlPages&& pages)
     return dark;
 }
 
+/// The lines of words on the first page, told apart by the blank rows between them, drawn at twice the page's size.
+int linesOfWords(HtmlPages&& pages)
+{
+    QImage page(1224, 1584, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(2, 2);
+    pages.paint(0, painter);
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < page.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < page.width() && !inked; ++x) inked = page.pixelColor(x, y).lightness() < 128;
+        lines += inked && !inLine;
+        inLine = inked;
+    }
+    return lines;
+}
+
 // The pages and their logo are the books' own, which a colleague may write: a picture that they name is shown from
 // the books, or where this user chose it as the logo on this workstation, never from the user's private files.
 TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutInWordsUnlessTheUserChoseIt)
@@ -143,6 +162,8 @@ TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutInWordsUnless
         const int ink = inkOf(HtmlPages({file}, "Statements", books));
         EXPECT_GT(ink, 100) << "told in its place: " << file.toStdString();
         EXPECT_LT(ink, logo / 2) << file.toStdString();
+        // In the logo's cell, in small print that wraps at its width, never squeezed into it.
+        EXPECT_GE(linesOfWords(HtmlPages({file}, "Statements", books)), 5) << file.toStdString();
     }
     QString refusal;
     EXPECT_TRUE(readPageFolderPicture(mine + "/secret.png", books, ProgramChoices(), &refusal).isNull());
