@@ -90,6 +90,12 @@ private:
 
     QString path(const QString& name) const { return folder_ + '/' + name; }
 
+    void writeText(const QString& name, const QString& text) const
+    {
+        QFile file(path(name));
+        if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
+    }
+
     /// Why the volume could not be served, or nothing.
     std::optional<std::string> start()
     {
@@ -103,24 +109,20 @@ private:
         }
         for (const char* part : {"state", "run", "logs", "brick", "mounts"}) QDir(folder_).mkpath(part);
         startGuard();
-        QFile settings(path("glusterd.vol"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(QString("volume management\n"
-                               "    type mgmt/glusterd\n"
-                               "    option working-directory %1\n"
-                               "    option run-directory %2\n"
-                               "    option glusterd-sockfile %2/glusterd.socket\n"
-                               "    option transport-type socket\n"
-                               "    option transport.socket.listen-port 24007\n"
-                               "    option transport.socket.bind-address %3\n"
-                               "    option ping-timeout 0\n"
-                               "    option event-threads 1\n"
-                               "    option base-port 49400\n"
-                               "    option max-port 49499\n"
-                               "end-volume\n")
-                           .arg(path("state"), path("run"), address)
-                           .toUtf8());
-        settings.close();
+        writeText("glusterd.vol", QString("volume management\n"
+                                          "    type mgmt/glusterd\n"
+                                          "    option working-directory %1\n"
+                                          "    option run-directory %2\n"
+                                          "    option glusterd-sockfile %2/glusterd.socket\n"
+                                          "    option transport-type socket\n"
+                                          "    option transport.socket.listen-port 24007\n"
+                                          "    option transport.socket.bind-address %3\n"
+                                          "    option ping-timeout 0\n"
+                                          "    option event-threads 1\n"
+                                          "    option base-port 49400\n"
+                                          "    option max-port 49499\n"
+                                          "end-volume\n")
+                                      .arg(path("state"), path("run"), address));
         if (!run(programs_[0],
                  {"-f", path("glusterd.vol"), "-p", path("run/glusterd.pid"), "-l", path("logs/glusterd.log")}))
             return "the server would not start: " + said_;
@@ -157,23 +159,19 @@ private:
     /// that nothing waits on a mount whose client has ended, and ends the clients, the brick and the server.
     void startGuard()
     {
-        QFile script(path("guard.sh"));
-        script.open(QIODevice::WriteOnly);
-        script.write(QString("cat >/dev/null\n"
-                             "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
-                             "for signal in TERM KILL; do\n"
-                             "  for p in '%2'/client-*.pid '%2'/vols/*/*.pid '%2'/glusterd.pid; do\n"
-                             "    [ -f \"$p\" ] && id=$(cat \"$p\") && grep -qs gluster /proc/$id/comm &&\n"
-                             "      kill -$signal $id 2>/dev/null\n"
-                             "  done\n"
-                             "  sleep 1\n"
-                             "done\n"
-                             "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
-                             "rm -f /var/log/glusterfs/bricks/*'%3'*.log\n"
-                             "rm -rf '%1'/state '%1'/brick '%1'/run\n")
-                         .arg(folder_, path("run"), QString(folder_).replace('/', '-').mid(1))
-                         .toUtf8());
-        script.close();
+        writeText("guard.sh", QString("cat >/dev/null\n"
+                                      "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
+                                      "for signal in TERM KILL; do\n"
+                                      "  for p in '%2'/client-*.pid '%2'/vols/*/*.pid '%2'/glusterd.pid; do\n"
+                                      "    [ -f \"$p\" ] && id=$(cat \"$p\") && grep -qs gluster /proc/$id/comm &&\n"
+                                      "      kill -$signal $id 2>/dev/null\n"
+                                      "  done\n"
+                                      "  sleep 1\n"
+                                      "done\n"
+                                      "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
+                                      "rm -f /var/log/glusterfs/bricks/*'%3'*.log\n"
+                                      "rm -rf '%1'/state '%1'/brick '%1'/run\n")
+                                  .arg(folder_, path("run"), QString(folder_).replace('/', '-').mid(1)));
         int pipe[2];
         if (::pipe2(pipe, O_CLOEXEC) != 0) return;
         const QByteArray shell = QFile::encodeName(QStandardPaths::findExecutable("sh"));
