@@ -159,19 +159,27 @@ private:
     /// that nothing waits on a mount whose client has ended, and ends the clients, the brick and the server.
     void startGuard()
     {
-        writeText("guard.sh", QString("cat >/dev/null\n"
-                                      "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
-                                      "for signal in TERM KILL; do\n"
-                                      "  for p in '%2'/client-*.pid '%2'/vols/*/*.pid '%2'/glusterd.pid; do\n"
-                                      "    [ -f \"$p\" ] && id=$(cat \"$p\") && grep -qs gluster /proc/$id/comm &&\n"
-                                      "      kill -$signal $id 2>/dev/null\n"
-                                      "  done\n"
-                                      "  sleep 1\n"
-                                      "done\n"
-                                      "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
-                                      "rm -f /var/log/glusterfs/bricks/*'%3'*.log\n"
-                                      "rm -rf '%1'/state '%1'/brick '%1'/run\n")
-                                  .arg(folder_, path("run"), QString(folder_).replace('/', '-').mid(1)));
+        // Of what the server's programs keep where their package put it, the brick's socket is named in its command
+        // line, and the rest by the brick's path or the volume's name.
+        writeText("guard.sh",
+                  QString("cat >/dev/null\n"
+                          "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
+                          "sockets=$(for p in '%2'/vols/*/*.pid; do\n"
+                          "  [ -f \"$p\" ] && tr '\\0' '\\n' </proc/$(cat \"$p\")/cmdline | grep -A1 '^-S$' | tail -1\n"
+                          "done 2>/dev/null)\n"
+                          "for signal in TERM KILL; do\n"
+                          "  for p in '%2'/client-*.pid '%2'/vols/*/*.pid '%2'/glusterd.pid; do\n"
+                          "    [ -f \"$p\" ] && id=$(cat \"$p\") && grep -qs gluster /proc/$id/comm &&\n"
+                          "      kill -$signal $id 2>/dev/null\n"
+                          "  done\n"
+                          "  sleep 1\n"
+                          "done\n"
+                          "for m in '%1'/mounts/*; do umount -l \"$m\" 2>/dev/null; done\n"
+                          "for s in $sockets; do case $s in /var/run/gluster/*.socket) rm -f \"$s\";; esac; done\n"
+                          "rm -f /var/log/glusterfs/bricks/'%3'-brick-books.log\n"
+                          "rmdir /var/log/glusterfs/gfproxy/'%4' /var/log/glusterfs/snaps/'%4' 2>/dev/null\n"
+                          "rm -rf '%1'/state '%1'/brick '%1'/run\n")
+                      .arg(folder_, path("run"), QString(folder_).replace('/', '-').mid(1), volume_));
         int pipe[2];
         if (::pipe2(pipe, O_CLOEXEC) != 0) return;
         const QByteArray shell = QFile::encodeName(QStandardPaths::findExecutable("sh"));
