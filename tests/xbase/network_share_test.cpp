@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "base/machine.h"
+#include "support/fatal_disk.h"
 #include "support/file_server.h"
 
 #include <gmock/gmock.h>
@@ -45,8 +46,9 @@ protected:
     }
 
     /// A fresh process that saves the entries `first` to `first + count - 1` through `mount`, each in a transaction
-    /// of its own that writes both tables, and notes each as soon as its save returns.
-    pid_t startDesk(const QString& mount, int first, int count)
+    /// of its own that writes both tables, and notes each as soon as its save returns; it dies in place of its change
+    /// of a file numbered `diesAt`, if that is given.
+    pid_t startDesk(const QString& mount, int first, int count, std::optional<int> diesAt = {})
     {
         const QString notes = log.filePath(QString("saved-%1").arg(first));
         const pid_t child = ::fork();
@@ -54,6 +56,8 @@ protected:
         server.forgetInChild();
         QFile saved(notes);
         saved.open(QIODevice::Append);
+        std::optional<FatalDisk> dying;
+        if (diesAt) dying.emplace(*diesAt);
         try {
             const Directory books(mount);
             for (int id = first; id < first + count; ++id) {
@@ -143,11 +147,25 @@ TEST_F(NetworkShare, WithTheClientsCachesOffNoSaveIsLostInTurnAtOnceOrWhenADeskI
     EXPECT_EQ(returned().size(), 12 + 120);
     ASSERT_NO_FATAL_FAILURE(expectEverySaveOnce(mountA));
 
-    // Killed in the middle of its saves, while the other desk saves on; the next save takes back what was cut off.
+    // Dead in place of each change of a file that a save makes in turn, while the other desk saves; the next save
+    // takes back what was cut off.
+    for (int change = 0;; ++change) {
+        ASSERT_LT(change, 100);
+        const pid_t doomed = startDesk(change % 2 ? mountA : mountB, deskA + 10'000 + change, 1, change);
+        const pid_t other = startDesk(change % 2 ? mountB : mountA, deskB + 10'000 + 10 * change, 2);
+        int status = -1;
+        ::waitpid(doomed, &status, 0);
+        expectDone(other);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << refusals().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectEverySaveOnce(mountB));
+
+    // Killed at any moment of its saves, its locks let go with it.
     std::mt19937 random(62);
-    for (int round = 0; round < 8; ++round) {
-        const pid_t doomed = startDesk(round % 2 ? mountA : mountB, deskA + 10'000 * (round + 1), 1'000);
-        const pid_t other = startDesk(round % 2 ? mountB : mountA, deskB + 10'000 * (round + 1), 5);
+    for (int round = 0; round < 4; ++round) {
+        const pid_t doomed = startDesk(round % 2 ? mountA : mountB, deskA + 20'000 * (round + 1), 1'000);
+        const pid_t other = startDesk(round % 2 ? mountB : mountA, deskB + 20'000 * (round + 1), 5);
         std::this_thread::sleep_for(200ms + std::chrono::milliseconds(random() % 300));
         ::kill(doomed, SIGKILL);
         ::waitpid(doomed, nullptr, 0);
