@@ -164,8 +164,17 @@ TEST_F(MonthlyCycleTest, WarnsOfARunThatWaitsAndOfOneThatWasPosted)
     menu("JIB > Operating Statements");
     EXPECT_EQ(caption(), "Operating Statement Warning");
     shot("waiting");
-    key("Alt+0");
+    // Its words say "Select '0' to Exit" and "Select '1' to Clear": the keys alone do so.
+    key("0");
+    EXPECT_FALSE(isOpen("Operating Statement Warning"));
     EXPECT_FALSE(isOpen("Print - Operating Statements"));
+    EXPECT_TRUE(hasStoredRun(session));
+    menu("JIB > Operating Statements");
+    key("1");
+    EXPECT_TRUE(isOpen("Print - Operating Statements"));
+    press("Close");
+    EXPECT_FALSE(hasStoredRun(session));
+    viewMarch();
 
     menu("JIB > Update Statements & Checks");
     expectMessage("Revenue Checks not printed", No);
