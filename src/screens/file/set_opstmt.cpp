@@ -238,7 +238,16 @@ private:
         return showsOnceChosen(logo_->get_value().trimmed(), session().dataDirectory().path(), ProgramChoices());
     }
 
-    void followLogo() { logoNote_->setVisible(!logoChosen_ && awaitsChoice()); }
+    /// Whether the field holds the logo that the books' settings hold, not one that the user chose here.
+    bool holdsBooksLogo()
+    {
+        const QString report = RepFmt(session()).cReportName;
+        const std::optional<Record> stored =
+            session().locate(repfmt::table, repfmt::reportname == report && repfmt::label == agreedLogo);
+        return !logoChosen_ && stored && (*stored)[repfmt::picture].trimmed() == logo_->get_value().trimmed();
+    }
+
+    void followLogo() { logoNote_->setVisible(holdsBooksLogo() && awaitsChoice()); }
 
     /// The logo to show on this workstation from now on, where it lies outside the books: the user's own choice when
     /// browsed for or typed in place of the one that the books' settings held. Those settings may have been written at
@@ -248,10 +257,7 @@ private:
         const QString logo = logo_->get_value().trimmed();
         const QString resolved = QFileInfo(logo).canonicalFilePath();
         if (resolved.isEmpty()) return std::nullopt;
-        const QString report = RepFmt(session()).cReportName;
-        const std::optional<Record> stored =
-            session().locate(repfmt::table, repfmt::reportname == report && repfmt::label == agreedLogo);
-        if (logoChosen_ || !stored || (*stored)[repfmt::picture].trimmed() != logo) return resolved;
+        if (!holdsBooksLogo()) return resolved;
         if (!awaitsChoice()) return std::nullopt;
         const QString shown = QDir::toNativeSeparators(resolved);
         const QString question =
