@@ -155,8 +155,8 @@ private:
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
-    /// A shell in a session of its own that waits until every holder of the pipe is gone, then unmounts lazily, so
-    /// that nothing waits on a mount whose client has ended, and ends the clients, the brick and the server.
+    /// A shell apart from the test's process group that waits until every holder of the pipe is gone, then unmounts
+    /// lazily, so that nothing waits on a mount whose client has ended, and ends the clients, the brick and the server.
     void startGuard()
     {
         // Of what the server's programs keep where their package put it, the brick's socket is named in its command
