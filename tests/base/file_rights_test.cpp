@@ -18,6 +18,7 @@ struct RightsCase {
     mode_t expected;
     bool foreignGroup = false;   ///< Then the file keeps the group that the desk gave it.
     const char* name = nullptr;  ///< What is made, where it is not MADE.DBF or MADE.
+    mode_t umask = 022;          ///< The desk's.
 };
 
 const RightsCase rightsCases[] = {
@@ -35,6 +36,11 @@ const RightsCase rightsCases[] = {
     {"the ledger of new books in a folder the group may write", 0775, std::nullopt, Made::File, 0664, false,
      "TRAN.DBF"},
     {"books of a group the desk is not in", 0777, 0664, Made::File, 0604, true},
+    // A umask takes from others what the books' tables give them, never from the group.
+    {"a new file of shared books, umask 027", 0775, 0664, Made::File, 0660, false, nullptr, 027},
+    {"a new file of shared books, umask 077", 02775, 0664, Made::File, 0660, false, nullptr, 077},
+    {"a new folder of shared books, umask 027", 0775, 0664, Made::Folder, 0770, false, nullptr, 027},
+    {"new books in a folder the group may write, umask 027", 0775, std::nullopt, Made::File, 0660, false, nullptr, 027},
 };
 
 TEST(FileRights, WhatADeskMakesTakesTheGroupAndRightsOfTheBooksOrOfTheFolder)
@@ -60,21 +66,18 @@ TEST(FileRights, WhatADeskMakesTakesTheGroupAndRightsOfTheBooksOrOfTheFolder)
         }
         const QString made = books + '/' + (rule.name ? rule.name : rule.made == Made::File ? "MADE.DBF" : "MADE");
         struct stat status {};
-        EXPECT_EQ(desks::asDesk(desks::deskA,
-                                [&]() -> std::string {
-                                    const QByteArray name = QFile::encodeName(made);
-                                    if (rule.made == Made::Folder && ::mkdir(name.constData(), 0777) != 0)
-                                        return std::string("no folder");
-                                    const int opened =
-                                        rule.made == Made::File
-                                            ? ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
-                                            : ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                                    if (opened < 0) return std::string("not made");
-                                    const auto refusal = giveSharedRights(made, opened, rule.made);
-                                    ::close(opened);
-                                    return refusal ? refusal->toStdString() : std::string();
-                                }),
-                  "");
+        const auto makeIt = [&]() -> std::string {
+            const QByteArray name = QFile::encodeName(made);
+            if (rule.made == Made::Folder && ::mkdir(name.constData(), 0777) != 0) return std::string("no folder");
+            const int opened = rule.made == Made::File
+                                   ? ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                                   : ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (opened < 0) return std::string("not made");
+            const auto refusal = giveSharedRights(made, opened, rule.made);
+            ::close(opened);
+            return refusal ? refusal->toStdString() : std::string();
+        };
+        EXPECT_EQ(desks::asDesk(desks::deskA, makeIt, rule.umask), "");
         ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, rule.expected) << std::oct << (status.st_mode & 07777);
         EXPECT_EQ(status.st_gid, rule.foreignGroup ? gid_t(desks::deskA) : desks::sharedGroup);
