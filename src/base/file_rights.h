@@ -21,11 +21,18 @@ enum class Made { File, Folder };
 ///   tables and their rights for the group (and no more for others than they give);
 /// - the folder itself: its group, and read and write for the group where the folder lets the group write.
 /// A folder gets the right to pass through it wherever it may be read. Only the permission bits are given, never a
-/// set-user or set-group bit; a new entry of a folder that has a default access list keeps what that list gave it;
-/// where the writer is no member of the group, the file has no group rights at all.
+/// set-user or set-group bit; a new entry of a folder that has a default access list takes the group all the same,
+/// and keeps the mode and entries that the list gave it; where the writer is no member of the group, the group keeps
+/// its rights by an entry of its own in the access list (a new file where the file system keeps none has no group
+/// rights).
 /// Answers why `made` may not take that place, in words naming `shownAs`: a file there that the user may not write,
-/// or an owner who would lose what he could do; nothing when it has its rights.
+/// an owner who would lose what he could do, or a group that would lose its rights; nothing when it has its rights.
 std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs);
+
+/// The same for `made`, a file made elsewhere that is to be moved into `folder` in the place of the entry `name` there
+/// (or of nothing, where `name` is empty): where no plain file lies at that name to lend it its rights, it first takes
+/// the access list that the folder's default list gives a new file made there.
+std::optional<QString> giveSharedRightsOfMoved(int folder, const QString& name, int made, const QString& shownAs);
 
 /// The same for the file or folder open as `made` that was just made at `path`, in the place of nothing else.
 std::optional<QString> giveSharedRights(const QString& path, int made, Made kind = Made::File);

@@ -342,14 +342,73 @@ const std::vector<KindOfWork> kindsOfWork{
      }},
 };
 
+/// How the folder is shared: by its group alone, with the set-group bit, or by a default access list that gives the
+/// group of each new file its rights (`setfacl -d -m u::rwx,g::rwx,o::r-x`), without the set-group bit.
+struct FolderSharing {
+    const char* name;
+    mode_t mode;
+    bool defaultList = false;
+};
+
+const FolderSharing folderSharings[] = {{"", 0775}, {", set-group bit", 02775}, {", default access list", 0775, true}};
+
+/// Gives every folder in `root`, not `root` itself, the default access list of `sharing`, with `extra` entries, as
+/// an administrator gives it to the books' folders: false where the file system keeps none.
+bool giveDefaultLists(const QString& root, const FolderSharing& sharing, const std::vector<AclEntry>& extra = {})
+{
+    if (!sharing.defaultList) return true;
+    std::vector<AclEntry> entries{{ownerEntry, 7, noId}};
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    entries.push_back({groupEntry, 7, noId});
+    if (!extra.empty()) entries.push_back({maskEntry, 7, noId});
+    entries.push_back({otherEntry, 5, noId});
+    QStringList folders;
+    for (QDirIterator below(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+         below.hasNext();)
+        folders << below.next();
+    for (const QString& folder : folders)
+        if (!QFileInfo(folder).isSymLink() && !setAcl(folder, entries, desks::defaultList)) return false;
+    return true;
+}
+
+/// Gives `user` what the group may do with each file and folder in `root`, by an entry of his own in its access list;
+/// the modes stay as they are.
+void letDoAsTheGroup(const QString& root, uid_t user)
+{
+    for (QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                              QDirIterator::Subdirectories);
+         entries.hasNext();) {
+        const QFileInfo entry(entries.next());
+        struct stat status {};
+        if (entry.isSymLink() || ::stat(QFile::encodeName(entry.filePath()).constData(), &status) != 0) continue;
+        const auto rights = [&](int shift) { return quint16((status.st_mode >> shift) & 7); };
+        ASSERT_TRUE(setAcl(entry.filePath(), {{ownerEntry, rights(6), noId},
+                                              {userEntry, rights(3), user},
+                                              {groupEntry, rights(3), noId},
+                                              {maskEntry, rights(3), noId},
+                                              {otherEntry, rights(0), noId}}))
+            << std::strerror(errno);
+    }
+}
+
 TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupBit)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
-    for (const mode_t folderMode : {mode_t(0775), mode_t(02775)}) {
+    for (const FolderSharing& sharing : folderSharings) {
+        const mode_t folderMode = sharing.mode;
         for (const KindOfWork& kind : kindsOfWork) {
-            SCOPED_TRACE(kind.name + std::string(folderMode & S_ISGID ? ", set-group bit" : ""));
+            SCOPED_TRACE(kind.name + std::string(sharing.name));
             const std::unique_ptr<SharedCopy> copy = copyForDesks(folderMode, kind.prepare);
             if (kind.lay) kind.lay(*copy);
+            // The default list names one outside the group besides, who may then write whatever is made there.
+            if (sharing.defaultList) letDoAsTheGroup(copy->root.path(), desks::outsider);
+            if (!giveDefaultLists(copy->root.path(), sharing, {{userEntry, 7, desks::outsider}}))
+                GTEST_SKIP() << "This file system keeps no access lists.";
+            const bool listed = sharing.defaultList;
+            QStringList listedFolders;
+            for (QDirIterator below(copy->root.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                 listed && below.hasNext();)
+                listedFolders << below.next();
             // The books that the other desk goes on with, sent back from the first desk's process.
             const std::string done = asDesk(deskA, [&] {
                 QString books = copy->books();
@@ -360,6 +419,9 @@ TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupB
             ASSERT_TRUE(done.starts_with("books:")) << done;
             const QString books = QString::fromStdString(done.substr(6));
             EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+            if (listedFolders.contains(books))
+                EXPECT_EQ(asDesk(desks::outsider, [&] { return desks::whatCannotBeWritten(books); }), "")
+                    << "the user whom the default list names";
             if (!kind.again) continue;
             EXPECT_EQ(asDesk(deskB,
                              [&] {
@@ -482,6 +544,32 @@ TEST_F(SharedBooks, AFileRewrittenOutsideTheBooksKeepsItsGroupAndAccessListAndAR
     }
     // Nothing that a refused write staged is left in the folder.
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 3 * outsideWriters.size());
+}
+
+TEST_F(SharedBooks, APackOrIndexByOneOutsideTheGroupWhomEntriesLetWriteLeavesTheBooksTheGroupsToWrite)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    for (const FolderSharing& sharing : folderSharings) {
+        for (const char* name : {"Index", "Pack"}) {
+            SCOPED_TRACE(name + std::string(sharing.name));
+            const KindOfWork& kind = *std::ranges::find_if(
+                kindsOfWork, [&](const KindOfWork& each) { return each.name == std::string(name); });
+            const std::unique_ptr<SharedCopy> copy = copyForDesks(sharing.mode, {});
+            // The folder and every file in it let him write by an entry of his own, as the group may.
+            const AclEntry his{userEntry, 7, desks::outsider};
+            letDoAsTheGroup(copy->root.path(), desks::outsider);
+            if (!giveDefaultLists(copy->root.path(), sharing, {his})) GTEST_SKIP() << "No default access lists.";
+            EXPECT_EQ(asDesk(desks::outsider,
+                             [&] {
+                                 QString books = copy->books();
+                                 Workstation desk(books, copy->program(), 4);
+                                 return kind.work(desk, books);
+                             }),
+                      "");
+            EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(copy->books(), copy->program()); }), "");
+            EXPECT_EQ(asDesk(deskA, [&] { return desks::whatCannotBeWritten(copy->books()); }), "");
+        }
+    }
 }
 
 }  // namespace
