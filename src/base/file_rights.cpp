@@ -9,13 +9,23 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
 namespace talvo {
+
+/// A copy's folder and what it may give what takes a name there.
+struct CopyLimit {
+    dev_t device;
+    ino_t inode;
+    std::function<mode_t(const QString&)> most;
+};
 
 namespace {
 
@@ -202,9 +212,27 @@ std::vector<Entry> inheritedEntries(const QByteArray& defaults, mode_t requested
     return entries;
 }
 
-}  // namespace
+std::mutex limitsGuard;
+std::vector<CopyLimit*>& limits()
+{
+    static std::vector<CopyLimit*> all;
+    return all;
+}
 
-std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
+/// The rights that a copy in `folder` may give at most to what takes the name `name` there.
+mode_t mostFor(int folder, const QString& name)
+{
+    struct stat status {};
+    const std::scoped_lock guard(limitsGuard);
+    if (limits().empty() || ::fstat(folder, &status) != 0) return 0777;
+    mode_t most = 0777;
+    for (const CopyLimit* limit : limits())
+        if (limit->device == status.st_dev && limit->inode == status.st_ino) most &= limit->most(name);
+    return most;
+}
+
+/// The rule itself, for `giveSharedRights`, which then holds what it gave within the limit of a copy.
+std::optional<QString> giveRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
 {
     struct stat now {};
     if (::fstat(made, &now) != 0) return std::nullopt;
@@ -308,6 +336,20 @@ std::optional<QString> giveSharedRights(int folder, const QString& name, int mad
         .arg(earlier->st_uid);
 }
 
+}  // namespace
+
+std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
+{
+    std::optional<QString> refusal = giveRights(folder, name, made, kind, shownAs);
+    if (const mode_t most = mostFor(folder, name); most != 0777 && !refusal) {
+        // Through the mode alone: with an access list, its group bits are the mask of every named entry.
+        struct stat given {};
+        if (::fstat(made, &given) == 0 && (given.st_mode & 0777 & ~most) != 0)
+            static_cast<void>(::fchmod(made, given.st_mode & (07000 | most)));
+    }
+    return refusal;
+}
+
 std::optional<QString> giveSharedRights(const QString& path, int made, Made kind)
 {
     const QFileInfo entry(path);
@@ -332,6 +374,62 @@ std::optional<QString> giveSharedRightsOfMoved(int folder, const QString& name, 
         }
     }
     return giveSharedRights(folder, name, made, Made::File, shownAs);
+}
+
+RightsOfCopy::RightsOfCopy(const QString& folder, std::function<mode_t(const QString&)> most)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) return;
+    limit_ = std::make_unique<CopyLimit>(CopyLimit{status.st_dev, status.st_ino, std::move(most)});
+    const std::scoped_lock guard(limitsGuard);
+    limits().push_back(limit_.get());
+}
+
+namespace {
+
+/// What a copy may give of a file whose permission bits are `source`: the group nothing where the source gives it
+/// nothing, nor others; what the source does give them, the copy gives as its folder does.
+mode_t mostOfCopy(mode_t source)
+{
+    return 0700 | ((source & 070) != 0 ? 070 : 0) | ((source & 07) != 0 ? 07 : 0);
+}
+
+}  // namespace
+
+RightsOfCopy::RightsOfCopy(const QString& folder, const QString& books)
+    : RightsOfCopy(folder, [books] {
+          // The rights of the books' files as the copy begins, by name in any case.
+          std::map<QString, mode_t> modes;
+          for (const QFileInfo& file : QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+              struct stat source {};
+              // The books' lock file is no source: the copy's own journals the copy.
+              if (file.fileName().compare("TALVO.LCK", Qt::CaseInsensitive) == 0) continue;
+              if (::lstat(QFile::encodeName(file.filePath()).constData(), &source) == 0 && S_ISREG(source.st_mode))
+                  modes.emplace(file.fileName().toUpper(), source.st_mode & 0777);
+          }
+          const auto ledger = modes.find("TRAN.DBF");
+          const mode_t journal = ledger == modes.end() ? 0777 : mostOfCopy(ledger->second);
+          return [modes = std::move(modes), journal](const QString& name) {
+              const auto source = modes.find(QFileInfo(name).fileName().toUpper());
+              return source == modes.end() ? journal : mostOfCopy(source->second);
+          };
+      }())
+{
+}
+
+RightsOfCopy RightsOfCopy::ofFile(const QString& folder, const QString& source)
+{
+    struct stat status {};
+    const mode_t most =
+        ::stat(QFile::encodeName(source).constData(), &status) == 0 ? mostOfCopy(status.st_mode & 0777) : 0777;
+    return RightsOfCopy(folder, [most](const QString&) { return most; });
+}
+
+RightsOfCopy::~RightsOfCopy()
+{
+    if (!limit_) return;
+    const std::scoped_lock guard(limitsGuard);
+    std::erase(limits(), limit_.get());
 }
 
 bool makeFolders(const QString& path, QString* why)

@@ -16,6 +16,7 @@
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/export_data.h"
 #include "books/upkeep/gate/outside_file.h"
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
@@ -544,6 +545,147 @@ TEST_F(SharedBooks, AFileRewrittenOutsideTheBooksKeepsItsGroupAndAccessListAndAR
     }
     // Nothing that a refused write staged is left in the folder.
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 3 * outsideWriters.size());
+}
+
+/// What `user` may open for reading of the files in `folder` and below: empty when none.
+std::string whatCanBeRead(uid_t user, const QString& folder)
+{
+    return asDesk(user, [&] {
+        std::string read;
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (opened >= 0) read += path.toStdString() + "\n";
+            if (opened >= 0) ::close(opened);
+        }
+        return read;
+    });
+}
+
+/// Tells each file in `folder` (or in a folder whose name begins as its name does, where the copy is staged) that was
+/// written while it gave the group or others a right beyond `allowed`: a reader who opened it then could read all
+/// that followed.
+class WatchingDisk : public Disk {
+public:
+    WatchingDisk(QString folder, mode_t allowed) : folder_(std::move(folder)), allowed_(allowed) { Disk::use(this); }
+    WatchingDisk(const WatchingDisk&) = delete;
+    WatchingDisk& operator=(const WatchingDisk&) = delete;
+    ~WatchingDisk() override { Disk::use(nullptr); }
+
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        struct stat status {};
+        const QString file = QFileInfo(QString("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
+        // The marks of a conversion say only which folder is whose, for any workstation's start to read.
+        const bool mark = file.endsWith(".RUN");
+        if (file.startsWith(folder_) && !mark && ::fstat(descriptor, &status) == 0 &&
+            (status.st_mode & 077 & ~allowed_) != 0 && !open_.contains(file))
+            open_ << file;
+        return Disk::write(path, descriptor, offset, bytes);
+    }
+    /// Empty when none was.
+    std::string openToOthers() const
+    {
+        return open_.isEmpty() ? std::string()
+                               : "written while others could read it: " + open_.join(", ").toStdString();
+    }
+
+private:
+    QString folder_;
+    mode_t allowed_;
+    QStringList open_;
+};
+
+struct CopyOfBooks {
+    const char* name;
+    /// Copies the desk's books into `folder`, which exists; answers the fault, or nothing.
+    std::function<std::string(Workstation& desk, const QString& folder)> copy;
+    bool areBooks = true;  ///< The copy opens as books, and the desk writes in it.
+    bool hasLockFile = true;
+};
+
+const std::vector<CopyOfBooks> copiesOfBooks{
+    {"Create New Data Directory",
+     [](Workstation& desk, const QString& folder) {
+         return copyMasterFiles(desk.session, folder, [](const QString&) {}) ? "" : failedIn("copy", desk);
+     }},
+    {"Create Copy of Data Directory",
+     [](Workstation& desk, const QString& folder) {
+         return copyAllFiles(desk.session, folder, [](const QString&) {}) ? "" : failedIn("copy", desk);
+     }},
+    {"a complete backup",
+     [](Workstation& desk, const QString& folder) {
+         return CompleteBackup(desk.session).backUpTo(folder) ? "" : failedIn("backup", desk);
+     },
+     false},
+    {"the conversion of the earlier edition's books",
+     [](Workstation& desk, const QString& folder) {
+         EarlierBooks earlier(QFileInfo(folder).path() + "/Earlier");
+         addJuneOfAnOperator(earlier);
+         for (QDirIterator files(earlier.path(), QDir::Files); files.hasNext();)
+             ::chmod(QFile::encodeName(files.next()).constData(), 0600);
+         desk.dialogs.willAnswer({Answer::No});
+         Conversion conversion(desk.session);
+         return conversion.run(earlier.path(), folder)
+                    ? ""
+                    : failedIn("conversion", desk) + conversion.failure().toStdString();
+     }},
+    {"an export of a table",
+     [](Workstation& desk, const QString& folder) {
+         const ExportRequest vendors{.source = desk.session.dataDirectory().path() + "/VENDOR.DBF",
+                                     .fields = {"NUMBER", "NAME"}};
+         const auto refusal = exportToFile(desk.session, vendors, folder + "/VENDORS.DBF", ExportKind::Table2x, ',');
+         return refusal ? refusal->toStdString() : std::string();
+     },
+     false, false},
+};
+
+TEST_F(SharedBooks, PrivateBooksCopiedEachWayStayPrivateAlsoInAFolderOfTheGroup)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    // Books whose tables only their owner may read, or the group only, in the folder of the group.
+    for (const auto& [tables, allowed] : {std::pair<mode_t, mode_t>{0600, 0}, {0640, 070}}) {
+        for (const bool groupFolder : {true, false}) {
+            for (const CopyOfBooks& way : copiesOfBooks) {
+                SCOPED_TRACE(way.name +
+                             std::string(groupFolder ? ", in a folder of the group" : ", in his own folder") +
+                             (tables == 0600 ? "" : ", books that the group may read"));
+                const std::unique_ptr<SharedCopy> copy = copyForDesks(0775, {});
+                for (QDirIterator files(copy->books(), QDir::Files); files.hasNext();) {
+                    const QByteArray file = QFile::encodeName(files.next());
+                    ASSERT_EQ(::chown(file.constData(), deskA, desks::sharedGroup), 0);
+                    ASSERT_EQ(::chmod(file.constData(), tables), 0);
+                }
+                const QString target = copy->root.filePath("Copy");
+                ASSERT_TRUE(QDir().mkpath(target));
+                ASSERT_EQ(
+                    ::chown(QFile::encodeName(target).constData(), deskA, groupFolder ? desks::sharedGroup : deskA), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), groupFolder ? 0775 : 0755), 0);
+                EXPECT_EQ(asDesk(deskA,
+                                 [&] {
+                                     QString books = copy->books();
+                                     Workstation desk(books, copy->program(), 2);
+                                     const WatchingDisk watching(target, allowed);
+                                     const std::string fault = way.copy(desk, target);
+                                     return fault.empty() ? watching.openToOthers() : fault;
+                                 }),
+                          "");
+                EXPECT_EQ(QFileInfo::exists(target + "/TALVO.LCK"), way.hasLockFile);
+                EXPECT_FALSE(QDir(target).isEmpty());
+                if (way.areBooks)
+                    EXPECT_EQ(asDesk(deskA,
+                                     [&] {
+                                         Workstation desk(target, copy->program(), 2);
+                                         MasterFiles(desk.session.dataDirectory()).addVendor("A0001");
+                                         return std::string();
+                                     }),
+                              "");
+                EXPECT_EQ(whatCanBeRead(desks::outsider, target), "");
+                if (tables == 0600) EXPECT_EQ(whatCanBeRead(deskB, target), "");
+            }
+        }
+    }
 }
 
 TEST_F(SharedBooks, APackOrIndexByOneOutsideTheGroupWhomEntriesLetWriteLeavesTheBooksTheGroupsToWrite)

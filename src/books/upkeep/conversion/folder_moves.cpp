@@ -354,6 +354,8 @@ QString changeOf(const HeldTarget& target)
 std::optional<CopyFailure> copyPlainFiles(const QString& from, const QString& to,
                                           const std::function<void(const QString& name)>& copying)
 {
+    // Books kept private stay so, from the moment each copy is made.
+    const RightsOfCopy rights(to, from);
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
         if (copying) copying(file.fileName());
         if (const std::optional<QString> why = copyFile(file.filePath(), to + "/" + file.fileName()))
