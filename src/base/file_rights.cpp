@@ -106,10 +106,11 @@ std::optional<struct stat> statusAt(int folder, const char* name)
     return status;
 }
 
-/// The books' ledger, with its access list.
+/// The books' ledger, with its access list and the group of the folder that holds it.
 struct Ledger {
     struct stat status;
     QByteArray list;
+    gid_t folderGroup;
 };
 
 /// The books' ledger, which every set of books has: in the folder, or in the folder above it for the folders that the
@@ -120,8 +121,12 @@ std::optional<Ledger> booksTable(int folder, const struct stat& made)
     const auto in = [&](int at) -> std::optional<Ledger> {
         for (const char* name : {"TRAN.DBF", "tran.dbf", "Tran.dbf"})
             if (const auto status = statusAt(at, name);
-                status && S_ISREG(status->st_mode) && (status->st_ino != made.st_ino || status->st_dev != made.st_dev))
-                return Ledger{*status, attribute(entryPath(at, name), accessList)};
+                status && S_ISREG(status->st_mode) &&
+                (status->st_ino != made.st_ino || status->st_dev != made.st_dev)) {
+                struct stat holder {};
+                return Ledger{*status, attribute(entryPath(at, name), accessList),
+                              ::fstat(at, &holder) == 0 ? holder.st_gid : status->st_gid};
+            }
         return std::nullopt;
     };
     if (const auto found = in(folder)) return found;
@@ -133,7 +138,8 @@ std::optional<Ledger> booksTable(int folder, const struct stat& made)
 }
 
 /// The books' group and its rights on their ledger: the ledger's own group, or, where one outside the group put the
-/// ledger in place, the group that its named entry gives more than the ledger's own group gets.
+/// ledger in place, the group of its folder where a named entry gives that group more than the ledger's own group
+/// gets (no other, which anyone who lays a ledger could name).
 std::pair<gid_t, quint16> booksGroup(const Ledger& ledger)
 {
     std::pair<gid_t, quint16> group{ledger.status.st_gid, (ledger.status.st_mode >> 3) & 7};
@@ -142,7 +148,7 @@ std::pair<gid_t, quint16> booksGroup(const Ledger& ledger)
     for (const Entry& entry : entries)
         if (entry.kind == groupEntry) own &= entry.rights;
     for (const Entry& entry : entries)
-        if (entry.kind == namedGroup && (entry.rights & group.second & ~own) != 0)
+        if (entry.kind == namedGroup && entry.id == ledger.folderGroup && (entry.rights & group.second & ~own) != 0)
             return {static_cast<gid_t>(entry.id), entry.rights & group.second};
     return group;
 }

@@ -198,31 +198,31 @@ TEST(FileRights, AFileThatOneOutsideTheGroupPutsInAnothersPlaceKeepsTheGroupsRig
                                {maskEntry, 7, desks::noId},
                                {otherEntry, 5, desks::noId}}))
         GTEST_SKIP() << "This file system keeps no access lists.";
-    ASSERT_TRUE(desks::setAcl(books + "/VENDOR.DBF", {{ownerEntry, 6, desks::noId},
-                                                      {userEntry, 6, desks::outsider},
-                                                      {groupEntry, 6, desks::noId},
-                                                      {maskEntry, 6, desks::noId},
-                                                      {otherEntry, 4, desks::noId}}));
+    for (const char* table : {"TRAN.DBF", "VENDOR.DBF"})
+        ASSERT_TRUE(desks::setAcl(books + '/' + table, {{ownerEntry, 6, desks::noId},
+                                                        {userEntry, 6, desks::outsider},
+                                                        {groupEntry, 6, desks::noId},
+                                                        {maskEntry, 6, desks::noId},
+                                                        {otherEntry, 4, desks::noId}}));
+
     // As his Pack or Index puts a table in place: made beside it, given its rights, renamed over it.
-    EXPECT_EQ(desks::asDesk(desks::outsider,
-                            [&]() -> std::string {
-                                const QString made = books + "/VENDOR.NEW";
-                                const int opened = ::open(QFile::encodeName(made).constData(),
-                                                          O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-                                const int folder =
-                                    ::open(QFile::encodeName(books).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                                if (opened < 0 || folder < 0) return std::string("not made");
-                                const auto refusal =
-                                    giveSharedRights(folder, "VENDOR.DBF", opened, Made::File, books + "/VENDOR.DBF");
-                                ::close(opened);
-                                ::close(folder);
-                                if (refusal) return refusal->toStdString();
-                                return ::rename(QFile::encodeName(made).constData(),
-                                                QFile::encodeName(books + "/VENDOR.DBF").constData()) == 0
-                                           ? std::string()
-                                           : std::string(std::strerror(errno));
-                            }),
-              "");
+    const auto replaced = [&](const QString& table) {
+        return desks::asDesk(desks::outsider, [&]() -> std::string {
+            const QString made = books + "/REPLACING.NEW";
+            const int opened = ::open(QFile::encodeName(made).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int folder = ::open(QFile::encodeName(books).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (opened < 0 || folder < 0) return std::string("not made");
+            const auto refusal = giveSharedRights(folder, table, opened, Made::File, books + '/' + table);
+            ::close(opened);
+            ::close(folder);
+            if (refusal) return refusal->toStdString();
+            return ::rename(QFile::encodeName(made).constData(), QFile::encodeName(books + '/' + table).constData()) ==
+                           0
+                       ? std::string()
+                       : std::string(std::strerror(errno));
+        });
+    };
+    EXPECT_EQ(replaced("VENDOR.DBF"), "");
     const std::vector<desks::AclEntry> given = desks::aclOf(books + "/VENDOR.DBF");
     EXPECT_THAT(given, testing::Contains(desks::AclEntry{namedGroupEntry, 6, desks::sharedGroup}));
     EXPECT_THAT(given, testing::Contains(desks::AclEntry{userEntry, 6, desks::outsider}));
@@ -239,6 +239,37 @@ TEST(FileRights, AFileThatOneOutsideTheGroupPutsInAnothersPlaceKeepsTheGroupsRig
                                 }),
                   "");
     }
+
+    // Once he has put the ledger in place, what a member makes in the books takes the group of the books' folder,
+    // which the ledger's entry names; never one that an entry names beside it.
+    const auto madeByB = [&](const QString& name) {
+        EXPECT_EQ(desks::asDesk(desks::deskB,
+                                [&]() -> std::string {
+                                    const QString path = books + '/' + name;
+                                    const int opened = ::open(QFile::encodeName(path).constData(),
+                                                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                                    const auto refusal = giveSharedRights(path, opened);
+                                    ::close(opened);
+                                    return refusal ? refusal->toStdString() : std::string();
+                                }),
+                  "");
+        struct stat status {};
+        ::stat(QFile::encodeName(books + '/' + name).constData(), &status);
+        return status;
+    };
+    EXPECT_EQ(replaced("TRAN.DBF"), "");
+    const struct stat note = madeByB("NOTE.TXT");
+    EXPECT_EQ(note.st_gid, desks::sharedGroup);
+    EXPECT_EQ(note.st_mode & 0777, 0664);
+    ASSERT_TRUE(desks::setAcl(books + "/TRAN.DBF", {{ownerEntry, 6, desks::noId},
+                                                    {userEntry, 6, desks::outsider},
+                                                    {groupEntry, 4, desks::noId},
+                                                    {namedGroupEntry, 6, desks::sharedGroup + 1},
+                                                    {maskEntry, 6, desks::noId},
+                                                    {otherEntry, 4, desks::noId}}));
+    EXPECT_NE(madeByB("OTHER.TXT").st_gid, desks::sharedGroup + 1);
+    EXPECT_THAT(desks::aclOf(books + "/OTHER.TXT"),
+                testing::Not(testing::Contains(desks::AclEntry{namedGroupEntry, 6, desks::sharedGroup + 1})));
 }
 
 }  // namespace
