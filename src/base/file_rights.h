@@ -27,8 +27,9 @@ struct CopyLimit;
 ///   tables and their rights for the group (and no more for others than they give);
 /// - the folder itself: its group, and read and write for the group where the folder lets the group write.
 /// A folder gets the right to pass through it wherever it may be read. Only the permission bits are given, never a
-/// set-user or set-group bit; a new entry of a folder that has a default access list takes the group all the same,
-/// and keeps the mode and entries that the list gave it; where the writer is no member of the group, the group keeps
+/// set-user or set-group bit; a new entry of a folder that has a default access list takes the group all the same
+/// (or, where it cannot, gives the group by an entry of its own what the list gave the group), and keeps the mode and
+/// entries that the list gave it; where the writer is no member of the group, the group keeps
 /// its rights by an entry of its own in the access list (a new file where the file system keeps none has no group
 /// rights). Within a copy (`RightsOfCopy`) no more than the copy's limit is given.
 /// Answers why `made` may not take that place, in words naming `shownAs`: a file there that the user may not write,

@@ -223,6 +223,7 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
     std::optional<HeldFolder> held = heldTarget(session, folder);
     if (!held) return false;
     const CopyFolder copy(folder, std::move(*held));
+    // Books kept private stay so in the copy, its lock file too, from the moment each of its files is made.
     const RightsOfCopy rights(copy.heldPath(), session.dataDirectory().path());
     const HeldFolder* const target = &copy.held();
     // The copy is one commit of the folder's own, which its lock file journals.

@@ -267,10 +267,10 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
                     tables << table;
         return tables;
     };
-    // The note takes its place with the tables, in one commit: a backup cut off on the way leaves the earlier one
-    // whole with its own note, and of two made at once the note is that of the tables that stay.
     // Books kept private stay so in their backup.
     const RightsOfCopy rights(folder.heldPath(), books.path());
+    // The note takes its place with the tables, in one commit: a backup cut off on the way leaves the earlier one
+    // whole with its own note, and of two made at once the note is that of the tables that stay.
     user.copy(copies, {{folder.held().spelled(noteFile), QFile::encodeName(note)}}, older);
     return true;
 }
