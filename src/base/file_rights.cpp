@@ -5,15 +5,28 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
 namespace talvo {
+
+/// A copy's folder and what it may give what takes a name there.
+struct CopyLimit {
+    dev_t device;
+    ino_t inode;
+    std::function<mode_t(const QString&)> most;
+};
+
 namespace {
 
 // The system's access lists, as the kernel keeps them in these two attributes: a version, then entries of a kind, the
@@ -93,17 +106,27 @@ std::optional<struct stat> statusAt(int folder, const char* name)
     return status;
 }
 
+/// The books' ledger, with its access list and the group of the folder that holds it.
+struct Ledger {
+    struct stat status;
+    QByteArray list;
+    gid_t folderGroup;
+};
+
 /// The books' ledger, which every set of books has: in the folder, or in the folder above it for the folders that the
 /// books keep (their notes, scans and backups). The file `made` is never its own: the ledger of new books is made
 /// before any other of their tables, and takes the folder's rights.
-std::optional<struct stat> booksTable(int folder, const struct stat& made)
+std::optional<Ledger> booksTable(int folder, const struct stat& made)
 {
-    const auto in = [&](int at) -> std::optional<struct stat>
-    {
+    const auto in = [&](int at) -> std::optional<Ledger> {
         for (const char* name : {"TRAN.DBF", "tran.dbf", "Tran.dbf"})
             if (const auto status = statusAt(at, name);
-                status && S_ISREG(status->st_mode) && (status->st_ino != made.st_ino || status->st_dev != made.st_dev))
-                return status;
+                status && S_ISREG(status->st_mode) &&
+                (status->st_ino != made.st_ino || status->st_dev != made.st_dev)) {
+                struct stat holder {};
+                return Ledger{*status, attribute(entryPath(at, name), accessList),
+                              ::fstat(at, &holder) == 0 ? holder.st_gid : status->st_gid};
+            }
         return std::nullopt;
     };
     if (const auto found = in(folder)) return found;
@@ -114,45 +137,108 @@ std::optional<struct stat> booksTable(int folder, const struct stat& made)
     return found;
 }
 
+/// The books' group and its rights on their ledger: the ledger's own group, or, where one outside the group put the
+/// ledger in place, the group of its folder where a named entry gives that group more than the ledger's own group
+/// gets (no other, which anyone who lays a ledger could name).
+std::pair<gid_t, quint16> booksGroup(const Ledger& ledger)
+{
+    std::pair<gid_t, quint16> group{ledger.status.st_gid, (ledger.status.st_mode >> 3) & 7};
+    const std::vector<Entry> entries = entriesOf(ledger.list);
+    quint16 own = group.second;
+    for (const Entry& entry : entries)
+        if (entry.kind == groupEntry) own &= entry.rights;
+    for (const Entry& entry : entries)
+        if (entry.kind == namedGroup && entry.id == ledger.folderGroup && (entry.rights & group.second & ~own) != 0)
+            return {static_cast<gid_t>(entry.id), entry.rights & group.second};
+    return group;
+}
+
 bool mayWrite(int folder, const QByteArray& name, const struct stat& status)
 {
     if (status.st_uid == ::geteuid()) return (status.st_mode & S_IWUSR) != 0;
     return ::faccessat(folder, name.constData(), W_OK, AT_EACCESS) == 0;
 }
 
-/// An entry of the access list for the one who owned the file it replaces, where the group's rights leave him less
-/// than he had; false where the file system keeps no access lists.
-bool keepOwnersRights(int made, const struct stat& earlier, mode_t mode, const QByteArray& list)
+/// The entries that a plain mode stands for, where a file has no access list.
+std::vector<Entry> plainEntries(mode_t mode)
 {
-    const quint16 his = (earlier.st_mode >> 6) & 7;
-    std::vector<Entry> entries = entriesOf(list);
-    // With an access list, the mode's group bits are its mask; the group's own rights are its entry's.
-    quint16 groups = (mode >> 3) & 7;
-    for (const Entry& entry : entries)
-        if (entry.kind == groupEntry) groups &= entry.rights;
-    if (earlier.st_uid == ::geteuid() || (his & ~groups) == 0) return true;
-    if (entries.empty())
-        entries = {{ownerEntry, quint16((mode >> 6) & 7), noId},
-                   {groupEntry, quint16((mode >> 3) & 7), noId},
-                   {other, quint16(mode & 7), noId}};
-    std::erase_if(entries, [](const Entry& entry) { return entry.kind == mask; });
-    const auto own = std::ranges::find_if(
-        entries, [&](const Entry& entry) { return entry.kind == userEntry && entry.id == earlier.st_uid; });
+    return {{ownerEntry, quint16((mode >> 6) & 7), noId},
+            {groupEntry, quint16((mode >> 3) & 7), noId},
+            {other, quint16(mode & 7), noId}};
+}
+
+/// Gives `whose` (a named user or group) at least `rights`, in an entry of his own.
+void grant(std::vector<Entry>& entries, quint16 kind, quint32 whose, quint16 rights)
+{
+    const auto own =
+        std::ranges::find_if(entries, [&](const Entry& entry) { return entry.kind == kind && entry.id == whose; });
     if (own == entries.end())
-        entries.push_back({userEntry, his, static_cast<quint32>(earlier.st_uid)});
+        entries.push_back({kind, rights, whose});
     else
-        own->rights |= his;
+        own->rights |= rights;
+}
+
+/// Sets `entries` as the access list of `made`, with the mask that lets each named entry have its rights: false
+/// where the file system keeps no access lists.
+bool setList(int made, std::vector<Entry> entries)
+{
+    std::erase_if(entries, [](const Entry& entry) { return entry.kind == mask; });
     quint16 covered = 0;
-    for (const Entry& entry : entries)
+    bool named = false;
+    for (const Entry& entry : entries) {
         if (entry.kind == userEntry || entry.kind == groupEntry || entry.kind == namedGroup) covered |= entry.rights;
-    entries.push_back({mask, covered, noId});
+        named = named || entry.kind == userEntry || entry.kind == namedGroup;
+    }
+    if (named) entries.push_back({mask, covered, noId});
     const QByteArray given = listOf(entries);
     return ::fsetxattr(made, accessList, given.constData(), given.size(), 0) == 0;
 }
 
-}  // namespace
+/// The group as users know it: its name and number, or its number alone.
+QString groupName(gid_t group)
+{
+    std::vector<char> buffer(16384);
+    struct group found {};
+    struct group* result = nullptr;
+    if (::getgrgid_r(group, &found, buffer.data(), buffer.size(), &result) == 0 && result)
+        return QString("%1 (%2)").arg(QString::fromLocal8Bit(result->gr_name)).arg(group);
+    return QString::number(group);
+}
 
-std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
+/// What the kernel gives a new file from a folder's default access list, for a file made with `requested` rights.
+std::vector<Entry> inheritedEntries(const QByteArray& defaults, mode_t requested)
+{
+    std::vector<Entry> entries = entriesOf(defaults);
+    const bool masked = std::ranges::any_of(entries, [](const Entry& entry) { return entry.kind == mask; });
+    for (Entry& entry : entries) {
+        if (entry.kind == ownerEntry) entry.rights &= (requested >> 6) & 7;
+        if (entry.kind == other) entry.rights &= requested & 7;
+        if (entry.kind == (masked ? mask : groupEntry)) entry.rights &= (requested >> 3) & 7;
+    }
+    return entries;
+}
+
+std::mutex limitsGuard;
+std::vector<CopyLimit*>& limits()
+{
+    static std::vector<CopyLimit*> all;
+    return all;
+}
+
+/// The rights that a copy in `folder` may give at most to what takes the name `name` there.
+mode_t mostFor(int folder, const QString& name)
+{
+    struct stat status {};
+    const std::scoped_lock guard(limitsGuard);
+    if (limits().empty() || ::fstat(folder, &status) != 0) return 0777;
+    mode_t most = 0777;
+    for (const CopyLimit* limit : limits())
+        if (limit->device == status.st_dev && limit->inode == status.st_ino) most &= limit->most(name);
+    return most;
+}
+
+/// The rule itself, for `giveSharedRights`, which then holds what it gave within the limit of a copy.
+std::optional<QString> giveRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
 {
     struct stat now {};
     if (::fstat(made, &now) != 0) return std::nullopt;
@@ -161,41 +247,113 @@ std::optional<QString> giveSharedRights(int folder, const QString& name, int mad
     if (earlier && (!S_ISREG(earlier->st_mode) || earlier->st_ino == now.st_ino)) earlier.reset();
     if (earlier && !mayWrite(folder, systemName, *earlier))
         return QString("%1 is read-only for this user, and has been left as it is.").arg(shownAs);
-    if (!earlier && hasDefaultList(folder)) return std::nullopt;
 
     const mode_t madeMode = now.st_mode & 0777;
     gid_t group = now.st_gid;
     mode_t mode = madeMode;
+    const std::optional<Ledger> tables = earlier ? std::nullopt : booksTable(folder, now);
+    struct stat around {};
     if (earlier) {
         group = earlier->st_gid;
         mode = earlier->st_mode & 0777;
-    } else if (const std::optional<struct stat> tables = booksTable(folder, now)) {
-        group = tables->st_gid;
-        mode = (madeMode & 0700) | (tables->st_mode & 070) | (madeMode & tables->st_mode & 07);
-    } else if (struct stat around{}; ::fstat(folder, &around) == 0) {
+    } else if (tables) {
+        const auto [books, rights] = booksGroup(*tables);
+        group = books;
+        mode = (madeMode & 0700) | (rights << 3) | (madeMode & tables->status.st_mode & 07);
+    } else if (::fstat(folder, &around) == 0) {
         group = around.st_gid;
         mode = (madeMode & 0700) | (madeMode & around.st_mode & 077);
         if (around.st_mode & S_IWGRP) mode |= 060;
     }
+    const bool grouped = group == now.st_gid || ::fchown(made, static_cast<uid_t>(-1), group) == 0;
+    // The default list gave the new entry its mode and entries, which stand; the group is the books' all the same,
+    // or, where it cannot be given, has what the list gave the group by an entry of its own.
+    if (!earlier && hasDefaultList(folder)) {
+        if (!grouped) {
+            QByteArray list(4096, '\0');
+            const ssize_t size = ::fgetxattr(made, accessList, list.data(), size_t(list.size()));
+            std::vector<Entry> entries = entriesOf(list.left(std::max<ssize_t>(size, 0)));
+            if (entries.empty()) entries = plainEntries(madeMode);
+            quint16 given = (madeMode >> 3) & 7;
+            for (const Entry& entry : entries)
+                if (entry.kind == groupEntry) given &= entry.rights;
+            grant(entries, namedGroup, static_cast<quint32>(group), given);
+            if (given != 0) static_cast<void>(setList(made, entries));
+        }
+        return std::nullopt;
+    }
+
     if (kind == Made::Folder) mode |= S_IXUSR | ((mode & S_IRGRP) ? S_IXGRP : 0) | ((mode & S_IROTH) ? S_IXOTH : 0);
-    if (group != now.st_gid && ::fchown(made, static_cast<uid_t>(-1), group) != 0) mode &= ~070;
     // A folder keeps the set-group bit that the system gave it from the folder it is made in.
-    if (kind == Made::Folder) mode |= now.st_mode & S_ISGID;
+    const mode_t setGroup = kind == Made::Folder ? now.st_mode & S_ISGID : 0;
     // A share that keeps no modes of its own takes the file as it is.
-    static_cast<void>(::fchmod(made, mode));
-    if (!earlier) return std::nullopt;
+    static_cast<void>(::fchmod(made, mode | setGroup));
+    const quint16 groups = (mode >> 3) & 7;
+    if (!earlier) {
+        // One who is not in the group gives it its rights by an entry of its own, or none at all.
+        if (!grouped && groups != 0) {
+            std::vector<Entry> entries = plainEntries(mode);
+            entries[1].rights = mode & 7;
+            grant(entries, namedGroup, static_cast<quint32>(group), groups);
+            if (!setList(made, entries)) static_cast<void>(::fchmod(made, (mode & ~070) | setGroup));
+        }
+        return std::nullopt;
+    }
 
     const QByteArray list = attribute(entryPath(folder, systemName), accessList);
-    if (!list.isEmpty())
-        static_cast<void>(::fsetxattr(made, accessList, list.constData(), list.size(), 0));
-    else
-        static_cast<void>(::fremovexattr(made, accessList));
-    if (!keepOwnersRights(made, *earlier, mode, list))
-        return QString("%1 cannot be written: its owner (user %2) could no longer write it, since the group's rights "
-                       "are less than his and this folder keeps no access lists. It has been left as it is.")
-            .arg(shownAs)
-            .arg(earlier->st_uid);
-    return std::nullopt;
+    std::vector<Entry> entries = entriesOf(list);
+    // With an access list, the mode's group bits are its mask; the group's own rights are its entry's.
+    quint16 groupsOwn = groups;
+    for (const Entry& entry : entries)
+        if (entry.kind == groupEntry) groupsOwn &= entry.rights;
+    bool changed = false;
+    if (!grouped) {
+        // The file's own group is now the writer's, which gets what others got; the earlier group keeps its rights
+        // by a named entry.
+        if (entries.empty()) entries = plainEntries(mode);
+        for (Entry& entry : entries)
+            if (entry.kind == groupEntry) entry.rights = mode & 7;
+        grant(entries, namedGroup, static_cast<quint32>(group), groupsOwn);
+        changed = true;
+    }
+    // Its owner, where he is not the writer, keeps what he could do with it.
+    const quint16 his = (earlier->st_mode >> 6) & 7;
+    if (earlier->st_uid != ::geteuid() && (his & ~groupsOwn) != 0) {
+        if (entries.empty()) entries = plainEntries(mode);
+        grant(entries, userEntry, static_cast<quint32>(earlier->st_uid), his);
+        changed = true;
+    }
+    if (!changed) {
+        if (!list.isEmpty())
+            static_cast<void>(::fsetxattr(made, accessList, list.constData(), list.size(), 0));
+        else
+            static_cast<void>(::fremovexattr(made, accessList));
+        return std::nullopt;
+    }
+    if (setList(made, entries)) return std::nullopt;
+    if (!grouped)
+        return QString("%1 cannot be written: this user is not a member of its group %2, which would lose its rights "
+                       "to it, since this folder keeps no access lists. It has been left as it is; keep every user "
+                       "of the books in their group.")
+            .arg(shownAs, groupName(group));
+    return QString("%1 cannot be written: its owner (user %2) could no longer write it, since the group's rights "
+                   "are less than his and this folder keeps no access lists. It has been left as it is.")
+        .arg(shownAs)
+        .arg(earlier->st_uid);
+}
+
+}  // namespace
+
+std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
+{
+    std::optional<QString> refusal = giveRights(folder, name, made, kind, shownAs);
+    if (const mode_t most = mostFor(folder, name); most != 0777 && !refusal) {
+        // Through the mode alone: with an access list, its group bits are the mask of every named entry.
+        struct stat given {};
+        if (::fstat(made, &given) == 0 && (given.st_mode & 0777 & ~most) != 0)
+            static_cast<void>(::fchmod(made, given.st_mode & (07000 | most)));
+    }
+    return refusal;
 }
 
 std::optional<QString> giveSharedRights(const QString& path, int made, Made kind)
@@ -206,6 +364,78 @@ std::optional<QString> giveSharedRights(const QString& path, int made, Made kind
     std::optional<QString> refusal = giveSharedRights(folder, entry.fileName(), made, kind, path);
     ::close(folder);
     return refusal;
+}
+
+std::optional<QString> giveSharedRightsOfMoved(int folder, const QString& name, int made, const QString& shownAs)
+{
+    const QByteArray systemName = QFile::encodeName(name);
+    const std::optional<struct stat> there = name.isEmpty() ? std::nullopt : statusAt(folder, systemName.constData());
+    struct stat now {};
+    if ((!there || !S_ISREG(there->st_mode)) && ::fstat(made, &now) == 0) {
+        const QByteArray defaults = attribute(entryPath(folder, "."), defaultList);
+        // As the system gives a new file there, made for reading and writing (and running where it ran).
+        if (!defaults.isEmpty()) {
+            const QByteArray given = listOf(inheritedEntries(defaults, 0666 | (now.st_mode & 0111)));
+            static_cast<void>(::fsetxattr(made, accessList, given.constData(), given.size(), 0));
+        }
+    }
+    return giveSharedRights(folder, name, made, Made::File, shownAs);
+}
+
+RightsOfCopy::RightsOfCopy(const QString& folder, std::function<mode_t(const QString&)> most)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) return;
+    limit_ = std::make_unique<CopyLimit>(CopyLimit{status.st_dev, status.st_ino, std::move(most)});
+    const std::scoped_lock guard(limitsGuard);
+    limits().push_back(limit_.get());
+}
+
+namespace {
+
+/// What a copy may give of a file whose permission bits are `source`: the group nothing where the source gives it
+/// nothing, nor others; what the source does give them, the copy gives as its folder does.
+mode_t mostOfCopy(mode_t source)
+{
+    return 0700 | ((source & 070) != 0 ? 070 : 0) | ((source & 07) != 0 ? 07 : 0);
+}
+
+}  // namespace
+
+RightsOfCopy::RightsOfCopy(const QString& folder, const QString& books)
+    : RightsOfCopy(folder, [books] {
+          // The rights of the books' files as the copy begins, by name in any case.
+          std::map<QString, mode_t> modes;
+          for (const QFileInfo& file : QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+              struct stat source {};
+              // The books' lock file is no source: the copy's own journals the copy.
+              if (file.fileName().compare("TALVO.LCK", Qt::CaseInsensitive) == 0) continue;
+              if (::lstat(QFile::encodeName(file.filePath()).constData(), &source) == 0 && S_ISREG(source.st_mode))
+                  modes.emplace(file.fileName().toUpper(), source.st_mode & 0777);
+          }
+          const auto ledger = modes.find("TRAN.DBF");
+          const mode_t journal = ledger == modes.end() ? 0777 : mostOfCopy(ledger->second);
+          return [modes = std::move(modes), journal](const QString& name) {
+              const auto source = modes.find(QFileInfo(name).fileName().toUpper());
+              return source == modes.end() ? journal : mostOfCopy(source->second);
+          };
+      }())
+{
+}
+
+RightsOfCopy RightsOfCopy::ofFile(const QString& folder, const QString& source)
+{
+    struct stat status {};
+    const mode_t most =
+        ::stat(QFile::encodeName(source).constData(), &status) == 0 ? mostOfCopy(status.st_mode & 0777) : 0777;
+    return RightsOfCopy(folder, [most](const QString&) { return most; });
+}
+
+RightsOfCopy::~RightsOfCopy()
+{
+    if (!limit_) return;
+    const std::scoped_lock guard(limitsGuard);
+    std::erase(limits(), limit_.get());
 }
 
 bool makeFolders(const QString& path, QString* why)

@@ -5,11 +5,17 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace talvo {
 
 enum class Made { File, Folder };
+
+struct CopyLimit;
 
 /// Gives `made`, a file or folder just made in the open folder `folder` that is to take the place of the entry `name`
 /// there (or that lies at `name` itself; an empty `name` for a new entry there that takes no other's place), its group
@@ -21,14 +27,42 @@ enum class Made { File, Folder };
 ///   tables and their rights for the group (and no more for others than they give);
 /// - the folder itself: its group, and read and write for the group where the folder lets the group write.
 /// A folder gets the right to pass through it wherever it may be read. Only the permission bits are given, never a
-/// set-user or set-group bit; a new entry of a folder that has a default access list keeps what that list gave it;
-/// where the writer is no member of the group, the file has no group rights at all.
+/// set-user or set-group bit; a new entry of a folder that has a default access list takes the group all the same
+/// (or, where it cannot, gives the group by an entry of its own what the list gave the group), and keeps the mode and
+/// entries that the list gave it; where the writer is no member of the group, the group keeps
+/// its rights by an entry of its own in the access list (a new file where the file system keeps none has no group
+/// rights). Within a copy (`RightsOfCopy`) no more than the copy's limit is given.
 /// Answers why `made` may not take that place, in words naming `shownAs`: a file there that the user may not write,
-/// or an owner who would lose what he could do; nothing when it has its rights.
+/// an owner who would lose what he could do, or a group that would lose its rights; nothing when it has its rights.
 std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs);
+
+/// The same for `made`, a file made elsewhere that is to be moved into `folder` in the place of the entry `name` there
+/// (or of nothing, where `name` is empty): where no plain file lies at that name to lend it its rights, it first takes
+/// the access list that the folder's default list gives a new file made there.
+std::optional<QString> giveSharedRightsOfMoved(int folder, const QString& name, int made, const QString& shownAs);
 
 /// The same for the file or folder open as `made` that was just made at `path`, in the place of nothing else.
 std::optional<QString> giveSharedRights(const QString& path, int made, Made kind = Made::File);
+
+/// While it lives, what this process makes in the folder `folder` (by device and file number), or puts there in the
+/// place of another file, is a copy of the books in `books`, and gives no one a right that they keep from him: where
+/// the file of its name there gives the group, or others, no right at all, the copy gives them none either, and any
+/// other (the lock file with its journal, a file they lack) goes by their ledger. So a copy of books kept private is
+/// private from the moment each of its files is made, before a byte of it is written.
+class RightsOfCopy {
+public:
+    RightsOfCopy(const QString& folder, const QString& books);
+    /// The same for what is made of the one file `source`, whatever its name in `folder`: an export of a table.
+    static RightsOfCopy ofFile(const QString& folder, const QString& source);
+    RightsOfCopy(const RightsOfCopy&) = delete;
+    RightsOfCopy& operator=(const RightsOfCopy&) = delete;
+    ~RightsOfCopy();
+
+private:
+    RightsOfCopy(const QString& folder, std::function<mode_t(const QString& name)> most);
+
+    std::unique_ptr<CopyLimit> limit_;
+};
 
 /// Makes the folder at `path` and those above it that are missing, each given its rights as above (`QDir::mkpath`
 /// with the rule). False where one cannot be made, with the reason in `why` when it is given.

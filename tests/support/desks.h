@@ -1,5 +1,7 @@
 // Two desks of two users, members of one group, on a folder that the group shares: what each desk does runs in a
-// child process with that user's own credentials (his own group first, the shared one beside it) under umask 022.
+// child process with that user's own credentials (his own group first, the shared one beside it) under umask 022, or
+// another that the test gives. A third user, outside the group, works the same way. The tests' folders lie in a
+// scratch folder of their own that every user may pass through, so that no folder above it is changed for them.
 #pragma once
 
 #include "base/error.h"
@@ -32,12 +34,72 @@ namespace talvo::desks {
 inline constexpr gid_t sharedGroup = 3000;
 inline constexpr uid_t deskA = 65533;
 inline constexpr uid_t deskB = 65534;
+/// A user who is no member of the shared group: his own group is all he has.
+inline constexpr uid_t outsider = 65532;
+
+/// The folders that every user may pass through, from `folder` up to `/`.
+inline bool everyoneMayPass(const QString& folder)
+{
+    for (QString at = QDir(folder).absolutePath();; at = QFileInfo(at).absolutePath()) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(at).constData(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+        if (at == "/") return true;
+    }
+}
+
+/// The tests' scratch folder, made as they begin and removed as they end: in the tests' temporary folder where every
+/// user may pass through it and the folders above it, else in the system's. The temporary folder of every test and
+/// of every desk is then within it, and every user may make files there as in the system's. None where the tests do not
+/// run as the superuser, or no such folder is found.
+class Scratch : public testing::Environment {
+public:
+    static const QString& folder() { return path(); }
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0) return;
+        for (const QString& base : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+            if (!everyoneMayPass(base)) continue;
+            QByteArray made = QFile::encodeName(base + "/talvo-desks-XXXXXX");
+            if (!::mkdtemp(made.data()) || ::chmod(made.constData(), 01777) != 0) continue;
+            path() = QFile::decodeName(made);
+            earlier_ = qgetenv("TMPDIR");
+            hadEarlier_ = qEnvironmentVariableIsSet("TMPDIR");
+            qputenv("TMPDIR", made);
+            return;
+        }
+    }
+    void TearDown() override
+    {
+        if (path().isEmpty()) return;
+        QDir(path()).removeRecursively();
+        path().clear();
+        if (hadEarlier_)
+            qputenv("TMPDIR", earlier_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    static QString& path()
+    {
+        static QString made;
+        return made;
+    }
+    QByteArray earlier_;
+    bool hadEarlier_ = false;
+};
+
+inline testing::Environment* const scratch = testing::AddGlobalTestEnvironment(new Scratch);
 
 /// Why two users cannot be tried on this machine, or nothing.
 inline std::optional<std::string> cannotChangeUser()
 {
     if (::geteuid() != 0)
         return "the tests do not run as the superuser, the only one who may take another's credentials";
+    if (Scratch::folder().isEmpty())
+        return "no folder lets every user pass through it to the tests' folders, neither the tests' temporary folder "
+               "nor the system's";
     const pid_t child = ::fork();
     if (child == 0) {
         const gid_t groups[] = {sharedGroup};
@@ -52,11 +114,11 @@ inline std::optional<std::string> cannotChangeUser()
     return std::nullopt;
 }
 
-/// A desk at work: `work` runs as `user` in a child process from the start, beside this process and any other desk,
-/// until `result` waits for what it reports.
+/// A desk at work: `work` runs as `user` in a child process from the start, under the umask `mask`, beside this
+/// process and any other desk, until `result` waits for what it reports.
 class Desk {
 public:
-    Desk(uid_t user, const std::function<std::string()>& work)
+    Desk(uid_t user, const std::function<std::string()>& work, mode_t mask = 022)
     {
         int channel[2];
         if (::pipe(channel) != 0) {
@@ -67,12 +129,12 @@ public:
         if (child_ == 0) {
             ::close(channel[0]);
             std::string said;
-            const gid_t groups[] = {sharedGroup};
+            const gid_t groups[] = {user == outsider ? gid_t(user) : sharedGroup};
             if (::setgroups(1, groups) != 0 || ::setresgid(user, user, user) != 0 ||
                 ::setresuid(user, user, user) != 0) {
                 said = "the desk's credentials could not be taken";
             } else {
-                ::umask(022);
+                ::umask(mask);
                 try {
                     said = work();
                 } catch (const Error& error) {
@@ -117,11 +179,11 @@ private:
     std::optional<std::string> answer_;
 };
 
-/// Runs `work` as `user` in a child process and answers what it reports: empty when all went well, else the fault
-/// (an `Error` or other exception that it threw is reported in its words).
-inline std::string asDesk(uid_t user, const std::function<std::string()>& work)
+/// Runs `work` as `user` in a child process under the umask `mask` and answers what it reports: empty when all went
+/// well, else the fault (an `Error` or other exception that it threw is reported in its words).
+inline std::string asDesk(uid_t user, const std::function<std::string()>& work, mode_t mask = 022)
 {
-    return Desk(user, work).result();
+    return Desk(user, work, mask).result();
 }
 
 /// Lays, as `user`, a link at `at` to `target`: empty when it is laid, else the fault.
@@ -147,10 +209,14 @@ inline std::string layFile(const QString& path, const QByteArray& bytes)
     return written ? std::string() : name.toStdString() + " (writing): " + std::strerror(fault);
 }
 
-/// Lets every user pass through the folders above `path`.
+/// Lets every user pass through the folders above `path` within the scratch folder, the tests' own; those above the
+/// scratch folder, which lets every user pass, are left as they are.
 inline void letPass(const QString& path)
 {
-    for (QString above = QFileInfo(path).absolutePath(); above != "/"; above = QFileInfo(above).absolutePath()) {
+    const QString scratch = Scratch::folder();
+    if (scratch.isEmpty()) return;
+    for (QString above = QFileInfo(path).absolutePath(); above.startsWith(scratch + '/');
+         above = QFileInfo(above).absolutePath()) {
         struct stat status {};
         if (::stat(QFile::encodeName(above).constData(), &status) == 0)
             ::chmod(QFile::encodeName(above).constData(), (status.st_mode & 07777) | 0011);
@@ -212,7 +278,14 @@ struct AclEntry {
     quint32 id;
     bool operator==(const AclEntry&) const = default;
 };
-enum AclKind : quint16 { ownerEntry = 1, userEntry = 2, groupEntry = 4, maskEntry = 0x10, otherEntry = 0x20 };
+enum AclKind : quint16 {
+    ownerEntry = 1,
+    userEntry = 2,
+    groupEntry = 4,
+    namedGroupEntry = 8,
+    maskEntry = 0x10,
+    otherEntry = 0x20
+};
 inline constexpr quint32 noId = 0xFFFFFFFF;
 
 /// Gives `path` the list of `entries`, in their order, as its `list` (`accessList` or `defaultList`): false, with the

@@ -1,6 +1,7 @@
 #include "books/upkeep/export_data.h"
 
 #include "base/dates.h"
+#include "base/file_rights.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "books/upkeep/gate/outside_file.h"
 #include "catalogue/catalogue.h"
@@ -160,8 +161,11 @@ std::optional<QString> exportToFile(DataSession& session, const ExportRequest& r
                 return QString("%1 is written with its memos beside it, and %2")
                     .arg(visibly(QDir::toNativeSeparators(target)), *refusal);
     const Cursor rows = exportRows(session, request);
-    file->write(
-        [&](const HeldFolder& folder, const QString& name) { writeExport(folder, name, rows, kind, delimiter); });
+    file->write([&](const HeldFolder& folder, const QString& name) {
+        // An export of a table that gives no one else a right gives none either, from the moment it is made.
+        const RightsOfCopy rights = RightsOfCopy::ofFile(folder.heldPath(), request.source);
+        writeExport(folder, name, rows, kind, delimiter);
+    });
     return std::nullopt;
 }
 

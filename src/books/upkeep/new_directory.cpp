@@ -210,6 +210,8 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
     }
     if (books.exists(bakdat::table.fileName())) copies.push_back(indexedCopy(books, bakdat::table.fileName()));
 
+    // Books kept private stay so in the copy, from the moment each of its files is made.
+    const RightsOfCopy rights(target.heldPath(), books.path());
     target.run([&] { target.directory().copy(copies); });
     say("Done!");
     return true;
@@ -221,6 +223,8 @@ bool copyAllFiles(DataSession& session, const QString& folder, const StatusLine&
     std::optional<HeldFolder> held = heldTarget(session, folder);
     if (!held) return false;
     const CopyFolder copy(folder, std::move(*held));
+    // Books kept private stay so in the copy, its lock file too, from the moment each of its files is made.
+    const RightsOfCopy rights(copy.heldPath(), session.dataDirectory().path());
     const HeldFolder* const target = &copy.held();
     // The copy is one commit of the folder's own, which its lock file journals.
     if (const std::optional<QString> refusal = copy.refusalOfLockFile(session.workplace())) {

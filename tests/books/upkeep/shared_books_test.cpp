@@ -16,6 +16,7 @@
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/conversion/conversion.h"
+#include "books/upkeep/export_data.h"
 #include "books/upkeep/gate/outside_file.h"
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
@@ -342,14 +343,73 @@ const std::vector<KindOfWork> kindsOfWork{
      }},
 };
 
+/// How the folder is shared: by its group alone, with the set-group bit, or by a default access list that gives the
+/// group of each new file its rights (`setfacl -d -m u::rwx,g::rwx,o::r-x`), without the set-group bit.
+struct FolderSharing {
+    const char* name;
+    mode_t mode;
+    bool defaultList = false;
+};
+
+const FolderSharing folderSharings[] = {{"", 0775}, {", set-group bit", 02775}, {", default access list", 0775, true}};
+
+/// Gives every folder in `root`, not `root` itself, the default access list of `sharing`, with `extra` entries, as
+/// an administrator gives it to the books' folders: false where the file system keeps none.
+bool giveDefaultLists(const QString& root, const FolderSharing& sharing, const std::vector<AclEntry>& extra = {})
+{
+    if (!sharing.defaultList) return true;
+    std::vector<AclEntry> entries{{ownerEntry, 7, noId}};
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    entries.push_back({groupEntry, 7, noId});
+    if (!extra.empty()) entries.push_back({maskEntry, 7, noId});
+    entries.push_back({otherEntry, 5, noId});
+    QStringList folders;
+    for (QDirIterator below(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+         below.hasNext();)
+        folders << below.next();
+    for (const QString& folder : folders)
+        if (!QFileInfo(folder).isSymLink() && !setAcl(folder, entries, desks::defaultList)) return false;
+    return true;
+}
+
+/// Gives `user` what the group may do with each file and folder in `root`, by an entry of his own in its access list;
+/// the modes stay as they are.
+void letDoAsTheGroup(const QString& root, uid_t user)
+{
+    for (QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                              QDirIterator::Subdirectories);
+         entries.hasNext();) {
+        const QFileInfo entry(entries.next());
+        struct stat status {};
+        if (entry.isSymLink() || ::stat(QFile::encodeName(entry.filePath()).constData(), &status) != 0) continue;
+        const auto rights = [&](int shift) { return quint16((status.st_mode >> shift) & 7); };
+        ASSERT_TRUE(setAcl(entry.filePath(), {{ownerEntry, rights(6), noId},
+                                              {userEntry, rights(3), user},
+                                              {groupEntry, rights(3), noId},
+                                              {maskEntry, rights(3), noId},
+                                              {otherEntry, rights(0), noId}}))
+            << std::strerror(errno);
+    }
+}
+
 TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupBit)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
-    for (const mode_t folderMode : {mode_t(0775), mode_t(02775)}) {
+    for (const FolderSharing& sharing : folderSharings) {
+        const mode_t folderMode = sharing.mode;
         for (const KindOfWork& kind : kindsOfWork) {
-            SCOPED_TRACE(kind.name + std::string(folderMode & S_ISGID ? ", set-group bit" : ""));
+            SCOPED_TRACE(kind.name + std::string(sharing.name));
             const std::unique_ptr<SharedCopy> copy = copyForDesks(folderMode, kind.prepare);
             if (kind.lay) kind.lay(*copy);
+            // The default list names one outside the group besides, who may then write whatever is made there.
+            if (sharing.defaultList) letDoAsTheGroup(copy->root.path(), desks::outsider);
+            if (!giveDefaultLists(copy->root.path(), sharing, {{userEntry, 7, desks::outsider}}))
+                GTEST_SKIP() << "This file system keeps no access lists.";
+            const bool listed = sharing.defaultList;
+            QStringList listedFolders;
+            for (QDirIterator below(copy->root.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                 listed && below.hasNext();)
+                listedFolders << below.next();
             // The books that the other desk goes on with, sent back from the first desk's process.
             const std::string done = asDesk(deskA, [&] {
                 QString books = copy->books();
@@ -360,6 +420,9 @@ TEST_F(SharedBooks, WhatOneDeskDoesTheOtherCanThenWriteWithOrWithoutTheSetGroupB
             ASSERT_TRUE(done.starts_with("books:")) << done;
             const QString books = QString::fromStdString(done.substr(6));
             EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+            if (listedFolders.contains(books))
+                EXPECT_EQ(asDesk(desks::outsider, [&] { return desks::whatCannotBeWritten(books); }), "")
+                    << "the user whom the default list names";
             if (!kind.again) continue;
             EXPECT_EQ(asDesk(deskB,
                              [&] {
@@ -482,6 +545,173 @@ TEST_F(SharedBooks, AFileRewrittenOutsideTheBooksKeepsItsGroupAndAccessListAndAR
     }
     // Nothing that a refused write staged is left in the folder.
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 3 * outsideWriters.size());
+}
+
+/// What `user` may open for reading of the files in `folder` and below: empty when none.
+std::string whatCanBeRead(uid_t user, const QString& folder)
+{
+    return asDesk(user, [&] {
+        std::string read;
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (opened >= 0) read += path.toStdString() + "\n";
+            if (opened >= 0) ::close(opened);
+        }
+        return read;
+    });
+}
+
+/// Tells each file in `folder` (or in a folder whose name begins as its name does, where the copy is staged) that was
+/// written while it gave the group or others a right beyond `allowed`: a reader who opened it then could read all
+/// that followed.
+class WatchingDisk : public Disk {
+public:
+    WatchingDisk(QString folder, mode_t allowed) : folder_(std::move(folder)), allowed_(allowed) { Disk::use(this); }
+    WatchingDisk(const WatchingDisk&) = delete;
+    WatchingDisk& operator=(const WatchingDisk&) = delete;
+    ~WatchingDisk() override { Disk::use(nullptr); }
+
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        struct stat status {};
+        const QString file = QFileInfo(QString("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
+        // The marks of a conversion say only which folder is whose, for any workstation's start to read.
+        const bool mark = file.endsWith(".RUN");
+        if (file.startsWith(folder_) && !mark && ::fstat(descriptor, &status) == 0 &&
+            (status.st_mode & 077 & ~allowed_) != 0 && !open_.contains(file))
+            open_ << file;
+        return Disk::write(path, descriptor, offset, bytes);
+    }
+    /// Empty when none was.
+    std::string openToOthers() const
+    {
+        return open_.isEmpty() ? std::string()
+                               : "written while others could read it: " + open_.join(", ").toStdString();
+    }
+
+private:
+    QString folder_;
+    mode_t allowed_;
+    QStringList open_;
+};
+
+struct CopyOfBooks {
+    const char* name;
+    /// Copies the desk's books into `folder`, which exists; answers the fault, or nothing.
+    std::function<std::string(Workstation& desk, const QString& folder)> copy;
+    bool areBooks = true;  ///< The copy opens as books, and the desk writes in it.
+    bool hasLockFile = true;
+};
+
+const std::vector<CopyOfBooks> copiesOfBooks{
+    {"Create New Data Directory",
+     [](Workstation& desk, const QString& folder) {
+         return copyMasterFiles(desk.session, folder, [](const QString&) {}) ? "" : failedIn("copy", desk);
+     }},
+    {"Create Copy of Data Directory",
+     [](Workstation& desk, const QString& folder) {
+         return copyAllFiles(desk.session, folder, [](const QString&) {}) ? "" : failedIn("copy", desk);
+     }},
+    {"a complete backup",
+     [](Workstation& desk, const QString& folder) {
+         return CompleteBackup(desk.session).backUpTo(folder) ? "" : failedIn("backup", desk);
+     },
+     false},
+    {"the conversion of the earlier edition's books",
+     [](Workstation& desk, const QString& folder) {
+         EarlierBooks earlier(QFileInfo(folder).path() + "/Earlier");
+         addJuneOfAnOperator(earlier);
+         for (QDirIterator files(earlier.path(), QDir::Files); files.hasNext();)
+             ::chmod(QFile::encodeName(files.next()).constData(), 0600);
+         desk.dialogs.willAnswer({Answer::No});
+         Conversion conversion(desk.session);
+         return conversion.run(earlier.path(), folder)
+                    ? ""
+                    : failedIn("conversion", desk) + conversion.failure().toStdString();
+     }},
+    {"an export of a table",
+     [](Workstation& desk, const QString& folder) {
+         const ExportRequest vendors{.source = desk.session.dataDirectory().path() + "/VENDOR.DBF",
+                                     .fields = {"NUMBER", "NAME"}};
+         const auto refusal = exportToFile(desk.session, vendors, folder + "/VENDORS.DBF", ExportKind::Table2x, ',');
+         return refusal ? refusal->toStdString() : std::string();
+     },
+     false, false},
+};
+
+TEST_F(SharedBooks, PrivateBooksCopiedEachWayStayPrivateAlsoInAFolderOfTheGroup)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    // Books whose tables only their owner may read, or the group only, in the folder of the group.
+    for (const auto& [tables, allowed] : {std::pair<mode_t, mode_t>{0600, 0}, {0640, 070}}) {
+        for (const bool groupFolder : {true, false}) {
+            for (const CopyOfBooks& way : copiesOfBooks) {
+                SCOPED_TRACE(way.name +
+                             std::string(groupFolder ? ", in a folder of the group" : ", in his own folder") +
+                             (tables == 0600 ? "" : ", books that the group may read"));
+                const std::unique_ptr<SharedCopy> copy = copyForDesks(0775, {});
+                for (QDirIterator files(copy->books(), QDir::Files); files.hasNext();) {
+                    const QByteArray file = QFile::encodeName(files.next());
+                    ASSERT_EQ(::chown(file.constData(), deskA, desks::sharedGroup), 0);
+                    ASSERT_EQ(::chmod(file.constData(), tables), 0);
+                }
+                const QString target = copy->root.filePath("Copy");
+                ASSERT_TRUE(QDir().mkpath(target));
+                ASSERT_EQ(
+                    ::chown(QFile::encodeName(target).constData(), deskA, groupFolder ? desks::sharedGroup : deskA), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), groupFolder ? 0775 : 0755), 0);
+                EXPECT_EQ(asDesk(deskA,
+                                 [&] {
+                                     QString books = copy->books();
+                                     Workstation desk(books, copy->program(), 2);
+                                     const WatchingDisk watching(target, allowed);
+                                     const std::string fault = way.copy(desk, target);
+                                     return fault.empty() ? watching.openToOthers() : fault;
+                                 }),
+                          "");
+                EXPECT_EQ(QFileInfo::exists(target + "/TALVO.LCK"), way.hasLockFile);
+                EXPECT_FALSE(QDir(target).isEmpty());
+                if (way.areBooks)
+                    EXPECT_EQ(asDesk(deskA,
+                                     [&] {
+                                         Workstation desk(target, copy->program(), 2);
+                                         MasterFiles(desk.session.dataDirectory()).addVendor("A0001");
+                                         return std::string();
+                                     }),
+                              "");
+                EXPECT_EQ(whatCanBeRead(desks::outsider, target), "");
+                if (tables == 0600) EXPECT_EQ(whatCanBeRead(deskB, target), "");
+            }
+        }
+    }
+}
+
+TEST_F(SharedBooks, APackOrIndexByOneOutsideTheGroupWhomEntriesLetWriteLeavesTheBooksTheGroupsToWrite)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    for (const FolderSharing& sharing : folderSharings) {
+        for (const char* name : {"Index", "Pack"}) {
+            SCOPED_TRACE(name + std::string(sharing.name));
+            const KindOfWork& kind = *std::ranges::find_if(
+                kindsOfWork, [&](const KindOfWork& each) { return each.name == std::string(name); });
+            const std::unique_ptr<SharedCopy> copy = copyForDesks(sharing.mode, {});
+            // The folder and every file in it let him write by an entry of his own, as the group may.
+            const AclEntry his{userEntry, 7, desks::outsider};
+            letDoAsTheGroup(copy->root.path(), desks::outsider);
+            if (!giveDefaultLists(copy->root.path(), sharing, {his})) GTEST_SKIP() << "No default access lists.";
+            EXPECT_EQ(asDesk(desks::outsider,
+                             [&] {
+                                 QString books = copy->books();
+                                 Workstation desk(books, copy->program(), 4);
+                                 return kind.work(desk, books);
+                             }),
+                      "");
+            EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(copy->books(), copy->program()); }), "");
+            EXPECT_EQ(asDesk(deskA, [&] { return desks::whatCannotBeWritten(copy->books()); }), "");
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "books/upkeep/backup/complete_backup.h"
 
 #include "base/dates.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
 #include "books/upkeep/backup/auto_backup.h"
@@ -266,6 +267,8 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
                     tables << table;
         return tables;
     };
+    // Books kept private stay so in their backup.
+    const RightsOfCopy rights(folder.heldPath(), books.path());
     // The note takes its place with the tables, in one commit: a backup cut off on the way leaves the earlier one
     // whole with its own note, and of two made at once the note is that of the tables that stay.
     user.copy(copies, {{folder.held().spelled(noteFile), QFile::encodeName(note)}}, older);

@@ -152,8 +152,9 @@ QString unprovenWords(const QString& mark)
 }
 
 /// Gives each file of the books in `fresh` the group and rights that it takes in `old`, whose place they take
-/// (`giveSharedRights`): those of the file of its name there, else those of the books there, else those of the folder.
-/// A file kept private stays so, and the marks of the move are left as they are.
+/// (`giveSharedRights`): those of the file of its name there, else those of the books there, else those of the folder,
+/// with the entries that the folder's default access list gives a new file there. A file kept private stays so, and the
+/// marks of the move are left as they are.
 void giveFilesRightsIn(const HeldFolder& old, const HeldFolder& fresh)
 {
     const int folder = ::open(QFile::encodeName(old.heldPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -166,8 +167,8 @@ void giveFilesRightsIn(const HeldFolder& old, const HeldFolder& fresh)
         // A file there that this user may not write lends none, and is replaced all the same, as the whole folder
         // is: the new one has the rights of new books there.
         if (made >= 0 && ::fstat(made, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 077) != 0 &&
-            giveSharedRights(folder, old.spelled(name), made, Made::File, old.filePath(name)))
-            static_cast<void>(giveSharedRights(folder, QString(), made, Made::File, old.filePath(name)));
+            giveSharedRightsOfMoved(folder, old.spelled(name), made, old.filePath(name)))
+            static_cast<void>(giveSharedRightsOfMoved(folder, QString(), made, old.filePath(name)));
         if (made >= 0) ::close(made);
     }
     ::close(folder);
@@ -353,6 +354,8 @@ QString changeOf(const HeldTarget& target)
 std::optional<CopyFailure> copyPlainFiles(const QString& from, const QString& to,
                                           const std::function<void(const QString& name)>& copying)
 {
+    // Books kept private stay so, from the moment each copy is made.
+    const RightsOfCopy rights(to, from);
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
         if (copying) copying(file.fileName());
         if (const std::optional<QString> why = copyFile(file.filePath(), to + "/" + file.fileName()))
