@@ -102,6 +102,11 @@ int Disk::createNew(const QString& path)
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
+qint64 Disk::read(const QString&, int descriptor, Offset offset, std::span<char> into)
+{
+    return ::pread(descriptor, into.data(), into.size(), offset);
+}
+
 qint64 Disk::write(const QString&, int descriptor, Offset offset, std::string_view bytes)
 {
     return ::pwrite(descriptor, bytes.data(), bytes.size(), offset);
@@ -304,7 +309,7 @@ File::Version File::versionAtPath() const
 void File::read(Offset offset, std::span<char> into) const
 {
     while (!into.empty()) {
-        const qint64 done = ::pread(descriptor_, into.data(), into.size(), offset);
+        const qint64 done = Disk::current().read(path_, descriptor_, offset, into);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) failByErrno(path_);
         if (done == 0) {

@@ -26,6 +26,7 @@ public:
     virtual int create(const QString& path);
     /// Only where nothing lies at `path`, not even a link.
     virtual int createNew(const QString& path);
+    virtual qint64 read(const QString& path, int descriptor, Offset offset, std::span<char> into);
     virtual qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes);
     virtual int truncate(const QString& path, int descriptor, Offset size);
     /// Gives the file room on the disk for its bytes from `offset` on, without changing what it holds or its size.
