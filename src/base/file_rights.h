@@ -30,6 +30,12 @@ std::optional<QString> giveSharedRights(int folder, const QString& name, int mad
 /// The same for the file or folder open as `made` that was just made at `path`, in the place of nothing else.
 std::optional<QString> giveSharedRights(const QString& path, int made, Made kind = Made::File);
 
+/// Makes the folder `name` in the open folder `folder`, where nothing may lie (a link there is not followed), with its
+/// rights as above before it has its name, so that a desk that finds it may make its files there at once: made under
+/// a name of its own and renamed into place only where nothing lies there, or, where the file system cannot, made at
+/// its name and given them at once. Answers it open, or -1 with `errno`: `EEXIST` where another made it meanwhile.
+int makeFolderWithRights(int folder, const QString& name, const QString& shownAs);
+
 /// Makes the folder at `path` and those above it that are missing, each given its rights as above (`QDir::mkpath`
 /// with the rule). False where one cannot be made, with the reason in `why` when it is given.
 bool makeFolders(const QString& path, QString* why = nullptr);

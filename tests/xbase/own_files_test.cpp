@@ -2,6 +2,8 @@
 // staged files of a whole file that a user names.
 #include "fixture.h"
 
+#include "base/staging.h"
+#include "support/desks.h"
 #include "xbase/file.h"
 #include "xbase/folder.h"
 
@@ -9,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,6 +175,110 @@ TEST_F(LockFiles, AnOrdinaryOneAndOneWithASecondNameElsewhereServe)
         const Directory copy(target.path());
         ASSERT_NO_THROW(copy.copy({{directory.open("ITEM"), "COPY"}}));
         EXPECT_EQ(idsOf(copy.open("COPY")), (std::vector<int>{1, 2, 3}));
+    }
+}
+
+/// Lets the other desk at the lock file the moment it is made, before it has its rights: lays `made` there and waits
+/// for the other desk to lay `done`. Where `noUnnamed`, the file system is one that cannot make a file without a name.
+class OtherDeskAtTheMaking : public Disk {
+public:
+    OtherDeskAtTheMaking(QString made, QString done, bool noUnnamed)
+        : made_(std::move(made)), done_(std::move(done)), noUnnamed_(noUnnamed)
+    {
+        use(this);
+    }
+    OtherDeskAtTheMaking(const OtherDeskAtTheMaking&) = delete;
+    ~OtherDeskAtTheMaking() override { use(nullptr); }
+
+    int create(const QString& path) override { return madeAt(path, Disk::create(path)); }
+    int createNewAt(int folder, const QString& path) override { return madeAt(path, Disk::createNewAt(folder, path)); }
+    int createUnnamedAt(int folder, const QString& path) override
+    {
+        if (!noUnnamed_) return madeAt(path, Disk::createUnnamedAt(folder, path));
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+
+private:
+    int madeAt(const QString& path, int made)
+    {
+        const QString name = path.section('/', -1);
+        if (made < 0 || (name != "TALVO.LCK" && !name.startsWith(stagingName("TALVO.LCK"))) ||
+            !std::exchange(letIn_, false))
+            return made;
+        const int cause = errno;
+        static_cast<void>(desks::layFile(made_, {}));
+        for (int wait = 0; wait < 1000 && !QFileInfo::exists(done_); ++wait) ::usleep(10'000);
+        errno = cause;
+        return made;
+    }
+
+    QString made_;
+    QString done_;
+    bool noUnnamed_;
+    bool letIn_ = true;
+};
+
+void appendTo(const QString& folder, int id)
+{
+    const Directory books(folder);
+    Transaction saving(books);
+    books.open("ITEM").append(item::row(id, "saved"));
+    saving.commit();
+}
+
+// Two desks open books that have no lock file yet at the same moment. The lock file has the books' rights before it
+// has its name, made without one or under a name of its own, so that the other desk never holds it for reading
+// alone; the desk that loses the race to make it opens the winner's, which has one name; both save through it.
+TEST_F(LockFiles, TwoDesksThatOpenBooksWithoutOneAtOnceBothSaveThroughTheOneMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    items(3);
+    ASSERT_TRUE(desks::letWrite(folder.path()));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        ASSERT_EQ(::chown(QFile::encodeName(file(name)).constData(), desks::deskA, desks::sharedGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file(name)).constData(), 0664), 0);
+    }
+    std::vector<int> saved{1, 2, 3};
+    for (const bool noUnnamed : {false, true}) {
+        SCOPED_TRACE(noUnnamed ? "under a name of its own" : "without a name");
+        const QString made = file("lock-made");
+        const QString done = file("other-done");
+        for (const QString& gone : {file("TALVO.LCK"), made, done}) QFile::remove(gone);
+        const int round = noUnnamed ? 1000 : 0;
+        desks::Desk other(desks::deskB, [&]() -> std::string {
+            for (int wait = 0; wait < 1000 && !QFileInfo::exists(made); ++wait) ::usleep(10'000);
+            std::string said;
+            try {
+                appendTo(folder.path(), round + 200);
+            } catch (const Error& refused) {
+                said = refused.message().toStdString();
+            }
+            static_cast<void>(desks::layFile(done, {}));
+            return said;
+        });
+        EXPECT_EQ(desks::asDesk(desks::deskA,
+                                [&] {
+                                    const OtherDeskAtTheMaking letIn(made, done, noUnnamed);
+                                    appendTo(folder.path(), round + 100);
+                                    return std::string();
+                                }),
+                  "");
+        EXPECT_EQ(other.result(), "");
+        EXPECT_TRUE(QFileInfo::exists(made)) << "the other desk was never let in";
+        for (const auto& [desk, id] : {std::pair{desks::deskB, round + 201}, std::pair{desks::deskA, round + 101}})
+            EXPECT_EQ(desks::asDesk(desk, [&] { return appendTo(folder.path(), id), std::string(); }), "");
+        saved.insert(saved.end(), {round + 100, round + 101, round + 200, round + 201});
+        std::vector<int> ids = idsOf(Directory(folder.path()).open("ITEM"));
+        std::ranges::sort(ids);
+        std::ranges::sort(saved);
+        EXPECT_EQ(ids, saved);
+        struct stat lock {};
+        ASSERT_EQ(::stat(QFile::encodeName(file("TALVO.LCK")).constData(), &lock), 0);
+        EXPECT_EQ(lock.st_nlink, 1u);
+        EXPECT_EQ(lock.st_gid, desks::sharedGroup);
+        EXPECT_EQ(lock.st_mode & 0060, 0060u);
+        EXPECT_EQ(QDir(folder.path()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
