@@ -71,6 +71,18 @@ int closedKeepingCause(int descriptor)
     return -1;
 }
 
+/// Gives `made` its rights; where that fails, `undo` removes the name made for it, if any, and it is closed.
+void giveOrUndo(int made, const std::function<void(int made)>& giveRights, const std::function<void()>& undo = {})
+{
+    try {
+        giveRights(made);
+    } catch (...) {
+        if (undo) undo();
+        ::close(made);
+        throw;
+    }
+}
+
 }  // namespace
 
 int madeWithRights(int folder, const QString& path, const std::function<void(int made)>& giveRights)
@@ -78,12 +90,7 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
     Disk& disk = Disk::current();
     // Made without a name, and linked into place: a file that never has two names.
     if (const int made = disk.createUnnamedAt(folder, path); made >= 0) {
-        try {
-            giveRights(made);
-        } catch (...) {
-            ::close(made);
-            throw;
-        }
+        giveOrUndo(made, giveRights);
         if (disk.nameAt(made, folder, path) == 0) return made;
         if (errno == EEXIST) return closedKeepingCause(made);
         ::close(made);
@@ -96,13 +103,7 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
     const int made = disk.createNewAt(folder, own);
     if (made < 0) return -1;
     static_cast<void>(lockStaged(made));
-    try {
-        giveRights(made);
-    } catch (...) {
-        disk.removeAt(folder, own);
-        ::close(made);
-        throw;
-    }
+    giveOrUndo(made, giveRights, [&] { disk.removeAt(folder, own); });
     if (disk.renameNewAt(folder, own, path) == 0) {
         struct flock whole {};
         whole.l_type = F_UNLCK;
@@ -117,13 +118,7 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
     // A file system that can do neither, as some network shares: made at its name, and given its rights at once.
     const int named = disk.createNewAt(folder, path);
     if (named < 0) return -1;
-    try {
-        giveRights(named);
-    } catch (...) {
-        disk.removeAt(folder, path);
-        ::close(named);
-        throw;
-    }
+    giveOrUndo(named, giveRights, [&] { disk.removeAt(folder, path); });
     return named;
 }
 

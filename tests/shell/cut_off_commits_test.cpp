@@ -173,6 +173,17 @@ protected:
 
     void backUpAndAddTo(const QString& backup, std::pair<int, int>& backedUp, std::pair<int, int>& present);
 
+    /// Answers each message and error that the start shows after the first, which is the test's own.
+    void answerTheStartsChecks()
+    {
+        for (QString next = message(); !next.isEmpty(); next = message()) {
+            if (next.startsWith("Method:"))
+                expectError(next.left(30));
+            else
+                expectMessage(next.left(30));
+        }
+    }
+
     /// The start on books left by `work` killed at `moment`, and then Change Data Directory to another such copy.
     void startAndChangeTo(int moment, const Work& work)
     {
@@ -350,12 +361,7 @@ TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyCh
     start();
     expectMessage("a link that leads out of the folder, to " + shareOf(outside));
     // The start's own checks that follow may not write the books either.
-    for (QString next = message(); !next.isEmpty(); next = message()) {
-        if (next.startsWith("Method:"))
-            expectError(next.left(30));
-        else
-            expectMessage(next.left(30));
-    }
+    answerTheStartsChecks();
     EXPECT_EQ(focused(), "Quick Menu");
     stop();
     Directory(outside).setAsideJournal();
@@ -492,12 +498,7 @@ TEST_F(CutOffCommits, AHugeSparseLockFileIsRefusedAtOnceAsTheBooksOpenAndToolsIn
         start();
         expectMessage(refused);
         // The start's own checks that follow are told what their tables' opens say, at once.
-        for (QString next = message(); !next.isEmpty(); next = message()) {
-            if (next.startsWith("Method:"))
-                expectError(next.left(30));
-            else
-                expectMessage(next.left(30));
-        }
+        answerTheStartsChecks();
         EXPECT_EQ(focused(), "Quick Menu");
         EXPECT_LT(reads.bytes, 64 * 1024);
     }
