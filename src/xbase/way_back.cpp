@@ -5,6 +5,7 @@
 #include "xbase/journal.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <limits>
@@ -69,6 +70,7 @@ Offset longest(const QString& folder, const FileIdentity& journal)
 {
     DIR* listing = ::opendir(QFile::encodeName(folder).constData());
     if (!listing) return 0;
+    const QString within = QFileInfo(folder).canonicalFilePath();
     // A step's kind, the lengths of its names, and a file's size and count of runs.
     constexpr Offset stepHeader = 1 + 3 * sizeof(qint64);
     constexpr Offset renameHeader = 1 + 2 * sizeof(qint64);
@@ -84,8 +86,11 @@ Offset longest(const QString& folder, const FileIdentity& journal)
             FileIdentity{status.st_dev, status.st_ino} == journal)
             continue;
         renames += renameHeader + 2 * std::ssize(name) + suffix;
-        // A link's step puts back the file that it leads to.
-        if (S_ISLNK(status.st_mode) && ::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0) continue;
+        // A link's step puts back the file that it leads to, which is taken only within the books.
+        if (S_ISLNK(status.st_mode) &&
+            (!QFileInfo(within + '/' + QFile::decodeName(entry->d_name)).canonicalFilePath().startsWith(within + '/') ||
+             ::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0))
+            continue;
         if (!S_ISREG(status.st_mode)) continue;
         // Runs are pages written apart, each with its offset and length; only those a mebibyte long follow one
         // another without a page between, so all of them hold no more than the file and those headers.

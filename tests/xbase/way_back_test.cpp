@@ -218,6 +218,11 @@ TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSum
 {
     items(3);
     items(3, "OTHER");
+    // A link out of the books to a file larger than any claim adds nothing to what a commit could write here.
+    const QTemporaryDir elsewhere;
+    QFile large(elsewhere.filePath("LARGE.DBF"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64{128} << 30));
+    ASSERT_TRUE(QFile::link(large.fileName(), file("LARGE.DBF")));
     for (const qint64 size : {qint64{64} << 30, qint64{1} << 30}) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(laySparseJournal(file("TALVO.LCK"), size));
@@ -239,7 +244,7 @@ TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSum
         EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
         EXPECT_EQ(unfinished(), 0);
         qint64 wayBackOfAll = 0;
-        for (const QFileInfo& own : QDir(folder.path()).entryInfoList(QDir::Files))
+        for (const QFileInfo& own : QDir(folder.path()).entryInfoList(QDir::Files | QDir::NoSymLinks))
             if (!own.fileName().startsWith("TALVO.")) wayBackOfAll += own.size() + own.fileName().size() + 64;
         EXPECT_GT(QFileInfo(file("TALVO.JNL")).size(), 0);
         EXPECT_LE(QFileInfo(file("TALVO.JNL")).size(), wayBackOfAll);
