@@ -212,15 +212,11 @@ std::optional<QString> giveSharedRights(const QString& path, int made, Made kind
     return refusal;
 }
 
-int makeFolderWithRights(int folder, const QString& name, const QString& shownAs)
+int makeFolderWithRights(int folder, const QString& name, const QString& shownAs,
+                         const std::function<int(const QString& from, const QString& to)>& renameNew)
 {
     const QByteArray target = QFile::encodeName(name);
-    const auto made = [&](const QByteArray& at) {
-        if (::mkdirat(folder, at.constData(), 0777) != 0) return -1;
-        const int opened = ::openat(folder, at.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (opened >= 0) static_cast<void>(giveSharedRights(folder, name, opened, Made::Folder, shownAs));
-        return opened;
-    };
+    // Only a folder that this call made is ever removed again.
     const auto removed = [&](const QByteArray& at, int opened) {
         const int cause = errno;
         ::unlinkat(folder, at.constData(), AT_REMOVEDIR);
@@ -228,11 +224,21 @@ int makeFolderWithRights(int folder, const QString& name, const QString& shownAs
         errno = cause;
         return -1;
     };
-    const QByteArray own =
-        QFile::encodeName(stagingName(name) + '-' + QString::number(QRandomGenerator::global()->generate64(), 16));
+    const auto made = [&](const QByteArray& at) {
+        if (::mkdirat(folder, at.constData(), 0777) != 0) return -1;
+        const int opened = ::openat(folder, at.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (opened < 0) return removed(at, -1);
+        static_cast<void>(giveSharedRights(folder, name, opened, Made::Folder, shownAs));
+        return opened;
+    };
+    const QString ownName = stagingName(name) + '-' + QString::number(::getpid()) + '-' +
+                            QString::number(QRandomGenerator::global()->generate64(), 16);
+    const QByteArray own = QFile::encodeName(ownName);
     const int opened = made(own);
-    if (opened < 0) return removed(own, -1);
-    if (::renameat2(folder, own.constData(), folder, target.constData(), RENAME_NOREPLACE) == 0) return opened;
+    if (opened < 0) return -1;
+    const int renamed = renameNew ? renameNew(ownName, name)
+                                  : ::renameat2(folder, own.constData(), folder, target.constData(), RENAME_NOREPLACE);
+    if (renamed == 0) return opened;
     if (errno != EINVAL && errno != ENOSYS) return removed(own, opened);
     removed(own, opened);
     return made(target);

@@ -99,6 +99,7 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
     }
     // Else under a name of its own, which a clearing of abandoned files leaves while it is locked, renamed into place.
     const QString own = QFileInfo(path).path() + '/' + stagingName(QFileInfo(path).fileName()) + '-' +
+                        QString::number(::getpid()) + '-' +
                         QString::number(QRandomGenerator::global()->generate64(), 16);
     const int made = disk.createNewAt(folder, own);
     if (made < 0) return -1;

@@ -168,7 +168,10 @@ File HeldFolder::createInPlaceOf(const QString& name, const QString& target, con
 
 HeldFolder HeldFolder::makeFolder(const QString& name) const
 {
-    const int opened = makeFolderWithRights(descriptor(), name, filePath(name));
+    const int opened =
+        makeFolderWithRights(descriptor(), name, filePath(name), [&](const QString& from, const QString& to) {
+            return Disk::current().renameNewAt(descriptor(), filePath(from), filePath(to));
+        });
     if (opened < 0) failByErrno(filePath(name));
     return HeldFolder(File(filePath(name), opened));
 }

@@ -282,6 +282,72 @@ TEST_F(LockFiles, TwoDesksThatOpenBooksWithoutOneAtOnceBothSaveThroughTheOneMade
     }
 }
 
+/// Lets the other desk at the folder `NOTES` as it is about to be given its name, having its rights already: lays
+/// `made` and waits for the other desk to lay `done`.
+class OtherDeskAtTheNaming : public Disk {
+public:
+    OtherDeskAtTheNaming(QString made, QString done) : made_(std::move(made)), done_(std::move(done)) { use(this); }
+    OtherDeskAtTheNaming(const OtherDeskAtTheNaming&) = delete;
+    ~OtherDeskAtTheNaming() override { use(nullptr); }
+
+    int renameNewAt(int folder, const QString& from, const QString& to) override
+    {
+        if (to.endsWith("/NOTES") && std::exchange(letIn_, false)) {
+            static_cast<void>(desks::layFile(made_, {}));
+            for (int wait = 0; wait < 1000 && !QFileInfo::exists(done_); ++wait) ::usleep(10'000);
+        }
+        return Disk::renameNewAt(folder, from, to);
+    }
+
+private:
+    QString made_;
+    QString done_;
+    bool letIn_ = true;
+};
+
+// A kept folder, as the notes', has the books' rights before it has its name, so that another desk that finds it may
+// write its notes there at once; of two desks that make it in the same moment, the one that loses writes in the
+// winner's, and no folder of its own is left behind.
+TEST_F(LockFiles, TwoDesksThatMakeAKeptFolderAtOnceBothWriteInTheOneMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(folder.path()));
+    const QString made = file("folder-made");
+    const QString done = file("other-done");
+    const auto note = [&](const char* name) {
+        return [&, name]() -> std::string {
+            HeldFolder::open(folder.path()).keptFolder("NOTES").createNew(name).write(0, name);
+            return {};
+        };
+    };
+    desks::Desk other(desks::deskB, [&]() -> std::string {
+        for (int wait = 0; wait < 1000 && !QFileInfo::exists(made); ++wait) ::usleep(10'000);
+        std::string said;
+        try {
+            said = note("B.TXT")();
+        } catch (const Error& refused) {
+            said = refused.message().toStdString();
+        }
+        static_cast<void>(desks::layFile(done, {}));
+        return said;
+    });
+    EXPECT_EQ(desks::asDesk(desks::deskA,
+                            [&] {
+                                const OtherDeskAtTheNaming letIn(made, done);
+                                return note("A.TXT")();
+                            }),
+              "");
+    EXPECT_EQ(other.result(), "");
+    EXPECT_TRUE(QFileInfo::exists(made)) << "the other desk was never let in";
+    EXPECT_EQ(desks::asDesk(desks::deskB, note("B2.TXT")), "");
+    EXPECT_EQ(QDir(file("NOTES")).entryList(QDir::Files), (QStringList{"A.TXT", "B.TXT", "B2.TXT"}));
+    struct stat notes {};
+    ASSERT_EQ(::stat(QFile::encodeName(file("NOTES")).constData(), &notes), 0);
+    EXPECT_EQ(notes.st_gid, desks::sharedGroup);
+    EXPECT_EQ(notes.st_mode & 0070, 0070u);
+    EXPECT_EQ(QDir(folder.path()).entryList({".talvo-stage-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
 // The names at which a commit stages a table and sets the old one aside are the program's own. Whatever a peer lays
 // there is no file of the books: a file, a link or a second name of one goes, a folder is kept, and the commit is
 // made all the same, where a folder there refused every pack and index of the table with words that named the table.
