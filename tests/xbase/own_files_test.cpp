@@ -178,6 +178,29 @@ TEST_F(LockFiles, AnOrdinaryOneAndOneWithASecondNameElsewhereServe)
     }
 }
 
+/// Waits a while for another desk to lay `path`.
+void waitFor(const QString& path)
+{
+    for (int wait = 0; wait < 1000 && !QFileInfo::exists(path); ++wait) ::usleep(10'000);
+}
+
+/// The other desk's part in a race: once `made` is laid, `work`, in whose words a failure is answered, and then `done`
+/// is laid whatever came of it.
+std::function<std::string()> once(const QString& made, const QString& done, const std::function<void()>& work)
+{
+    return [=]() -> std::string {
+        waitFor(made);
+        std::string said;
+        try {
+            work();
+        } catch (const Error& refused) {
+            said = refused.message().toStdString();
+        }
+        static_cast<void>(desks::layFile(done, {}));
+        return said;
+    };
+}
+
 /// Lets the other desk at the lock file the moment it is made, before it has its rights: lays `made` there and waits
 /// for the other desk to lay `done`. Where `noUnnamed`, the file system is one that cannot make a file without a name.
 class OtherDeskAtTheMaking : public Disk {
@@ -208,7 +231,7 @@ private:
             return made;
         const int cause = errno;
         static_cast<void>(desks::layFile(made_, {}));
-        for (int wait = 0; wait < 1000 && !QFileInfo::exists(done_); ++wait) ::usleep(10'000);
+        waitFor(done_);
         errno = cause;
         return made;
     }
@@ -246,17 +269,7 @@ TEST_F(LockFiles, TwoDesksThatOpenBooksWithoutOneAtOnceBothSaveThroughTheOneMade
         const QString done = file("other-done");
         for (const QString& gone : {file("TALVO.LCK"), made, done}) QFile::remove(gone);
         const int round = noUnnamed ? 1000 : 0;
-        desks::Desk other(desks::deskB, [&]() -> std::string {
-            for (int wait = 0; wait < 1000 && !QFileInfo::exists(made); ++wait) ::usleep(10'000);
-            std::string said;
-            try {
-                appendTo(folder.path(), round + 200);
-            } catch (const Error& refused) {
-                said = refused.message().toStdString();
-            }
-            static_cast<void>(desks::layFile(done, {}));
-            return said;
-        });
+        desks::Desk other(desks::deskB, once(made, done, [&] { appendTo(folder.path(), round + 200); }));
         EXPECT_EQ(desks::asDesk(desks::deskA,
                                 [&] {
                                     const OtherDeskAtTheMaking letIn(made, done, noUnnamed);
@@ -294,7 +307,7 @@ public:
     {
         if (to.endsWith("/NOTES") && std::exchange(letIn_, false)) {
             static_cast<void>(desks::layFile(made_, {}));
-            for (int wait = 0; wait < 1000 && !QFileInfo::exists(done_); ++wait) ::usleep(10'000);
+            waitFor(done_);
         }
         return Disk::renameNewAt(folder, from, to);
     }
@@ -320,17 +333,7 @@ TEST_F(LockFiles, TwoDesksThatMakeAKeptFolderAtOnceBothWriteInTheOneMade)
             return {};
         };
     };
-    desks::Desk other(desks::deskB, [&]() -> std::string {
-        for (int wait = 0; wait < 1000 && !QFileInfo::exists(made); ++wait) ::usleep(10'000);
-        std::string said;
-        try {
-            said = note("B.TXT")();
-        } catch (const Error& refused) {
-            said = refused.message().toStdString();
-        }
-        static_cast<void>(desks::layFile(done, {}));
-        return said;
-    });
+    desks::Desk other(desks::deskB, once(made, done, [&] { note("B.TXT")(); }));
     EXPECT_EQ(desks::asDesk(desks::deskA,
                             [&] {
                                 const OtherDeskAtTheNaming letIn(made, done);
