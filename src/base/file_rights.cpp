@@ -1,12 +1,16 @@
 #include "base/file_rights.h"
 
+#include "base/staging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -438,6 +442,38 @@ RightsOfCopy::~RightsOfCopy()
     std::erase(limits(), limit_.get());
 }
 
+int makeFolderWithRights(int folder, const QString& name, const QString& shownAs,
+                         const std::function<int(const QString& from, const QString& to)>& renameNew)
+{
+    const QByteArray target = QFile::encodeName(name);
+    // Only a folder that this call made is ever removed again.
+    const auto removed = [&](const QByteArray& at, int opened) {
+        const int cause = errno;
+        ::unlinkat(folder, at.constData(), AT_REMOVEDIR);
+        if (opened >= 0) ::close(opened);
+        errno = cause;
+        return -1;
+    };
+    const auto made = [&](const QByteArray& at) {
+        if (::mkdirat(folder, at.constData(), 0777) != 0) return -1;
+        const int opened = ::openat(folder, at.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (opened < 0) return removed(at, -1);
+        static_cast<void>(giveSharedRights(folder, name, opened, Made::Folder, shownAs));
+        return opened;
+    };
+    const QString ownName = stagingName(name) + '-' + QString::number(::getpid()) + '-' +
+                            QString::number(QRandomGenerator::global()->generate64(), 16);
+    const QByteArray own = QFile::encodeName(ownName);
+    const int opened = made(own);
+    if (opened < 0) return -1;
+    const int renamed = renameNew ? renameNew(ownName, name)
+                                  : ::renameat2(folder, own.constData(), folder, target.constData(), RENAME_NOREPLACE);
+    if (renamed == 0) return opened;
+    if (errno != EINVAL && errno != ENOSYS) return removed(own, opened);
+    removed(own, opened);
+    return made(target);
+}
+
 bool makeFolders(const QString& path, QString* why)
 {
     const auto failed = [&](const QString& at) {
@@ -463,20 +499,19 @@ bool makeFolders(const QString& path, QString* why)
     }
     for (const QString& name : missing) {
         const QByteArray systemName = QFile::encodeName(name);
-        const bool made = ::mkdirat(at, systemName.constData(), 0777) == 0;
-        if (!made && errno != EEXIST) {
+        int next = makeFolderWithRights(at, name, QDir(existing).filePath(name));
+        if (next < 0 && errno != EEXIST) {
             const bool answer = failed(QDir(existing).filePath(name));
             ::close(at);
             return answer;
         }
         existing = QDir(existing).filePath(name);
-        const int next = ::openat(at, systemName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) next = ::openat(at, systemName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (next < 0) {
             const bool answer = failed(existing);
             ::close(at);
             return answer;
         }
-        if (made) static_cast<void>(giveSharedRights(at, name, next, Made::Folder, existing));
         ::close(at);
         at = next;
     }

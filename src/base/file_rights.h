@@ -63,6 +63,14 @@ private:
 
     std::unique_ptr<CopyLimit> limit_;
 };
+/// Makes the folder `name` in the open folder `folder`, where nothing may lie (a link there is not followed), with its
+/// rights as above before it has its name, so that a desk that finds it may make its files there at once: made under
+/// a name of its own and renamed into place only where nothing lies there, or, where the file system cannot, made at
+/// its name and given them at once. Answers it open, or -1 with `errno`: `EEXIST` where another made it meanwhile.
+/// `renameNew` renames in `folder` where nothing lies at the new name, as `renameat2` with `RENAME_NOREPLACE` does
+/// (the default), -1 with `EINVAL` where the file system cannot.
+int makeFolderWithRights(int folder, const QString& name, const QString& shownAs,
+                         const std::function<int(const QString& from, const QString& to)>& renameNew = {});
 
 /// Makes the folder at `path` and those above it that are missing, each given its rights as above (`QDir::mkpath`
 /// with the rule). False where one cannot be made, with the reason in `why` when it is given.

@@ -5,6 +5,8 @@
 #include "xbase/directory.h"
 #include "xbase/file_calls.h"
 
+#include "base/staging.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,69 @@ void shareRightsIn(const QString& path, const QString& inPlaceOf, int made)
     ::close(folder);
 }
 
+namespace {
+
+/// Closes `descriptor`, keeping `errno`, and answers -1.
+int closedKeepingCause(int descriptor)
+{
+    const int cause = errno;
+    ::close(descriptor);
+    errno = cause;
+    return -1;
+}
+
+/// Gives `made` its rights; where that fails, `undo` removes the name made for it, if any, and it is closed.
+void giveOrUndo(int made, const std::function<void(int made)>& giveRights, const std::function<void()>& undo = {})
+{
+    try {
+        giveRights(made);
+    } catch (...) {
+        if (undo) undo();
+        ::close(made);
+        throw;
+    }
+}
+
+}  // namespace
+
+int madeWithRights(int folder, const QString& path, const std::function<void(int made)>& giveRights)
+{
+    Disk& disk = Disk::current();
+    // Made without a name, and linked into place: a file that never has two names.
+    if (const int made = disk.createUnnamedAt(folder, path); made >= 0) {
+        giveOrUndo(made, giveRights);
+        if (disk.nameAt(made, folder, path) == 0) return made;
+        if (errno == EEXIST) return closedKeepingCause(made);
+        ::close(made);
+    } else if (errno != EOPNOTSUPP) {
+        return -1;
+    }
+    // Else under a name of its own, which a clearing of abandoned files leaves while it is locked, renamed into place.
+    const QString own = QFileInfo(path).path() + '/' + stagingName(QFileInfo(path).fileName()) + '-' +
+                        QString::number(::getpid()) + '-' +
+                        QString::number(QRandomGenerator::global()->generate64(), 16);
+    const int made = disk.createNewAt(folder, own);
+    if (made < 0) return -1;
+    static_cast<void>(lockStaged(made));
+    giveOrUndo(made, giveRights, [&] { disk.removeAt(folder, own); });
+    if (disk.renameNewAt(folder, own, path) == 0) {
+        struct flock whole {};
+        whole.l_type = F_UNLCK;
+        ::fcntl(made, F_OFD_SETLK, &whole);
+        return made;
+    }
+    const int cause = errno;
+    disk.removeAt(folder, own);
+    ::close(made);
+    errno = cause;
+    if (cause != EINVAL) return -1;
+    // A file system that can do neither, as some network shares: made at its name, and given its rights at once.
+    const int named = disk.createNewAt(folder, path);
+    if (named < 0) return -1;
+    giveOrUndo(named, giveRights, [&] { disk.removeAt(folder, path); });
+    return named;
+}
+
 int setLock(int descriptor, Offset first, Offset count, Lock lock)
 {
     struct flock range {};
@@ -102,7 +167,7 @@ void skipDiskSyncs(bool skip)
 // another name of a file laid there, would lead the write into that file.
 int Disk::create(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
     if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && (!S_ISREG(status.st_mode) || status.st_nlink > 1)) {
         ::close(descriptor);
@@ -115,6 +180,11 @@ int Disk::create(const QString& path)
 int Disk::createNew(const QString& path)
 {
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+qint64 Disk::read(const QString&, int descriptor, Offset offset, std::span<char> into)
+{
+    return ::pread(descriptor, into.data(), into.size(), offset);
 }
 
 qint64 Disk::write(const QString&, int descriptor, Offset offset, std::string_view bytes)
@@ -175,6 +245,30 @@ int Disk::renameAt(int folder, const QString& from, const QString& to)
 int Disk::removeAt(int folder, const QString& path)
 {
     return ::unlinkat(folder, nameIn(path).constData(), 0);
+}
+
+int Disk::createUnnamedAt(int folder, const QString&)
+{
+    const int made = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    // A kernel older than such files takes the call for opening the folder.
+    if (made < 0 && errno == EISDIR) errno = EOPNOTSUPP;
+    return made;
+}
+
+int Disk::nameAt(int descriptor, int folder, const QString& path)
+{
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(descriptor);
+    if (::linkat(AT_FDCWD, opened.constData(), folder, nameIn(path).constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    // Without the system's list of open files, only a user of the right to pass every folder may name it.
+    if (errno != ENOENT) return -1;
+    return ::linkat(descriptor, "", folder, nameIn(path).constData(), AT_EMPTY_PATH);
+}
+
+int Disk::renameNewAt(int folder, const QString& from, const QString& to)
+{
+    const int renamed = ::renameat2(folder, nameIn(from).constData(), folder, nameIn(to).constData(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == ENOSYS) errno = EINVAL;
+    return renamed;
 }
 
 Disk& Disk::current()
@@ -245,13 +339,18 @@ std::optional<File> File::openPlain(const QString& path, const QString& role)
 
 File File::create(const QString& path)
 {
-    struct stat status {};
-    const bool existed = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-    File file{path, Disk::current().create(path)};
-    // Only a file that this very call made takes the rights of the folder's users; one found is as its owner left it.
-    if (!existed && ::fstat(file.descriptor_, &status) == 0 && status.st_uid == ::geteuid() && status.st_size == 0)
-        shareRightsIn(path, {}, file.descriptor_);
-    return file;
+    const QString folderPath = QFileInfo(path).absolutePath();
+    const File folder = openFolder(folderPath);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // One found is as its owner left it.
+        const int found = Disk::current().create(path);
+        if (found >= 0 || errno != ENOENT) return {path, found};
+        const int made = madeWithRights(folder.descriptor_, QDir(folderPath).filePath(QFileInfo(path).fileName()),
+                                        [&](int made) { shareRights(folder.descriptor_, {}, made, Made::File, path); });
+        // Another desk's, made in the same moment, is opened.
+        if (made >= 0 || errno != EEXIST) return {path, made};
+    }
+    fail(TableFault::InUse, path);
 }
 
 File File::createNew(const QString& path, const QString& inPlaceOf)
@@ -326,7 +425,7 @@ File::Version File::versionAtPath() const
 void File::read(Offset offset, std::span<char> into) const
 {
     while (!into.empty()) {
-        const qint64 done = ::pread(descriptor_, into.data(), into.size(), offset);
+        const qint64 done = Disk::current().read(path_, descriptor_, offset, into);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) failByErrno(path_);
         if (done == 0) {

@@ -22,10 +22,12 @@ class Disk {
 public:
     virtual ~Disk() = default;
 
+    /// The file at `path`, opened for writing; -1 with `ENOENT` where none lies there, for `File::create` to make it.
     /// Never through a link at `path`, nor into a file that has another name as well or is not a plain file.
     virtual int create(const QString& path);
     /// Only where nothing lies at `path`, not even a link.
     virtual int createNew(const QString& path);
+    virtual qint64 read(const QString& path, int descriptor, Offset offset, std::span<char> into);
     virtual qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes);
     virtual int truncate(const QString& path, int descriptor, Offset size);
     /// Gives the file room on the disk for its bytes from `offset` on, without changing what it holds or its size.
@@ -39,6 +41,13 @@ public:
     /// The same in the open folder `folder`, whatever becomes of the path that led to it. Each `path` is the folder's
     /// path with a name of it joined, for messages; the name is its last part.
     virtual int createNewAt(int folder, const QString& path);
+    /// An empty file in `folder` that has no name yet, to be given the name of `path` by `nameAt` once it has its
+    /// rights, so that no other desk opens it without them; -1 with `EOPNOTSUPP` where the file system cannot make one.
+    virtual int createUnnamedAt(int folder, const QString& path);
+    /// Gives such a file its name, only where nothing lies at it, not even a link.
+    virtual int nameAt(int descriptor, int folder, const QString& path);
+    /// Renames `from` to `to`, only where nothing lies at `to`; -1 with `EINVAL` where the file system cannot.
+    virtual int renameNewAt(int folder, const QString& from, const QString& to);
     virtual int renameAt(int folder, const QString& from, const QString& to);
     virtual int removeAt(int folder, const QString& path);
 
@@ -73,7 +82,8 @@ public:
     /// For writing too, where that is allowed.
     static File open(const QString& path);
     /// Opens the file, making an empty one when there is none, with the rights of the folder's users
-    /// (`giveSharedRights`).
+    /// (`giveSharedRights`), which it has before it has its name. Where another makes one in the same moment, that one
+    /// is opened.
     static File create(const QString& path);
     /// Makes an empty file; fails where anything lies at `path` already, a link too, so that it is never written
     /// through. It takes the rights of the folder's users, as the file `inPlaceOf` of its folder that it is to take
@@ -180,7 +190,8 @@ public:
     QString spelled(const QString& name) const;
 
     /// Makes an empty file at `name`, where nothing may lie, not even a link, with the rights of the folder's users
-    /// (`giveSharedRights`). It is known by `shownAs` in messages, its path when that is empty.
+    /// (`giveSharedRights`), which it has before it has its name. It is known by `shownAs` in messages, its path when
+    /// that is empty.
     File createNew(const QString& name, const QString& shownAs = {}) const;
     /// Makes a folder at `name`, where nothing may lie (a link there is not followed), with the rights of the folder's
     /// users, and answers it held.

@@ -4,6 +4,8 @@
 #include "base/file_rights.h"
 #include "xbase/file.h"
 
+#include <functional>
+
 struct stat;
 
 namespace talvo::file_calls {
@@ -15,6 +17,11 @@ namespace talvo::file_calls {
 void shareRights(int folder, const QString& name, int made, Made kind, const QString& shownAs);
 /// The same for a file made at `path`, in place of `inPlaceOf` in its folder, or of nothing when that is empty.
 void shareRightsIn(const QString& path, const QString& inPlaceOf, int made);
+/// Makes an empty file at `path` in `folder`, where nothing may lie, that has the rights that `giveRights` gives its
+/// descriptor before it has its name, so that no desk that opens it meanwhile holds it without them. -1 with `errno`
+/// where it cannot be made, `EEXIST` where something lies at `path`, as another desk's file made in the same moment;
+/// what `giveRights` throws, nothing then named.
+int madeWithRights(int folder, const QString& path, const std::function<void(int made)>& giveRights);
 File::Version versionOf(const struct stat& status);
 /// An open file's lock on a range, as `fcntl` answers.
 int setLock(int descriptor, Offset first, Offset count, Lock lock);

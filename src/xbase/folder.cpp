@@ -135,6 +135,7 @@ void Folder::openLockFile()
 {
     if (lockFile_ && (holdsReadLock_ || holdsWriterLock_ || lockFile_->versionAtPath().inode == lockFileInode_)) return;
     lockFile_.reset();
+    verdict_.reset();
     ++era_;
     if (!QFileInfo(path_).isDir()) fail(TableFault::NotFound, path_);
     const QString path = pathIn(path_, lockFileName);

@@ -80,11 +80,13 @@ private:
     bool threadHolds(bool Folder::*lock) const;
     void noteLocks() noexcept;
     int depth() const { return static_cast<int>(actionsBefore_.size()); }
-    Journal journal() { return {*lockFile_, path_}; }
+    Journal journal() { return {*lockFile_, path_, &verdict_}; }
 
     QString path_;
     std::optional<File> lockFile_;  // None in a folder that cannot be written.
     quint64 lockFileInode_ = 0;
+    /// Of its journal, judged once for each of its stamps: every table open would otherwise judge it again.
+    std::optional<Journal::Verdict> verdict_;
     std::map<QString, std::weak_ptr<OpenTable>> tables_;
     std::map<QString, Lock> uses_;
     std::vector<std::shared_ptr<PagedFile>> joined_;

@@ -142,7 +142,13 @@ QString HeldFolder::spelled(const QString& name) const
 
 File HeldFolder::createNew(const QString& name, const QString& shownAs) const
 {
-    return createInPlaceOf(name, name, shownAs);
+    // Another desk may open it by its name as soon as it has one. A staged file (`createInPlaceOf`) has a name of the
+    // program's own, which no desk opens, until it is renamed into place with its rights.
+    const QString at = filePath(name);
+    const int descriptor = madeWithRights(
+        this->descriptor(), at, [&](int made) { shareRights(this->descriptor(), name, made, Made::File, at); });
+    if (descriptor < 0) failByErrno(shownAs.isEmpty() ? at : shownAs);
+    return {shownAs.isEmpty() ? at : shownAs, descriptor};
 }
 
 File HeldFolder::createInPlaceOf(const QString& name, const QString& target, const QString& shownAs) const
@@ -162,13 +168,12 @@ File HeldFolder::createInPlaceOf(const QString& name, const QString& target, con
 
 HeldFolder HeldFolder::makeFolder(const QString& name) const
 {
-    const QByteArray systemName = QFile::encodeName(name);
-    if (::mkdirat(descriptor(), systemName.constData(), 0777) != 0) failByErrno(filePath(name));
-    const int opened = ::openat(descriptor(), systemName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int opened =
+        makeFolderWithRights(descriptor(), name, filePath(name), [&](const QString& from, const QString& to) {
+            return Disk::current().renameNewAt(descriptor(), filePath(from), filePath(to));
+        });
     if (opened < 0) failByErrno(filePath(name));
-    File made(filePath(name), opened);
-    shareRights(descriptor(), name, made.descriptor_, Made::Folder, filePath(name));
-    return HeldFolder(std::move(made));
+    return HeldFolder(File(filePath(name), opened));
 }
 
 void HeldFolder::rename(const QString& from, const QString& to) const

@@ -128,30 +128,57 @@ quint64 Journal::commit(const std::vector<PagedFile*>& files, const std::vector<
     return unfinished.stamp;
 }
 
+Journal::Verdict Journal::judge() const
+{
+    Verdict found{header()};
+    if (found.header.length == 0) return found;
+    // A way back that is not all there was still being written, so no file has been touched.
+    found.kind = Verdict::CutOff;
+    if (found.header.length < 0 || found.header.length > file_.version().size - bodyStart) return found;
+    if (const Offset bound = way_back::longest(folder_, file_.identity()); found.header.length > bound) {
+        found.kind = Verdict::Unusable;
+        found.problem = way_back::unusable(file_, QString("it is %1 bytes long, while a commit can write no more than "
+                                                          "%2 bytes of way back for the files of this folder")
+                                                      .arg(found.header.length)
+                                                      .arg(bound))
+                            .message();
+        return found;
+    }
+    std::optional<QString> fault;
+    try {
+        way_back::check(file_, bodyStart, found.header.length, folder_);
+    } catch (const TableError& failure) {
+        fault = failure.message();
+    }
+    if (checksumIn(file_, bodyStart, found.header.length) != found.header.checksum) return found;
+    found.kind = fault ? Verdict::Unusable : Verdict::Whole;
+    found.problem = fault.value_or(QString());
+    return found;
+}
+
+Journal::Verdict Journal::verdict() const
+{
+    if (kept_ && *kept_ && (*kept_)->header == header()) return **kept_;
+    Verdict found = judge();
+    if (kept_) *kept_ = found;
+    return found;
+}
+
 void Journal::recover()
 {
-    const Header found = header();
-    if (found.length == 0) return;
-    // A way back that is not all there was still being written, so no file has been touched.
-    if (found.length > 0 && found.length <= file_.version().size - bodyStart &&
-        checksumIn(file_, bodyStart, found.length) == found.checksum)
-        undo(found.length);
-    writeHeader({found.stamp + 1});
+    const Verdict found = verdict();
+    if (found.kind == Verdict::None) return;
+    if (found.kind == Verdict::Unusable) throw TableError(TableFault::Damaged, found.problem);
+    if (found.kind == Verdict::Whole) undo(found.header.length);
+    writeHeader({found.header.stamp + 1});
     trim();
 }
 
 std::optional<QString> Journal::problem() const
 {
-    const Header found = header();
-    if (found.length <= 0 || found.length > file_.version().size - bodyStart ||
-        checksumIn(file_, bodyStart, found.length) != found.checksum)
-        return std::nullopt;
-    try {
-        way_back::check(file_, bodyStart, found.length, folder_);
-    } catch (const TableError& failure) {
-        return failure.message();
-    }
-    return std::nullopt;
+    const Verdict found = verdict();
+    if (found.kind != Verdict::Unusable) return std::nullopt;
+    return found.problem;
 }
 
 void Journal::setAside()
@@ -161,10 +188,11 @@ void Journal::setAside()
     // A folder laid at the name is kept, and the way back goes beside it.
     const QString keptAt = folder_ + '/' + commitsOwnName(folder_, QString(setAsideName).section('.', 0, 0), ".JNL");
     removeFile(keptAt);
-    File kept = File::createNew(keptAt);
-    way_back::copyBytes(file_, bodyStart,
-                        std::min<Offset>(found.length, std::max<Offset>(0, file_.version().size - bodyStart)), kept, 0);
-    kept.sync();
+    const Offset kept = std::min({found.length, std::max<Offset>(0, file_.version().size - bodyStart),
+                                  way_back::longest(folder_, file_.identity())});
+    File aside = File::createNew(keptAt);
+    way_back::copyBytes(file_, bodyStart, kept, aside, 0);
+    aside.sync();
     writeHeader({found.stamp + 1});
     trim();
 }

@@ -4,6 +4,8 @@
 
 #include "xbase/paged_file.h"
 
+#include <optional>
+
 namespace talvo {
 
 /// Of a file in the folder to a name that no file has.
@@ -23,9 +25,26 @@ public:
         quint64 stamp = 0;  ///< Another with every commit.
         Offset length = 0;  ///< Of the way back; zero unless a commit is unfinished.
         quint64 checksum = 0;
+        bool operator==(const Header&) const = default;
+    };
+    /// What was found of the way back that a header tells of.
+    struct Verdict {
+        enum Kind {
+            None,      ///< There is none.
+            CutOff,    ///< It was cut off while it was written, so no file was touched: it is cleared.
+            Whole,     ///< To be taken.
+            Unusable,  ///< It cannot be taken whole, for `problem`.
+        };
+        Header header;
+        Kind kind = None;
+        QString problem = {};
     };
 
-    Journal(File& lockFile, QString folder) : file_(lockFile), folder_(std::move(folder)) {}
+    /// A verdict once reached is kept in `kept`, where given, for as long as the header is the same.
+    Journal(File& lockFile, QString folder, std::optional<Verdict>* kept = nullptr)
+        : file_(lockFile), folder_(std::move(folder)), kept_(kept)
+    {
+    }
 
     Header header() const;
 
@@ -36,12 +55,17 @@ public:
     void recover();
     /// Those words, for a way back that cannot be taken; none otherwise.
     std::optional<QString> problem() const;
-    /// Keeps such a way back as `setAsideName` in the folder, and lets the books be used as they are.
+    /// Keeps such a way back as `setAsideName` in the folder, no more of it than a commit could have written there, and
+    /// lets the books be used as they are.
     void setAside();
 
     static constexpr char setAsideName[] = "TALVO.JNL";
 
 private:
+    /// The steps' headers are walked first, against the folder's files; a way back longer than any that a commit
+    /// could write there is refused before its bytes are summed, since anyone who may write the folder may lay one.
+    Verdict judge() const;
+    Verdict verdict() const;
     void writeHeader(const Header& header);
     /// Takes the way back of `length` bytes that lies in the file.
     void undo(Offset length);
@@ -49,6 +73,7 @@ private:
 
     File& file_;
     QString folder_;
+    std::optional<Verdict>* kept_;
 };
 
 }  // namespace talvo

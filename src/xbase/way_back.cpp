@@ -5,11 +5,13 @@
 #include "xbase/journal.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <limits>
 #include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,8 @@ struct Unusable {
 constexpr Offset pieceSize = 1 << 20;
 /// Longer than any name of a file.
 constexpr qint64 longestName = 4096;
+/// What is read at once of the steps' own parts: a few bytes each, between runs whose bytes are skipped.
+constexpr Offset headerPiece = 4096;
 
 }  // namespace
 
@@ -49,6 +53,53 @@ void copyBytes(const File& from, Offset offset, Offset length, File& to, Offset 
         to.write(at + done, piece);
         done += std::ssize(piece);
     }
+}
+
+/// Words for a way back that cannot be taken, which Tools, Index sets aside.
+TableError unusable(const File& journal, const QString& reason)
+{
+    return TableError(TableFault::Damaged,
+                      QString("The way back of an unfinished commit in '%1' cannot be taken: %2. No file was changed "
+                              "by it, so the books are as that commit left them, possibly half written. Restore the "
+                              "books from the backup made before it to have them as they were; or use Tools, Index, "
+                              "which sets the journal aside as %3 and rebuilds every index.")
+                          .arg(journal.path(), reason, QString(Journal::setAsideName)));
+}
+
+Offset longest(const QString& folder, const FileIdentity& journal)
+{
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing) return 0;
+    const QString within = QFileInfo(folder).canonicalFilePath();
+    // A step's kind, the lengths of its names, and a file's size and count of runs.
+    constexpr Offset stepHeader = 1 + 3 * sizeof(qint64);
+    constexpr Offset renameHeader = 1 + 2 * sizeof(qint64);
+    // Beyond the longest suffix that a commit gives a name it sets aside or stages, `NAME.99.talvo-old`.
+    constexpr Offset suffix = 13;
+    Offset writes = 0;
+    Offset renames = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        struct stat status {};
+        if (name == "." || name == ".." ||
+            ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(status.st_mode) ||
+            FileIdentity{status.st_dev, status.st_ino} == journal)
+            continue;
+        renames += renameHeader + 2 * std::ssize(name) + suffix;
+        // A link's step puts back the file that it leads to, which is taken only within the books.
+        if (S_ISLNK(status.st_mode) &&
+            (!QFileInfo(within + '/' + QFile::decodeName(entry->d_name)).canonicalFilePath().startsWith(within + '/') ||
+             ::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0))
+            continue;
+        if (!S_ISREG(status.st_mode)) continue;
+        // Runs are pages written apart, each with its offset and length; only those a mebibyte long follow one
+        // another without a page between, so all of them hold no more than the file and those headers.
+        const Offset size = status.st_size;
+        const Offset runHeaders = 2 * sizeof(qint64) * (size / (Offset{1} << 20) + 1);
+        writes += stepHeader + std::ssize(name) + size + runHeaders;
+    }
+    ::closedir(listing);
+    return std::max(writes, renames);
 }
 
 namespace {
@@ -173,13 +224,13 @@ struct Steps {
         at += length;
         return taken;
     }
-    /// A few bytes, through a buffer, since a way back is mostly small parts.
+    /// A few bytes, through a buffer, since a way back is mostly small parts between runs.
     std::string read(qint64 length)
     {
         const Offset from = take(length);
         if (from < buffered || from + length > buffered + std::ssize(buffer)) {
             buffered = from;
-            buffer.resize(std::max<Offset>(length, std::min(pieceSize, end - from)));
+            buffer.resize(std::max<Offset>(length, std::min(headerPiece, end - from)));
             journal.read(buffered, buffer);
         }
         return buffer.substr(from - buffered, length);
@@ -263,15 +314,9 @@ FileIdentity identityOfFolder(const QString& folder)
     return identityOf(status);
 }
 
-/// Words for a way back that cannot be taken, which Tools, Index sets aside.
 TableError unusable(const File& journal, const Unusable& found)
 {
-    return TableError(TableFault::Damaged,
-                      QString("The way back of an unfinished commit in '%1' cannot be taken: %2. No file was changed "
-                              "by it, so the books are as that commit left them, possibly half written. Restore the "
-                              "books from the backup made before it to have them as they were; or use Tools, Index, "
-                              "which sets the journal aside as %3 and rebuilds every index.")
-                          .arg(journal.path(), found.reason, QString(Journal::setAsideName)));
+    return way_back::unusable(journal, found.reason);
 }
 
 /// Reads the way back through without touching a file, so that one which cannot be taken whole is not begun: each

@@ -12,6 +12,7 @@
 #include "support/desks.h"
 #include "support/fatal_disk.h"
 #include "support/files.h"
+#include "support/journal_reads.h"
 #include "tools/books/master_files.h"
 #include "ui/app/application.h"
 #include "xbase/bytes.h"
@@ -171,6 +172,17 @@ protected:
     }
 
     void backUpAndAddTo(const QString& backup, std::pair<int, int>& backedUp, std::pair<int, int>& present);
+
+    /// Answers each message and error that the start shows after the first, which is the test's own.
+    void answerTheStartsChecks()
+    {
+        for (QString next = message(); !next.isEmpty(); next = message()) {
+            if (next.startsWith("Method:"))
+                expectError(next.left(30));
+            else
+                expectMessage(next.left(30));
+        }
+    }
 
     /// The start on books left by `work` killed at `moment`, and then Change Data Directory to another such copy.
     void startAndChangeTo(int moment, const Work& work)
@@ -349,12 +361,7 @@ TEST_F(CutOffCommits, BooksWhoseTablesAreLinksOpenWholeAfterACommitKilledAtAnyCh
     start();
     expectMessage("a link that leads out of the folder, to " + shareOf(outside));
     // The start's own checks that follow may not write the books either.
-    for (QString next = message(); !next.isEmpty(); next = message()) {
-        if (next.startsWith("Method:"))
-            expectError(next.left(30));
-        else
-            expectMessage(next.left(30));
-    }
+    answerTheStartsChecks();
     EXPECT_EQ(focused(), "Quick Menu");
     stop();
     Directory(outside).setAsideJournal();
@@ -476,6 +483,36 @@ TEST_F(CutOffCommits, AWayBackPastWhatACommitWritesLetsTheBooksInForToolsIndexAn
                   Directory(dataPath()).open(vendor::table.fileName()).count());
         QFile::remove(pathIn(folder, "TALVO.JNL"));
     }
+}
+
+// A colleague lays a lock file of 64 GiB that takes a few kilobytes of the disk and claims all of it as a way back,
+// with the right checksum: the start tells at once that it cannot be taken, having read a few bytes of it, and lets
+// the books in for Tools, Index, which sets it aside, keeping no more of it than the books' files would give.
+TEST_F(CutOffCommits, AHugeSparseLockFileIsRefusedAtOnceAsTheBooksOpenAndToolsIndexSetsItAside)
+{
+    session.closeTables();
+    ASSERT_TRUE(laySparseJournal(pathIn(dataPath(), "TALVO.LCK"), qint64{64} << 30));
+    constexpr char refused[] = "cannot be taken: it is 68719476224 bytes long, while a commit can write no more than";
+    {
+        const JournalReads reads;
+        start();
+        expectMessage(refused);
+        // The start's own checks that follow are told what their tables' opens say, at once.
+        answerTheStartsChecks();
+        EXPECT_EQ(focused(), "Quick Menu");
+        EXPECT_LT(reads.bytes, 64 * 1024);
+    }
+    menu("Tools > Data Maintenence > Index");
+    tick("Vendor");
+    press("Index");
+    expectMessage("Index is complete.");
+    press("Cancel");
+    stop();
+    qint64 books = 0;
+    for (const QFileInfo& own : QDir(dataPath()).entryInfoList(QDir::Files))
+        if (!own.fileName().startsWith("TALVO.")) books += own.size() + own.fileName().size() + 64;
+    EXPECT_LE(QFileInfo(pathIn(dataPath(), "TALVO.JNL")).size(), books);
+    EXPECT_FALSE(cutOffIn(dataPath()));
 }
 
 // A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only

@@ -2,6 +2,8 @@
 
 #include "xbase/bytes.h"
 
+#include <QFile>
+
 namespace talvo {
 
 /// A lock file whose journal holds an unfinished commit with the way back `body`.
@@ -39,6 +41,30 @@ std::string renameStep(const std::string& from, const std::string& to)
         step += name;
     }
     return step;
+}
+
+namespace {
+
+/// The checksum of `count` zero bytes, as a journal's is summed: a zero only multiplies the sum.
+quint64 checksumOfZeros(qint64 count)
+{
+    quint64 sum = checksumOf({});
+    for (quint64 factor = 1099511628211ULL; count > 0; count >>= 1, factor *= factor)
+        if (count & 1) sum *= factor;
+    return sum;
+}
+
+}  // namespace
+
+bool laySparseJournal(const QString& path, qint64 size)
+{
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, size - 512);
+    appendLittleEndian<quint64>(header, checksumOfZeros(size - 512));
+    QFile lock(path);
+    return lock.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           lock.write(header.data(), std::ssize(header)) == std::ssize(header) && lock.resize(size);
 }
 
 }  // namespace talvo

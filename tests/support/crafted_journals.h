@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <string>
 #include <utility>
@@ -15,5 +16,8 @@ QByteArray cutOffJournal(const std::string& body);
 std::string fileStep(const std::string& name, qint64 size, const std::vector<std::pair<qint64, std::string>>& runs);
 /// A step of a way back that renames `to` back to `from`.
 std::string renameStep(const std::string& from, const std::string& to);
+/// A lock file of `size` bytes at `path` that takes a few kilobytes of the disk, whose journal claims all of it as the
+/// way back of a cut-off commit, with the right checksum: false where it cannot be laid.
+bool laySparseJournal(const QString& path, qint64 size);
 
 }  // namespace talvo

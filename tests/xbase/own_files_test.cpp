@@ -2,6 +2,8 @@
 // staged files of a whole file that a user names.
 #include "fixture.h"
 
+#include "base/staging.h"
+#include "support/desks.h"
 #include "xbase/file.h"
 #include "xbase/folder.h"
 
@@ -9,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +176,179 @@ TEST_F(LockFiles, AnOrdinaryOneAndOneWithASecondNameElsewhereServe)
         ASSERT_NO_THROW(copy.copy({{directory.open("ITEM"), "COPY"}}));
         EXPECT_EQ(idsOf(copy.open("COPY")), (std::vector<int>{1, 2, 3}));
     }
+}
+
+/// Waits a while for another desk to lay `path`.
+void waitFor(const QString& path)
+{
+    for (int wait = 0; wait < 1000 && !QFileInfo::exists(path); ++wait) ::usleep(10'000);
+}
+
+/// The other desk's part in a race: once `made` is laid, `work`, in whose words a failure is answered, and then `done`
+/// is laid whatever came of it.
+std::function<std::string()> once(const QString& made, const QString& done, const std::function<void()>& work)
+{
+    return [=]() -> std::string {
+        waitFor(made);
+        std::string said;
+        try {
+            work();
+        } catch (const Error& refused) {
+            said = refused.message().toStdString();
+        }
+        static_cast<void>(desks::layFile(done, {}));
+        return said;
+    };
+}
+
+/// Lets the other desk at the lock file the moment it is made, before it has its rights: lays `made` there and waits
+/// for the other desk to lay `done`. Where `noUnnamed`, the file system is one that cannot make a file without a name.
+class OtherDeskAtTheMaking : public Disk {
+public:
+    OtherDeskAtTheMaking(QString made, QString done, bool noUnnamed)
+        : made_(std::move(made)), done_(std::move(done)), noUnnamed_(noUnnamed)
+    {
+        use(this);
+    }
+    OtherDeskAtTheMaking(const OtherDeskAtTheMaking&) = delete;
+    ~OtherDeskAtTheMaking() override { use(nullptr); }
+
+    int create(const QString& path) override { return madeAt(path, Disk::create(path)); }
+    int createNewAt(int folder, const QString& path) override { return madeAt(path, Disk::createNewAt(folder, path)); }
+    int createUnnamedAt(int folder, const QString& path) override
+    {
+        if (!noUnnamed_) return madeAt(path, Disk::createUnnamedAt(folder, path));
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+
+private:
+    int madeAt(const QString& path, int made)
+    {
+        const QString name = path.section('/', -1);
+        if (made < 0 || (name != "TALVO.LCK" && !name.startsWith(stagingName("TALVO.LCK"))) ||
+            !std::exchange(letIn_, false))
+            return made;
+        const int cause = errno;
+        static_cast<void>(desks::layFile(made_, {}));
+        waitFor(done_);
+        errno = cause;
+        return made;
+    }
+
+    QString made_;
+    QString done_;
+    bool noUnnamed_;
+    bool letIn_ = true;
+};
+
+void appendTo(const QString& folder, int id)
+{
+    const Directory books(folder);
+    Transaction saving(books);
+    books.open("ITEM").append(item::row(id, "saved"));
+    saving.commit();
+}
+
+// Two desks open books that have no lock file yet at the same moment. The lock file has the books' rights before it
+// has its name, made without one or under a name of its own, so that the other desk never holds it for reading
+// alone; the desk that loses the race to make it opens the winner's, which has one name; both save through it.
+TEST_F(LockFiles, TwoDesksThatOpenBooksWithoutOneAtOnceBothSaveThroughTheOneMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    items(3);
+    ASSERT_TRUE(desks::letWrite(folder.path()));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        ASSERT_EQ(::chown(QFile::encodeName(file(name)).constData(), desks::deskA, desks::sharedGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file(name)).constData(), 0664), 0);
+    }
+    std::vector<int> saved{1, 2, 3};
+    for (const bool noUnnamed : {false, true}) {
+        SCOPED_TRACE(noUnnamed ? "under a name of its own" : "without a name");
+        const QString made = file("lock-made");
+        const QString done = file("other-done");
+        for (const QString& gone : {file("TALVO.LCK"), made, done}) QFile::remove(gone);
+        const int round = noUnnamed ? 1000 : 0;
+        desks::Desk other(desks::deskB, once(made, done, [&] { appendTo(folder.path(), round + 200); }));
+        EXPECT_EQ(desks::asDesk(desks::deskA,
+                                [&] {
+                                    const OtherDeskAtTheMaking letIn(made, done, noUnnamed);
+                                    appendTo(folder.path(), round + 100);
+                                    return std::string();
+                                }),
+                  "");
+        EXPECT_EQ(other.result(), "");
+        EXPECT_TRUE(QFileInfo::exists(made)) << "the other desk was never let in";
+        for (const auto& [desk, id] : {std::pair{desks::deskB, round + 201}, std::pair{desks::deskA, round + 101}})
+            EXPECT_EQ(desks::asDesk(desk, [&] { return appendTo(folder.path(), id), std::string(); }), "");
+        saved.insert(saved.end(), {round + 100, round + 101, round + 200, round + 201});
+        std::vector<int> ids = idsOf(Directory(folder.path()).open("ITEM"));
+        std::ranges::sort(ids);
+        std::ranges::sort(saved);
+        EXPECT_EQ(ids, saved);
+        struct stat lock {};
+        ASSERT_EQ(::stat(QFile::encodeName(file("TALVO.LCK")).constData(), &lock), 0);
+        EXPECT_EQ(lock.st_nlink, 1u);
+        EXPECT_EQ(lock.st_gid, desks::sharedGroup);
+        EXPECT_EQ(lock.st_mode & 0060, 0060u);
+        EXPECT_EQ(QDir(folder.path()).entryList({".talvo-stage-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+/// Lets the other desk at the folder `NOTES` as it is about to be given its name, having its rights already: lays
+/// `made` and waits for the other desk to lay `done`.
+class OtherDeskAtTheNaming : public Disk {
+public:
+    OtherDeskAtTheNaming(QString made, QString done) : made_(std::move(made)), done_(std::move(done)) { use(this); }
+    OtherDeskAtTheNaming(const OtherDeskAtTheNaming&) = delete;
+    ~OtherDeskAtTheNaming() override { use(nullptr); }
+
+    int renameNewAt(int folder, const QString& from, const QString& to) override
+    {
+        if (to.endsWith("/NOTES") && std::exchange(letIn_, false)) {
+            static_cast<void>(desks::layFile(made_, {}));
+            waitFor(done_);
+        }
+        return Disk::renameNewAt(folder, from, to);
+    }
+
+private:
+    QString made_;
+    QString done_;
+    bool letIn_ = true;
+};
+
+// A kept folder, as the notes', has the books' rights before it has its name, so that another desk that finds it may
+// write its notes there at once; of two desks that make it in the same moment, the one that loses writes in the
+// winner's, and no folder of its own is left behind.
+TEST_F(LockFiles, TwoDesksThatMakeAKeptFolderAtOnceBothWriteInTheOneMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(folder.path()));
+    const QString made = file("folder-made");
+    const QString done = file("other-done");
+    const auto note = [&](const char* name) {
+        return [&, name]() -> std::string {
+            HeldFolder::open(folder.path()).keptFolder("NOTES").createNew(name).write(0, name);
+            return {};
+        };
+    };
+    desks::Desk other(desks::deskB, once(made, done, [&] { note("B.TXT")(); }));
+    EXPECT_EQ(desks::asDesk(desks::deskA,
+                            [&] {
+                                const OtherDeskAtTheNaming letIn(made, done);
+                                return note("A.TXT")();
+                            }),
+              "");
+    EXPECT_EQ(other.result(), "");
+    EXPECT_TRUE(QFileInfo::exists(made)) << "the other desk was never let in";
+    EXPECT_EQ(desks::asDesk(desks::deskB, note("B2.TXT")), "");
+    EXPECT_EQ(QDir(file("NOTES")).entryList(QDir::Files), (QStringList{"A.TXT", "B.TXT", "B2.TXT"}));
+    struct stat notes {};
+    ASSERT_EQ(::stat(QFile::encodeName(file("NOTES")).constData(), &notes), 0);
+    EXPECT_EQ(notes.st_gid, desks::sharedGroup);
+    EXPECT_EQ(notes.st_mode & 0070, 0070u);
+    EXPECT_EQ(QDir(folder.path()).entryList({".talvo-stage-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 // The names at which a commit stages a table and sets the old one aside are the program's own. Whatever a peer lays

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace talvo {
@@ -373,7 +374,8 @@ TEST_F(Safety, AWayBackReplacesATableThatIsALinkAndNeverWritesThroughIt)
 }
 
 // The lock file is one that anyone who can write in the folder may lay, of any size: a way back is read a piece at a
-// time, so that a huge one is never held in memory whole.
+// time, so that a huge one is never held in memory whole. Past what a commit could write for these files, it is
+// refused in words, and set aside by Tools, Index.
 TEST_F(Safety, AHugeWayBackIsReadAPieceAtATime)
 {
     items(3);
@@ -390,10 +392,18 @@ TEST_F(Safety, AHugeWayBackIsReadAPieceAtATime)
         // Far less memory than the way back would take.
         const rlimit limit{qint64{1} << 30, qint64{1} << 30};
         ::setrlimit(RLIMIT_AS, &limit);
+        const Directory books(folder.path());
         try {
-            _exit(idsOf(Directory(folder.path()).open("ITEM")) == std::vector{1, 2, 3} ? 0 : 1);
+            std::ignore = books.open("ITEM");
+            _exit(1);
+        } catch (const TableError& refused) {
+            if (!refused.message().contains("while a commit can write no more than")) _exit(2);
+        }
+        try {
+            books.setAsideJournal();
+            _exit(idsOf(books.open("ITEM")) == std::vector{1, 2, 3} ? 0 : 3);
         } catch (...) {
-            _exit(2);
+            _exit(4);
         }
     }
     int status = 0;

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "support/desks.h"
+#include "support/journal_reads.h"
 #include "support/printers.h"
 #include "xbase/bytes.h"
 #include "xbase/file.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace talvo {
@@ -195,6 +197,77 @@ TEST_F(WayBack, PastWhatACommitWritesCannotBeTaken)
     writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("ITEM.DBF", size - 8, {{size - 12, "EVIL"}})));
     EXPECT_FALSE(Directory(folder.path()).settle());
     EXPECT_EQ(bytesOf(table), sound.first(size - 12).append("EVIL"));
+}
+
+/// What the table's open says.
+std::string refusalOf(const Directory& books, const QString& table)
+{
+    try {
+        std::ignore = books.open(table);
+    } catch (const Error& refused) {
+        return refused.message().toStdString();
+    }
+    return "opened";
+}
+
+// A colleague lays a lock file of 64 GiB that takes a few kilobytes of the disk and claims all of it as a way back,
+// with the right checksum, which is cheap to reach for a body of zeros. No commit could write one as long for these
+// files, so it is refused before it is summed, as the books open and at every table open, in the same words; Tools,
+// Index sets aside no more of it than a commit could have written, a way back of every file of the books.
+TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSummed)
+{
+    items(3);
+    items(3, "OTHER");
+    // A link out of the books to a file larger than any claim adds nothing to what a commit could write here.
+    const QTemporaryDir elsewhere;
+    QFile large(elsewhere.filePath("LARGE.DBF"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64{128} << 30));
+    ASSERT_TRUE(QFile::link(large.fileName(), file("LARGE.DBF")));
+    for (const qint64 size : {qint64{64} << 30, qint64{1} << 30}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(laySparseJournal(file("TALVO.LCK"), size));
+        const JournalReads reads;
+        const Directory books(folder.path());
+        const std::optional<QString> said = books.journalProblem();
+        ASSERT_TRUE(said);
+        EXPECT_THAT(said->toStdString(),
+                    testing::HasSubstr(QString("cannot be taken: it is %1 bytes long, while a commit can write no more "
+                                               "than")
+                                           .arg(size - 512)
+                                           .toStdString()));
+        EXPECT_THAT(said->toStdString(), testing::HasSubstr("use Tools, Index"));
+        EXPECT_EQ(books.settle(), said);
+        for (const char* table : {"ITEM", "OTHER", "ITEM"}) EXPECT_EQ(refusalOf(books, table), said->toStdString());
+        EXPECT_LT(reads.bytes, 4096);
+
+        books.setAsideJournal();
+        EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
+        EXPECT_EQ(unfinished(), 0);
+        qint64 wayBackOfAll = 0;
+        for (const QFileInfo& own : QDir(folder.path()).entryInfoList(QDir::Files | QDir::NoSymLinks))
+            if (!own.fileName().startsWith("TALVO.")) wayBackOfAll += own.size() + own.fileName().size() + 64;
+        EXPECT_GT(QFileInfo(file("TALVO.JNL")).size(), 0);
+        EXPECT_LE(QFileInfo(file("TALVO.JNL")).size(), wayBackOfAll);
+        ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+    }
+
+    // Within the bound, one that cannot be taken is summed to tell it from one cut off as it was written, but once
+    // for as long as it lies there: the table opens that follow read its header alone.
+    const std::string unknown = "X" + std::string(8000, '\0');
+    const QByteArray journal = cutOffJournal(unknown);
+    writeFile(file("TALVO.LCK"), journal);
+    const JournalReads reads;
+    const Directory books(folder.path());
+    const std::string said = refusalOf(books, "ITEM");
+    EXPECT_THAT(said, testing::HasSubstr("it holds a step that is not known"));
+    const qint64 judged = reads.bytes;
+    EXPECT_GE(judged, std::ssize(unknown));
+    for (const char* table : {"OTHER", "ITEM", "OTHER"}) EXPECT_EQ(refusalOf(books, table), said);
+    EXPECT_LT(reads.bytes - judged, 1024);
+    // Cut off while it was written, it is cleared as before.
+    writeFile(file("TALVO.LCK"), journal.left(journal.size() - 1).append('\1'));
+    EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
+    EXPECT_EQ(unfinished(), 0);
 }
 
 /// A disk on which there is no room for anything more.
