@@ -5,6 +5,7 @@
 #include "base/file_rights.h"
 #include "base/replacing_file.h"
 #include "books/checks/revchk.h"
+#include "books/mailing/mail.h"
 #include "books/masters/note_file.h"
 #include "books/mods/m_doi.h"
 #include "books/mods/m_expand.h"
@@ -19,11 +20,15 @@
 #include "books/upkeep/gate/outside_file.h"
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
+#include "books/year_end/error_list.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/mail.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 #include "output/whole_file.h"
 #include "support/desks.h"
 #include "support/earlier_edition.h"
+#include "support/files.h"
 #include "support/older_books.h"
 #include "support/paid_week.h"
 
@@ -482,6 +487,108 @@ TEST_F(SharedBooks, AFileRewrittenOutsideTheBooksKeepsItsGroupAndAccessListAndAR
     }
     // Nothing that a refused write staged is left in the folder.
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 3 * outsideWriters.size());
+}
+
+/// A file of the books that work writes whole in the place of an earlier one.
+struct BooksWriter {
+    const char* file;
+    /// The work, done at a desk: answers the fault, or nothing.
+    std::function<std::string(Workstation& desk)> write;
+};
+
+std::string exportedLetters(Workstation& desk)
+{
+    std::array<bool, 12> codes{};
+    codes[0] = true;
+    b_Mail mails(desk.session);
+    return mails.codesToTextFile(codes, "LETTERS") == 1 ? "" : "no letter exported";
+}
+
+std::string listedFaults(Workstation& desk, const char* kind)
+{
+    SanityErrors errors(desk.session, kind);
+    errors.write("Company 01 Owner 00030 -- Missing Zip Code.");
+    return std::string();
+}
+
+const std::vector<BooksWriter> booksWriters{
+    {"LETTERS.dbf", exportedLetters},
+    {"LETTERS.txt", exportedLetters},
+    {"Err1099.txt", [](Workstation& desk) { return listedFaults(desk, SanityErrors::forms1099); }},
+    {"ErrW2.txt", [](Workstation& desk) { return listedFaults(desk, SanityErrors::formsW2); }},
+};
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+/// Every file of the books but the lock file, whose journal a refused write may begin and end.
+std::map<QString, QByteArray> booksFiles(const QString& books)
+{
+    std::map<QString, QByteArray> files = folderContents(books);
+    files.erase("TALVO.LCK");
+    return files;
+}
+
+TEST_F(SharedBooks, AFileOfTheBooksThatWorkReplacesKeepsItsGroupAndAccessListAndAReadOnlyOneLeavesAllAsItWas)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    createTable(session.dataDirectory(), mail::table);
+    addRow(mail::table, {{mail::m_id, 1}, {mail::name, "ACME"}, {mail::code, 1}});
+    session.closeTables();
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    const auto written = [&](uid_t user, const BooksWriter& writer) {
+        return asDesk(user, [&] {
+            Workstation desk(books, copy->program(), user == deskA ? 2 : 3);
+            return writer.write(desk);
+        });
+    };
+    const auto give = [](const QString& path, uid_t owner, mode_t mode) {
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, desks::sharedGroup), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    for (const BooksWriter& writer : booksWriters) {
+        SCOPED_TRACE(writer.file);
+        const QString path = books + '/' + writer.file;
+        ASSERT_EQ(written(deskB, writer), "");
+        ASSERT_TRUE(QFile::exists(path));
+
+        // The other member's file, which the group may write: replaced whole, with its group and rights.
+        give(path, deskB, 0660);
+        const ino_t before = statusOf(path).st_ino;
+        EXPECT_EQ(written(deskA, writer), "");
+        EXPECT_NE(statusOf(path).st_ino, before);
+        EXPECT_EQ(statusOf(path).st_gid, desks::sharedGroup);
+        EXPECT_EQ(statusOf(path).st_mode & 07777, 0660);
+        EXPECT_EQ(written(deskB, writer), "");
+
+        // One that its owner gave this desk alone beside him, by an entry of the access list.
+        give(path, deskB, 0640);
+        ASSERT_TRUE(setAcl(path, {{ownerEntry, 6, noId},
+                                  {userEntry, 6, deskA},
+                                  {groupEntry, 4, noId},
+                                  {maskEntry, 6, noId},
+                                  {otherEntry, 0, noId}}))
+            << std::strerror(errno);
+        EXPECT_EQ(written(deskA, writer), "");
+        const std::vector<AclEntry> kept = aclOf(path);
+        EXPECT_THAT(kept, testing::Contains(AclEntry{userEntry, 6, deskA}));
+        EXPECT_THAT(kept, testing::Contains(AclEntry{groupEntry, 4, noId}));
+        EXPECT_EQ(written(deskB, writer), "");
+
+        // One that the desk's own user made read-only: refused in words, and no file of the books changes.
+        give(path, deskA, 0444);
+        const std::map<QString, QByteArray> earlier = booksFiles(books);
+        EXPECT_THAT(written(deskA, writer), testing::HasSubstr("is read-only for this user"));
+        EXPECT_THAT(changedFiles(books, earlier), testing::ElementsAre("TALVO.LCK"));
+        EXPECT_EQ(statusOf(path).st_mode & 07777, 0444);
+        give(path, deskA, 0664);
+        EXPECT_EQ(written(deskB, writer), "") << "the other desk writing after it";
+    }
 }
 
 }  // namespace
