@@ -25,10 +25,10 @@ bool reportIfFails(DataSession& session, const TableDef& definition, const std::
     }
 }
 
-std::optional<TableError> refusalOf(const Directory& directory, const QString& file)
+std::optional<TableError> refusalOf(const Directory& directory, const QString& file, Access access = Access::Exclusive)
 {
     try {
-        directory.open(file, Access::Exclusive).checkIndex();
+        directory.open(file, access).checkIndex();
         return std::nullopt;
     } catch (const TableError& error) {
         return error;
@@ -133,7 +133,7 @@ bool areFilesClosed(DataSession& session, const QString& directory, const QStrin
 }
 
 bool testFiles(DataSession& session, const QString& directory, const QStringList& files,
-               std::optional<TableError>* found, const QString& shownAs)
+               std::optional<TableError>* found, const QString& shownAs, Access access)
 {
     session.closeTables();
     const Directory folder = directoryAt(session, directory);
@@ -141,9 +141,9 @@ bool testFiles(DataSession& session, const QString& directory, const QStringList
     for (const QString& listed : files) {
         const QString file = listed.trimmed();
         progress.step(file);
-        std::optional<TableError> refusal = refusalOf(folder, file);
+        std::optional<TableError> refusal = refusalOf(folder, file, access);
         for (int tries = 0; isInUse(refusal) && (tries < silentTries || wantsRetry(session.dialogs(), file)); ++tries)
-            refusal = refusalOf(folder, file);
+            refusal = refusalOf(folder, file, access);
         if (refusal) {
             if (!shownAs.isEmpty())
                 refusal = TableError(refusal->fault(), QString(refusal->message()).replace(directory, shownAs));

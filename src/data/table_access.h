@@ -31,8 +31,10 @@ bool filesAllClosed(DataSession& session, const QString& directory, const QStrin
 bool areFilesClosed(DataSession& session, const QString& directory, const QStringList& files, QStringList& failed);
 /// The "Sanity Check" before files are copied. True when it FAILED, on a file that is in use, missing or damaged;
 /// `found` then takes what was found, which is not shown for a missing index. Messages name the folder `shownAs`,
-/// where that is not empty: the folder as the user gave it, when `directory` reaches it otherwise.
+/// where that is not empty: the folder as the user gave it, when `directory` reaches it otherwise. With
+/// `Access::Shared` each file is only read, for a folder that is read and never written, such as a backup to restore.
 bool testFiles(DataSession& session, const QString& directory, const QStringList& files,
-               std::optional<TableError>* found = nullptr, const QString& shownAs = {});
+               std::optional<TableError>* found = nullptr, const QString& shownAs = {},
+               Access access = Access::Exclusive);
 
 }  // namespace talvo

@@ -28,6 +28,7 @@
 #include "output/whole_file.h"
 #include "support/desks.h"
 #include "support/earlier_edition.h"
+#include "support/fatal_disk.h"
 #include "support/files.h"
 #include "support/older_books.h"
 #include "support/paid_week.h"
@@ -589,6 +590,68 @@ TEST_F(SharedBooks, AFileOfTheBooksThatWorkReplacesKeepsItsGroupAndAccessListAnd
         give(path, deskA, 0664);
         EXPECT_EQ(written(deskB, writer), "") << "the other desk writing after it";
     }
+}
+
+TEST_F(SharedBooks, ARestoreReadsABackupInAFolderThatTheUserMayOnlyReadAndRefusesOneCutOffAsItWasMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    const QString backup = copy->root.filePath("Backup");
+    const auto hasVendor = [](Workstation& desk, const char* number) {
+        return desk.session.locate(vendor::table, vendor::number == number).has_value();
+    };
+    // Desk A backs up into a folder of his own, which the group may read and not write, then works on.
+    ASSERT_EQ(asDesk(deskA,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 2);
+                         if (::mkdir(QFile::encodeName(backup).constData(), 0755) != 0) return "no folder";
+                         if (!CompleteBackup(desk.session).backUpTo(backup)) return failedIn("backup", desk);
+                         MasterFiles(desk.session.dataDirectory()).addVendor("AFTER");
+                         return std::string();
+                     }),
+              "");
+    ASSERT_NE(asDesk(deskB, [&] { return desks::whatCannotBeWritten(backup); }), "")
+        << "the other desk may write the backup";
+    std::map<QString, QByteArray> backedUp = folderContents(backup);
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         if (!CompleteBackup(desk.session).restoreFrom(backup)) return failedIn("restore", desk);
+                         return hasVendor(desk, "AFTER") ? "the books were not restored" : "";
+                     }),
+              "");
+    EXPECT_THAT(changedFiles(backup, backedUp), testing::IsEmpty());
+    EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+
+    // Desk A backs up again, and is cut off as the tables take their places there.
+    EXPECT_EQ(asDesk(deskA,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 2);
+                         MasterFiles(desk.session.dataDirectory()).addVendor("LATER");
+                         const FatalDisk dies(1, FatalDisk::Counted::Renames);
+                         CompleteBackup(desk.session).backUpTo(backup);
+                         return "the backup was not cut off";
+                     }),
+              "");
+    QFile lock(backup + "/TALVO.LCK");
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    ASSERT_NE(lock.read(16).mid(8), QByteArray(8, '\0')) << "no way back in the lock file";
+    lock.close();
+    backedUp = folderContents(backup);
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         if (CompleteBackup(desk.session).restoreFrom(backup)) return "restored";
+                         const QString said = desk.dialogs.takeShown().join('\n');
+                         if (!said.contains("was cut off before it was finished") ||
+                             !said.contains("No files have been restored"))
+                             return said.toStdString();
+                         return hasVendor(desk, "LATER") ? "" : "the books were changed";
+                     }),
+              "");
+    EXPECT_THAT(changedFiles(backup, backedUp), testing::IsEmpty());
+    EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
 }
 
 }  // namespace
