@@ -84,6 +84,19 @@ protected:
         return posted;
     }
 
+    /// A week updated with its backup, and the next week's checks printed.
+    void updateAWeekAndPrintTheNext()
+    {
+        enterWeek("00001");
+        dialogs.willAnswer({No, Yes, Yes, No, No});
+        ASSERT_TRUE(printChecks().isAccepted());
+        ASSERT_TRUE(update());
+        enterWeek("00002");
+        list[0].set(view::printCheck, false);
+        dialogs.willAnswer({No, Yes, Yes, No, No});
+        ASSERT_TRUE(printChecks().isAccepted());
+    }
+
     QStringList postings(const TableDef& table = tran::table)
     {
         QStringList texts;
@@ -361,14 +374,7 @@ TEST_F(PayrollRun, RowsOfEmployeesNotPaidStayUnlessTheyPayNothing)
 
 TEST_F(PayrollRun, AnUpdateWithoutBackupLeavesNoOlderOneToRestore)
 {
-    enterWeek("00001");
-    dialogs.willAnswer({No, Yes, Yes, No, No});
-    ASSERT_TRUE(printChecks().isAccepted());
-    ASSERT_TRUE(update());
-    enterWeek("00002");
-    list[0].set(view::printCheck, false);
-    dialogs.willAnswer({No, Yes, Yes, No, No});
-    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_NO_FATAL_FAILURE(updateAWeekAndPrintTheNext());
     ASSERT_TRUE(update(false));
     EXPECT_FALSE(payRest(session));
     EXPECT_EQ(postings().size(), 18);
@@ -376,14 +382,7 @@ TEST_F(PayrollRun, AnUpdateWithoutBackupLeavesNoOlderOneToRestore)
 
 TEST_F(PayrollRun, ABackupThatCannotBeMadeLeavesTheLastOneAndTheRunAsTheyWereAndTheLastUpdateCanBeRestored)
 {
-    enterWeek("00001");
-    dialogs.willAnswer({No, Yes, Yes, No, No});
-    ASSERT_TRUE(printChecks().isAccepted());
-    ASSERT_TRUE(update());
-    enterWeek("00002");
-    list[0].set(view::printCheck, false);
-    dialogs.willAnswer({No, Yes, Yes, No, No});
-    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_NO_FATAL_FAILURE(updateAWeekAndPrintTheNext());
     session.closeTables();
     const auto bytesOf = [&](const QString& name) {
         QFile file(QDir(dataPath()).filePath(name));
