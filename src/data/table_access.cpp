@@ -78,6 +78,18 @@ Directory directoryAt(DataSession& session, const QString& path)
     return same ? session.dataDirectory() : Directory(path);
 }
 
+bool mayChange(DataSession& session, const Directory& directory)
+{
+    if (!directory.mayOnlyRead()) return true;
+    session.dialogs().warn(readOnlyRefusal(directory.path()));
+    return false;
+}
+
+void refuseIfOnlyRead(const Directory& directory)
+{
+    if (directory.mayOnlyRead()) throw TableError(TableFault::ReadOnly, readOnlyRefusal(directory.path()));
+}
+
 bool openTables(DataSession& session, const TableList& tables)
 {
     return std::ranges::all_of(tables, [&](const TableDef& definition) {
@@ -126,8 +138,19 @@ bool areFilesClosed(DataSession& session, const QString& directory, const QStrin
     session.closeTables();
     const Directory folder = directoryAt(session, directory);
     const qsizetype before = failed.size();
-    for (const QString& file : files) {
-        if (refusalOf(folder, file.trimmed())) failed << file.trimmed().toUpper();
+    for (const QString& listed : files) {
+        const QString file = listed.trimmed();
+        // Read, and asked of the lock that another user's handle holds without taking one, so that a user who may
+        // only read the books can tell too.
+        const auto closed = [&] {
+            if (refusalOf(folder, file, Access::Shared)) return false;
+            try {
+                return !folder.isInUse(file);
+            } catch (const TableError&) {
+                return false;
+            }
+        };
+        if (!closed()) failed << file.toUpper();
     }
     return failed.size() == before;
 }

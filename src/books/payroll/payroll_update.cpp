@@ -324,7 +324,7 @@ std::optional<QString> runToUpdate(DataSession& session)
 bool payupd(b_Invoice& posting, const PayrollUpdate& update)
 {
     DataSession& session = posting.session();
-    if (!mayRunPayroll(session)) return false;
+    if (!mayChange(session, session.dataDirectory()) || !mayRunPayroll(session)) return false;
     if (!openTables(session, {emp::table, qtrytd::table, paytax::table, install::table, gl::table, payhrs::table,
                               paqtrytd::table, paytran::table}))
         return refuse(session, "Error opening tables.");

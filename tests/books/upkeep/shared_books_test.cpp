@@ -32,6 +32,7 @@
 #include "support/files.h"
 #include "support/older_books.h"
 #include "support/paid_week.h"
+#include "xbase/errors.h"
 
 #include <QDirIterator>
 
@@ -652,6 +653,66 @@ TEST_F(SharedBooks, ARestoreReadsABackupInAFolderThatTheUserMayOnlyReadAndRefuse
               "");
     EXPECT_THAT(changedFiles(backup, backedUp), testing::IsEmpty());
     EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+}
+
+TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const QStringList refused{"the month and its update",
+                              "a pay run",
+                              "Index",
+                              "Pack",
+                              "Expand",
+                              "a key code change",
+                              "the year's 1099s and their e-file",
+                              "the W-2s and their e-file"};
+    const QStringList copied{"Create New Data Directory", "Create Copy of Data Directory"};
+    for (const KindOfWork& kind : kindsOfWork) {
+        if (!refused.contains(kind.name) && !copied.contains(kind.name)) continue;
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, kind.prepare);
+        const QString books = copy->books();
+        // Desk A opens a table of the books, which lays their lock file, and keeps them his to write.
+        ASSERT_EQ(asDesk(deskA,
+                         [&] {
+                             const Workstation desk(books, copy->program(), 2);
+                             static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                             return std::string();
+                         }),
+                  "");
+        ASSERT_TRUE(QFile::exists(books + "/TALVO.LCK"));
+        desks::leaveTo(deskA, books);
+        const std::map<QString, QByteArray> before = folderContents(books);
+        const std::string done = asDesk(deskB, [&]() -> std::string {
+            QString used = books;
+            Workstation desk(used, copy->program(), 3);
+            if (!desk.session.dataDirectory().mayOnlyRead()) return "the books are not read-only for this desk";
+            const std::string fault = kind.work(desk, used);
+            return fault.empty() ? "books:" + used.toStdString() : fault;
+        });
+        if (refused.contains(kind.name)) {
+            EXPECT_THAT(done, testing::HasSubstr(readOnlyBooks));
+            EXPECT_EQ(QString::fromStdString(done).count(readOnlyBooks), 1) << done;
+        } else {
+            ASSERT_TRUE(done.starts_with("books:")) << done;
+            const QString made = QString::fromStdString(done.substr(6));
+            EXPECT_TRUE(QFile::exists(made + "/GL.DBF"));
+            EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(made, copy->program()); }), "")
+                << "his own copy of the books";
+        }
+        EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+        // The desk that may write them does the work after him, and then writes every kind of file there.
+        if (refused.contains(kind.name))
+            EXPECT_EQ(asDesk(deskA,
+                             [&] {
+                                 QString again = books;
+                                 Workstation desk(again, copy->program(), 2);
+                                 return kind.work(desk, again);
+                             }),
+                      "");
+        EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "")
+            << "the desk that may write them, after";
+    }
 }
 
 }  // namespace
