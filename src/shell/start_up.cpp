@@ -152,6 +152,7 @@ void loaderUp(const Computer& computer)
             if (computer.bDailyBackup) runIfRegistered("MakeSysBackup");
         }),
         [] { warnOfBlanksInPath(oApp().workplace()); },
+        [] { warnOfNetworkShare(oApp().workplace()); },
         changing(runStartUpRepairs),
         [] { promptIfRegistered("critical_action"); },
         [] { promptIfRegistered("property_check"); },
