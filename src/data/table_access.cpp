@@ -25,10 +25,10 @@ bool reportIfFails(DataSession& session, const TableDef& definition, const std::
     }
 }
 
-std::optional<TableError> refusalOf(const Directory& directory, const QString& file)
+std::optional<TableError> refusalOf(const Directory& directory, const QString& file, Access access = Access::Exclusive)
 {
     try {
-        directory.open(file, Access::Exclusive).checkIndex();
+        directory.open(file, access).checkIndex();
         return std::nullopt;
     } catch (const TableError& error) {
         return error;
@@ -76,6 +76,18 @@ Directory directoryAt(DataSession& session, const QString& path)
                       ::stat(QFile::encodeName(books).constData(), &data) == 0 && folder.st_dev == data.st_dev &&
                       folder.st_ino == data.st_ino;
     return same ? session.dataDirectory() : Directory(path);
+}
+
+bool mayChange(DataSession& session, const Directory& directory)
+{
+    if (!directory.mayOnlyRead()) return true;
+    session.dialogs().warn(readOnlyRefusal(directory.path()));
+    return false;
+}
+
+void refuseIfOnlyRead(const Directory& directory)
+{
+    if (directory.mayOnlyRead()) throw TableError(TableFault::ReadOnly, readOnlyRefusal(directory.path()));
 }
 
 bool openTables(DataSession& session, const TableList& tables)
@@ -126,14 +138,25 @@ bool areFilesClosed(DataSession& session, const QString& directory, const QStrin
     session.closeTables();
     const Directory folder = directoryAt(session, directory);
     const qsizetype before = failed.size();
-    for (const QString& file : files) {
-        if (refusalOf(folder, file.trimmed())) failed << file.trimmed().toUpper();
+    for (const QString& listed : files) {
+        const QString file = listed.trimmed();
+        // Read, and asked of the lock that another user's handle holds without taking one, so that a user who may
+        // only read the books can tell too.
+        const auto closed = [&] {
+            if (refusalOf(folder, file, Access::Shared)) return false;
+            try {
+                return !folder.isInUse(file);
+            } catch (const TableError&) {
+                return false;
+            }
+        };
+        if (!closed()) failed << file.toUpper();
     }
     return failed.size() == before;
 }
 
 bool testFiles(DataSession& session, const QString& directory, const QStringList& files,
-               std::optional<TableError>* found, const QString& shownAs)
+               std::optional<TableError>* found, const QString& shownAs, Access access)
 {
     session.closeTables();
     const Directory folder = directoryAt(session, directory);
@@ -141,9 +164,9 @@ bool testFiles(DataSession& session, const QString& directory, const QStringList
     for (const QString& listed : files) {
         const QString file = listed.trimmed();
         progress.step(file);
-        std::optional<TableError> refusal = refusalOf(folder, file);
+        std::optional<TableError> refusal = refusalOf(folder, file, access);
         for (int tries = 0; isInUse(refusal) && (tries < silentTries || wantsRetry(session.dialogs(), file)); ++tries)
-            refusal = refusalOf(folder, file);
+            refusal = refusalOf(folder, file, access);
         if (refusal) {
             if (!shownAs.isEmpty())
                 refusal = TableError(refusal->fault(), QString(refusal->message()).replace(directory, shownAs));

@@ -3,12 +3,28 @@
 #include "base/error.h"
 #include "xbase/file.h"
 
+#include <QFileInfo>
+
 namespace talvo {
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     try {
         replaceWhole(path, {bytes.constData(), static_cast<size_t>(bytes.size())});
+    } catch (const Error& error) {
+        throw Error(QString("%1 could not be written: %2").arg(path, error.message()));
+    }
+}
+
+void judgeWholeFile(const QString& path)
+{
+    try {
+        const QFileInfo file(path);
+        const HeldFolder folder = HeldFolder::reached(file.absolutePath());
+        // The trial takes the rights of the file at the name, and is refused as the write would be; it is never put in
+        // its place.
+        StagedFiles trial(folder);
+        static_cast<void>(trial.create(file.fileName()));
     } catch (const Error& error) {
         throw Error(QString("%1 could not be written: %2").arg(path, error.message()));
     }

@@ -133,19 +133,27 @@ void warnOfUnreadInstallation()
 /// A step that fails is reported and the others still run, so that the tools that cure it can be reached.
 void loaderUp(const Computer& computer)
 {
+    // One who may read the books and not change them was told so as they opened; the steps that would change them
+    // are left out, rather than each refused in turn.
+    const bool reader = booksMayOnlyBeRead(oApp().cDataDirectory());
+    const auto changing = [reader](std::function<void()> step) {
+        return [reader, step = std::move(step)] {
+            if (!reader) step();
+        };
+    };
     const std::function<void()> steps[] = {
         installMenus,
         warnOfUnreadInstallation,
         [] { runCommand("QuickMenu"); },
-        [] { checkOnStartUp(oApp().session()); },
-        [] { primaryKeySanityCheck(oApp().session()); },
-        [] { autoBackupCheck(BackupTime::StartUp); },
-        [&] {
+        changing([] { checkOnStartUp(oApp().session()); }),
+        changing([] { primaryKeySanityCheck(oApp().session()); }),
+        changing([] { autoBackupCheck(BackupTime::StartUp); }),
+        changing([&] {
             if (computer.bDailyBackup) runIfRegistered("MakeSysBackup");
-        },
+        }),
         [] { warnOfBlanksInPath(oApp().workplace()); },
         [] { warnOfNetworkShare(oApp().workplace()); },
-        runStartUpRepairs,
+        changing(runStartUpRepairs),
         [] { promptIfRegistered("critical_action"); },
         [] { promptIfRegistered("property_check"); },
         readInstallFlags,
@@ -172,7 +180,9 @@ bool appStart(const QString& programDirectory, const Computer& computer)
     guarded([&] { canLogin = signIn(computer); }, "Start-up");
     if (!canLogin) return false;
 
-    application.onShutDown = [] { autoBackupCheck(BackupTime::ShutDown); };
+    application.onShutDown = [] {
+        if (!booksMayOnlyBeRead(oApp().cDataDirectory())) autoBackupCheck(BackupTime::ShutDown);
+    };
     loaderUp(computer);
     application.run();
     return true;

@@ -115,6 +115,16 @@ void Directory::remove(const QString& table) const
     replacement.finish();
 }
 
+bool Directory::isInUse(const QString& table) const
+{
+    return folder_->isUsedByOthers(TableNames(table, path()).rows);
+}
+
+bool Directory::mayOnlyRead() const
+{
+    return folder_->mayOnlyRead();
+}
+
 bool Directory::inTransaction() const
 {
     return folder_->inTransaction();

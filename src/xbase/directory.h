@@ -54,6 +54,12 @@ public:
     /// Removes the table with its memo and index files.
     void remove(const QString& table) const;
 
+    /// Whether another user has the table open, judged without a lock of this user's, as one who may only read can.
+    bool isInUse(const QString& table) const;
+    /// Whether this user may read the tables and not change them; every change he tries is then refused as
+    /// `TableFault::ReadOnly`.
+    bool mayOnlyRead() const;
+
     bool inTransaction() const;
     /// See `Journal::problem` and `Journal::setAside`.
     std::optional<QString> journalProblem() const;

@@ -17,8 +17,18 @@ enum class TableFault {
     DiskFull,
     NumberTooWide,
     InputOutput,
-    Damaged,  ///< A row holds what its column cannot: "ABC" for a number, a day that no month has.
+    Damaged,   ///< A row holds what its column cannot: "ABC" for a number, a day that no month has.
+    ReadOnly,  ///< A change to books that this user may read and not write: refused, and nothing is changed.
 };
+
+/// What a user who may read the books and not write them is told, once as they open and at every change he tries.
+inline constexpr char readOnlyBooks[] = "You may read these books and not change them.";
+
+/// The refusal of a change to the books in `folder` that such a user tried.
+inline QString readOnlyRefusal(const QString& folder)
+{
+    return QString("%1 Nothing has been changed in '%2'.").arg(readOnlyBooks, folder);
+}
 
 class TableError : public Error {
 public:

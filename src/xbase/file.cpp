@@ -504,6 +504,16 @@ bool File::tryLock(Offset first, Offset count, Lock lock)
     return false;
 }
 
+bool File::isLockedAgainst(Offset first, Offset count, Lock lock) const
+{
+    struct flock range {};
+    range.l_type = lock == Lock::Exclusive ? F_WRLCK : F_RDLCK;
+    range.l_start = first;
+    range.l_len = count;
+    if (::fcntl(descriptor_, F_OFD_GETLK, &range) != 0) failByErrno(path_);
+    return range.l_type != F_UNLCK;
+}
+
 void File::unlock(Offset first, Offset count) noexcept
 {
     setLock(descriptor_, first, count, Lock::None);

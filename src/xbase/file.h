@@ -130,6 +130,9 @@ public:
 
     /// Locks belong to this open file, not to the process. False when someone else's lock is in the way.
     bool tryLock(Offset first, Offset count, Lock lock);
+    /// Whether someone else's lock stands in the way of `lock`, asked without taking it, so that it may be asked of a
+    /// file open for reading only.
+    bool isLockedAgainst(Offset first, Offset count, Lock lock) const;
     void unlock(Offset first, Offset count) noexcept;
 
 private:

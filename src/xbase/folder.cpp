@@ -206,6 +206,9 @@ bool Folder::hasLockFile() const
 void Folder::use(const QString& fileName, Lock lock)
 {
     openLockFile();
+    // Only a change needs a table to itself, and a lock file open for reading only can give none.
+    if (lock == Lock::Exclusive && lockFile_ && !lockFile_->isWritable())
+        throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
     if (lockFile_ && !lockFile_->tryLock(useByte(fileName), 1, lock)) fail(TableFault::InUse, pathIn(path_, fileName));
     uses_[fileName.toUpper()] = lock;
 }
@@ -214,6 +217,18 @@ void Folder::stopUsing(const QString& fileName) noexcept
 {
     if (lockFile_) lockFile_->unlock(useByte(fileName), 1);
     uses_.erase(fileName.toUpper());
+}
+
+bool Folder::isUsedByOthers(const QString& fileName)
+{
+    openLockFile();
+    return lockFile_ && lockFile_->isLockedAgainst(useByte(fileName), 1, Lock::Exclusive);
+}
+
+bool Folder::mayOnlyRead()
+{
+    openLockFile();
+    return lockFile_ ? !lockFile_->isWritable() : QFileInfo(path_).isDir();
 }
 
 void Folder::waitFor(Offset first, Offset count, Lock lock)
@@ -312,7 +327,7 @@ void Folder::begin()
     if (!inTransaction()) {
         if (reads_ > 0) throw Error(QString("The files in '%1' cannot be changed while they are read.").arg(path_));
         openLockFile();
-        if (!lockFile_) fail(TableFault::InputOutput, pathIn(path_, lockFileName));
+        if (!lockFile_ || !lockFile_->isWritable()) throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
         if (threadHolds(&Folder::holdsWriterLock_) || threadHolds(&Folder::holdsReadLock_)) busy(path_);
         try {
             waitFor(turnByte, 1, Lock::Exclusive);

@@ -33,6 +33,11 @@ public:
     /// Says how this user has the table open. Throws at once when another user is in the way.
     void use(const QString& fileName, Lock lock);
     void stopUsing(const QString& fileName) noexcept;
+    /// Whether another user has `fileName` open, asked without a lock of this user's.
+    bool isUsedByOthers(const QString& fileName);
+    /// Whether this user may read the folder's books and not change them: its lock file, through which every change
+    /// passes, is not his to write, or there is none and the folder is not his to write in.
+    bool mayOnlyRead();
 
     void beginRead();
     void endRead() noexcept;

@@ -1,4 +1,5 @@
 #include "base/crypt.h"
+#include "books/financials/trial_balance.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/bank.h"
 #include "catalogue/catalogue.h"
@@ -8,9 +9,11 @@
 #include "catalogue/users.h"
 #include "screen_support/screen_test.h"
 #include "shell/start_checks.h"
+#include "support/desks.h"
 #include "support/files.h"
 #include "ui/app/application.h"
 #include "ui/app/user_manager.h"
+#include "xbase/errors.h"
 #include "xbase/file.h"
 
 #include <sys/wait.h>
@@ -265,6 +268,51 @@ TEST_F(BooksTest, TheAutomaticBackupIsDueOncePerDueDay)
                                {bakdat::last, today.addDays(plan.last)}});
         EXPECT_EQ(isAutoBackupDue(session, BackupTime::StartUp), plan.due) << plan.next << " " << plan.last;
     }
+}
+
+// One who may read the books and not change them is told so as they open, and a report runs for him; the books stay
+// as they were, and the desk that may write them goes on after him.
+TEST_F(BooksTest, BooksThatTheUserMayOnlyReadAreToldSoAsTheyOpenAndTheirReportsRun)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    addRow(tran::table, {{tran::tran_id, 1},
+                         {tran::comp, "01"},
+                         {tran::glnum, "10100"},
+                         {tran::cd, "D"},
+                         {tran::gltranamt, 250},
+                         {tran::tran_code, TranCode::GL},
+                         {tran::status, 1},
+                         {tran::trandt, QDate(2021, 7, 1)}});
+    session.closeTables();
+    ASSERT_TRUE(QFile::exists(dataPath() + "/TALVO.LCK"));
+    desks::share(programPath(), 02775);
+    desks::leaveTo(desks::deskA, dataPath());
+    const std::map<QString, QByteArray> before = folderContents(dataPath());
+    const QString books = dataPath();
+    EXPECT_EQ(
+        desks::asDesk(
+            desks::deskB,
+            [&]() -> std::string {
+                const QString told = Application::ddNotice(books);
+                if (!told.contains(readOnlyBooks)) return "told: " + told.toStdString();
+                Workstation desk(books, programPath(), 3);
+                const ParamObject year{.comp = "01", .date = today, .begDate = {2021, 1, 1}, .endDate = {2021, 12, 31}};
+                const Cursor listed = getReport_TrialBalance(desk.session, year, false);
+                const bool found =
+                    std::ranges::any_of(listed, [](const Record& line) { return line[tran::gltranamt] == 250; });
+                return found ? "" : "the report lacks the posting";
+            }),
+        "");
+    EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+    EXPECT_EQ(desks::asDesk(desks::deskA,
+                            [&]() -> std::string {
+                                const QString told = Application::ddNotice(books);
+                                if (!told.isEmpty()) return "told: " + told.toStdString();
+                                Workstation desk(books, programPath(), 2);
+                                MasterFiles(desk.session.dataDirectory()).addVendor("AFTER");
+                                return std::string();
+                            }),
+              "");
 }
 
 }  // namespace

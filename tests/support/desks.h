@@ -346,4 +346,22 @@ inline std::string whatCannotBeWritten(const QString& folder)
     return refused;
 }
 
+/// Leaves `folder` and all in it to `owner` alone to write: they are his and the shared group's, files `0644` and
+/// folders `02755`, so that the other desk may read them and write none of them.
+inline void leaveTo(uid_t owner, const QString& folder)
+{
+    const auto give = [owner](const QString& path, mode_t mode) {
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_EQ(::lchown(name.constData(), owner, sharedGroup), 0) << path.toStdString();
+        EXPECT_EQ(::chmod(name.constData(), mode), 0) << path.toStdString();
+    };
+    give(folder, 02755);
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (!entry.isSymLink()) give(entry.filePath(), entry.isDir() ? 02755 : 0644);
+    }
+}
+
 }  // namespace talvo::desks

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -531,7 +532,8 @@ int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fi
         }
         text += values.join(',').toLatin1() + "\r\n";
     }
-    // Both files are judged before either is written, so that a name of the books leaves nothing behind.
+    // Both files are judged, and written under names of their own, before either takes its place, so that a name of
+    // the books, or a file that this user may not write, leaves both as they were.
     const auto judged = [&](const QString& path, Writing writing) {
         try {
             return OutsideFile(session().workplace(), path, writing);
@@ -540,14 +542,32 @@ int b_Mail::codesToTextFile(const std::array<bool, 12>& codes, const QString& fi
         }
     };
     const OutsideFile textFile = judged(stem + ".txt", Writing::File);
-    // The table of an earlier export lies in the data directory, where the gate keeps every table; that one alone is
-    // taken away for the new one.
+    // The table of an earlier export lies in the data directory, where the gate keeps every table; that one alone may
+    // be replaced by the new one.
     const QString earlier = pathIn(QFileInfo(stem).path(), QFileInfo(stem).fileName() + ".dbf");
-    if (isEarlierExport(earlier, textFile.existing().value_or(QString()), mails)) removeFile(earlier);
-    const OutsideFile tableFile = judged(stem + ".dbf", Writing::Table);
+    std::optional<OutsideFile> tableFile;
+    if (!isEarlierExport(earlier, textFile.existing().value_or(QString()), mails))
+        tableFile.emplace(judged(stem + ".dbf", Writing::Table));
+    const HeldFolder tableFolder = tableFile ? tableFile->folder() : HeldFolder::reached(QFileInfo(earlier).path());
+    const QString tableName = tableFile ? tableFile->name() : tableFolder.spelled(QFileInfo(earlier).fileName());
     const QByteArray table = tableBytes(mails.schema(), chosen);
-    textFile.write({text.constData(), size_t(text.size())});
-    tableFile.write({table.constData(), size_t(table.size())});
+    const auto stage = [](StagedFiles& files, const QString& name, const QByteArray& bytes) {
+        File file = files.create(name);
+        file.write(0, {bytes.constData(), size_t(bytes.size())});
+        file.sync();
+    };
+    StagedFiles stagedTable(tableFolder);
+    try {
+        stage(stagedTable, tableName, table);
+    } catch (const Error& refused) {
+        throw Error(refused.message() + " Nothing was written.");
+    }
+    textFile.write([&](const HeldFolder& folder, const QString& name) {
+        StagedFiles stagedText(folder);
+        stage(stagedText, name, text);
+        stagedTable.commit();
+        stagedText.commit();
+    });
     return int(chosen.size());
 }
 

@@ -13,6 +13,7 @@
 #include "catalogue/payreg.h"
 #include "catalogue/qtrytd.h"
 #include "data/session.h"
+#include "data/table_access.h"
 #include "output/old_print.h"
 
 #include <QHash>
@@ -226,6 +227,7 @@ QString checkYearRefusal(const QDate& checkDate, int withheldFor)
 
 CheckRunResult paychk(OldPrint& oprint, const PayrollCheckRun& run, Cursor& curChecks, const Cursor& yearToDate)
 {
+    refuseIfOnlyRead(oprint.session().dataDirectory());
     return Writer(oprint, run, curChecks, yearToDate).write();
 }
 

@@ -120,11 +120,17 @@ void removeBackup(DataSession& session)
         if (books.exists(file)) books.remove(file);
 }
 
-/// The backup names what it undoes: the stamp of the update's rows and their date.
-void stampRun(DataSession& session, const QString& stamp, QDate trandate)
+/// The backup names what it undoes: its rows of PAYTRAN carry the stamp of the update and its date, while the run's
+/// own rows keep their check dates until the update posts them.
+TableCopy stampedRun(DataSession& session, const QString& stamp, QDate trandate)
 {
-    session.update(paytran::table, {},
-                   [&](Record& row) { row.set(paytran::upd_stamp, stamp).set(paytran::ttrandt, trandate); });
+    Table run = session.table(paytran::table);
+    return {run, payrollBackup::paytran, std::vector<Tag>(), {}, [run, stamp, trandate](const Table::Visitor& add) {
+                run.scan([&](const Record& row) {
+                    Record stamped = row;
+                    add(stamped.set(paytran::upd_stamp, stamp).set(paytran::ttrandt, trandate));
+                });
+            }};
 }
 
 bool makeBackup(DataSession& session, const PayrollUpdate& update, const QString& stamp)
@@ -136,18 +142,18 @@ bool makeBackup(DataSession& session, const PayrollUpdate& update, const QString
                       "backed up!");
     try {
         const StatusScope status(session.progress(), "Making Payroll Backup", "PAQTRYTD, PAYTRAN, PAYHRS, EMP");
-        stampRun(session, stamp, update.trandate);
         // The index is built anew, so that a missing one is no reason to go without a backup.
         books.copy({{session.table(paqtrytd::table), payrollBackup::paqtrytd, paqtrytd::table.tags()},
-                    {session.table(paytran::table), payrollBackup::paytran, std::vector<Tag>()},
+                    stampedRun(session, stamp, update.trandate),
                     {session.table(payhrs::table), payrollBackup::payhrs, std::vector<Tag>()},
                     {session.table(emp::table), payrollBackup::emp, std::vector<Tag>(),
                      [&](const Record& row) { return row[emp::comp] == update.comp; }}});
     } catch (const Error& failure) {
-        // Copies of two updates would undo neither of them.
-        removeBackup(session);
+        // The copy makes all of its files or none, so the backup of the last update is whole and still undoes it.
+        const bool kept = books.exists(payrollBackup::paytran);
         return refuse(session, "The payroll backup could not be made:\n" + failure.message() +
-                                   "\n\nNo files have been backed up, and nothing has been updated.");
+                                   "\n\nNo files have been backed up, and nothing has been updated." +
+                                   (kept ? " The backup of the last update is kept as it was." : ""));
     }
     session.dialogs().inform("Backup finished!\n\nIf an error is encountered during the Update, you can easily "
                              "Restore the back-up data and correct any error, then Repeat the Update.");
@@ -318,7 +324,7 @@ std::optional<QString> runToUpdate(DataSession& session)
 bool payupd(b_Invoice& posting, const PayrollUpdate& update)
 {
     DataSession& session = posting.session();
-    if (!mayRunPayroll(session)) return false;
+    if (!mayChange(session, session.dataDirectory()) || !mayRunPayroll(session)) return false;
     if (!openTables(session, {emp::table, qtrytd::table, paytax::table, install::table, gl::table, payhrs::table,
                               paqtrytd::table, paytran::table}))
         return refuse(session, "Error opening tables.");

@@ -13,6 +13,7 @@
 #include "catalogue/paytax.h"
 #include "catalogue/qtrytd.h"
 #include "data/session.h"
+#include "data/table_access.h"
 #include "output/old_print.h"
 #include "outside/installation.h"
 
@@ -477,6 +478,7 @@ private:
 
 W2Result payw2(OldPrint& oprint, const W2Run& run, const Cursor& yearTotals, const W2Services& services)
 {
+    refuseIfOnlyRead(oprint.session().dataDirectory());
     return W2Program(oprint, run, yearTotals, services).go();
 }
 

@@ -5,6 +5,7 @@
 #include "books/statements/statement_pages.h"
 #include "books/statements/suspense_dates.h"
 #include "catalogue/install.h"
+#include "data/table_access.h"
 
 namespace talvo {
 namespace {
@@ -55,6 +56,8 @@ int writeOwners(DataSession& session, Distribution& distribution, StatementPages
 StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParameters& parameters,
                         const JibValues& values)
 {
+    // The statements of the month are stored for their checks and update; the other reports only read.
+    if (reptype == ReportType::Statements) refuseIfOnlyRead(session.dataDirectory());
     Prt oprt{StatementFormat(session)};
     Distribution distribution(session, reptype, parameters, values, oprt.format.baltdetaillayout);
     const RunParameters& run = distribution.run();

@@ -220,6 +220,7 @@ bool confirmRunCanBeUpdated(DataSession& session)
 
 bool opupd(DataSession& session, Printers& printers, const UpdateRequest& request)
 {
+    if (!mayChange(session, session.dataDirectory())) return false;
     auto hold = openTablesX(session, {revtotal::table, revstub::table});
     if (!hold || !isWaitingForUpdate(session)) return false;
     const StatementUpdate update = describeUpdate(session, request);

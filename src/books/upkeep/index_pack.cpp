@@ -71,6 +71,10 @@ bool b_IndexPack::index(const QString& name)
     // A commit whose way back cannot be taken would keep the books shut for good: it is set aside, and the indexes
     // that it may have left half written are rebuilt below.
     const Directory directory = directoryAt(session_, directory_);
+    if (!mayChange(session_, directory)) {
+        ended_ = refused_ = true;
+        return false;
+    }
     if (const std::optional<QString> problem = directory.journalProblem()) {
         directory.setAsideJournal();
         damageFound_ << *problem;
@@ -90,6 +94,7 @@ bool b_IndexPack::index(const QString& name)
 
 void b_IndexPack::reportOutcome(const QString& work) const
 {
+    if (refused_) return;
     const QString found = damageFound_.isEmpty() ? QString()
                                                  : "\n\nBefore the rebuild, the index did not match its table:\n\n" +
                                                        damageFound_.join('\n');

@@ -38,7 +38,7 @@ public:
     /// What the check before each rebuild found wrong with the old index, one line for each tag.
     const QStringList& damageFound() const { return damageFound_; }
     /// Shows "Index is complete." for the `work` "Index", or else names the files that were not rebuilt, and says
-    /// what was found wrong before the rebuild.
+    /// what was found wrong before the rebuild; nothing after a refusal, which was told.
     void reportOutcome(const QString& work) const;
 
 private:
@@ -54,6 +54,7 @@ private:
     QStringList damageFound_;
     TableFault lastFault_{};
     bool ended_ = false;
+    bool refused_ = false;  ///< Told so already: the user may only read the books.
 };
 
 }  // namespace talvo

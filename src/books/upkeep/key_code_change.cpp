@@ -74,6 +74,7 @@ bool changeKeyCode(DataSession& session, const KeyCodeRequest& request)
         return false;
     }
     session.closeTables();
+    if (!mayChange(session, session.dataDirectory())) return false;
     const auto held = openTablesX(session, keyCodeTables(session, request.kind));
     if (!held) {
         session.dialogs().warn(

@@ -9,9 +9,11 @@
 #include "output/printers.h"
 #include "output/report/report.h"
 #include "output/whole_file.h"
+#include "xbase/file.h"
 
 #include <QDir>
-#include <QFile>
+
+#include <exception>
 
 namespace talvo {
 namespace {
@@ -40,7 +42,19 @@ SanityErrors::SanityErrors(DataSession& session, const QString& type)
     : session_(session),
       errfile_(QDir(session.dataDirectory().path()).filePath(type == forms1099 ? "Err1099" : "ErrW2"))
 {
-    QFile::remove(path());
+    // Judged before the run, so that a list that may not be replaced refuses it rather than stopping it at a fault.
+    judgeWholeFile(path());
+}
+
+SanityErrors::~SanityErrors()
+{
+    // A run that found nothing wrong leaves no list of an earlier one; a run cut short leaves it as it was.
+    if (!lines_.isEmpty() || std::uncaught_exceptions() > unwinding_) return;
+    try {
+        removeFile(path());
+    } catch (const Error&) {
+        // The folder let the judgement above make a file in it, so only a folder changed since can refuse this.
+    }
 }
 
 void SanityErrors::write(const QString& line)

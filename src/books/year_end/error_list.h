@@ -4,11 +4,14 @@
 //     errors.write("Company 01 Owner 00010 ... -- Missing Zip Code.");
 //     if (errors.count() > 0) errors.report(printers);
 //
-// Each line goes into the text file of its kind in the data directory as it comes, behind a heading. A new list of one
-// kind empties that kind's file; the file of a run that found faults stays until then.
+// Each line goes into the text file of its kind in the data directory as it comes, behind a heading, written whole in
+// the place of the earlier one. A list that this user may not replace refuses the new one as it is made; a run that
+// finds no faults removes the earlier file as its list ends, and the file of a run that found faults stays until then.
 #pragma once
 
 #include <QStringList>
+
+#include <exception>
 
 namespace talvo {
 
@@ -28,6 +31,8 @@ public:
 
     /// "1099" keeps "Err1099.txt"; any other kind "ErrW2.txt".
     SanityErrors(DataSession& session, const QString& type);
+    SanityErrors(const SanityErrors&) = delete;
+    ~SanityErrors();
 
     void write(const QString& line);
     int count() const { return static_cast<int>(lines_.size()); }
@@ -42,6 +47,7 @@ private:
     DataSession& session_;
     QString errfile_;
     QStringList lines_;
+    int unwinding_ = std::uncaught_exceptions();
 };
 
 }  // namespace talvo

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "catalogue/glmhed.h"
 #include "data/session.h"
+#include "data/table_access.h"
 #include "output/old_print.h"
 #include "outside/installation.h"
 
@@ -277,6 +278,7 @@ private:
 
 Run1099Result own1099(OldPrint& oprint, const Run1099& run, const Year1099& year, const Run1099Services& services)
 {
+    refuseIfOnlyRead(oprint.session().dataDirectory());
     return PrintRun(oprint, run, year, services).go();
 }
 

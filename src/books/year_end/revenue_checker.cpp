@@ -290,12 +290,10 @@ QString reasonsOf(const Record& row)
 
 void store(DataSession& session, const Cursor& rows)
 {
-    const Directory& books = session.dataDirectory();
-    if (books.exists(san1099::table.fileName())) books.remove(san1099::table.fileName());
-    Table table = createTable(books, san1099::table);
-    Transaction filling{books};
-    for (const Record& row : rows) table.append(row);
-    filling.commit();
+    // Written whole in the place of the earlier check's table, which stays as it was where this one is refused.
+    session.dataDirectory().write(san1099::table.fileName(), san1099::table.schema(), [&](const Table::Visitor& add) {
+        for (const Record& row : rows) add(row);
+    });
 }
 
 }  // namespace

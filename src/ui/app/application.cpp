@@ -13,6 +13,7 @@
 #include "ui/app/secure_manager.h"
 #include "ui/app/task_manager.h"
 #include "ui/app/user_manager.h"
+#include "xbase/errors.h"
 
 #include <QtWidgets>
 
@@ -43,7 +44,26 @@ bool wayBackIsUnusable(const QString& directory)
     return wayBackProblem(directory).has_value();
 }
 
+/// What a user who may read the books in `directory` and not change them is told as they open.
+QString readOnlyNotice(const QString& directory)
+{
+    return booksMayOnlyBeRead(directory)
+               ? QString("%1 Reports run and print, though the choices made on their forms are not kept; every "
+                         "change that you try is refused, and nothing is changed.")
+                     .arg(readOnlyBooks)
+               : QString();
+}
+
 }  // namespace
+
+bool booksMayOnlyBeRead(const QString& directory)
+{
+    try {
+        return !directory.isEmpty() && Directory(directory).mayOnlyRead();
+    } catch (const Error&) {
+        return false;
+    }
+}
 
 Application::Application(const QString& cProgramDirectory, Clock& clock)
     : dialogs_(std::make_unique<MessageBoxes>()),
@@ -129,6 +149,7 @@ QString Application::ddNotice(const QString& directory)
     if (directory.isEmpty()) return {};
     if (const QString told = finishReplacing(directory); !told.isEmpty()) return directory + '\n' + told;
     if (Conversion::isUnfinished(directory)) return directory + '\n' + cutOff;
+    if (const QString reader = readOnlyNotice(directory); !reader.isEmpty()) return directory + '\n' + reader;
     return {};
 }
 

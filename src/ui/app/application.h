@@ -18,6 +18,9 @@ class SecureManager;
 class TaskManager;
 class UserManager;
 
+/// Whether this user may read the books in `directory` and not change them.
+bool booksMayOnlyBeRead(const QString& directory);
+
 class Application {
 public:
     /// There is one at a time. `cProgramDirectory` holds the layouts and the tables that belong to no set of books.

@@ -7,6 +7,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/program_tables.h"
 #include "ui/app/task_manager.h"
+#include "xbase/errors.h"
 
 #include <QtWidgets>
 
@@ -118,6 +119,11 @@ Choice handleCurrent(const Workplace& workplace, const QString& method, Offer of
         workplace.dialogs.inform("Execution has been halted in a Safe Manner.  All data files have been closed and the "
                                  "last complete entry is safely in your files.");
         return Cancel;
+    } catch (const TableError& refused) {
+        // A change that one who may only read the books tried: no fault of the program, and nothing to log or retry.
+        if (refused.fault() != TableFault::ReadOnly) return handleErr(workplace, describe(refused, method), offer);
+        workplace.dialogs.warn(refused.message());
+        return Cancel;
     } catch (const std::exception& failure) {
         return handleErr(workplace, describe(failure, method), offer);
     }
@@ -139,6 +145,11 @@ bool ErrorManager::guarded(const std::function<void()>& command, const QString& 
 
 void ErrorManager::handleException(const std::exception& failure, const QString& method)
 {
+    if (const auto* refused = dynamic_cast<const TableError*>(&failure);
+        refused && refused->fault() == TableFault::ReadOnly) {
+        workplace_.dialogs.warn(refused->message());
+        return;
+    }
     handleErr(workplace_, describe(failure, method), Offer::OkOnly);
 }
 

@@ -39,10 +39,11 @@ Condition rowsOf(const DataSession& session, const QString& form)
 
 }  // namespace
 
-FormState::FormState(DataSession& session, QString form) : session_(session), form_(form.left(frmstate::form.width))
+FormState::FormState(DataSession& session, QString form)
+    : session_(session), form_(form.left(frmstate::form.width)), readOnly_(session.dataDirectory().mayOnlyRead())
 {
     const Directory& books = session.dataDirectory();
-    if (!books.exists(frmstate::table.fileName())) createTable(books, frmstate::table);
+    if (!readOnly_ && !books.exists(frmstate::table.fileName())) createTable(books, frmstate::table);
 }
 
 void FormState::storeGeometry(const QWidget& frame)
@@ -101,6 +102,7 @@ std::vector<std::pair<QString, Control*>> FormState::named(const std::vector<Con
 FormState::Items FormState::read() const
 {
     Items items;
+    if (readOnly_ && !session_.dataDirectory().exists(frmstate::table.fileName())) return items;
     session_.scan(frmstate::table, rowsOf(session_, form_),
                   [&](const Record& row) { items.emplace(row[frmstate::save], decoded(row)); });
     return items;
@@ -108,6 +110,7 @@ FormState::Items FormState::read() const
 
 void FormState::write(const Items& items)
 {
+    if (readOnly_) return;
     // Only this workstation writes these rows, so they can be read before the books are locked.
     Table table = session_.table(frmstate::table);
     const Cursor stored = session_.select(frmstate::table, rowsOf(session_, form_));

@@ -1,4 +1,5 @@
-// What one workstation remembers of one form, in the table FRMSTATE: its place and size, and its last choices.
+// What one workstation remembers of one form, in the table FRMSTATE: its place and size, and its last choices. A user
+// who may read the books and not change them finds what was kept for his workstation before, and keeps nothing new.
 #pragma once
 
 #include "base/value.h"
@@ -34,6 +35,7 @@ private:
     DataSession& session_;
     QString form_;
     QSize designed_;  // The least size of the form as it opened.
+    bool readOnly_;
 };
 
 }  // namespace talvo

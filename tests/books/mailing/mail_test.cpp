@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <map>
 
 namespace talvo {
@@ -178,6 +180,34 @@ TEST_F(MailTest, AnEarlierExportOfTheSameNameIsReplacedWithoutAQuestion)
     after.erase("letters.txt");
     after.erase("LETTERS.dbf");
     EXPECT_EQ(after, before) << "the files of the books";
+}
+
+TEST_F(MailTest, AnExportOverAFileThatTheUserMayNotWriteLeavesBothEarlierFilesAsTheyWere)
+{
+    std::array<bool, 12> codes{};
+    codes[0] = true;
+    int added = 20;
+    for (const char* readOnly : {"LETTERS.txt", "LETTERS.dbf"}) {
+        SCOPED_TRACE(readOnly);
+        EXPECT_EQ(mails->codesToTextFile(codes, "LETTERS"), 1);
+        const QByteArray path = QFile::encodeName(dataPath() + '/' + readOnly);
+        ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+        addRow(mail::table, {{mail::m_id, added}, {mail::name, "ZETA"}, {mail::city, "ADA"}, {mail::code, 1}});
+        const std::map<QString, QByteArray> before = folderContents(dataPath());
+        try {
+            mails->codesToTextFile(codes, "LETTERS");
+            ADD_FAILURE() << "written";
+        } catch (const Error& refused) {
+            EXPECT_THAT(refused.message().toStdString(),
+                        testing::HasSubstr(std::string(readOnly) + " is read-only for this user"));
+        }
+        EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
+        // Given back its rights, the file is replaced again.
+        ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+        EXPECT_EQ(mails->codesToTextFile(codes, "LETTERS"), 2);
+        EXPECT_EQ(Directory(dataPath()).open("LETTERS.dbf").count(), 2);
+        change(mail::table, {{mail::code, 9}}, mail::m_id == added++);
+    }
 }
 
 TEST_F(MailTest, BoughtListsBecomeTheNewNames)

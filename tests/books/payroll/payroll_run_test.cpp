@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -80,6 +82,19 @@ protected:
         const bool posted = payupd(posting, {.comp = "01", .trandate = on, .backup = backup});
         if (posted) eftpsWorkSheet(session, posting.curRegister(), "01", on, "1-800-555-3453");
         return posted;
+    }
+
+    /// A week updated with its backup, and the next week's checks printed.
+    void updateAWeekAndPrintTheNext()
+    {
+        enterWeek("00001");
+        dialogs.willAnswer({No, Yes, Yes, No, No});
+        ASSERT_TRUE(printChecks().isAccepted());
+        ASSERT_TRUE(update());
+        enterWeek("00002");
+        list[0].set(view::printCheck, false);
+        dialogs.willAnswer({No, Yes, Yes, No, No});
+        ASSERT_TRUE(printChecks().isAccepted());
     }
 
     QStringList postings(const TableDef& table = tran::table)
@@ -359,17 +374,44 @@ TEST_F(PayrollRun, RowsOfEmployeesNotPaidStayUnlessTheyPayNothing)
 
 TEST_F(PayrollRun, AnUpdateWithoutBackupLeavesNoOlderOneToRestore)
 {
-    enterWeek("00001");
-    dialogs.willAnswer({No, Yes, Yes, No, No});
-    ASSERT_TRUE(printChecks().isAccepted());
-    ASSERT_TRUE(update());
-    enterWeek("00002");
-    list[0].set(view::printCheck, false);
-    dialogs.willAnswer({No, Yes, Yes, No, No});
-    ASSERT_TRUE(printChecks().isAccepted());
+    ASSERT_NO_FATAL_FAILURE(updateAWeekAndPrintTheNext());
     ASSERT_TRUE(update(false));
     EXPECT_FALSE(payRest(session));
     EXPECT_EQ(postings().size(), 18);
+}
+
+TEST_F(PayrollRun, ABackupThatCannotBeMadeLeavesTheLastOneAndTheRunAsTheyWereAndTheLastUpdateCanBeRestored)
+{
+    ASSERT_NO_FATAL_FAILURE(updateAWeekAndPrintTheNext());
+    session.closeTables();
+    const auto bytesOf = [&](const QString& name) {
+        QFile file(QDir(dataPath()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    };
+    const QStringList kept{"PAQTRYTD.PAC", "PAQTRYTD.PAX", "PAYTRAN.PAC", "PAYHRS.PAC", "EMP.PAC",
+                           "PAYTRAN.DBF",  "PAQTRYTD.DBF", "PAYHRS.DBF",  "TRAN.DBF"};
+    std::map<QString, QByteArray> before;
+    for (const QString& name : kept) before[name] = bytesOf(name);
+    // The user's own backup file, which he made read-only.
+    const QByteArray readOnly = QFile::encodeName(QDir(dataPath()).filePath("PAQTRYTD.PAC"));
+    ASSERT_EQ(::chmod(readOnly.constData(), 0444), 0);
+
+    dialogs.takeShown();
+    EXPECT_FALSE(update());
+    const QString said = dialogs.takeShown().join('\n');
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("PAQTRYTD.PAC is read-only for this user"));
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("The backup of the last update is kept as it was."));
+    session.closeTables();
+    for (const QString& name : kept) EXPECT_EQ(bytesOf(name), before[name]) << qPrintable(name);
+
+    // The first week's update is still the one that the restore undoes, and the second week's run is as printed.
+    ASSERT_EQ(::chmod(readOnly.constData(), 0644), 0);
+    dialogs.willAnswer({Yes});
+    ASSERT_TRUE(payRest(session)) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_EQ(rows(paytran::table).size(), 9);
+    ASSERT_TRUE(update());
+    EXPECT_EQ(postings().size(), 9);
 }
 
 TEST_F(PayrollRun, ARestoreCutShortByAFullDiskLeavesNoRunToPostTwiceAndCanBeDoneAgain)

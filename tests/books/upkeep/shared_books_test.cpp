@@ -5,6 +5,7 @@
 #include "base/file_rights.h"
 #include "base/replacing_file.h"
 #include "books/checks/revchk.h"
+#include "books/mailing/mail.h"
 #include "books/masters/note_file.h"
 #include "books/mods/m_doi.h"
 #include "books/mods/m_expand.h"
@@ -20,13 +21,19 @@
 #include "books/upkeep/gate/outside_file.h"
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
+#include "books/year_end/error_list.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/mail.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
 #include "output/whole_file.h"
 #include "support/desks.h"
 #include "support/earlier_edition.h"
+#include "support/fatal_disk.h"
+#include "support/files.h"
 #include "support/older_books.h"
 #include "support/paid_week.h"
+#include "xbase/errors.h"
 
 #include <QDirIterator>
 
@@ -711,6 +718,230 @@ TEST_F(SharedBooks, APackOrIndexByOneOutsideTheGroupWhomEntriesLetWriteLeavesThe
             EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(copy->books(), copy->program()); }), "");
             EXPECT_EQ(asDesk(deskA, [&] { return desks::whatCannotBeWritten(copy->books()); }), "");
         }
+    }
+}
+
+/// A file of the books that work writes whole in the place of an earlier one.
+struct BooksWriter {
+    const char* file;
+    /// The work, done at a desk: answers the fault, or nothing.
+    std::function<std::string(Workstation& desk)> write;
+};
+
+std::string exportedLetters(Workstation& desk)
+{
+    std::array<bool, 12> codes{};
+    codes[0] = true;
+    b_Mail mails(desk.session);
+    return mails.codesToTextFile(codes, "LETTERS") == 1 ? "" : "no letter exported";
+}
+
+std::string listedFaults(Workstation& desk, const char* kind)
+{
+    SanityErrors errors(desk.session, kind);
+    errors.write("Company 01 Owner 00030 -- Missing Zip Code.");
+    return std::string();
+}
+
+const std::vector<BooksWriter> booksWriters{
+    {"LETTERS.dbf", exportedLetters},
+    {"LETTERS.txt", exportedLetters},
+    {"Err1099.txt", [](Workstation& desk) { return listedFaults(desk, SanityErrors::forms1099); }},
+    {"ErrW2.txt", [](Workstation& desk) { return listedFaults(desk, SanityErrors::formsW2); }},
+};
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+/// Every file of the books but the lock file, whose journal a refused write may begin and end.
+std::map<QString, QByteArray> booksFiles(const QString& books)
+{
+    std::map<QString, QByteArray> files = folderContents(books);
+    files.erase("TALVO.LCK");
+    return files;
+}
+
+TEST_F(SharedBooks, AFileOfTheBooksThatWorkReplacesKeepsItsGroupAndAccessListAndAReadOnlyOneLeavesAllAsItWas)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    createTable(session.dataDirectory(), mail::table);
+    addRow(mail::table, {{mail::m_id, 1}, {mail::name, "ACME"}, {mail::code, 1}});
+    session.closeTables();
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    const auto written = [&](uid_t user, const BooksWriter& writer) {
+        return asDesk(user, [&] {
+            Workstation desk(books, copy->program(), user == deskA ? 2 : 3);
+            return writer.write(desk);
+        });
+    };
+    const auto give = [](const QString& path, uid_t owner, mode_t mode) {
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, desks::sharedGroup), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    for (const BooksWriter& writer : booksWriters) {
+        SCOPED_TRACE(writer.file);
+        const QString path = books + '/' + writer.file;
+        ASSERT_EQ(written(deskB, writer), "");
+        ASSERT_TRUE(QFile::exists(path));
+
+        // The other member's file, which the group may write: replaced whole, with its group and rights.
+        give(path, deskB, 0660);
+        const ino_t before = statusOf(path).st_ino;
+        EXPECT_EQ(written(deskA, writer), "");
+        EXPECT_NE(statusOf(path).st_ino, before);
+        EXPECT_EQ(statusOf(path).st_gid, desks::sharedGroup);
+        EXPECT_EQ(statusOf(path).st_mode & 07777, 0660);
+        EXPECT_EQ(written(deskB, writer), "");
+
+        // One that its owner gave this desk alone beside him, by an entry of the access list.
+        give(path, deskB, 0640);
+        ASSERT_TRUE(setAcl(path, {{ownerEntry, 6, noId},
+                                  {userEntry, 6, deskA},
+                                  {groupEntry, 4, noId},
+                                  {maskEntry, 6, noId},
+                                  {otherEntry, 0, noId}}))
+            << std::strerror(errno);
+        EXPECT_EQ(written(deskA, writer), "");
+        const std::vector<AclEntry> kept = aclOf(path);
+        EXPECT_THAT(kept, testing::Contains(AclEntry{userEntry, 6, deskA}));
+        EXPECT_THAT(kept, testing::Contains(AclEntry{groupEntry, 4, noId}));
+        EXPECT_EQ(written(deskB, writer), "");
+
+        // One that the desk's own user made read-only: refused in words, and no file of the books changes.
+        give(path, deskA, 0444);
+        const std::map<QString, QByteArray> earlier = booksFiles(books);
+        EXPECT_THAT(written(deskA, writer), testing::HasSubstr("is read-only for this user"));
+        EXPECT_THAT(changedFiles(books, earlier), testing::ElementsAre("TALVO.LCK"));
+        EXPECT_EQ(statusOf(path).st_mode & 07777, 0444);
+        give(path, deskA, 0664);
+        EXPECT_EQ(written(deskB, writer), "") << "the other desk writing after it";
+    }
+}
+
+TEST_F(SharedBooks, ARestoreReadsABackupInAFolderThatTheUserMayOnlyReadAndRefusesOneCutOffAsItWasMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    const QString backup = copy->root.filePath("Backup");
+    const auto hasVendor = [](Workstation& desk, const char* number) {
+        return desk.session.locate(vendor::table, vendor::number == number).has_value();
+    };
+    // Desk A backs up into a folder of his own, which the group may read and not write, then works on.
+    ASSERT_EQ(asDesk(deskA,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 2);
+                         if (::mkdir(QFile::encodeName(backup).constData(), 0755) != 0) return "no folder";
+                         if (!CompleteBackup(desk.session).backUpTo(backup)) return failedIn("backup", desk);
+                         MasterFiles(desk.session.dataDirectory()).addVendor("AFTER");
+                         return std::string();
+                     }),
+              "");
+    ASSERT_NE(asDesk(deskB, [&] { return desks::whatCannotBeWritten(backup); }), "")
+        << "the other desk may write the backup";
+    std::map<QString, QByteArray> backedUp = folderContents(backup);
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         if (!CompleteBackup(desk.session).restoreFrom(backup)) return failedIn("restore", desk);
+                         return hasVendor(desk, "AFTER") ? "the books were not restored" : "";
+                     }),
+              "");
+    EXPECT_THAT(changedFiles(backup, backedUp), testing::IsEmpty());
+    EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+
+    // Desk A backs up again, and is cut off as the tables take their places there.
+    EXPECT_EQ(asDesk(deskA,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 2);
+                         MasterFiles(desk.session.dataDirectory()).addVendor("LATER");
+                         const FatalDisk dies(1, FatalDisk::Counted::Renames);
+                         CompleteBackup(desk.session).backUpTo(backup);
+                         return "the backup was not cut off";
+                     }),
+              "");
+    QFile lock(backup + "/TALVO.LCK");
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    ASSERT_NE(lock.read(16).mid(8), QByteArray(8, '\0')) << "no way back in the lock file";
+    lock.close();
+    backedUp = folderContents(backup);
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         if (CompleteBackup(desk.session).restoreFrom(backup)) return "restored";
+                         const QString said = desk.dialogs.takeShown().join('\n');
+                         if (!said.contains("was cut off before it was finished") ||
+                             !said.contains("No files have been restored"))
+                             return said.toStdString();
+                         return hasVendor(desk, "LATER") ? "" : "the books were changed";
+                     }),
+              "");
+    EXPECT_THAT(changedFiles(backup, backedUp), testing::IsEmpty());
+    EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+}
+
+TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const QStringList refused{"the month and its update",
+                              "a pay run",
+                              "Index",
+                              "Pack",
+                              "Expand",
+                              "a key code change",
+                              "the year's 1099s and their e-file",
+                              "the W-2s and their e-file"};
+    const QStringList copied{"Create New Data Directory", "Create Copy of Data Directory"};
+    for (const KindOfWork& kind : kindsOfWork) {
+        if (!refused.contains(kind.name) && !copied.contains(kind.name)) continue;
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, kind.prepare);
+        const QString books = copy->books();
+        // Desk A opens a table of the books, which lays their lock file, and keeps them his to write.
+        ASSERT_EQ(asDesk(deskA,
+                         [&] {
+                             const Workstation desk(books, copy->program(), 2);
+                             static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                             return std::string();
+                         }),
+                  "");
+        ASSERT_TRUE(QFile::exists(books + "/TALVO.LCK"));
+        desks::leaveTo(deskA, books);
+        const std::map<QString, QByteArray> before = folderContents(books);
+        const std::string done = asDesk(deskB, [&]() -> std::string {
+            QString used = books;
+            Workstation desk(used, copy->program(), 3);
+            if (!desk.session.dataDirectory().mayOnlyRead()) return "the books are not read-only for this desk";
+            const std::string fault = kind.work(desk, used);
+            return fault.empty() ? "books:" + used.toStdString() : fault;
+        });
+        if (refused.contains(kind.name)) {
+            EXPECT_THAT(done, testing::HasSubstr(readOnlyBooks));
+            EXPECT_EQ(QString::fromStdString(done).count(readOnlyBooks), 1) << done;
+        } else {
+            ASSERT_TRUE(done.starts_with("books:")) << done;
+            const QString made = QString::fromStdString(done.substr(6));
+            EXPECT_TRUE(QFile::exists(made + "/GL.DBF"));
+            EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(made, copy->program()); }), "")
+                << "his own copy of the books";
+        }
+        EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+        // The desk that may write them does the work after him, and then writes every kind of file there.
+        if (refused.contains(kind.name))
+            EXPECT_EQ(asDesk(deskA,
+                             [&] {
+                                 QString again = books;
+                                 Workstation desk(again, copy->program(), 2);
+                                 return kind.work(desk, again);
+                             }),
+                      "");
+        EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "")
+            << "the desk that may write them, after";
     }
 }
 

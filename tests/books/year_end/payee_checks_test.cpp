@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -25,8 +27,9 @@ protected:
                               .printFlag = rows[0][cust::prt1099]};
         SanityErrors errors(session, SanityErrors::forms1099);
         checkPayee(run, payee, errors);
+        // The list of an earlier check stays until this one ends.
         QFile file(errors.path());
-        if (!file.open(QIODevice::ReadOnly)) return {};
+        if (errors.count() == 0 || !file.open(QIODevice::ReadOnly)) return {};
         QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts).mid(2);
         for (QString& line : lines)
             line = line.startsWith("Company ") ? line.mid(QString("Company 01 Owner 00001 ").size() + 25).trimmed()
@@ -112,6 +115,63 @@ TEST_F(PayeeChecksTest, ExemptPayeesWithAmountsAndStateTaxWithoutAnId)
     EXPECT_EQ(faultsOf(vendor::table, {{cust::taxwhdamt, 3}}),
               (QStringList{"-- Missing State ID Number", "Vendor has State Tax W/H Amount. Add State ID Number from "
                                                          "the screen."}));
+}
+
+TEST_F(PayeeChecksTest, EachKindOfListReplacesTheEarlierWholeLeavesNoneWithoutFaultsAndRefusesAReadOnlyOneFirst)
+{
+    for (const char* kind : {SanityErrors::forms1099, SanityErrors::formsW2}) {
+        SCOPED_TRACE(kind);
+        const QString path = dataPath() + (QString(kind) == SanityErrors::forms1099 ? "/Err1099.txt" : "/ErrW2.txt");
+        const auto earlier = [&](mode_t mode) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("the earlier list\r\n");
+            file.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        };
+        const auto content = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none");
+        };
+
+        earlier(0640);
+        {
+            SanityErrors errors(session, kind);
+            errors.write("Missing Zip Code.");
+            EXPECT_EQ(content(), "Sanity Check Errors\r\n-------------------\r\nMissing Zip Code.\r\n");
+            errors.write("Missing City.");
+        }
+        EXPECT_EQ(content(), "Sanity Check Errors\r\n-------------------\r\nMissing Zip Code.\r\nMissing City.\r\n");
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0640);
+
+        // A run that finds nothing leaves no earlier list; one cut short leaves it as it was.
+        {
+            SanityErrors errors(session, kind);
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        earlier(0644);
+        EXPECT_THROW(
+            {
+                SanityErrors errors(session, kind);
+                throw Error("the run stopped");
+            },
+            Error);
+        EXPECT_EQ(content(), "the earlier list\r\n");
+
+        // The user's own list, which he made read-only, refuses the run before it begins.
+        earlier(0444);
+        try {
+            SanityErrors errors(session, kind);
+            ADD_FAILURE() << "a list made over the read-only one";
+        } catch (const Error& refused) {
+            EXPECT_THAT(refused.message().toStdString(), testing::HasSubstr("is read-only for this user"));
+        }
+        EXPECT_EQ(content(), "the earlier list\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        QFile::remove(path);
+    }
 }
 
 }  // namespace

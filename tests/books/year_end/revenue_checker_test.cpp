@@ -8,6 +8,10 @@
 #include "catalogue/whdinfo.h"
 #include "support/test_books.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -94,6 +98,35 @@ TEST_F(RevenueCheckerTest, AnOwnerPaidInFullPassesAndAnAdjustmentIsListedWithIts
     session.table("SAN1099").scan([&](const Record& row) { stored.push_back(row); });
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_TRUE(stored[0][san1099::fcode].isEmpty());
+}
+
+TEST_F(RevenueCheckerTest, TheTableOfTheRunIsReplacedWholeAndOneThatTheUserMayNotWriteIsLeftAsItWas)
+{
+    addPaidOwner("10001", 1000, 70);
+    check();
+    const QString stored = dataPath() + "/SAN1099.DBF";
+    const auto bytes = [&] {
+        QFile file(stored);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray earlier = bytes();
+    ASSERT_FALSE(earlier.isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0444), 0);
+    addPaidOwner("10002", 500, 35);
+    try {
+        check();
+        ADD_FAILURE() << "the table was replaced";
+    } catch (const Error& refused) {
+        EXPECT_THAT(refused.message().toStdString(), testing::HasSubstr("is read-only for this user"));
+    }
+    EXPECT_EQ(bytes(), earlier);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0640), 0);
+    check();
+    EXPECT_NE(bytes(), earlier);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(stored).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640);
 }
 
 TEST_F(RevenueCheckerTest, CountsOnlyThePayingRowsOfTheOffsetAccount)

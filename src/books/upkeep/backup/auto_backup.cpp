@@ -199,6 +199,8 @@ bool AutoBackup::makeRevTotStubBackup(const QString& comp, const QString& type, 
 void AutoBackup::make1099Backup(const QString& archive)
 {
     if (!isPlainFileName(archive)) throw Error(QString("'%1' cannot be the name of a file.").arg(archive));
+    // The snapshot that the run of the forms begins with, which one who may only read the books cannot begin.
+    refuseIfOnlyRead(session().dataDirectory());
     zipTables(tableFiles("INSTALL TRAN GLMHED JIBHIST CUST VENDOR WHDINFO DOI DOIHIST UNIT"), books(), archive,
               Zippy::dataCheckTitle);
 }
@@ -206,6 +208,7 @@ void AutoBackup::make1099Backup(const QString& archive)
 void AutoBackup::makeW2Backup(const QString& archive)
 {
     if (!isPlainFileName(archive)) throw Error(QString("'%1' cannot be the name of a file.").arg(archive));
+    refuseIfOnlyRead(session().dataDirectory());
     zipTables(tableFiles("INSTALL TRAN GLMHED PAYHRS EMP QTRYTD"), books(), archive, Zippy::dataCheckTitle);
 }
 

@@ -10,6 +10,7 @@
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
+#include "xbase/journal.h"
 #include "xbase/open_table.h"
 
 #include <QDir>
@@ -121,6 +122,19 @@ std::optional<QString> refusalOfBackupFiles(const QString& folder, const QString
     return std::nullopt;
 }
 
+/// Why the tables of the backup in `folder` are not as a finished change left them, or none: its lock file holds the
+/// way back of a change that was cut off (a backup made into it, say), which only a writer there may take. Read from
+/// the lock file alone, and nothing is written.
+std::optional<QString> refusalOfUnfinishedChange(const CopyFolder& folder)
+{
+    std::optional<File> lock = folder.held().openPlain(folder.held().spelled(lockFileName));
+    if (!lock || Journal(*lock, folder.heldPath()).header().length == 0) return std::nullopt;
+    return QString("The last change to the tables in %1 was cut off before it was finished, so they are not a whole "
+                   "backup, and a restore only reads them: open that folder as your data directory where it can be "
+                   "written, so that the change is taken back, and make the backup again.")
+        .arg(QDir::toNativeSeparators(visibly(folder.given())));
+}
+
 }  // namespace
 
 QString backupTimeText(const QDateTime& moment)
@@ -217,6 +231,7 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
     if (restoring) {
         std::optional<QString> refusal = folder.refusalOfLockFile(session_.workplace());
         if (!refusal) refusal = refusalOfBackupFiles(source, destination, folder.given());
+        if (!refusal) refusal = refusalOfUnfinishedChange(folder);
         if (refusal) {
             session_.dialogs().warn(folder.told(stopped + *refusal + '\n' + nothingCopied));
             return false;
@@ -224,7 +239,9 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
     }
     const QStringList files = tableFilesIn(source);
     std::optional<TableError> found;
-    if (testFiles(session_, source, files, &found, restoring ? folder.given() : QString())) {
+    // The backup is only read: the user may be one who may read its folder and not write there.
+    if (testFiles(session_, source, files, &found, restoring ? folder.given() : QString(),
+                  restoring ? Access::Shared : Access::Exclusive)) {
         // What was found, on a line of its own, where the check itself shows nothing of it.
         QString seen;
         if (found && (found->fault() == TableFault::IndexMissing || found->fault() == TableFault::IndexDamaged))

@@ -23,16 +23,14 @@ std::vector<Record> readAll(const Directory& directory, const QString& table)
     return rows;
 }
 
-/// Makes `table` anew with `schema` and `rows`, replacing the old file and its index.
+/// Makes `table` anew with `schema` and `rows`, written whole in the place of the old file and its index, which stay
+/// as they were where it cannot be.
 void replaceTable(const Directory& directory, const QString& table, const Schema& schema,
                   const std::vector<Record>& rows)
 {
-    const QString file = table + ".DBF";
-    if (directory.exists(file)) directory.remove(file);
-    Table made = directory.create(file, schema);
-    Transaction writing(directory);
-    for (const Record& row : rows) made.append(row);
-    writing.commit();
+    directory.write(table + ".DBF", schema, [&](const Table::Visitor& add) {
+        for (const Record& row : rows) add(row);
+    });
 }
 
 /// `schema` with the columns of `old` that it lacks at its end.

@@ -168,6 +168,7 @@ bool b_Expand::run(bool isConverting)
 {
     Dialogs& dialogs = session_.dialogs();
     const QString path = QDir::toNativeSeparators(directory_);
+    if (!mayChange(session_, directoryAt(session_, directory_))) return false;
     if (!isConverting) {
         dialogs.inform("This routine checks the Current Data Directory and if necessary, adds the extra fields to your "
                        "files for the New Enhancements.\r\n\r\nReady to Expand Data Directory : " +

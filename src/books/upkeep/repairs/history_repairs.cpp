@@ -104,17 +104,14 @@ bool DataHelpers::FIX_6842()
             stamps.try_emplace({row[jibhist::comp], row[jibhist::stamp]}, row[jibhist::upd_date]);
     });
     const Directory books = session_.dataDirectory();
-    if (books.exists("stamps")) books.remove("stamps");
-    Table table = books.create("stamps", Schema{jibhist::comp, jibhist::stamp, jibhist::upd_date});
-    {
-        Transaction listing(session_);
+    // Written whole in the place of an earlier list, which stays as it was where this one is refused.
+    const Schema listed{jibhist::comp, jibhist::stamp, jibhist::upd_date};
+    books.write("stamps", listed, [&](const Table::Visitor& add) {
         for (const auto& [update, day] : stamps) {
-            Record row = table.blank();
-            table.append(
-                row.set(jibhist::comp, update.first).set(jibhist::stamp, update.second).set(jibhist::upd_date, day));
+            Record row(listed);
+            add(row.set(jibhist::comp, update.first).set(jibhist::stamp, update.second).set(jibhist::upd_date, day));
         }
-        listing.commit();
-    }
+    });
 
     std::map<std::pair<QString, QString>, QDate> ledgerDates;
     session_.table(tran::table).scan(tran::tag::tran, {}, {}, [&](const Record& row) {

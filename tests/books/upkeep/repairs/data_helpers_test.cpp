@@ -7,6 +7,10 @@
 #include "support/desks.h"
 #include "support/test_books.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace talvo {
 namespace {
 
@@ -83,6 +87,34 @@ TEST_F(DataHelpersTest, AnsweringNoToTheBackupQuestionChangesNothing)
     EXPECT_FALSE(helpers.FIX_6369());
     EXPECT_EQ(rows(bank::table).front()[bank::gltranamt], 10);
     EXPECT_FALSE(rows(install::table).front()[install::fixed6369]);
+}
+
+TEST_F(DataHelpersTest, TheListOfUpdateStampsIsReplacedWholeAndOneThatTheUserMayNotWriteIsLeftAsItWas)
+{
+    addRow(jibhist::table, {{jibhist::comp, "01"}, {jibhist::stamp, "20210105 1200"}, {jibhist::upd_date, today}});
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(helpers.FIX_6842());
+    EXPECT_EQ(session.dataDirectory().open("stamps").count(), 1);
+    const QString listed = dataPath() + "/stamps.DBF";
+    const auto bytes = [&] {
+        QFile file(listed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray earlier = bytes();
+    ASSERT_EQ(::chmod(QFile::encodeName(listed).constData(), 0444), 0);
+    addRow(jibhist::table, {{jibhist::comp, "01"}, {jibhist::stamp, "20210205 1200"}, {jibhist::upd_date, today}});
+    dialogs.willAnswer({Answer::Yes});
+    try {
+        helpers.FIX_6842();
+        ADD_FAILURE() << "the list was replaced";
+    } catch (const Error& refused) {
+        EXPECT_THAT(refused.message().toStdString(), testing::HasSubstr("is read-only for this user"));
+    }
+    EXPECT_EQ(bytes(), earlier);
+    ASSERT_EQ(::chmod(QFile::encodeName(listed).constData(), 0644), 0);
+    dialogs.willAnswer({Answer::Yes});
+    ASSERT_TRUE(helpers.FIX_6842());
+    EXPECT_EQ(session.dataDirectory().open("stamps").count(), 2);
 }
 
 TEST_F(DataHelpersTest, TheStartUpRunRecodesOldSuspenseRowsOnceAndSaysNothing)
