@@ -70,7 +70,9 @@ public:
         bool operator==(const Version&) const = default;
     };
 
-    /// For writing too, where that is allowed.
+    /// For writing too, where that is allowed. A link at `path` is taken only to a plain file in its own folder or
+    /// in a folder within it, or where it is the user's own or root's, as every file of the books is
+    /// (`xbase/opener.h`): anyone else's that leads out of them is refused in words that say where it leads.
     static File open(const QString& path);
     /// Opens the file, making an empty one when there is none, with the rights of the folder's users
     /// (`giveSharedRights`).
@@ -200,7 +202,8 @@ public:
     /// The plain file at `name`, opened for reading only; none where nothing lies there. A link there, a folder, a
     /// pipe or a device is refused in words that say what lies there.
     std::optional<File> openPlain(const QString& name) const;
-    /// The same, but through a link that leads to a plain file in this very folder, as the books' tables may be.
+    /// The same, but through a link that leads to a plain file in this folder or in a folder within it, as the books'
+    /// tables may be.
     std::optional<File> openWithin(const QString& name) const;
 
 private:
