@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "output/whole_file.h"
 #include "xbase/file.h"
+#include "xbase/opener.h"
 
 #include <QDir>
 
@@ -62,7 +63,7 @@ void StatementFiles::writeLines(const QString& name, const QStringList& lines) c
 QStringList StatementFiles::readLines(const QString& name) const
 {
     // A short list in the data directory, where a pipe or a device laid at its name must not hold the program up.
-    const std::optional<QByteArray> bytes = readSmallFile(path(name), 16 << 20);
+    const std::optional<QByteArray> bytes = readSmallBooksFile(path(name), 16 << 20);
     if (!bytes) return {};
     QStringList lines = QString::fromUtf8(*bytes).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -132,7 +133,8 @@ void StatementFiles::rotateEmailJIB(Direction direction) const
 
 QFileInfoList StatementFiles::withExtension(const QString& extension) const
 {
-    return QDir(directory_).entryInfoList({"*" + extension}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Each is read once it is chosen: a link out of the books is never offered.
+    return booksFilesIn(directory_, {"*" + extension});
 }
 
 void StatementFiles::renameIfThere(const QString& from, const QString& to) const

@@ -7,6 +7,7 @@
 #include "books/masters/note_file.h"
 #include "books/mods/m_scanned.h"
 #include "books/payroll/federal_form_files.h"
+#include "books/statements/jib_emailer.h"
 #include "books/statements/opstmt_convert.h"
 #include "books/statements/statement_files.h"
 #include "output/html_pages.h"
@@ -117,7 +118,19 @@ const std::vector<Reader>& readers()
         {"the pages of a run, laid out", "PAGE2.HTM", qint64(1) << 30,
          [](BooksTest&, const QString& path) { return saidBy([&] { HtmlPages({path}).hasPage(0); }); }},
         {"a statement file's lines", "OP2021-06-30.OPS", qint64(1) << 30,
-         [](BooksTest&, const QString& path) { return saidBy([&] { readLines(path, 80); }); }},
+         [](BooksTest&, const QString& path) { return saidBy([&] { readLines(path, 80); }); }, refusalOf, false, "",
+         true},
+        {"an e-mailed run, loaded", "file1.jib", 0,
+         [](BooksTest& books, const QString& path) {
+             return saidBy([&] { JIB_Emailer(books.session).email_LoadData(path); });
+         },
+         refusalOf, false, "", true},
+        // The note of an update that was cut off is read as none.
+        {"the note of an update cut off", StatementFiles::pendingUpdate, 0,
+         [](BooksTest& books, const QString&) {
+             return StatementFiles(books.dataPath()).readLines(StatementFiles::pendingUpdate).join('\n');
+         },
+         [](Hostile) { return QString(); }, false, "", true},
         {"a report layout", "HOSTILE.FRX", qint64(16) << 20,
          [](BooksTest&, const QString& path) { return saidBy([&] { readLayoutFile(path); }); }},
         // A picture that cannot be read leaves its place empty, as a missing one does, and says so there.

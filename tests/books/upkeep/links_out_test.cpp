@@ -3,6 +3,9 @@
 // refuses it in words that say where it leads, her private file stays byte for byte as it was, and none of its bytes
 // reaches the books or a backup of them. A link within the books is taken as before.
 #include "books/mods/m_index_pack.h"
+#include "books/statements/jib_emailer.h"
+#include "books/statements/opstmt_convert.h"
+#include "books/statements/statement_files.h"
 #include "books/upkeep/backup/complete_backup.h"
 #include "catalogue/land.h"
 #include "catalogue/vendor.h"
@@ -198,6 +201,57 @@ TEST_F(LinksOut, ALinkWithinTheBooksIsReadAndWrittenAsBefore)
     EXPECT_TRUE(bytesOf(dataPath() + "/VENDOR.KEPT").contains("B0002"));
     EXPECT_TRUE(QFileInfo(at).isSymLink());
     EXPECT_TRUE(session.locate(vendor::table, vendor::number == "B0002").has_value());
+}
+
+// The run's pages, a stored statement, an e-mailed run and the note of an update cut off are the books' files too: a
+// link laid at one of their names to her other company's is neither listed, nor read, nor mailed.
+TEST_F(LinksOut, TheFilesOfAStatementRunAreNeverReadThroughALinkOutOfTheBooks)
+{
+    const QByteArray secretPages = "<HTML>HER-PRIVATE-PAGES</HTML>";
+    const QByteArray secretLines = "OP2021-01-31\n1\n2021-01-31\nPRIVATE\n";
+    QFile own(mine + "/her.OPS"), note(mine + "/her.UPD");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write(secretPages) > 0);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write(secretLines) > 0);
+    own.close();
+    note.close();
+    ASSERT_TRUE(QFile::copy(mine + "/her.OPS", mine + "/her.jib"));
+    const StatementFiles files(dataPath());
+    const auto lay = [&](const QString& target, const QString& name) {
+        ASSERT_EQ(desks::linkAs(desks::deskB, mine + '/' + target, files.path(name)), "") << name.toStdString();
+    };
+    lay("her.OPS", StatementFiles::pendingPages);
+    lay("her.OPS", "OP2021-01-31.OPS");
+    lay("her.jib", "file1.jib");
+    lay("her.UPD", StatementFiles::pendingUpdate);
+    const auto refusalOf = [&](const QString& name, const QString& target) {
+        return QString("File '%1' is a link to %2, out of the folder %3")
+            .arg(files.path(name), mine + '/' + target, dataPath());
+    };
+
+    JIB_Emailer mailer(session);
+    EXPECT_THAT(saidBy([&] {
+                    mailer.email_OpRunToEmail(StatementFiles::pendingPages);
+                    return true;
+                }).toStdString(),
+                HasSubstr(refusalOf(StatementFiles::pendingPages, "her.OPS").toStdString()));
+    EXPECT_FALSE(files.exists(StatementFiles::pendingEmail));
+
+    EXPECT_TRUE(files.storedStatements().isEmpty());
+    EXPECT_THAT(saidBy([&] { return !readLines(files.path("OP2021-01-31.OPS"), 80).isEmpty(); }).toStdString(),
+                HasSubstr(refusalOf("OP2021-01-31.OPS", "her.OPS").toStdString()));
+
+    EXPECT_TRUE(files.emailedStatements().isEmpty());
+    EXPECT_THAT(saidBy([&] {
+                    mailer.email_LoadData(files.path("file1.jib"));
+                    return true;
+                }).toStdString(),
+                HasSubstr(refusalOf("file1.jib", "her.jib").toStdString()));
+    EXPECT_TRUE(mailer.curEmailOwners.empty());
+
+    EXPECT_EQ(files.readLines(StatementFiles::pendingUpdate), QStringList());
+    EXPECT_EQ(bytesOf(mine + "/her.OPS"), secretPages);
+    EXPECT_EQ(bytesOf(mine + "/her.UPD"), secretLines);
+    EXPECT_EQ(holding(dataPath(), "HER-PRIVATE"), QStringList());
 }
 
 }  // namespace
