@@ -157,6 +157,11 @@ int Disk::renameAt(int folder, const QString& from, const QString& to)
     return ::renameat(folder, nameIn(from).constData(), folder, nameIn(to).constData());
 }
 
+int Disk::moveAt(int folder, const QString& from, int into, const QString& to)
+{
+    return ::renameat(folder, nameIn(from).constData(), into, nameIn(to).constData());
+}
+
 int Disk::removeAt(int folder, const QString& path)
 {
     return ::unlinkat(folder, nameIn(path).constData(), 0);

@@ -40,6 +40,8 @@ public:
     /// path with a name of it joined, for messages; the name is its last part.
     virtual int createNewAt(int folder, const QString& path);
     virtual int renameAt(int folder, const QString& from, const QString& to);
+    /// Moves the name of `from` in the open folder `folder` to that of `to` in the open folder `into`.
+    virtual int moveAt(int folder, const QString& from, int into, const QString& to);
     virtual int removeAt(int folder, const QString& path);
 
     /// How long a lock is waited for.
@@ -189,6 +191,8 @@ public:
     HeldFolder makeFolder(const QString& name) const;
     /// Failures name the file at `to`.
     void rename(const QString& from, const QString& to) const;
+    /// Moves `name` into the held folder `into`, under the same name there. Failures name the file moved.
+    void moveInto(const QString& name, const HeldFolder& into) const;
     /// Does nothing where nothing lies at `name`. Failures name `shownAs`, the path of `name` when that is empty.
     void remove(const QString& name, const QString& shownAs = {}) const;
     /// Makes its new, renamed and removed entries survive a power cut.
