@@ -85,8 +85,13 @@ QString sizeInWords(qint64 bytes)
 
 int openPlainDescriptor(const QString& path, qint64 most)
 {
+    return plainDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
+                           path, most);
+}
+
+int plainDescriptor(int descriptor, const QString& path, qint64 most)
+{
     const QString shown = QDir::toNativeSeparators(path);
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         if (errno == ENOENT || errno == ENOTDIR) throw FileRefused(shown + " cannot be found.", true);
         throw FileRefused(QString("%1 cannot be read: %2.").arg(shown, QString::fromLocal8Bit(strerror(errno))), false);
@@ -108,9 +113,8 @@ int openPlainDescriptor(const QString& path, qint64 most)
     return descriptor;
 }
 
-std::unique_ptr<QFile> openPlainFile(const QString& path, qint64 most)
+std::unique_ptr<QFile> plainFileOf(int descriptor, const QString& path)
 {
-    const int descriptor = openPlainDescriptor(path, most);
     auto file = std::make_unique<QFile>();
     if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
@@ -120,9 +124,13 @@ std::unique_ptr<QFile> openPlainFile(const QString& path, qint64 most)
     return file;
 }
 
-QByteArray readPlainFile(const QString& path, qint64 most)
+std::unique_ptr<QFile> openPlainFile(const QString& path, qint64 most)
 {
-    const std::unique_ptr<QFile> file = openPlainFile(path, most);
+    return plainFileOf(openPlainDescriptor(path, most), path);
+}
+
+QByteArray readWhole(const std::unique_ptr<QFile>& file, const QString& path, qint64 most)
+{
     // One byte more than allowed tells a file that grew meanwhile.
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(std::min(file->size(), most) + 1));
@@ -139,6 +147,11 @@ QByteArray readPlainFile(const QString& path, qint64 most)
             QString("%1 is larger than %2, and is not read.").arg(QDir::toNativeSeparators(path), sizeInWords(most)),
             false);
     return bytes;
+}
+
+QByteArray readPlainFile(const QString& path, qint64 most)
+{
+    return readWhole(openPlainFile(path, most), path, most);
 }
 
 void copyPlainFile(const QString& from, const QString& to, qint64 most)

@@ -44,6 +44,12 @@ private:
 /// `openPlainFile` opens it. Throws `FileRefused`.
 int openPlainDescriptor(const QString& path, qint64 most);
 
+/// `descriptor`, just opened without waiting for reading what lies at `path` (or -1, with the system's `errno`), once
+/// it is known to be a plain file of at most `most` bytes; else it is closed and `FileRefused` thrown.
+int plainDescriptor(int descriptor, const QString& path, qint64 most);
+/// Such a descriptor as a file, which closes it.
+std::unique_ptr<QFile> plainFileOf(int descriptor, const QString& path);
+
 /// The file at `path` opened for reading, once it is known to be a plain file of at most `most` bytes. It is opened
 /// without waiting, so that a pipe laid at the name never holds the program up, and a device that never ends is never
 /// read. Throws `FileRefused`.
@@ -52,6 +58,9 @@ std::unique_ptr<QFile> openPlainFile(const QString& path, qint64 most);
 /// The bytes of the plain file at `path`, which are at most `most`. Throws `FileRefused`, also for a file that grew
 /// past `most` while it was read.
 QByteArray readPlainFile(const QString& path, qint64 most);
+
+/// The bytes of `file`, opened for `path`, which are at most `most`; one that grew past them meanwhile is refused.
+QByteArray readWhole(const std::unique_ptr<QFile>& file, const QString& path, qint64 most);
 
 /// Copies the plain file at `from`, of at most `most` bytes, to a new file at `to`, which fails where anything lies
 /// there already, a link too. Throws `FileRefused` for `from`, and `Error` where the copy cannot be written; a copy

@@ -60,21 +60,21 @@ private:
 constexpr qint64 anyArchive = std::numeric_limits<qint64>::max();
 
 /// The plain file at `path`, opened for libzip to read; a pipe, a device or a folder is refused in words.
-FILE* openToRead(const QString& path)
+FILE* openToRead(const QString& path, const Zippy::Opener& opener)
 {
-    const int descriptor = openPlainDescriptor(path, anyArchive);
+    const int descriptor = opener ? opener(path, anyArchive) : openPlainDescriptor(path, anyArchive);
     FILE* file = ::fdopen(descriptor, "rb");
     if (!file) ::close(descriptor);
     return file;
 }
 
-Archive openArchive(const QString& path)
+Archive openArchive(const QString& path, const Zippy::Opener& opener = {})
 {
     zip_error_t error;
     zip_error_init(&error);
     FILE* file = nullptr;
     try {
-        file = openToRead(path);
+        file = openToRead(path, opener);
     } catch (const FileRefused& refused) {
         fail("read", path, refused.message());
     }
@@ -309,7 +309,7 @@ void Zippy::zip(const QStringList& items, const QString& archive)
 
 QStringList Zippy::unzipx(const QString& archive, const QString& folder, const QString& pattern, Holds holds)
 {
-    const Archive input = openArchive(archive);
+    const Archive input = openArchive(archive, opener_);
     std::vector<Member> wanted = membersOf(input.get(), archive);
     const QRegularExpression matcher = wildcard(pattern.trimmed());
     std::erase_if(wanted, [&](const Member& member) { return !matcher.match(member.name).hasMatch(); });

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace talvo {
 
 class Zippy {
@@ -16,6 +18,15 @@ public:
     static constexpr char dataCheckTitle[] = " Data Check";
 
     explicit Zippy(Progress& progress, QString title = {}) : progress_(progress), title_(std::move(title)) {}
+
+    /// How an archive is opened to be read: as `openPlainDescriptor` opens a file, unless given, such as the opener of
+    /// the books' own files for an archive that lies among them.
+    using Opener = std::function<int(const QString& path, qint64 most)>;
+    Zippy& openedBy(Opener opener)
+    {
+        opener_ = std::move(opener);
+        return *this;
+    }
 
     /// Replaces `archive` by one of `items`: paths, whose file name may hold "*" and "?" and matches in any case.
     /// A pattern may match nothing, but a named file must exist, and there must be at least one file.
@@ -44,6 +55,7 @@ public:
 private:
     Progress& progress_;
     QString title_;
+    Opener opener_;
 };
 
 }  // namespace talvo

@@ -242,6 +242,11 @@ int Disk::renameAt(int folder, const QString& from, const QString& to)
     return ::renameat(folder, nameIn(from).constData(), folder, nameIn(to).constData());
 }
 
+int Disk::moveAt(int folder, const QString& from, int into, const QString& to)
+{
+    return ::renameat(folder, nameIn(from).constData(), into, nameIn(to).constData());
+}
+
 int Disk::removeAt(int folder, const QString& path)
 {
     return ::unlinkat(folder, nameIn(path).constData(), 0);
@@ -287,23 +292,6 @@ File::File(const QString& path, int descriptor) : path_(path), descriptor_(descr
 {
     if (descriptor < 0) failByErrno(path);
     systemPath_ = QFile::encodeName(path);
-}
-
-File File::open(const QString& path)
-{
-    // Opened without waiting, so that a pipe laid at the name, which can be opened only for reading, never holds the
-    // program up; what is not a plain file is refused before anything is read from it.
-    const QByteArray systemPath = QFile::encodeName(path);
-    int descriptor = ::open(systemPath.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        descriptor = ::open(systemPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status {};
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        throw TableError(TableFault::InputOutput,
-                         QString("File '%1' is no plain file but a pipe or a device, and cannot be opened.").arg(path));
-    }
-    return {path, descriptor};
 }
 
 std::optional<File> File::openPlain(const QString& path, const QString& role)

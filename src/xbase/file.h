@@ -49,6 +49,8 @@ public:
     /// Renames `from` to `to`, only where nothing lies at `to`; -1 with `EINVAL` where the file system cannot.
     virtual int renameNewAt(int folder, const QString& from, const QString& to);
     virtual int renameAt(int folder, const QString& from, const QString& to);
+    /// Moves the name of `from` in the open folder `folder` to that of `to` in the open folder `into`.
+    virtual int moveAt(int folder, const QString& from, int into, const QString& to);
     virtual int removeAt(int folder, const QString& path);
 
     /// How long a lock is waited for.
@@ -79,7 +81,9 @@ public:
         bool operator==(const Version&) const = default;
     };
 
-    /// For writing too, where that is allowed.
+    /// For writing too, where that is allowed. A link at `path` is taken only to a plain file in its own folder or
+    /// in a folder within it, or where it is the user's own or root's, as every file of the books is
+    /// (`xbase/opener.h`): anyone else's that leads out of them is refused in words that say where it leads.
     static File open(const QString& path);
     /// Opens the file, making an empty one when there is none, with the rights of the folder's users
     /// (`giveSharedRights`), which it has before it has its name. Where another makes one in the same moment, that one
@@ -201,6 +205,8 @@ public:
     HeldFolder makeFolder(const QString& name) const;
     /// Failures name the file at `to`.
     void rename(const QString& from, const QString& to) const;
+    /// Moves `name` into the held folder `into`, under the same name there. Failures name the file moved.
+    void moveInto(const QString& name, const HeldFolder& into) const;
     /// Does nothing where nothing lies at `name`. Failures name `shownAs`, the path of `name` when that is empty.
     void remove(const QString& name, const QString& shownAs = {}) const;
     /// Makes its new, renamed and removed entries survive a power cut.
@@ -214,7 +220,8 @@ public:
     /// The plain file at `name`, opened for reading only; none where nothing lies there. A link there, a folder, a
     /// pipe or a device is refused in words that say what lies there.
     std::optional<File> openPlain(const QString& name) const;
-    /// The same, but through a link that leads to a plain file in this very folder, as the books' tables may be.
+    /// The same, but through a link that leads to a plain file in this folder or in a folder within it, as the books'
+    /// tables may be.
     std::optional<File> openWithin(const QString& name) const;
 
 private:

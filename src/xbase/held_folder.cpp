@@ -181,6 +181,12 @@ void HeldFolder::rename(const QString& from, const QString& to) const
     if (Disk::current().renameAt(descriptor(), filePath(from), filePath(to)) != 0) failByErrno(filePath(to));
 }
 
+void HeldFolder::moveInto(const QString& name, const HeldFolder& into) const
+{
+    if (Disk::current().moveAt(descriptor(), filePath(name), into.descriptor(), into.filePath(name)) != 0)
+        failByErrno(filePath(name));
+}
+
 void HeldFolder::remove(const QString& name, const QString& shownAs) const
 {
     if (Disk::current().removeAt(descriptor(), filePath(name)) != 0 && errno != ENOENT)

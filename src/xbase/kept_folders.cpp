@@ -121,23 +121,4 @@ std::optional<File> HeldFolder::openPlain(const QString& name) const
     return File(shown, descriptor);
 }
 
-std::optional<File> HeldFolder::openWithin(const QString& name) const
-{
-    const QString shown = filePath(name);
-    if (kindOf(name) != EntryKind::Link) return openPlain(name);
-    // Resolved as the system resolves it, and taken only where the folder it reaches is this very one.
-    char resolved[PATH_MAX];
-    if (!::realpath(QFile::encodeName(heldPath() + '/' + name).constData(), resolved))
-        refuse(QString("File '%1' is a link that leads to no file.").arg(shown));
-    const QString reached = QFile::decodeName(resolved);
-    const QString folder = reached.section('/', 0, -2);
-    struct stat status {};
-    if (::stat(QFile::encodeName(folder.isEmpty() ? "/" : folder).constData(), &status) != 0 ||
-        FileIdentity{status.st_dev, status.st_ino} != identity())
-        refuse(QString("File '%1' is a link to %2, out of the folder %3.").arg(shown, reached, path()));
-    const int descriptor = plainAt(this->descriptor(), reached.section('/', -1), shown);
-    if (descriptor < 0) return std::nullopt;
-    return File(shown, descriptor);
-}
-
 }  // namespace talvo

@@ -100,6 +100,32 @@ TEST_F(StartUp, WhatLiesAtTheLocksNameThatIsNoLockKeepsNoCopyOut)
     }
 }
 
+// A colleague who may write the books lays a link at the ledger's name to the ledger of the user's other company, in a
+// folder of hers that he cannot read: the start tells it in words that say where it leads and goes on to the Quick
+// Menu, and her other ledger stays as it was, none of it brought into the books.
+TEST_F(StartUp, AColleaguesLinkOutOfTheBooksAtATableIsToldAndNeverRead)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    stop();
+    const QString ledger = dataPath() + "/TRAN.DBF";
+    const QString mine = desks::privateFolder(programPath() + "/mine", "TRAN.DBF", fileContent(ledger) + "HERS");
+    const QByteArray hers = fileContent(mine + "/TRAN.DBF");
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    ASSERT_TRUE(QFile::remove(ledger));
+    ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/TRAN.DBF", ledger), "");
+    start();
+    // Each step of the start that reads the ledger says so, and the others go on.
+    const QString refusal = QString("File '%1' is a link to %2, out of the folder").arg(ledger, mine + "/TRAN.DBF");
+    int told = 0;
+    for (; told < 20 && message().contains(refusal); ++told) expectError(refusal, "Continue");
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(focused(), "Quick Menu");
+    stop();
+    EXPECT_EQ(fileContent(mine + "/TRAN.DBF"), hers);
+    EXPECT_TRUE(QFileInfo(ledger).isSymLink());
+}
+
 TEST_F(StartUp, AMissingDirectoryIsBrowsedForOrEndsTheProgram)
 {
     setup.dataDirectory = programPath() + "/Gone";

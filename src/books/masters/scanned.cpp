@@ -293,17 +293,24 @@ Record b_Scanned::uploadDocument(const ScanEntry& entry, const QString& source)
 void b_Scanned::moveLooseDocuments(const QString& viewed)
 {
     const QString data = session().dataDirectory().path();
+    const HeldFolder books = HeldFolder::reached(data);
     const HeldFolder folder = keptFolder(data, "SCANS");
     const QString own = plainName(viewed);
     if (own.isEmpty() || !isScannedDocument(pathIn(data, own))) return;
     const auto clashes = [&](const QString& name) { return folder.kindOf(folder.spelled(name)) != EntryKind::None; };
+    // Moved from the folder held to the one held, and kept only where what then lies in SCANS is the very file that
+    // was judged: another laid at its name meanwhile is taken out of SCANS again.
     const auto move = [&](const QString& name) {
+        const QString spelled = books.spelled(name);
+        const std::optional<FileIdentity> judged = books.identityOf(spelled);
+        if (!judged || !isScannedDocument(books.filePath(spelled))) return false;
         try {
-            renameFile(pathIn(data, name), folder.heldPath() + '/' + name);
-            return true;
+            books.moveInto(spelled, folder);
+            if (folder.identityOf(spelled) == judged) return true;
+            folder.remove(spelled);
         } catch (const Error&) {
-            return false;
         }
+        return false;
     };
 
     // The viewed document must reach SCANS to be opened from there; the others may wait for another day.

@@ -5,6 +5,7 @@
 #include "catalogue/glmhed.h"
 #include "data/session.h"
 #include "output/whole_file.h"
+#include "xbase/opener.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,7 @@ std::vector<FormFileRow> formFiles(DataSession& session, FormList list,
         if (list == FormList::Form941 && name.startsWith("F941b_", Qt::CaseInsensitive)) continue;
         std::unique_ptr<QFile> file;
         try {
-            file = openPlainFile(folder.filePath(name), qint64(16) << 20);
+            file = openBooksFile(folder.filePath(name), qint64(16) << 20);
         } catch (const FileRefused&) {
             if (tell) tell = couldNotOpen(name);
             continue;

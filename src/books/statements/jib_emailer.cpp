@@ -7,6 +7,7 @@
 #include "books/statements/statement_files.h"
 #include "data/cursor_file.h"
 #include "outside/zippy.h"
+#include "xbase/opener.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -108,7 +109,8 @@ std::vector<FileChange> renumberedEmailFiles(DataSession& session, const QString
         const Directory work(folder.path());
         Cursor rows;
         try {
-            zippy.unzipx(run.filePath(), folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
+            zippy.openedBy(openBooksDescriptor)
+                .unzipx(run.filePath(), folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
             if (!work.exists(jibEmail::file)) continue;
             rows = loadCursor(work.open(jibEmail::file));
         } catch (const Error&) {
@@ -121,7 +123,7 @@ std::vector<FileChange> renumberedEmailFiles(DataSession& session, const QString
             named = true;
         }
         if (!named) continue;
-        const std::optional<QByteArray> before = readSmallFile(run.filePath(), qint64{1} << 30);
+        const std::optional<QByteArray> before = readSmallBooksFile(run.filePath(), qint64{1} << 30);
         if (!before) throw Error(run.filePath() + " cannot be read: it is not a plain file.");
         const WorkFolder renumbered;
         saveCursor(rows, Directory(renumbered.path()), jibEmail::file);
@@ -159,7 +161,10 @@ void JIB_Emailer::email_LoadData(const QString& path)
 {
     email_CloseLoadedData();
     const WorkFolder folder;
-    Zippy(session_.progress()).unzipx(path, folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
+    // A run of the books, opened as their tables are: a link laid at its name out of them is never loaded or mailed.
+    Zippy(session_.progress())
+        .openedBy(openBooksDescriptor)
+        .unzipx(path, folder.path(), jibEmail::file, Zippy::Holds::EmailedRun);
     const StatusScope shown(session_.progress(), {}, "Preparing data, please wait...");
     for (const Record& row : loadCursor(Directory(folder.path()).open(jibEmail::file))) {
         using namespace jibEmail;

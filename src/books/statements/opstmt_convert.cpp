@@ -8,6 +8,7 @@
 #include "catalogue/install.h"
 #include "data/session.h"
 #include "output/whole_file.h"
+#include "xbase/opener.h"
 
 #include <QFile>
 
@@ -103,7 +104,7 @@ QStringList styleRules(const StatementFormat& format)
 QStringList readLines(const QString& path, int width, qsizetype limit)
 {
     // The statements of a whole run, which a pipe, a device or a folder laid at the name never stands for.
-    const std::unique_ptr<QFile> file = openPlainFile(path, qint64(1) << 30);
+    const std::unique_ptr<QFile> file = openBooksFile(path, qint64(1) << 30);
     QStringList lines;
     while (!file->atEnd() && (limit < 0 || lines.size() < limit)) {
         QByteArray read = file->readLine();

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "output/whole_file.h"
 #include "xbase/file.h"
+#include "xbase/opener.h"
 
 #include <QDir>
 
@@ -62,7 +63,7 @@ void StatementFiles::writeLines(const QString& name, const QStringList& lines) c
 QStringList StatementFiles::readLines(const QString& name) const
 {
     // A short list in the data directory, where a pipe or a device laid at its name must not hold the program up.
-    const std::optional<QByteArray> bytes = readSmallFile(path(name), 16 << 20);
+    const std::optional<QByteArray> bytes = readSmallBooksFile(path(name), 16 << 20);
     if (!bytes) return {};
     QStringList lines = QString::fromUtf8(*bytes).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -83,19 +84,39 @@ void StatementFiles::createStoredStatement(const QString& name, bool backedUp) c
 {
     // The run's pages are a file of the books, opened as their tables are: whoever may write the books may lay a link
     // at the name to a file of the user's elsewhere, which is neither stored nor copied beside the statement.
+    const QString notStored = " The run's pages are not stored as a statement.";
+    std::optional<HeldFolder> folder;
     std::optional<File> pages;
     try {
-        pages = HeldFolder::reached(directory_).openWithin(pendingPages);
+        folder = HeldFolder::reached(directory_);
+        pages = folder->openWithin(folder->spelled(pendingPages));
     } catch (const TableError& refusal) {
-        throw Error(refusal.message() + " The run's pages are not stored as a statement.");
+        throw Error(refusal.message() + notStored);
     }
     if (!pages) throw Error(path(pendingPages) + " cannot be found, so the run's pages are not stored as a statement.");
     const Offset size = pages->version().size;
     if (backedUp && size > mostStatementBytes)
         throw Error(QString("%1 is larger than %2, and is not read, so the run's pages are not stored as a statement.")
                         .arg(path(pendingPages), sizeInWords(mostStatementBytes)));
-    const QString stored = path(name + storedExtension);
-    renameFile(path(pendingPages), stored);
+    // Moved within the folder that was judged, and taken only where what then lies at the stored name is the very
+    // file judged: another laid at the pages' name in the meantime is removed, never kept as a statement.
+    const QString stored = folder->spelled(name + storedExtension);
+    try {
+        folder->rename(folder->spelled(pendingPages), stored);
+        std::optional<File> moved;
+        try {
+            moved = folder->openWithin(stored);
+        } catch (const TableError&) {
+        }
+        if (!moved || moved->identity() != pages->identity()) {
+            folder->remove(stored);
+            throw Error(QString("%1 was changed for another file as it was stored, and is not kept.")
+                            .arg(folder->filePath(stored)) +
+                        notStored);
+        }
+    } catch (const TableError& failure) {
+        throw Error(failure.message() + notStored);
+    }
     if (!backedUp) return;
     // The copy is of the pages that were judged, whatever lies at either name now.
     std::string bytes(static_cast<size_t>(size), '\0');
@@ -132,12 +153,16 @@ void StatementFiles::rotateEmailJIB(Direction direction) const
 
 QFileInfoList StatementFiles::withExtension(const QString& extension) const
 {
-    return QDir(directory_).entryInfoList({"*" + extension}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Each is read once it is chosen: a link out of the books is never offered.
+    return booksFilesIn(directory_, {"*" + extension});
 }
 
 void StatementFiles::renameIfThere(const QString& from, const QString& to) const
 {
-    if (exists(from)) renameFile(path(from), path(to));
+    // In the folder itself, whatever becomes of its path meanwhile; what is read there later is judged as it is read.
+    const HeldFolder folder = HeldFolder::reached(directory_);
+    if (const QString spelled = folder.spelled(from); folder.kindOf(spelled) != EntryKind::None)
+        folder.rename(spelled, folder.spelled(to));
 }
 
 }  // namespace talvo

@@ -48,7 +48,8 @@ bool mayCopy(DataSession& session, const QString& folder, const StatusLine& say)
     QStringList failed;
     for (const QString& file : tableFilesIn(books)) {
         say("Checking file " + myProper(file));
-        areFilesClosed(session, books, {file}, failed);
+        // A table in use stops the copy; one that a colleague's link leads out of the books is left out in words.
+        if (!filesAllClosed(session, books, {file}, false)) failed << file.toUpper();
     }
     if (failed.isEmpty()) return true;
     session.dialogs().warn(

@@ -2,6 +2,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "ui/screen.h"
+#include "xbase/opener.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -15,7 +16,7 @@ QStringList filterLines(const QString& path)
 {
     std::unique_ptr<QFile> file;
     try {
-        file = openPlainFile(path, qint64(1) << 30);
+        file = openBooksFile(path, qint64(1) << 30);
     } catch (const FileRefused& refused) {
         if (refused.missing()) throw Error("File " + path + " cannot be opened.");
         throw;

@@ -12,6 +12,7 @@
 #include "ui/app/viewers.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
+#include "xbase/opener.h"
 
 #include <QFile>
 
@@ -137,7 +138,7 @@ private:
     std::optional<QString> worksheet(const FormFileRow& row)
     {
         try {
-            return QString::fromLatin1(readPlainFile(FormFolders(session()).dataPath(row.dataFile), 1 << 20));
+            return QString::fromLatin1(readBooksFile(FormFolders(session()).dataPath(row.dataFile), 1 << 20));
         } catch (const FileRefused& refused) {
             dialogs().warn(refused.message());
             return std::nullopt;

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -302,6 +306,54 @@ TEST_F(ScannedTest, DocumentsMoveOnlyWithTheViewedOneAndAnotherOnesClashIsNamedA
     EXPECT_EQ(read(data + "/SCAN_F.pdf"), "SCAN_F.pdf");
     EXPECT_FALSE(QFileInfo::exists(folder + "/SCAN_F.pdf"));
     EXPECT_THAT(dialogs.takeShown(), IsEmpty());
+}
+
+/// Lays a link to `secret` at the name of a loose document just as it is moved into SCANS, after it was judged, as a
+/// colleague who may write the books may.
+class SwappedAtTheMove : public Disk {
+public:
+    explicit SwappedAtTheMove(QString secret) : secret_(std::move(secret)) { use(this); }
+    SwappedAtTheMove(const SwappedAtTheMove&) = delete;
+    ~SwappedAtTheMove() override { use(nullptr); }
+
+    int moveAt(int folder, const QString& from, int into, const QString& to) override
+    {
+        const QByteArray name = QFile::encodeName(from.section('/', -1));
+        swapped = ::symlinkat(QFile::encodeName(secret_).constData(), folder, "laid.lnk") == 0 &&
+                  ::renameat(folder, "laid.lnk", folder, name.constData()) == 0;
+        return Disk::moveAt(folder, from, into, to);
+    }
+    bool swapped = false;
+
+private:
+    QString secret_;
+};
+
+TEST_F(ScannedTest, ADocumentSwappedForALinkAsItIsMovedIsTakenOutOfScansAgain)
+{
+    Table index = session.table(scanned::table);
+    index.append(index.blank().set(scanned::docname, "SCAN_G.pdf").set(scanned::typ, "V"));
+    const QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath("private.pdf");
+    for (const QString& path : {dataPath() + "/SCAN_G.pdf", secret}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 " + path.toUtf8()) > 0);
+    }
+    {
+        SwappedAtTheMove colleague(secret);
+        try {
+            scans.moveLooseDocuments("SCAN_G.pdf");
+            ADD_FAILURE() << "moved";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(), "SCAN_G.pdf cannot be moved into SCANS.");
+        }
+        EXPECT_TRUE(colleague.swapped);
+    }
+    EXPECT_FALSE(QFileInfo(dataPath() + "/SCANS/SCAN_G.pdf").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dataPath() + "/SCANS/SCAN_G.pdf"));
+    QFile kept(secret);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "%PDF-1.4 " + secret.toUtf8());
 }
 
 TEST_F(ScannedTest, ARowNamingAFileOfTheBooksOrALinkLeavesItInPlaceThroughViewAndDelete)

@@ -12,8 +12,12 @@
 #include "support/files.h"
 #include "support/pdf.h"
 #include "support/programs.h"
+#include "xbase/file.h"
 
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace talvo {
 
@@ -362,6 +366,54 @@ TEST_F(UpdateTest, PendingPagesThatAreALinkOutOfTheBooksAreNeitherStoredNorCopie
     EXPECT_EQ(fileContent(dataPath() + "/March.OPC"), "<PRE>\r\nthe pages of the run\r\n");
     EXPECT_FALSE(QFileInfo(dataPath() + "/March.OPC").isSymLink());
     EXPECT_FALSE(files.exists(StatementFiles::pendingPages));
+}
+
+/// Lays a link to `secret` at the name of the run's pages just as they are moved to be the stored statement, after
+/// they were judged, as a colleague who may write the books may.
+class PagesSwappedAtTheirMove : public Disk {
+public:
+    explicit PagesSwappedAtTheirMove(QString secret) : secret_(std::move(secret)) { use(this); }
+    PagesSwappedAtTheirMove(const PagesSwappedAtTheirMove&) = delete;
+    ~PagesSwappedAtTheirMove() override { use(nullptr); }
+
+    int renameAt(int folder, const QString& from, const QString& to) override
+    {
+        if (from.endsWith(StatementFiles::pendingPages) && to.endsWith(".OPS") && !swapped) {
+            swapped = ::symlinkat(QFile::encodeName(secret_).constData(), folder, "laid.lnk") == 0 &&
+                      ::renameat(folder, "laid.lnk", folder, StatementFiles::pendingPages) == 0;
+        }
+        return Disk::renameAt(folder, from, to);
+    }
+    bool swapped = false;
+
+private:
+    QString secret_;
+};
+
+TEST_F(UpdateTest, PagesSwappedForALinkAsTheyAreStoredAreNotKeptAsTheStatement)
+{
+    const StatementFiles files(dataPath());
+    putFile(files.path(StatementFiles::pendingPages), "<PRE>\r\nthe pages of the run\r\n");
+    const QTemporaryDir elsewhere;
+    const QString secret = putFile(elsewhere.filePath("private.txt"), "secret words");
+    std::optional<QString> refusal;
+    {
+        PagesSwappedAtTheirMove colleague(secret);
+        try {
+            files.createStoredStatement("March", true);
+        } catch (const Error& refused) {
+            refusal = refused.message();
+        }
+        EXPECT_TRUE(colleague.swapped);
+    }
+    ASSERT_TRUE(refusal) << "stored";
+    EXPECT_THAT(refusal->toStdString(), HasSubstr("March.OPS was changed for another file as it was stored"));
+    EXPECT_THAT(refusal->toStdString(), HasSubstr("The run's pages are not stored as a statement."));
+    for (const char* name : {"March.OPS", "March.OPC"}) {
+        EXPECT_FALSE(QFileInfo(dataPath() + '/' + name).isSymLink()) << name;
+        EXPECT_FALSE(QFileInfo::exists(dataPath() + '/' + name)) << name;
+    }
+    EXPECT_EQ(fileContent(secret), "secret words");
 }
 
 TEST_F(UpdateTest, StateWithholdingNeedsItsAccountsBeforeTheUpdateIsOffered)

@@ -3,6 +3,7 @@
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/desks.h"
 #include "support/fatal_disk.h"
 #include "support/files.h"
 #include "support/full_disk.h"
@@ -421,6 +422,26 @@ TEST_F(CopyOfTheBooksTest, ALinkOutOfTheBooksOrAPipeThereIsLeftOutInWordsWhileAL
         EXPECT_FALSE(bytes.contains("secret words")) << name.toStdString();
     EXPECT_EQ(fileContent(secret), "secret words");
     EXPECT_EQ(untouchable(), books);
+}
+
+// A colleague's link out of the books at a memo's name is no table in use: the copy is made, and leaves that table out
+// in words, however little the colleague may read of what his link leads to.
+TEST_F(CopyOfTheBooksTest, AColleaguesLinkOutOfTheBooksLeavesItsTableOutOfTheCopyInWords)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString secret = desks::privateFolder(programPath() + "/private", "LDESC.FPT", "secret words") + "/LDESC.FPT";
+    ASSERT_TRUE(QFile::remove(dataPath() + "/LDESC.FPT"));
+    ASSERT_EQ(desks::linkAs(desks::deskB, secret, dataPath() + "/LDESC.FPT"), "");
+
+    const auto [made, said] = copy(target());
+    ASSERT_TRUE(made) << said.toStdString();
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("LDESC.FPT' is a link to " + secret.toStdString()));
+    EXPECT_FALSE(QFileInfo::exists(target() + "/LDESC.DBF"));
+    EXPECT_TRUE(QFileInfo::exists(target() + "/TRAN.DBF"));
+    for (const auto& [name, bytes] : folderContents(target()))
+        EXPECT_FALSE(bytes.contains("secret words")) << name.toStdString();
+    EXPECT_EQ(fileContent(secret), "secret words");
 }
 
 /// The target, or the folder that holds it, moved aside and a link laid at its name, to the books or the program.

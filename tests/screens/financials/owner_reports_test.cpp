@@ -14,12 +14,14 @@
 #include "support/recording_printers.h"
 #include "support/smtp_server.h"
 #include "ui/app/task_manager.h"
+#include "xbase/file.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <sys/inotify.h>
-#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -148,9 +150,38 @@ TEST_F(OwnerReports, EachOwnerWhoAsksIsMailedOnlyTheirOwn)
     EXPECT_TRUE(text.contains("NET PROFIT (LOSS) 7,981.45 2,042.58") && !text.contains("20001"));
 }
 
+/// Lays a link to `secret` in the place of each report as soon as it is written into `folder`, as a colleague who
+/// watches the folder may, before the program reads it back.
+class SwappingDisk : public Disk {
+public:
+    SwappingDisk(const QString& folder, QString secret) : secret_(std::move(secret))
+    {
+        ::stat(QFile::encodeName(folder).constData(), &folder_);
+    }
+    int renameAt(int folder, const QString& from, const QString& to) override
+    {
+        const int renamed = Disk::renameAt(folder, from, to);
+        struct stat into {};
+        if (renamed != 0 || !to.endsWith(".pdf", Qt::CaseInsensitive) || ::fstat(folder, &into) != 0 ||
+            into.st_ino != folder_.st_ino || into.st_dev != folder_.st_dev)
+            return renamed;
+        const QByteArray name = QFile::encodeName(to.section('/', -1));
+        ::unlinkat(folder, "laid.lnk", 0);
+        if (::symlinkat(QFile::encodeName(secret_).constData(), folder, "laid.lnk") == 0 &&
+            ::renameat(folder, "laid.lnk", folder, name.constData()) == 0)
+            ++swapped;
+        return renamed;
+    }
+    std::atomic<int> swapped = 0;
+
+private:
+    struct stat folder_ {};
+    QString secret_;
+};
+
 // Whoever may write the books may write the folder that the program keeps there for the reports it mails: one who
-// watches it and lays a link to a file of the user's in the place of each report as it is written mails nothing of
-// that file to the owner, whose address he may have set himself.
+// lays a link to a file of the user's in the place of each report once it is written mails nothing of that file to
+// the owner, whose address he may have set himself: that is told, and nothing is mailed.
 TEST_F(OwnerReports, AReportSwappedForALinkAsItIsWrittenIsNotWhatIsMailed)
 {
     change(cust::table, {{cust::emailowpnl, false}});
@@ -165,49 +196,17 @@ TEST_F(OwnerReports, AReportSwappedForALinkAsItIsWrittenIsNotWhatIsMailed)
     ASSERT_TRUE(kept.open(QFile::WriteOnly) && kept.write("secret words") > 0 && kept.flush());
     const QString folder = dataPath() + "/OwnerDetailReports";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
-    std::atomic<bool> done = false;
-    std::atomic<int> swapped = 0;
-    std::thread colleague([&] {
-        alignas(inotify_event) char events[4096];
-        while (!done) {
-            const ssize_t got = ::read(watch, events, sizeof events);
-            if (got <= 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                continue;
-            }
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                at += ssize_t(sizeof(inotify_event) + event->len);
-                const QString name = event->len ? QFile::decodeName(event->name) : QString();
-                if (!name.endsWith(".pdf", Qt::CaseInsensitive)) continue;
-                const QByteArray laid = QFile::encodeName(folder + "/laid.lnk");
-                ::unlink(laid.constData());
-                if (::symlink(QFile::encodeName(secret).constData(), laid.constData()) == 0 &&
-                    ::rename(laid.constData(), QFile::encodeName(folder + '/' + name).constData()) == 0)
-                    ++swapped;
-            }
-        }
-    });
+    SwappingDisk colleague(folder, secret);
+    Disk::use(&colleague);
+    const auto back = qScopeGuard([] { Disk::use(nullptr); });
     request("Add-Ons > Owner P&L");
     press("Email");
     expectMessage("owner(s)", Yes);
-    // Where his link lay there as the report was read back, that is told and nothing is mailed.
-    const bool refused = message().contains("is a link");
-    if (refused) expectMessage("The report was not mailed to owner 10001.");
-    expectMessage(refused ? "0 report(s) sent." : "1 report(s) sent.");
-    done = true;
-    colleague.join();
-    ::close(watch);
-    EXPECT_GT(swapped, 0) << "the report was never swapped";
-    const std::vector<ReceivedMail> mails = server.received();
-    ASSERT_EQ(mails.size(), refused ? 0u : 1u);
-    for (const ReceivedMail& mail : mails) {
-        ASSERT_FALSE(mail.attachments.empty());
-        EXPECT_FALSE(mail.attachments.first().contains("secret words"));
-        EXPECT_TRUE(mail.attachments.first().startsWith("%PDF"));
-    }
+    EXPECT_THAT(expectMessage("The report was not mailed to owner 10001.").toStdString(), HasSubstr("is a link"));
+    expectMessage("0 report(s) sent.");
+    Disk::use(nullptr);
+    EXPECT_EQ(colleague.swapped, 1);
+    EXPECT_TRUE(server.received().empty());
     EXPECT_EQ(kept.size(), 12);
 }
 

@@ -1,6 +1,7 @@
 #include "books/upkeep/backup/restore_mark.h"
 
 #include "base/paths.h"
+#include "xbase/opener.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ bool tryHold(File& file)
 
 bool liesAt(const QString& path, const File& file)
 {
-    return QFileInfo(path).isFile() && File::open(path).version().inode == file.version().inode;
+    return opensInBooks(path) && File::open(path).version().inode == file.version().inode;
 }
 
 }  // namespace
@@ -97,7 +98,8 @@ RestoreMark RestoreMark::find(const QString& folder)
     for (int tries = 0; tries < 3; ++tries) {
         const QFileInfo found(path);
         if (!found.exists()) return mark;
-        if (!found.isFile()) {
+        // What the books' opener refuses, a link of another's out of the books, is read no more than a folder.
+        if (!found.isFile() || !opensInBooks(path)) {
             mark.state_ = State::Held;
             mark.text_ = {.kind = RestoreMarkText::Kind::Foreign};
             return mark;

@@ -4,6 +4,7 @@
 #include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/places.h"
+#include "xbase/opener.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,7 @@ bool isToken(const QByteArray& text)
 QList<QByteArray> wordsAt(const HeldFolder& folder, const QString& name)
 {
     if (folder.kindOf(name) != EntryKind::Plain) return {};
-    return readSmallFile(at(folder, name), 256).value_or(QByteArray()).trimmed().split(' ');
+    return readSmallBooksFile(at(folder, name), 256).value_or(QByteArray()).trimmed().split(' ');
 }
 
 /// The mark `name` of the folder, where it is one that the conversion laid in that very folder, of either form.

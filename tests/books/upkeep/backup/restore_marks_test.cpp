@@ -192,6 +192,27 @@ TEST_F(RestoreMarks, AMarkThatIsAFolderOrALinkIsSetAsideLikeAnyOtherAndThePayRun
     EXPECT_TRUE(QFileInfo::exists(dataPath() + "/PAYTRAN.PAC"));
 }
 
+// A colleague who may write the books lays a link at the mark's name to a file of the user's elsewhere, which he
+// cannot read: it is no mark of the program's, read no more than a folder there, and set aside; the pay run goes on.
+TEST_F(RestoreMarks, AColleaguesLinkOutOfTheBooksAtTheMarksNameIsSetAsideUnread)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    ASSERT_TRUE(desks::letWrite(dataPath()));
+    const QString mine = desks::privateFolder(programPath() + "/mine", "mark.txt", "her own words");
+    const QString mark = QDir(dataPath()).filePath(payrollRestoreMark);
+    ASSERT_EQ(desks::linkAs(desks::deskB, mine + "/mark.txt", mark), "");
+    session.closeTables();
+    checkOnStartUp(session);
+    const QString shown = dialogs.takeShown().join('\n');
+    EXPECT_THAT(shown.toStdString(), testing::Not(testing::HasSubstr("could not be finished")));
+    EXPECT_FALSE(QFileInfo::exists(mark) || QFileInfo(mark).isSymLink()) << shown.toStdString();
+    EXPECT_EQ(state(), posted_);
+    EXPECT_TRUE(mayRunPayroll(session)) << dialogs.takeShown().join('\n').toStdString();
+    QFile kept(mine + "/mark.txt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "her own words");
+}
+
 TEST_F(PostedRun, AMarkIsNeverWrittenThroughALinkWhereItIsLaidFirst)
 {
     const QString users = QDir(programPath()).filePath("users.txt");

@@ -1,0 +1,258 @@
+// A colleague who may write the books folder lays a link at the name of a table, a memo or an index there, to that
+// file of the user's other company in a folder of her own that he cannot read: whatever she then does with the books
+// refuses it in words that say where it leads, her private file stays byte for byte as it was, and none of its bytes
+// reaches the books or a backup of them. A link within the books is taken as before.
+#include "books/mods/m_index_pack.h"
+#include "books/statements/jib_emailer.h"
+#include "books/statements/opstmt_convert.h"
+#include "books/statements/statement_files.h"
+#include "books/upkeep/backup/complete_backup.h"
+#include "catalogue/land.h"
+#include "catalogue/vendor.h"
+#include "support/desks.h"
+#include "support/test_books.h"
+#include "xbase/directory.h"
+
+#include <QDirIterator>
+
+namespace talvo {
+namespace {
+
+using testing::HasSubstr;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The plain files in `folder` and below that hold `marker`, or are `whole` itself, links not followed.
+QStringList holding(const QString& folder, const QByteArray& marker, const QByteArray& whole = {})
+{
+    QStringList found;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (entry.isSymLink()) continue;
+        const QByteArray bytes = bytesOf(entry.filePath());
+        if ((!marker.isEmpty() && bytes.contains(marker)) || (!whole.isEmpty() && bytes == whole))
+            found << entry.filePath();
+    }
+    return found;
+}
+
+struct LinkedFile {
+    const char* name;   ///< Of the books, where the link is laid.
+    const char* table;  ///< Whose file it is.
+    QByteArray marker;  ///< What the other company's file holds and the books' do not, where it can be told.
+    /// Adds a row to `books` that writes the file, as an entry does.
+    std::function<void(const Directory& books, const QString& number, const QByteArray& words)> enter;
+};
+
+const std::vector<LinkedFile>& linkedFiles()
+{
+    const auto vendor = [](const Directory& books, const QString& number, const QByteArray&) {
+        MasterFiles(books).addVendor(number);
+    };
+    static const std::vector<LinkedFile> all{
+        {"VENDOR.DBF", "VENDOR", "PRIV9", vendor},
+        {"VENDOR.CDX", "VENDOR", "", vendor},
+        {"LAND.FPT", "LAND", "PRIVATE WORDS",
+         [](const Directory& books, const QString& number, const QByteArray& words) {
+             MasterFiles(books).addRow(
+                 land::table, {{land::comp, "01"}, {land::lnum, number}, {land::comment, QString::fromLatin1(words)}});
+         }},
+    };
+    return all;
+}
+
+class LinksOut : public BooksTest {
+protected:
+    void SetUp() override
+    {
+        if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+        // The backup, made before the colleague's work, and restored later.
+        ASSERT_TRUE(QDir().mkpath(backup) && QDir().mkpath(another));
+        ASSERT_TRUE(CompleteBackup(session).backUpTo(backup)) << dialogs.takeShown().join('\n').toStdString();
+        dialogs.takeShown();
+        ASSERT_TRUE(desks::letWrite(dataPath()));
+        desks::letPass(mine);
+    }
+
+    /// The other company's files of `linked`'s table in the private folder, with a row of its own, and the colleague's
+    /// link at the name in the books to the one named.
+    QString layLink(const LinkedFile& linked)
+    {
+        for (const QString& file : QDir(dataPath()).entryList({QString(linked.table) + ".*"}, QDir::Files)) {
+            QFile::remove(mine + '/' + file);
+            EXPECT_TRUE(QFile::copy(dataPath() + '/' + file, mine + '/' + file)) << file.toStdString();
+        }
+        linked.enter(Directory(mine), "PRIV9", linked.marker);
+        const QString at = dataPath() + '/' + linked.name;
+        QFile::remove(kept());
+        EXPECT_TRUE(QFile::rename(at, kept()));
+        EXPECT_EQ(desks::linkAs(desks::deskB, mine + '/' + linked.name, at), "");
+        return mine + '/' + linked.name;
+    }
+
+    /// Where the books' own file is kept while the link lies in its place.
+    QString kept() const { return programPath() + "/kept"; }
+
+    /// What the act said, thrown or shown.
+    QString saidBy(const std::function<bool()>& act)
+    {
+        session.closeTables();
+        QString said;
+        try {
+            if (act()) said = "done";
+        } catch (const Error& failure) {
+            said = failure.message();
+        }
+        said += '\n' + dialogs.takeShown().join('\n');
+        session.closeTables();
+        return said;
+    }
+
+    const QString mine = desks::privateFolder(programPath() + "/mine", "note.txt", "her own");
+    const QString backup = programPath() + "/backup";
+    const QString another = programPath() + "/another";
+};
+
+TEST_F(LinksOut, EveryActOnTheBooksRefusesALinkOutOfThemAndTakesNothingThroughIt)
+{
+    for (const LinkedFile& linked : linkedFiles()) {
+        SCOPED_TRACE(linked.name);
+        const QString secret = layLink(linked);
+        const QByteArray before = bytesOf(secret);
+        ASSERT_TRUE(before.contains(linked.marker));
+        const QString at = dataPath() + '/' + linked.name;
+        struct Act {
+            const char* what;
+            std::function<bool()> act;
+            bool readsIndexes = true;  ///< A complete backup takes none: they are rebuilt after its restore.
+        };
+        const std::vector<Act> acts{
+            {"an entry",
+             [&] {
+                 linked.enter(session.dataDirectory(), "B0001", "her entry");
+                 return true;
+             }},
+            {"a pack",
+             [&] {
+                 IndexPack rebuild{session};
+                 rebuild.bPack = true;
+                 // Told for the old index as it is checked and again as the table is packed.
+                 dialogs.willAnswer({Answer::Ignore, Answer::Ignore});
+                 return rebuild.index("ALL");
+             }},
+            {"a complete backup", [&] { return CompleteBackup(session).backUpTo(another); }, false},
+        };
+        const bool isIndex = QString(linked.name).endsWith(".CDX");
+        for (const Act& act : acts) {
+            SCOPED_TRACE(act.what);
+            // A rebuilt index takes the place of a link at its name, as it takes that of any file there.
+            if (!QFileInfo(at).isSymLink()) {
+                ASSERT_TRUE(isIndex && QFile::remove(at));
+                ASSERT_EQ(desks::linkAs(desks::deskB, secret, at), "");
+            }
+            const QString said = saidBy(act.act);
+            if (!isIndex || act.readsIndexes)
+                EXPECT_THAT(said.toStdString(), HasSubstr(QString("File '%1' is a link to %2, out of the folder %3")
+                                                              .arg(at, secret, dataPath())
+                                                              .toStdString()));
+            EXPECT_EQ(bytesOf(secret), before);
+            EXPECT_TRUE(isIndex || QFileInfo(at).isSymLink());
+            EXPECT_EQ(holding(dataPath(), linked.marker, before), QStringList());
+            EXPECT_EQ(holding(another, linked.marker, before), QStringList());
+        }
+        ASSERT_TRUE(QFile::remove(at));
+        ASSERT_TRUE(QFile::rename(kept(), at));
+    }
+}
+
+// The backup's folder is hers to give: one that the group may write may hold the colleague's link as well.
+TEST_F(LinksOut, ARestoreRefusesALinkOutOfTheBackupAndChangesNothing)
+{
+    const LinkedFile& linked = linkedFiles().front();
+    for (const QString& file : QDir(dataPath()).entryList({"VENDOR.*"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(dataPath() + '/' + file, mine + '/' + file));
+    linked.enter(Directory(mine), "PRIV9", linked.marker);
+    const QString secret = mine + "/VENDOR.DBF";
+    const QByteArray before = bytesOf(secret);
+    ASSERT_TRUE(desks::letWrite(backup));
+    ASSERT_TRUE(QFile::remove(backup + "/VENDOR.DBF"));
+    ASSERT_EQ(desks::linkAs(desks::deskB, secret, backup + "/VENDOR.DBF"), "");
+    const QByteArray books = bytesOf(dataPath() + "/VENDOR.DBF");
+
+    const QString said = saidBy([&] { return CompleteBackup(session).restoreFrom(backup); });
+    EXPECT_THAT(said.toStdString(), HasSubstr("VENDOR.DBF is a link to " + secret.toStdString()));
+    EXPECT_EQ(bytesOf(secret), before);
+    EXPECT_EQ(bytesOf(dataPath() + "/VENDOR.DBF"), books);
+    EXPECT_EQ(holding(dataPath(), linked.marker), QStringList());
+}
+
+TEST_F(LinksOut, ALinkWithinTheBooksIsReadAndWrittenAsBefore)
+{
+    const QString at = dataPath() + "/VENDOR.DBF";
+    ASSERT_TRUE(QFile::rename(at, dataPath() + "/VENDOR.KEPT"));
+    ASSERT_EQ(desks::linkAs(desks::deskB, "VENDOR.KEPT", at), "");
+    MasterFiles(session.dataDirectory()).addVendor("B0002");
+    session.closeTables();
+    EXPECT_TRUE(bytesOf(dataPath() + "/VENDOR.KEPT").contains("B0002"));
+    EXPECT_TRUE(QFileInfo(at).isSymLink());
+    EXPECT_TRUE(session.locate(vendor::table, vendor::number == "B0002").has_value());
+}
+
+// The run's pages, a stored statement, an e-mailed run and the note of an update cut off are the books' files too: a
+// link laid at one of their names to her other company's is neither listed, nor read, nor mailed.
+TEST_F(LinksOut, TheFilesOfAStatementRunAreNeverReadThroughALinkOutOfTheBooks)
+{
+    const QByteArray secretPages = "<HTML>HER-PRIVATE-PAGES</HTML>";
+    const QByteArray secretLines = "OP2021-01-31\n1\n2021-01-31\nPRIVATE\n";
+    QFile own(mine + "/her.OPS"), note(mine + "/her.UPD");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write(secretPages) > 0);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write(secretLines) > 0);
+    own.close();
+    note.close();
+    ASSERT_TRUE(QFile::copy(mine + "/her.OPS", mine + "/her.jib"));
+    const StatementFiles files(dataPath());
+    const auto lay = [&](const QString& target, const QString& name) {
+        ASSERT_EQ(desks::linkAs(desks::deskB, mine + '/' + target, files.path(name)), "") << name.toStdString();
+    };
+    lay("her.OPS", StatementFiles::pendingPages);
+    lay("her.OPS", "OP2021-01-31.OPS");
+    lay("her.jib", "file1.jib");
+    lay("her.UPD", StatementFiles::pendingUpdate);
+    const auto refusalOf = [&](const QString& name, const QString& target) {
+        return QString("File '%1' is a link to %2, out of the folder %3")
+            .arg(files.path(name), mine + '/' + target, dataPath());
+    };
+
+    JIB_Emailer mailer(session);
+    EXPECT_THAT(saidBy([&] {
+                    mailer.email_OpRunToEmail(StatementFiles::pendingPages);
+                    return true;
+                }).toStdString(),
+                HasSubstr(refusalOf(StatementFiles::pendingPages, "her.OPS").toStdString()));
+    EXPECT_FALSE(files.exists(StatementFiles::pendingEmail));
+
+    EXPECT_TRUE(files.storedStatements().isEmpty());
+    EXPECT_THAT(saidBy([&] { return !readLines(files.path("OP2021-01-31.OPS"), 80).isEmpty(); }).toStdString(),
+                HasSubstr(refusalOf("OP2021-01-31.OPS", "her.OPS").toStdString()));
+
+    EXPECT_TRUE(files.emailedStatements().isEmpty());
+    EXPECT_THAT(saidBy([&] {
+                    mailer.email_LoadData(files.path("file1.jib"));
+                    return true;
+                }).toStdString(),
+                HasSubstr(refusalOf("file1.jib", "her.jib").toStdString()));
+    EXPECT_TRUE(mailer.curEmailOwners.empty());
+
+    EXPECT_EQ(files.readLines(StatementFiles::pendingUpdate), QStringList());
+    EXPECT_EQ(bytesOf(mine + "/her.OPS"), secretPages);
+    EXPECT_EQ(bytesOf(mine + "/her.UPD"), secretLines);
+    EXPECT_EQ(holding(dataPath(), "HER-PRIVATE"), QStringList());
+}
+
+}  // namespace
+}  // namespace talvo
