@@ -584,8 +584,10 @@ public:
     {
         struct stat status {};
         const QString file = QFileInfo(QString("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
-        // The marks of a conversion say only which folder is whose, for any workstation's start to read.
-        const bool mark = file.endsWith(".RUN");
+        // The marks of a conversion say only which folder is whose, for any workstation's start to read. A file made
+        // without a name and then linked into place keeps its first name in /proc, so the name it was written by
+        // counts.
+        const bool mark = file.endsWith(".RUN") || path.endsWith(".RUN");
         if (file.startsWith(folder_) && !mark && ::fstat(descriptor, &status) == 0 &&
             (status.st_mode & 077 & ~allowed_) != 0 && !open_.contains(file))
             open_ << file;
