@@ -1,6 +1,7 @@
 // The yearly run: the federal unemployment wages of the year that the caller rebuilt, the tax accrued and paid on
 // them as the ledger holds it, and the Form 940 data file.
 #include "base/error.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
@@ -194,7 +195,8 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
         return {};
     }
     if (!einParts(company->id)) {
-        dialogs.warn("The federal ID \"" + company->id.trimmed() + "\" of company " + run.selection.comp.trimmed() +
+        dialogs.warn("The federal ID \"" + withoutControlCharacters(company->id).trimmed() + "\" of company " +
+                     run.selection.comp.trimmed() +
                      " does not have nine digits. Correct it in the Company Heading File before the Form 940 is "
                      "written.");
         return {};

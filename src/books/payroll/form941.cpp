@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/named_accounts.h"
@@ -273,6 +274,8 @@ bool hasPayrollBetween(DataSession& session, const QString& comp, const QString&
 
 std::optional<std::pair<QString, QString>> einParts(const QString& ein)
 {
+    // A control character takes no digit's place.
+    if (numberOrNone(ein) != ein) return std::nullopt;
     QString digits;
     for (const QChar c : ein)
         if (c.isDigit()) digits += c;
@@ -454,7 +457,8 @@ QuarterFiles payeoq_941(DataSession& session, const Cursor& rebuilt, const Quart
             return {};
         }
     if (!einParts(company->id)) {
-        dialogs.warn("The federal ID \"" + company->id.trimmed() + "\" of company " + run.selection.comp.trimmed() +
+        dialogs.warn("The federal ID \"" + withoutControlCharacters(company->id).trimmed() + "\" of company " +
+                     run.selection.comp.trimmed() +
                      " does not have nine digits. Correct it in the Company Heading File before the Form 941 is "
                      "written.");
         return {};

@@ -721,6 +721,23 @@ TEST_F(TaxDeposits, ADepositBeforeAnyPostingOnAnAccountThatTheTaxesReachOnlyInAL
 
 // The company's name on the Forms 941 and 940 and Schedule B: the code page's letters stay, and every control
 // character goes as a blank, as each field is one line of its file.
+TEST_F(TaxDeposits, AFederalIdWithAControlCharacterIsRefusedAsOneWithoutNineDigits)
+{
+    for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    for (const QChar control : {QChar(1), QChar('\n'), QChar(0x7F), QChar(0x90)}) {
+        SCOPED_TRACE(static_cast<int>(control.unicode()));
+        change(glmhed::table, {{glmhed::compid, QString("12-345") + control + "6789"}}, glmhed::compnum == "01");
+        EXPECT_TRUE(payeoq_941(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021})
+                        .form941.isEmpty());
+        EXPECT_TRUE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+        const QStringList told = dialogs.takeShown();
+        ASSERT_EQ(told.size(), 2);
+        for (const QString& said : told)
+            EXPECT_TRUE(said.startsWith("The federal ID \"12-345 6789\" of company 01 does not have nine digits."))
+                << qPrintable(said);
+    }
+}
+
 TEST_F(TaxDeposits, TheReturnsDataFilesBlankTheControlCharactersOfTheCompanysName)
 {
     struct Case {
