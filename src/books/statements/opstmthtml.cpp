@@ -83,7 +83,7 @@ StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParam
         if (!past.isEmpty()) {
             for (const QString& page : files.handOver()) QFile::remove(page);
             session.dialogs().warn(past);
-            return {};
+            return {.refused = true};
         }
     }
 
