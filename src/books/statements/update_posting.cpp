@@ -418,38 +418,65 @@ void postStoredRun(DataSession& session, const StatementUpdate& update, UpdateLe
 
 std::vector<FigurePastField> figuresPastFields(const Record& row, const Record& interest, const Schema& history)
 {
-    // What the posting of the row writes in the history, step by step as it writes it.
+    // What the posting of the row writes in the history and in the interest, step by step as it writes it.
     std::vector<std::pair<AnyColumn, Decimal>> written;
-    bool anyExpense = row[rostotexp] != 0;
+    std::vector<std::pair<AnyColumn, Decimal>> held;
+    const auto add = [&](const AnyColumn& column, const Decimal& amount) {
+        held.emplace_back(column, interest.value(column.qname()).number() + amount);
+    };
+    const Decimal billed = -row[rostotexp];
+    bool anyExpense = billed != 0;
     for (int group = account::firstExpenseGroup; group <= account::lastExpenseGroup; ++group) {
         written.emplace_back(jibhist::exp[group], row[rostot[group]]);
+        add(doi::expytd[group], -row[rostot[group]]);
         anyExpense = anyExpense || row[rostot[group]] != 0;
     }
-    if (anyExpense) written.emplace_back(jibhist::prepay, row[rpreused]);
     const bool isOperator = isOperatorAccount(row[rowner]);
+    if (anyExpense) {
+        written.emplace_back(jibhist::prepay, row[rpreused]);
+        add(doi::totexpytd, billed);
+        if (billed > 0 && !isOperator) add(doi::balpre, -row[rpreused]);
+    }
     const Decimal federal = row[rbwhdamt].abs();
     if (isOnSuspense(row, interest)) {
-        if (netRevenue(row) != 0)
-            written.insert(
-                written.end(),
-                {{jibhist::netrev, netRevenue(row)}, {jibhist::rev, row[rostotrev]}, {jibhist::tax, row[rostottax]}});
+        const Decimal net = netRevenue(row);
+        if (net != 0)
+            written.insert(written.end(),
+                           {{jibhist::netrev, net}, {jibhist::rev, row[rostotrev]}, {jibhist::tax, row[rostottax]}});
         written.emplace_back(jibhist::fedtax, federal);
+        held.insert(held.end(), {{doi::taxsusmon, -row[rostottax]}, {doi::netsusmon, net}});
+        for (const auto& [column, amount] : {std::pair{doi::taxsusytd, -row[rostottax]},
+                                             {doi::taxsusltd, -row[rostottax]},
+                                             {doi::netsusytd, net},
+                                             {doi::netsusltd, net},
+                                             {doi::grssusltd, row[rostotrev]},
+                                             {doi::grevrelytd, federal}})
+            add(column, amount);
     } else if (row[rwhold] == flag::yes && !isOperator) {
         written.emplace_back(jibhist::rev, federal);
+        add(doi::grevrelytd, federal);
     } else {
-        written.emplace_back(jibhist::rev, row[rostotrev] + row[rnetrelamt] + row[rtaxrelamt]);
+        const Decimal gross = row[rostotrev] + row[rnetrelamt] + row[rtaxrelamt];
+        written.emplace_back(jibhist::rev, gross);
         written.emplace_back(jibhist::tax, row[rostottax]);
+        add(doi::taxrelytd, row[rtaxrelamt] - row[rostottax]);
+        add(doi::grevrelytd, gross);
     }
     std::vector<FigurePastField> past;
-    for (const auto& [column, figure] : written) {
-        const Field* field = history.find(column.qname());
-        if (!field || (field->type != FieldType::Numeric && field->type != FieldType::Float)) continue;
-        const auto [least, most] = heldRange(*field);
-        const Decimal rounded = figure.round(field->decimals);
-        if (rounded < least || rounded > most)
-            past.push_back({row[rowner].trimmed(), row[runit].trimmed(), column.qname().toUpper(), figure,
-                            rounded < least ? least : most});
-    }
+    const auto check = [&](const std::vector<std::pair<AnyColumn, Decimal>>& figures, const Schema& layout,
+                           const QString& where) {
+        for (const auto& [column, figure] : figures) {
+            const Field* field = layout.find(column.qname());
+            if (!field || (field->type != FieldType::Numeric && field->type != FieldType::Float)) continue;
+            const auto [least, most] = heldRange(*field);
+            const Decimal rounded = figure.round(field->decimals);
+            if (rounded < least || rounded > most)
+                past.push_back({row[rowner].trimmed(), row[runit].trimmed(), column.qname().toUpper(), where, figure,
+                                rounded < least ? least : most});
+        }
+    };
+    check(written, history, "the owner history");
+    check(held, interest.schema(), "the interest");
     return past;
 }
 
@@ -472,10 +499,10 @@ QString figuresPastFieldsText(const std::vector<FigurePastField>& figures, const
     if (figures.empty()) return {};
     QStringList lines;
     for (const FigurePastField& figure : figures)
-        lines << QString("Owner %1, unit %2: %3 in %4, which holds %5 %6.")
-                     .arg(figure.owner, figure.unit, figure.figure.grouped(2), figure.field,
+        lines << QString("Owner %1, unit %2: %3 in %4 of %5, which holds %6 %7.")
+                     .arg(figure.owner, figure.unit, figure.figure.grouped(2), figure.field, figure.where,
                           figure.limit < Decimal() ? "no less than" : "no more than", figure.limit.grouped(2));
-    return refused + ": the owner history would have to hold figures past the limits of its fields.\n\n" +
+    return refused + ": the update would have to write figures past the limits of their fields.\n\n" +
            lines.join('\n') +
            "\n\nPost the entries behind each of these figures in more than one month, so that each month's share "
            "fits, and run the statements again.";

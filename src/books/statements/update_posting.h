@@ -9,17 +9,19 @@ namespace talvo {
 /// listed and skipped.
 void postStoredRun(DataSession& session, const StatementUpdate& update, UpdateLedger& ledger, UpdateListing& listing);
 
-/// A figure that posting a unit row of the run would write in the owner history past the width of its field.
+/// A figure that posting a unit row of the run would write in the owner history or the interest past the width of
+/// its field.
 struct FigurePastField {
     QString owner;
     QString unit;
-    QString field;  ///< As the history names it: "REV".
+    QString field;  ///< As the table names it: "REV".
+    QString where;  ///< "the owner history", "the interest".
     Decimal figure;
     Decimal limit;  ///< The least that the field holds, for a figure below it; else the most.
 };
 
 /// Of a unit row of the run's totals, with its interest as the run found it: each figure that the update would write
-/// in the owner history, whose layout is `history`, and that its field cannot hold.
+/// in the owner history, whose layout is `history`, or in the interest, and that its field cannot hold.
 std::vector<FigurePastField> figuresPastFields(const Record& unitRow, const Record& interest, const Schema& history);
 
 /// Those of every unit row of the stored run, with its interest as it stands now.

@@ -111,9 +111,10 @@ TEST_F(MonthsTest, AMonthWhoseShareDoesNotFitTheOwnerHistoryIsRefusedBeforeItsCh
     EXPECT_EQ(runStatements(), QString());
     const QStringList shown = dialogs.takeShown();
     ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
-    for (const char* line : {"The statements were not stored, and no check can be printed for them",
-                             "Owner 20001, unit WELL9: -1,200,000.00 in REV, which holds no less than -999,999.99.",
-                             "Owner 20002, unit WELL9: -1,200,000.00 in REV"})
+    for (const char* line :
+         {"The statements were not stored, and no check can be printed for them",
+          "Owner 20001, unit WELL9: -1,200,000.00 in REV of the owner history, which holds no less than -999,999.99.",
+          "Owner 20002, unit WELL9: -1,200,000.00 in REV"})
         EXPECT_THAT(shown[0].toStdString(), testing::HasSubstr(line));
     EXPECT_EQ(session.table(revtotal::table).count(), 0);
 }

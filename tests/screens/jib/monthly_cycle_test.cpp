@@ -126,7 +126,8 @@ TEST_F(MonthlyCycleTest, AMonthPastTheOwnerHistoryIsRefusedInWordsAndNothingIsPr
     tick("Print to file too.");
     type("File Name", "March");
     press("Print");
-    expectMessage("Owner 10001, unit WELL1: -1,249,749.95 in REV, which holds no less than -999,999.99.");
+    expectMessage(
+        "Owner 10001, unit WELL1: -1,249,749.95 in REV of the owner history, which holds no less than -999,999.99.");
     EXPECT_EQ(session.table(revtotal::table).count(), 0);
     EXPECT_FALSE(files.exists("March.HTM"));
 }
