@@ -80,6 +80,11 @@ bool isControlCharacter(QChar character)
     return code < u' ' || (code >= 0x7F && code <= 0x9F);
 }
 
+QString numberOrNone(const QString& number)
+{
+    return std::ranges::any_of(number, isControlCharacter) ? QString() : number;
+}
+
 QString withoutControlCharacters(const QString& text)
 {
     QString blanked = text;

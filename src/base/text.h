@@ -35,5 +35,8 @@ bool isControlCharacter(QChar character);
 /// Each control character a blank, as whatever goes to the IRS or a state gives it: the e-file batches, the forms
 /// and their data files, the error lists.
 QString withoutControlCharacters(const QString& text);
+/// A number (a TIN, an EIN, a ZIP code, a phone or fax number) as it is filed or printed: none where it holds a
+/// control character, which no blank may stand in for, as the checks before list it.
+QString numberOrNone(const QString& number);
 
 }  // namespace talvo

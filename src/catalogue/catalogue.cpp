@@ -30,6 +30,7 @@
 #include "catalogue/logtran.h"
 #include "catalogue/nextkey.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/payreg.h"
 #include "catalogue/payregap.h"
@@ -77,7 +78,7 @@ const std::vector<const TableDef*>& allTables()
         &payhrs::table,   &payreg::table,  &paytax::table,   &paytax::table2021, &paytax::table2022, &install::table,
         &chksetup::table, &repfmt::table,  &esetup::table,   &bakdat::table,     &divord::table,     &filtcond::table,
         &transmit::table, &submit::table,  &frmstate::table, &users::table,      &wwwdata::table,    &country::table,
-        &errors::table,   &kvop::table,    &keychg::table};
+        &errors::table,   &kvop::table,    &keychg::table,   &payaccts::table};
     return tables;
 }
 

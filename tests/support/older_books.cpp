@@ -129,6 +129,9 @@ void makeOlder(const QString& dataPath, const QString& programPath, OlderLevel l
     for (const OlderTable& table : level == OlderLevel::Previous ? previousLevel() : level35())
         makeTableOlder(books, table);
 
+    // Older books kept no record of the payroll accounts that their settings named.
+    if (books.exists("PAYACCTS")) books.remove("PAYACCTS");
+
     const Directory program(programPath);
     makeTableOlder(program,
                    {"WWWDATA", level == OlderLevel::Previous ? QStringList{"enh12", "enhyear"}

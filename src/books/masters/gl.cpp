@@ -3,12 +3,14 @@
 #include "books/financials/ledger_pass.h"
 #include "books/masters/master_rows.h"
 #include "books/masters/on_file.h"
+#include "books/payroll/named_accounts.h"
 #include "books/payroll/payroll_accounts.h"
 #include "catalogue/accounts.h"
 #include "catalogue/afe.h"
 #include "catalogue/bank.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/paytran.h"
 #include "catalogue/rtran.h"
 #include "catalogue/vendor.h"
@@ -120,6 +122,10 @@ void b_GL::keyCodeChange(const QString& comp, const QString& oldNo, const QStrin
                 if (compareCodes(settings.text(account), oldNo) == 0) settings.setValue(account, newNo);
             }
         });
+        // The accounts that the settings named before, which the returns read their deposits on.
+        if (session().dataDirectory().exists(payaccts::table.fileName()))
+            session().update(payaccts::table, payaccts::glnum == oldNo,
+                             [&](Record& row) { row.set(payaccts::glnum, newNo); });
         renumberInUnitCharts(session(), comp, oldNo, newNo);
         session().update(vendor::table, vendor::comp == comp && vendor::gl == oldNo,
                          [&](Record& row) { row.set(vendor::gl, newNo); });
@@ -147,7 +153,10 @@ void b_GL::changeSetupPayrollGL(const QString& kind, bool forCompany, const QStr
     const Condition payroll = tran::glnum == oldNo && tran::typ == source::employee &&
                               tran::doctype == DocType::StateTaxWithheld && tran::reference != QString();
 
+    if (!session().dataDirectory().inTransaction()) beginNamedAccounts(session());
     Transaction moving{session()};
+    // The deposits stay on the old account, which the record of the settings names until today.
+    if (moved) noteNamedAccount(session(), moved->account, oldNo);
     session().update(tran::table, payroll, [&](Record& row) {
         if (!moved ? !row[tran::desc].toUpper().contains(text)
                    : shared && kindOf(kinds, settings, oldNo, row[tran::desc]) != moved)

@@ -81,6 +81,12 @@ QString eftpsWorkSheet(DataSession& session, const Cursor& postings, const QStri
 
     const FederalTaxes taxes = federalTaxesOf(postings, session.table(install::table).read(1));
     const QString title = withoutControlCharacters(company.name).trimmed();
+    // No blank may stand in a number's place: an ID with a control character in it is left off, and said so.
+    const QString ein = numberOrNone(company.id).trimmed();
+    if (ein.isEmpty() && !isBlank(company.id))
+        session.dialogs().warn("The federal ID of company " + comp.trimmed() +
+                               " holds a control character, so the EFTPS worksheet leaves the EIN Number line empty. "
+                               "Correct it in the Company Heading File.");
     const QStringList lines{
         "",
         QString((80 - title.size()) / 2 + 1, ' ') + title,
@@ -94,7 +100,7 @@ QString eftpsWorkSheet(DataSession& session, const Cursor& postings, const QStri
         "",
         "To Practice by Phone ................... " + phone,
         "To Make Payment by Phone Dial .......... " + phone,
-        "EIN Number ............................. " + company.id.trimmed(),
+        "EIN Number ............................. " + ein,
         "PIN Number ............................. ",
         "Enter 3-6 digit Tax Form ............... 941",
         "Enter 4 digit Tax Filing Period (YYMM) . " + filingPeriod(date),

@@ -58,7 +58,7 @@ QString trimmedAddress(const CompanyHeading& company, const QString& between)
 
 QString cityLine(const CompanyHeading& company)
 {
-    return company.city.trimmed() + ", " + company.state.trimmed() + "  " + company.zip.trimmed();
+    return company.city.trimmed() + ", " + company.state.trimmed() + "  " + numberOrNone(company.zip).trimmed();
 }
 
 QString digitsOf(const QString& text)
@@ -112,7 +112,7 @@ QByteArray form941Data(const Form941& form, const CompanyHeading& company, const
     out.value("f1_5", address);
     out.value("f1_6", company.city.trimmed());
     out.value("f1_7", company.state.trimmed());
-    out.value("f1_8", company.zip.trimmed());
+    out.value("f1_8", numberOrNone(company.zip).trimmed());
     out.empties(1, 9, 11);
     out.close("EntityArea");
     out.group("ReportForQuarter");
@@ -315,7 +315,7 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.value("f1_12", trimmedAddress(company, "  "));
     out.value("f1_13", company.city.trimmed());
     out.value("f1_14", state);
-    out.value("f1_15", company.zip.trimmed());
+    out.value("f1_15", numberOrNone(company.zip).trimmed());
     out.empties(1, 16, 18);
     out.close("EntityArea");
     out.open("TypeReturn");
@@ -361,7 +361,7 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.empties(2, 13, 15);
     out.group("Part7");
     out.empties(2, 16, 17);
-    out.value("f2_18", digitsOf(company.phone));
+    out.value("f2_18", digitsOf(numberOrNone(company.phone)));
     out.empties(2, 19, 27);
     out.group("Pg3Header");
     out.empty("Col1");

@@ -1,9 +1,11 @@
 // The yearly run: the federal unemployment wages of the year that the caller rebuilt, the tax accrued and paid on
 // them as the ledger holds it, and the Form 940 data file.
 #include "base/error.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
+#include "books/payroll/named_accounts.h"
 #include "books/payroll/payroll_accounts.h"
 #include "books/payroll/tax_deposits.h"
 #include "catalogue/codes.h"
@@ -26,14 +28,19 @@ namespace {
 /// taxes are, often early in the month after, so the window runs February to January and January counts in the
 /// quarter before it. The quarterly run's accruals bear their own description, which follows them to an account that
 /// the settings named before a change; on the account named now, one of the state tax's is from before it was the
-/// federal tax's. A payment of the year on the account named now, or on one that the accruals left, is told by what
-/// its account carried, read back as far as the books go.
+/// federal tax's. A payment of the year on the account named now, or on its day, or on one that the accruals left, is
+/// told by what its account carried, read back as far as the books go.
 ToldDeposits addLedger(DataSession& session, const Record& settings, const QString& comp, const QString& account,
-                       Form940& form)
+                       const NamedAccounts& record, Form940& form)
 {
-    if (isBlank(account)) return {};
     const QDate first(form.year, 2, 1);
     const QDate last(form.year + 1, 1, 31);
+    std::vector<QString> read;
+    if (!isBlank(account)) read.push_back(account);
+    const std::vector<NamedStretch> named = record.during(install::futagl, first, last);
+    for (const NamedStretch& stretch : named)
+        if (std::ranges::find(read, stretch.account) == read.end()) read.push_back(stretch.account);
+    if (read.empty()) return {};
     const Condition accrual = oneOf(tran::desc, {futaAccrual, sutaAccrual}) && tran::cd == side::credit &&
                               tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee;
     const auto select = [&](const Condition& which) {
@@ -44,7 +51,8 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
     AccountUse use(QDate(form.year - 1, 10, 1), first, last);
-    use.nameForOurs({account});
+    if (!isBlank(account)) use.nameForOurs({account});
+    for (const NamedStretch& stretch : named) use.nameForOurs(stretch.account, stretch.from, stretch.until);
     std::vector<TaxDeposit> deposits;
     const auto take = [&](const Record& row) {
         const QString glnum = row[tran::glnum];
@@ -72,7 +80,7 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         use.paid(glnum, day, row[tran::gltranamt]);
         if (inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
     };
-    for (const Record& row : select(tran::glnum == account || accrual)) take(row);
+    for (const Record& row : select(oneOf(tran::glnum, read) || accrual)) take(row);
     // The accounts that the tax's accruals came to after the year, however long after.
     const Sql after{R"(select glnum, min(trandt) as trandt from tran where ? group by glnum)",
                     tran::comp == comp && oneOf(tran::desc, {futaAccrual}) && tran::cd == side::credit &&
@@ -83,7 +91,7 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
     // The payments on the accounts that the accruals left.
     std::vector<QString> left;
     for (const QString& other : use.oursAccounts())
-        if (other != account) left.push_back(other);
+        if (std::ranges::find(read, other) == read.end()) left.push_back(other);
     if (!left.empty())
         for (const Record& row : select(oneOf(tran::glnum, left) && !accrual)) take(row);
     ToldDeposits told = tellDeposits(use, deposits);
@@ -157,9 +165,12 @@ Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& r
     form.overLimit = subject - form.futaWages;
     form.futaWages = form.totalPay - form.notTaxed();
     form.futaTax = (form.futaWages * Decimal::parse("0.006").value()).round(2);
-    const ToldDeposits told = addLedger(session, settings, run.selection.comp, settings[install::futagl], form);
-    const QString doubtful =
-        doubtfulDepositsText(told, "the Form 940 for " + QString::number(form.year), "the federal unemployment tax");
+    const NamedAccounts record(session, settings);
+    const QString name = "the Form 940 for " + QString::number(form.year);
+    const QString unrecorded = record.unrecordedText(QDate(form.year, 2, 1), name);
+    if (!unrecorded.isEmpty()) session.dialogs().warn(unrecorded);
+    const ToldDeposits told = addLedger(session, settings, run.selection.comp, settings[install::futagl], record, form);
+    const QString doubtful = doubtfulDepositsText(told, name, "the federal unemployment tax");
     if (!doubtful.isEmpty()) session.dialogs().warn(doubtful);
     return form;
 }
@@ -184,7 +195,8 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
         return {};
     }
     if (!einParts(company->id)) {
-        dialogs.warn("The federal ID \"" + company->id.trimmed() + "\" of company " + run.selection.comp.trimmed() +
+        dialogs.warn("The federal ID \"" + withoutControlCharacters(company->id).trimmed() + "\" of company " +
+                     run.selection.comp.trimmed() +
                      " does not have nine digits. Correct it in the Company Heading File before the Form 940 is "
                      "written.");
         return {};

@@ -4,8 +4,10 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/payroll/federal_form_files.h"
+#include "books/payroll/named_accounts.h"
 #include "books/payroll/payroll_accounts.h"
 #include "books/payroll/tax_deposits.h"
 #include "catalogue/codes.h"
@@ -48,16 +50,28 @@ struct Ledger {
     std::array<Decimal, 3> deposits;
     std::vector<std::pair<QDate, Decimal>> liabilities;
     ToldDeposits told;
+    QString unrecorded;  ///< Why deposits on accounts named before the record of the settings are not read.
 };
 
-bool isTaxKind(const PayrollKind& kind)
+/// The five taxes as the return's words name them, in the order of `taxColumns`.
+const std::array<const char*, 5> taxNames{"the employee's Social Security", "the company's Social Security",
+                                          "the employee's Medicare", "the company's Medicare", "federal income tax"};
+
+/// Which of the five taxes `kind` is; none for another kind.
+std::optional<size_t> taxOf(const PayrollKind& kind)
 {
-    return std::ranges::any_of(taxColumns,
-                               [&](const Column<QString>& account) { return account.qname() == kind.account.qname(); });
+    for (size_t at = 0; at < taxColumns.size(); ++at)
+        if (taxColumns[at].qname() == kind.account.qname()) return at;
+    return std::nullopt;
 }
 
-/// What a row of the ledger tells of its account: none for a row that is no payroll posting, such as a deposit; an
-/// empty name for a posting of the 941's taxes; else the name of the other kind, as the user knows it.
+/// What a row of the ledger tells of its account: the other kind, as the user knows it, or for one of the 941's
+/// taxes an empty kind and the tax's name.
+struct PostedKind {
+    QString other;
+    QString tax;
+};
+
 /// Whether the update or an adjustment wrote the row, under its kind's description.
 bool writtenByPayroll(const Record& row)
 {
@@ -65,24 +79,26 @@ bool writtenByPayroll(const Record& row)
     return row[tran::typ] == source::employee && (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO "));
 }
 
-std::optional<QString> postingOf(const Record& row, const std::vector<PayrollKind>& kinds, const Record& settings,
-                                 bool adjusts)
+/// None for a row that is no payroll posting, such as a deposit.
+std::optional<PostedKind> postingOf(const Record& row, const std::vector<PayrollKind>& kinds, const Record& settings,
+                                    bool adjusts)
 {
     const QString desc = row[tran::desc].trimmed().toUpper();
     const bool payroll = row[tran::typ] == source::employee;
-    if (payroll && desc == futaAccrual) return QString("FUTA");
-    if (payroll && desc == sutaAccrual) return QString("SUTA");
+    if (payroll && desc == futaAccrual) return PostedKind{"FUTA"};
+    if (payroll && desc == sutaAccrual) return PostedKind{"SUTA"};
     if (!writtenByPayroll(row) && row[tran::cd] != side::credit && !adjusts) return std::nullopt;
     const PayrollKind* kind = kindOf(kinds, settings, row[tran::glnum], row[tran::desc]);
     if (!kind) return std::nullopt;
-    return isTaxKind(*kind) ? QString() : kindName(*kind);
+    if (const std::optional<size_t> tax = taxOf(*kind)) return PostedKind{{}, taxNames[*tax]};
+    return PostedKind{kindName(*kind)};
 }
 
 /// One pass over the ledger's rows of the five taxes up to the quarter's end: those on their accounts, and the
 /// update's and the adjustments' rows of a tax wherever they went, as on an account that the settings named before a
 /// change. A downward adjustment is a debit that lowers the tax owed: no deposit, but less liability on its day. Each
-/// debit of the quarter on an account that the settings name for the taxes, or that carried them, is told by what the
-/// account carried, read back as far as the books go.
+/// debit of the quarter on an account that the settings name for the taxes, or named on its day, or that carried them,
+/// is told by what the account carried, read back as far as the books go.
 Ledger ledgerOf(DataSession& session, const Record& settings, const QString& comp, int quarter, int year)
 {
     const QDate first(year, 3 * quarter - 2, 1);
@@ -108,6 +124,18 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     Ledger ledger;
     AccountUse use(first.addMonths(-3), first, last);
     use.nameForOurs(accounts);
+    // The accounts that the settings named for the taxes at some time in the quarter, which a move may have left
+    // without a posting.
+    const NamedAccounts record(session, settings);
+    std::vector<QString> read = accounts;
+    for (const Column<QString>& setting : taxColumns)
+        for (const NamedStretch& stretch : record.during(setting, first, last)) {
+            use.nameForOurs(stretch.account, stretch.from, stretch.until);
+            if (std::ranges::find(read, stretch.account) == read.end()) read.push_back(stretch.account);
+        }
+    static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};
+    ledger.unrecorded = record.unrecordedText(
+        first, QString("the Form 941 for the %1 quarter of %2").arg(ordinals[(quarter - 1) & 3]).arg(year));
     std::vector<TaxDeposit> deposits;
     std::map<QDate, Decimal> days;
     const auto take = [&](const Record& row) {
@@ -117,13 +145,14 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         const bool credit = row[tran::cd] == side::credit;
         const Decimal amount = row[tran::gltranamt];
         const bool earlierEdition = row[tran::typ] == "X";
-        const std::optional<QString> posting = postingOf(row, kinds, settings, adjusts);
+        const std::optional<PostedKind> posting = postingOf(row, kinds, settings, adjusts);
         // The conversion withdrew the earlier edition's rows, which still tell what their accounts carried.
-        if (posting && (live || earlierEdition)) use.add(row[tran::glnum], day, *posting, credit ? amount : -amount);
+        if (posting && (live || earlierEdition))
+            use.add(row[tran::glnum], day, posting->other, credit ? amount : -amount, posting->tax);
         // The other side of the update's or an adjustment's posting, on an expense account, pays nothing.
         const bool paid = !posting && live && !credit && !adjusts && !writtenByPayroll(row);
         if (paid) use.paid(row[tran::glnum], day, amount);
-        if (day < first || (posting && !posting->isEmpty())) return;
+        if (day < first || (posting && !posting->other.isEmpty())) return;
         if (paid) deposits.push_back({row[tran::glnum], day, amount});
         if (!posting) return;
         // The conversion withdrew the earlier edition's rows of its quarter and summed them up; the detail stands
@@ -136,7 +165,7 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         else if (adjusts)
             days[day] -= amount;
     };
-    for (const Record& row : select(oneOf(tran::glnum, accounts) || described)) take(row);
+    for (const Record& row : select(oneOf(tran::glnum, read) || described)) take(row);
     // What the accounts came to carry after the quarter, however long after: the first posting of each kind on each.
     const Sql after{R"(select min(trandt) as trandt, cd, typ, tran_code1 = ? as adjusts, glnum, "desc" from tran
                        where ? group by cd, typ, adjusts, glnum, "desc")",
@@ -145,14 +174,17 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
                         within(tran::trandt, last.addDays(1), QDate())};
     for (const Record& row : session.query(after.typed({tran::trandt})))
         if (const auto posting = postingOf(row, kinds, settings, row.value("adjusts").integer() != 0))
-            use.add(row[tran::glnum], row[tran::trandt], *posting);
+            use.add(row[tran::glnum], row[tran::trandt], posting->other, {}, posting->tax);
     // The payments on the accounts that the taxes left, however long ago.
     std::vector<QString> left;
     for (const QString& account : use.oursAccounts())
-        if (std::ranges::find(accounts, account) == accounts.end()) left.push_back(account);
+        if (std::ranges::find(read, account) == read.end()) left.push_back(account);
     if (!left.empty())
         for (const Record& row : select(oneOf(tran::glnum, left) && tran::cd == side::debit && !described)) take(row);
     ledger.told = tellDeposits(use, deposits);
+    for (auto& [deposit, verdict] : ledger.told.doubtful)
+        std::ranges::sort(verdict.taxes, {},
+                          [](const QString& tax) { return std::ranges::find(taxNames, tax) - taxNames.begin(); });
     for (const TaxDeposit& deposit : ledger.told.counted)
         ledger.deposits[(deposit.day.month() - 1) % 3] += deposit.amount;
     for (const auto& [day, amount] : days)
@@ -243,6 +275,8 @@ bool hasPayrollBetween(DataSession& session, const QString& comp, const QString&
 
 std::optional<std::pair<QString, QString>> einParts(const QString& ein)
 {
+    // A control character takes no digit's place.
+    if (numberOrNone(ein) != ein) return std::nullopt;
     QString digits;
     for (const QChar c : ein)
         if (c.isDigit()) digits += c;
@@ -359,11 +393,12 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     const Ledger ledger = ledgerOf(session, settings, comp, run.quarter, run.year);
     session.progress().closeStatus();
     form.liabilities = ledger.liabilities;
+    if (!ledger.unrecorded.isEmpty()) dialogs.warn(ledger.unrecorded);
     static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};
     const QString doubtful = doubtfulDepositsText(
         ledger.told,
         QString("the Form 941 for the %1 quarter of %2").arg(ordinals[(run.quarter - 1) & 3]).arg(run.year),
-        "the quarter's federal income tax, Social Security and Medicare");
+        "federal income tax, Social Security or Medicare");
     if (!doubtful.isEmpty()) dialogs.warn(doubtful);
     // What was booked against what the rates give.
     form.lnfractioncents = form.codeposit - form.lntaxbeforeadj;
@@ -424,7 +459,8 @@ QuarterFiles payeoq_941(DataSession& session, const Cursor& rebuilt, const Quart
             return {};
         }
     if (!einParts(company->id)) {
-        dialogs.warn("The federal ID \"" + company->id.trimmed() + "\" of company " + run.selection.comp.trimmed() +
+        dialogs.warn("The federal ID \"" + withoutControlCharacters(company->id).trimmed() + "\" of company " +
+                     run.selection.comp.trimmed() +
                      " does not have nine digits. Correct it in the Company Heading File before the Form 941 is "
                      "written.");
         return {};

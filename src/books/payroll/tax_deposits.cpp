@@ -6,9 +6,10 @@
 
 namespace talvo {
 
-void AccountUse::add(const QString& account, const QDate& day, const QString& other, const Decimal& amount)
+void AccountUse::add(const QString& account, const QDate& day, const QString& other, const Decimal& amount,
+                     const QString& tax)
 {
-    postings_[account].push_back({day, other, amount});
+    postings_[account].push_back({day, other, amount, other.isEmpty() ? tax : QString()});
 }
 
 void AccountUse::paid(const QString& account, const QDate& day, const Decimal& amount)
@@ -20,6 +21,8 @@ void Carried::add(const Carried& more)
 {
     ours = ours || more.ours;
     unknown = unknown || more.unknown;
+    for (const QString& tax : more.taxes)
+        if (!taxes.contains(tax)) taxes << tax;
     for (const QString& other : more.others)
         if (!others.contains(other)) others << other;
 }
@@ -38,9 +41,10 @@ Carried AccountUse::carried(const std::vector<Posting>& postings, const QDate& f
     Carried kinds;
     for (const Posting& posting : postings) {
         if (posting.day < from || posting.day > to) continue;
-        if (posting.other.isEmpty())
+        if (posting.other.isEmpty()) {
             kinds.ours = true;
-        else if (!kinds.others.contains(posting.other))
+            if (!posting.tax.isEmpty() && !kinds.taxes.contains(posting.tax)) kinds.taxes << posting.tax;
+        } else if (!kinds.others.contains(posting.other))
             kinds.others << posting.other;
     }
     return kinds;
@@ -69,6 +73,9 @@ AccountReading AccountUse::read(const QString& account, const QDate& day) const
     const std::vector<Posting>& postings = found == postings_.end() ? none : found->second;
     AccountReading reading;
     reading.named = named_.contains(account);
+    if (const auto stretches = namedOn_.find(account); stretches != namedOn_.end())
+        for (const auto& [from, until] : stretches->second)
+            if ((!from.isValid() || from <= day) && (!until.isValid() || day <= until)) reading.named = true;
     reading.inPeriod = carried(postings, first_, day);
     reading.later = carried(postings, day.addDays(1), last_);
     reading.beyond = carried(postings, last_.addDays(1), QDate(9999, 12, 31));
@@ -88,6 +95,7 @@ AccountReading AccountUse::read(const QString& account, const QDate& day) const
     const QDate before = first_.addDays(-1);
     const Carried ever = carried(postings, QDate(), before);
     reading.standing.ours = ever.ours && unpaid(account, postings, QDate(), before, true, day) > Decimal();
+    if (reading.standing.ours) reading.standing.taxes = ever.taxes;
     if (unpaid(account, postings, QDate(), before, false, day) > Decimal()) reading.standing.others = ever.others;
     reading.beyondOthers = unpaid(account, postings, QDate(), before, false, day.addDays(1)) < Decimal();
     return reading;
@@ -103,7 +111,12 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
     // A payment pays the oldest postings first: also what still stands from before the period. Where the stretch
     // before it carried both, what the return's taxes left cannot be told apart from what was paid.
     may.add(r.standing);
-    if (r.inPeriod.any() && r.earlier.ours && !r.earlier.others.isEmpty()) may.ours = true;
+    // Which of the return's taxes it may have paid go with each reason that it may have paid them.
+    const auto oursFrom = [&may](const Carried& stretch) {
+        may.ours = true;
+        may.add({.taxes = stretch.taxes});
+    };
+    if (r.inPeriod.any() && r.earlier.ours && !r.earlier.others.isEmpty()) oursFrom(r.earlier);
     const bool oursBefore = may.ours;
     // An early payment of what comes to the account after it in the period: where the period carried another kind
     // before it, where it pays more than another kind left before the period, and where nothing had reached the
@@ -113,11 +126,16 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
         may.unknown = r.later.any();
         // Where the settings no longer name the account and nothing follows in the period, the return's taxes that
         // came to it after the period say that they may have named it then.
-        if (!r.named && !r.later.any() && r.beyond.ours) may.ours = may.unknown = true;
+        if (!r.named && !r.later.any() && r.beyond.ours) {
+            oursFrom(r.beyond);
+            may.unknown = true;
+        }
         may.ours = may.ours || r.named;
-    } else if (r.later.ours && (r.inPeriod.any() || r.beyondOthers))
-        may.ours = true;
+    } else if (r.later.ours && (r.inPeriod.any() || r.beyondOthers)) {
+        oursFrom(r.later);
+    }
     verdict.others = may.others;
+    verdict.taxes = may.taxes;
     verdict.oursAfter = may.ours && !oursBefore;
     if (!may.ours)
         verdict.paid = Paid::Theirs;
@@ -125,6 +143,17 @@ AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day)
         verdict.paid = Paid::Ours;
     return verdict;
 }
+
+namespace {
+
+/// "a", "a and b", "a, b and c".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2) return items.join(QString());
+    return items.mid(0, items.size() - 1).join(", ") + " and " + items.last();
+}
+
+}  // namespace
 
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits)
 {
@@ -145,11 +174,12 @@ QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, cons
     if (told.doubtful.empty()) return {};
     QStringList lines;
     for (const auto& [deposit, verdict] : told.doubtful) {
+        const QString ours = verdict.taxes.isEmpty() ? taxes : listed(verdict.taxes);
         const QString why =
             verdict.nothingBefore ? "no payroll tax had been posted to the account before it"
             : verdict.oursAfter
-                ? "the account carried " + verdict.others.join(", ") + " before it and " + taxes + " after it"
-                : "before it the account carried " + taxes + " and also " + verdict.others.join(", ");
+                ? "the account carried " + verdict.others.join(", ") + " before it and " + ours + " after it"
+                : "before it the account carried " + ours + " and also " + verdict.others.join(", ");
         lines << "Account " + deposit.account.trimmed() + ", " + dateText(deposit.day) + ", " +
                      deposit.amount.grouped(2) + ": " + why + ".";
     }

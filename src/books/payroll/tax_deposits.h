@@ -33,6 +33,7 @@ struct TaxDeposit {
 /// The kinds of payroll posting that a stretch of an account's history holds, or that a deposit may pay.
 struct Carried {
     bool ours = false;     ///< The return's taxes.
+    QStringList taxes;     ///< Which of them, where the return has several and the postings tell.
     QStringList others;    ///< Other kinds, as the user knows them.
     bool unknown = false;  ///< What the account was for before any posting reached it.
 
@@ -47,9 +48,9 @@ struct AccountReading {
     /// Before the period: over the look-back, or where nothing stands there, over a stretch as long that ends with
     /// the account's last payroll posting before it, however far back that is.
     Carried earlier;
-    Carried later;   ///< After the deposit's day, to the period's end.
-    Carried beyond;  ///< After the period, however long after.
-    bool named = false;
+    Carried later;       ///< After the deposit's day, to the period's end.
+    Carried beyond;      ///< After the period, however long after.
+    bool named = false;  ///< Now, or on the deposit's day.
     /// The kinds whose postings before the period the payments on the account since the first of them and before the
     /// deposit's day have not paid off, however long ago they were posted.
     Carried standing;
@@ -69,13 +70,21 @@ public:
 
     /// The accounts that the settings name for the return's taxes.
     void nameForOurs(const std::vector<QString>& accounts) { named_.insert(accounts.begin(), accounts.end()); }
-    /// A posting of the return's taxes when `other` is empty; else of the kind that `other` names. `amount` is what
-    /// it owes, less for a debit. Postings after the period tell only what the account came to carry.
-    void add(const QString& account, const QDate& day, const QString& other = {}, const Decimal& amount = {});
+    /// An account that the settings named for them from `from` through `until`, both counted; an invalid end is
+    /// open. A deposit on it over those days is read as one on an account that they name.
+    void nameForOurs(const QString& account, const QDate& from, const QDate& until)
+    {
+        namedOn_[account].emplace_back(from, until);
+    }
+    /// A posting of the return's taxes when `other` is empty, of the one that `tax` names where it names one; else of
+    /// the kind that `other` names. `amount` is what it owes, less for a debit. Postings after the period tell only
+    /// what the account came to carry.
+    void add(const QString& account, const QDate& day, const QString& other = {}, const Decimal& amount = {},
+             const QString& tax = {});
     /// A payment on the account, which pays its oldest postings first.
     void paid(const QString& account, const QDate& day, const Decimal& amount);
 
-    /// The accounts that carried the return's taxes, or that the settings name for them.
+    /// The accounts that carried the return's taxes, or that the settings name for them now.
     std::set<QString> oursAccounts() const;
 
     AccountReading read(const QString& account, const QDate& day) const;
@@ -83,6 +92,7 @@ public:
     enum class Paid { Ours, Theirs, Doubtful };
     struct Verdict {
         Paid paid = Paid::Doubtful;
+        QStringList taxes;           ///< The return's taxes that it may have paid, where the postings tell.
         QStringList others;          ///< The other kinds that the deposit may have paid.
         bool oursAfter = false;      ///< The return's taxes only as they come to the account after it.
         bool nothingBefore = false;  ///< No payroll posting had reached the account before it.
@@ -95,6 +105,7 @@ private:
         QDate day;
         QString other;
         Decimal amount;
+        QString tax;
     };
     static Carried carried(const std::vector<Posting>& postings, const QDate& from, const QDate& to);
     /// What the postings of the return (`ours`) or of the other kinds from `from` to `to` left unpaid by the payments
@@ -106,6 +117,7 @@ private:
     QDate first_;
     QDate last_;
     std::set<QString> named_;
+    std::map<QString, std::vector<std::pair<QDate, QDate>>> namedOn_;
     std::map<QString, std::vector<Posting>> postings_;
     std::map<QString, std::vector<std::pair<QDate, Decimal>>> payments_;
 };
@@ -119,7 +131,7 @@ struct ToldDeposits {
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits);
 
 /// Why the doubtful deposits are left out of line 13 of `form` ("the Form 941 for the 1st quarter of 2021"), and what
-/// the user may do; empty when there are none.
+/// the user may do; empty when there are none. `taxes` names the return's taxes where a deposit's own do not tell.
 QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes);
 
 }  // namespace talvo

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/year_end/efile_batch.h"
+#include "books/year_end/payee_checks.h"
 #include "catalogue/emp.h"
 
 #include <pugixml.hpp>
@@ -58,7 +59,8 @@ void BatchW2::addPayee(const W2Employee& payee)
     pugi::xml_node element = document_->payer.append_child("Payee");
     element.append_attribute("PayeeId") = ++payees_;
     element.append_attribute("KvoId") = e[emp::enumb].toUtf8().constData();
-    const QString tin = strippedNumber(e[emp::esocsec]);
+    // A number that is not nine digits is filed as missing, as the check has listed it.
+    const QString tin = isNineDigitTaxId(e[emp::esocsec]) ? strippedNumber(e[emp::esocsec]) : QString();
     appendValue(element, "TIN", tin.isEmpty() ? QString("Applied For") : tin);
     appendValue(element, "TypeOfTIN", "S");
     appendValue(element, "FirstName", e[emp::ew2fname]);

@@ -7,6 +7,7 @@
 #include "books/payroll/w2_batch.h"
 #include "books/year_end/efile_batch.h"
 #include "books/year_end/error_list.h"
+#include "books/year_end/payee_checks.h"
 #include "catalogue/emp.h"
 #include "catalogue/install.h"
 #include "catalogue/payhrs.h"
@@ -22,6 +23,9 @@
 namespace talvo {
 namespace {
 
+/// What the check says of a number with a control character in it.
+const QString unfiled = ": it holds a control character, so it is neither filed nor printed.";
+
 constexpr int formLines = 22;
 constexpr int formLength = 33;
 const Decimal socialSecurityRate = 0.062_d;
@@ -35,7 +39,8 @@ QString amount11(const Decimal& value)
 
 QString employeeCityLine(const Record& e)
 {
-    return QString(e[emp::ecity].trimmed() + ",  " + e[emp::est] + " " + e[emp::ezip].trimmed()).replace(',', ' ');
+    return QString(e[emp::ecity].trimmed() + ",  " + e[emp::est] + " " + numberOrNone(e[emp::ezip]).trimmed())
+        .replace(',', ' ');
 }
 
 }  // namespace
@@ -86,13 +91,13 @@ W2Boxes w2Boxes(const Record& y, const W2Settings& settings)
 
 W2Printer::W2Printer(OldPrint& oprint, const W2Run& run, const CompanyHeading& company, W2Settings settings)
     : oprint_(oprint), run_(run), company_(company), settings_(settings),
-      cityLine_(company.city.trimmed() + "  " + company.state.trimmed() + " " + company.zip)
+      cityLine_(company.city.trimmed() + "  " + company.state.trimmed() + " " + numberOrNone(company.zip))
 {
 }
 
 void W2Printer::employerBlock(FormFace& face) const
 {
-    face.put(3, 0, run_.mfid);
+    face.put(3, 0, numberOrNone(run_.mfid));
     face.put(5, 0, company_.name);
     face.put(6, 0, company_.add1);
     const bool twoLines = !isBlank(company_.add2);
@@ -110,7 +115,7 @@ FormFace W2Printer::face(const W2Employee& payee) const
     const Record& e = payee.employee;
     const W2Boxes& b = payee.boxes;
     FormFace face(formLines);
-    face.put(1, 17, e[emp::esocsec]);
+    face.put(1, 17, numberOrNone(e[emp::esocsec]));
     employerBlock(face);
     face.put(3, 45, amount11(b.wages));
     face.put(3, 66, amount11(b.fedTax));
@@ -305,6 +310,31 @@ private:
         return hasPayrollBetween(session_, run_.mcompnum, e[emp::enumb], QDate(year, 1, 1), QDate(year, 12, 31));
     }
 
+    /// The company's own fields, as the employees' are checked: a number with a control character in it goes out as
+    /// none, and for an e-file a text with one goes out with a blank.
+    bool checkCompany(SanityErrors& errors) const
+    {
+        const QString heading = "Company " + run_.mcompnum.trimmed();
+        bool ok = true;
+        for (const auto& [field, number] : std::vector<std::pair<QString, QString>>{
+                 {"Federal ID Number", run_.mfid}, {"Phone", company_.phone}, {"Fax", company_.fax}})
+            if (holdsControlCharacter(number)) {
+                errors.write(heading + " -- Invalid " + field + unfiled);
+                ok = false;
+            }
+        if (!run_.efile) return ok;
+        for (const QString& field : fieldsWithControlCharacters({{"Name", company_.name},
+                                                                 {"Address 1", company_.add1},
+                                                                 {"Address 2", company_.add2},
+                                                                 {"City", company_.city},
+                                                                 {"State", company_.state},
+                                                                 {"E-mail", company_.email}})) {
+            errors.write(heading + " -- Control character in " + field + ", which the e-file gets as a blank.");
+            ok = false;
+        }
+        return ok;
+    }
+
     bool checkAndCount()
     {
         SanityErrors errors(session_, SanityErrors::formsW2);
@@ -328,8 +358,10 @@ private:
             fault(isBlank(e[emp::ew2lname]), " -- Missing W2 Last Name");
             fault(isBlank(e[emp::ecity]), " -- Missing City.");
             fault(isBlank(e[emp::est]), " -- Missing State.");
-            fault(strippedNumber(e[emp::ezip]).isEmpty(), " -- Missing Zip.");
-            fault(e[emp::esocsec].trimmed().size() < 11, " -- Incorrect or Missing Social Security Number.");
+            fault(strippedNumber(e[emp::ezip]).isEmpty() && !holdsControlCharacter(e[emp::ezip]), " -- Missing Zip.");
+            fault(holdsControlCharacter(e[emp::ezip]), " -- Invalid Zip" + unfiled);
+            fault(e[emp::esocsec].trimmed().size() < 11 || !isNineDigitTaxId(e[emp::esocsec]),
+                  " -- Incorrect or Missing Social Security Number.");
             fault(!year, " -- QTR & YTD records not found in QTRYTD file.");
             if (run_.efile) {
                 const QStringList blanked = fieldsWithControlCharacters({{"W2 First Name", e[emp::ew2fname]},
@@ -338,14 +370,13 @@ private:
                                                                          {"Address 1", e[emp::eadd1]},
                                                                          {"Address 2", e[emp::eadd2]},
                                                                          {"City", e[emp::ecity]},
-                                                                         {"State", e[emp::est]},
-                                                                         {"Zip", e[emp::ezip]},
-                                                                         {"Social Security Number", e[emp::esocsec]}});
+                                                                         {"State", e[emp::est]}});
                 for (const QString& field : blanked)
                     fault(true, " -- Control character in " + field + ", which the e-file gets as a blank.");
             }
         }
         session_.progress().closeStatus();
+        ok &= checkCompany(errors);
         if (!ok) {
             errors.report(oprint_.printers());
             if (!dialogs_.ask("Sanity check failed for Employee file.\nYou should Abort and add missing information "

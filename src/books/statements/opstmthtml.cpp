@@ -7,6 +7,8 @@
 #include "catalogue/install.h"
 #include "data/table_access.h"
 
+#include <QFile>
+
 namespace talvo {
 namespace {
 
@@ -77,6 +79,16 @@ StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParam
         owncnt > 0 && reptype == ReportType::ReleasedSuspense && sum_Rept(session, run, oprt, files);
     if (owncnt > 0) oprt.endHtmlDoc();
     files.finish();
+    // Its update could not post it, so neither its statements nor its checks go out.
+    if (tables) {
+        const QString past = figuresPastFieldsText(
+            tables->figuresPastFields(), "The statements were not stored, and no check can be printed for them");
+        if (!past.isEmpty()) {
+            for (const QString& page : files.handOver()) QFile::remove(page);
+            session.dialogs().warn(past);
+            return {.refused = true};
+        }
+    }
 
     if (tables) tables->store();
     if (datesListed) clearSuspenseDates(session, run);

@@ -14,7 +14,8 @@ struct JibValues;
 struct StatementRun {
     /// HTML, beginning with the filter page. They lie in the program directory, and the caller removes them.
     QStringList aprintfiles;
-    int owncnt = 0;  ///< The owners whose statement was written.
+    int owncnt = 0;        ///< The owners whose statement was written.
+    bool refused = false;  ///< Its update could not post it: it was said why, and nothing was stored.
 };
 
 /// The user abandoned the run.

@@ -99,6 +99,9 @@ bool mayPost(DataSession& session, const StatementUpdate& update)
         return refuse(session,
                       "Operating Statements were run again since this window was opened.  Nothing was updated.");
     if (!revSpace(session)) return false;
+    const QString past = figuresPastFieldsText(storedFiguresPastFields(session, update.comp),
+                                               "These Operating Statements cannot be updated");
+    if (!past.isEmpty()) return refuse(session, past + "  Nothing was updated.");
     return !session.locate(jibhist::table, jibhist::stamp == update.stamp) ||
            refuse(session, "Duplicate update stamp found.  Cannot continue.");
 }

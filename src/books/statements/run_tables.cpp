@@ -1,6 +1,7 @@
 #include "books/statements/run_tables.h"
 
 #include "base/dates.h"
+#include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
 #include "catalogue/revstub.h"
 #include "catalogue/revtotal.h"
@@ -36,7 +37,8 @@ QString timeOfRun(QTime time)
 
 RunTables::RunTables(DataSession& session, const RunParameters& run)
     : session_(session), run_(run), endDate_(dateText(run.enddate)), jibrec_(openJibrec(session)),
-      totals_(session.table(revtotal::table).schema()), stubs_(session.table(revstub::table).schema())
+      totals_(session.table(revtotal::table).schema()), stubs_(session.table(revstub::table).schema()),
+      history_(session.table(jibhist::table).schema())
 {
 }
 
@@ -122,6 +124,9 @@ void RunTables::addUnit(const OwnerStatement& owner, const UnitStatement& unit)
     Record& row = addTotal(owner, unit).set(runit, unit.number).set(rlname, dateText(unit.begtran));
     row.set(rinvnum, unit.invnum).set(rnegrev, unit.neginv).set(nettedout, unit.code);
     if (unit.netsBalance()) row.set(rbalfwd, unit.unitbalfwd);
+    if (unit.interest)
+        for (FigurePastField& figure : talvo::figuresPastFields(row, *unit.interest, history_))
+            pastFields_.push_back(figure);
 }
 
 void RunTables::addOwnerTotal(const OwnerStatement& owner)
@@ -153,6 +158,7 @@ void RunTables::addTrailers()
 
 void RunTables::store()
 {
+    if (!pastFields_.empty()) return;
     if (!totals_.empty()) addTrailers();
     Transaction storing(session_);
     discard();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "books/statements/distribution.h"
+#include "books/statements/update_posting.h"
 
 #include <QSet>
 
@@ -20,6 +21,8 @@ public:
     void store();
     /// Leaves no run to post.
     void discard();
+    /// The figures of the run that its update could not write in the owner history; a run with any is not stored.
+    const std::vector<FigurePastField>& figuresPastFields() const { return pastFields_; }
 
 private:
     void addUnit(const OwnerStatement& owner, const UnitStatement& unit);
@@ -37,6 +40,8 @@ private:
     Cursor stubs_;
     std::vector<const UnitPosting*> used_;
     QSet<const UnitPosting*> isUsed_;
+    const Schema history_;
+    std::vector<FigurePastField> pastFields_;
 };
 
 }  // namespace talvo

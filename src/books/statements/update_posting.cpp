@@ -54,6 +54,16 @@ bool isOnSuspense(const Record& row, const Record& interest)
     return runDecided ? row[rnettosus] != 0 || row[rtaxtosus] != 0 : interest[doi::suspense] == flag::yes;
 }
 
+/// The least and the most that a numeric field holds, its sign taking a place.
+std::pair<Decimal, Decimal> heldRange(const Field& field)
+{
+    const int whole = field.width - field.decimals - (field.decimals > 0 ? 1 : 0);
+    qint64 units = 1;
+    for (int place = 0; place < whole - 1 + field.decimals; ++place) units *= 10;
+    const Decimal negative = Decimal::fromUnits(units - 1, field.decimals);
+    return {-negative, Decimal::fromUnits(units * 10 - 1, field.decimals)};
+}
+
 /// "101" of "JIB103101", "NEG103101" or "101JIBC". A unit's expense invoice has a later number than its other one.
 QString numberPart(const Record& row)
 {
@@ -404,6 +414,98 @@ void postStoredRun(DataSession& session, const StatementUpdate& update, UpdateLe
 {
     const StatusScope status(session.progress(), {}, "Updating Operating Statements...");
     RunPosting(session, update, ledger, listing).postAll();
+}
+
+std::vector<FigurePastField> figuresPastFields(const Record& row, const Record& interest, const Schema& history)
+{
+    // What the posting of the row writes in the history and in the interest, step by step as it writes it.
+    std::vector<std::pair<AnyColumn, Decimal>> written;
+    std::vector<std::pair<AnyColumn, Decimal>> held;
+    const auto add = [&](const AnyColumn& column, const Decimal& amount) {
+        held.emplace_back(column, interest.value(column.qname()).number() + amount);
+    };
+    const Decimal billed = -row[rostotexp];
+    bool anyExpense = billed != 0;
+    for (int group = account::firstExpenseGroup; group <= account::lastExpenseGroup; ++group) {
+        written.emplace_back(jibhist::exp[group], row[rostot[group]]);
+        add(doi::expytd[group], -row[rostot[group]]);
+        anyExpense = anyExpense || row[rostot[group]] != 0;
+    }
+    const bool isOperator = isOperatorAccount(row[rowner]);
+    if (anyExpense) {
+        written.emplace_back(jibhist::prepay, row[rpreused]);
+        add(doi::totexpytd, billed);
+        if (billed > 0 && !isOperator) add(doi::balpre, -row[rpreused]);
+    }
+    const Decimal federal = row[rbwhdamt].abs();
+    if (isOnSuspense(row, interest)) {
+        const Decimal net = netRevenue(row);
+        if (net != 0)
+            written.insert(written.end(),
+                           {{jibhist::netrev, net}, {jibhist::rev, row[rostotrev]}, {jibhist::tax, row[rostottax]}});
+        written.emplace_back(jibhist::fedtax, federal);
+        held.insert(held.end(), {{doi::taxsusmon, -row[rostottax]}, {doi::netsusmon, net}});
+        for (const auto& [column, amount] : {std::pair{doi::taxsusytd, -row[rostottax]},
+                                             {doi::taxsusltd, -row[rostottax]},
+                                             {doi::netsusytd, net},
+                                             {doi::netsusltd, net},
+                                             {doi::grssusltd, row[rostotrev]},
+                                             {doi::grevrelytd, federal}})
+            add(column, amount);
+    } else if (row[rwhold] == flag::yes && !isOperator) {
+        written.emplace_back(jibhist::rev, federal);
+        add(doi::grevrelytd, federal);
+    } else {
+        const Decimal gross = row[rostotrev] + row[rnetrelamt] + row[rtaxrelamt];
+        written.emplace_back(jibhist::rev, gross);
+        written.emplace_back(jibhist::tax, row[rostottax]);
+        add(doi::taxrelytd, row[rtaxrelamt] - row[rostottax]);
+        add(doi::grevrelytd, gross);
+    }
+    std::vector<FigurePastField> past;
+    const auto check = [&](const std::vector<std::pair<AnyColumn, Decimal>>& figures, const Schema& layout,
+                           const QString& where) {
+        for (const auto& [column, figure] : figures) {
+            const Field* field = layout.find(column.qname());
+            if (!field || (field->type != FieldType::Numeric && field->type != FieldType::Float)) continue;
+            const auto [least, most] = heldRange(*field);
+            const Decimal rounded = figure.round(field->decimals);
+            if (rounded < least || rounded > most)
+                past.push_back({row[rowner].trimmed(), row[runit].trimmed(), column.qname().toUpper(), where, figure,
+                                rounded < least ? least : most});
+        }
+    };
+    check(written, history, "the owner history");
+    check(held, interest.schema(), "the interest");
+    return past;
+}
+
+std::vector<FigurePastField> storedFiguresPastFields(DataSession& session, const QString& comp)
+{
+    const Schema history = session.table(jibhist::table).schema();
+    const Table interests = session.table(doi::table);
+    std::vector<FigurePastField> past;
+    for (const Record& row : session.select(revtotal::table, rcomp != QString())) {
+        if (isOwnerTotalRow(row)) continue;
+        // A row whose interest is gone is skipped by the update.
+        if (const std::optional<Record> interest = interests.find(doi::tag::doi, {comp, row[rowner], row[runit]}))
+            for (FigurePastField& figure : figuresPastFields(row, *interest, history)) past.push_back(figure);
+    }
+    return past;
+}
+
+QString figuresPastFieldsText(const std::vector<FigurePastField>& figures, const QString& refused)
+{
+    if (figures.empty()) return {};
+    QStringList lines;
+    for (const FigurePastField& figure : figures)
+        lines << QString("Owner %1, unit %2: %3 in %4 of %5, which holds %6 %7.")
+                     .arg(figure.owner, figure.unit, figure.figure.grouped(2), figure.field, figure.where,
+                          figure.limit < Decimal() ? "no less than" : "no more than", figure.limit.grouped(2));
+    return refused + ": the update would have to write figures past the limits of their fields.\n\n" +
+           lines.join('\n') +
+           "\n\nPost the entries behind each of these figures in more than one month, so that each month's share "
+           "fits, and run the statements again.";
 }
 
 }  // namespace talvo

@@ -9,4 +9,26 @@ namespace talvo {
 /// listed and skipped.
 void postStoredRun(DataSession& session, const StatementUpdate& update, UpdateLedger& ledger, UpdateListing& listing);
 
+/// A figure that posting a unit row of the run would write in the owner history or the interest past the width of
+/// its field.
+struct FigurePastField {
+    QString owner;
+    QString unit;
+    QString field;  ///< As the table names it: "REV".
+    QString where;  ///< "the owner history", "the interest".
+    Decimal figure;
+    Decimal limit;  ///< The least that the field holds, for a figure below it; else the most.
+};
+
+/// Of a unit row of the run's totals, with its interest as the run found it: each figure that the update would write
+/// in the owner history, whose layout is `history`, or in the interest, and that its field cannot hold.
+std::vector<FigurePastField> figuresPastFields(const Record& unitRow, const Record& interest, const Schema& history);
+
+/// Those of every unit row of the stored run, with its interest as it stands now.
+std::vector<FigurePastField> storedFiguresPastFields(DataSession& session, const QString& comp);
+
+/// Why a run with these figures is not to be posted, naming each owner, unit, figure and the field's limit; empty
+/// when there are none. `refused` says what was refused: "The statement run was not stored".
+QString figuresPastFieldsText(const std::vector<FigurePastField>& figures, const QString& refused);
+
 }  // namespace talvo

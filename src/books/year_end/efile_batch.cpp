@@ -45,7 +45,7 @@ QString typeOfTin(int storedType, const QString& tin)
 
 QString strippedNumber(const QString& text)
 {
-    return QString(text).remove('(').remove(')').remove('-').remove(' ');
+    return numberOrNone(text).remove('(').remove(')').remove('-').remove(' ');
 }
 
 bool holdsControlCharacter(const QString& text)
@@ -77,7 +77,7 @@ void appendZipCode(pugi::xml_node parent, const QString& zip)
 {
     const QString digits = strippedNumber(zip);
     appendValue(parent, "USZipCode", digits.left(5));
-    if (!isBlank(padRight(zip, 10).right(4))) appendValue(parent, "USZipExt", digits.right(4));
+    if (!digits.isEmpty() && !isBlank(padRight(zip, 10).right(4))) appendValue(parent, "USZipExt", digits.right(4));
 }
 
 void appendPayerCompany(pugi::xml_node payer, const PayerCompany& company)

@@ -57,7 +57,7 @@ QByteArray envelopeOf(const QByteArray& batchData, const Envelope& envelope);
 
 /// "E", "S" or "U": by the stored kind, else by where the hyphens stand.
 QString typeOfTin(int storedType, const QString& tin);
-/// Without parentheses, hyphens and blanks.
+/// Without parentheses, hyphens and blanks; none where it holds a control character (`numberOrNone`).
 QString strippedNumber(const QString& text);
 
 // What the 1099 and W-2 batches write alike.

@@ -34,6 +34,13 @@ bool filerIsComplete(Dialogs& dialogs, const QString& company, const QString& st
         return false;
     };
     if (isBlank(state)) return missing("State Code");
+    if (holdsControlCharacter(zip)) {
+        dialogs.warn(QString("The Zip Code of Company %1 in the Company Heading File holds a control character, so it "
+                             "is no valid Zip Code.\n\nYou wont be able to Print/E-File %2 Forms without correcting "
+                             "it in the Company Heading File.")
+                         .arg(withoutControlCharacters(company).trimmed(), forms));
+        return false;
+    }
     if (strippedNumber(zip).isEmpty()) return missing("Zip Code");
     return true;
 }

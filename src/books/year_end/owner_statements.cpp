@@ -1,5 +1,6 @@
 // The owner 1099 statements and their company totals.
 #include "base/picture.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/year_end/reports_1099.h"
 #include "catalogue/cust.h"
@@ -215,9 +216,9 @@ private:
         owner.add3 = address.foreign
                          ? address.city.trimmed() + ", " + address.province.trimmed() + " " +
                                address.postcode.trimmed() + " " + getCountry(session_, address.coucode).toUpper()
-                         : address.city.trimmed() + ", " + address.state + "  " + address.zip;
+                         : address.city.trimmed() + ", " + address.state + "  " + numberOrNone(address.zip);
         owner.add3 = owner.add3.left(45);
-        owner.fedid = party[cust::fedid];
+        owner.fedid = numberOrNone(party[cust::fedid]);
         owner.flag = party[run_.form == Form1099::Misc ? cust::prt1099 : cust::prt1099nec];
         const bool misc = run_.form == Form1099::Misc;
         // A report of no owner types has nothing to show, and the operator's own accounts get no form.
@@ -439,7 +440,7 @@ private:
     {
         oprint_.line();
         oprint_.center(company_.name.trimmed(), pageWidth).at(125, "PAGE " + QString::number(oprint_.page));
-        oprint_.center("TAX ID: " + company_.id, pageWidth);
+        oprint_.center("TAX ID: " + numberOrNone(company_.id), pageWidth);
         oprint_.line();
         oprint_.center(misc() ? "O W N E R  1 0 9 9 - M I S C  S U M M A R Y  R E P O R T"
                               : "O W N E R  1 0 9 9 - N E C  S U M M A R Y  R E P O R T",
@@ -474,18 +475,18 @@ private:
         const bool leftCorner = run_.mprntuprleftcorner && !inCompanyTotals_;
         if (!inCompanyTotals_ && oprint_.page > 1) oprint_.line();
         const QString page = "PAGE " + QString::number(oprint_.page);
-        const QString cityLine = company_.city.trimmed() + ", " + company_.state + "  " + company_.zip;
+        const QString cityLine = company_.city.trimmed() + ", " + company_.state + "  " + numberOrNone(company_.zip);
         if (leftCorner) {
             oprint_.line().at(125, page);
             oprint_.blankLines(2);
-            oprint_.line().at(11, company_.name.trimmed()).at(67, "TAX ID: " + company_.id.trimmed());
-            for (const QString& text : {company_.add1, company_.add2, cityLine, company_.phone.trimmed()})
+            oprint_.line().at(11, company_.name.trimmed()).at(67, "TAX ID: " + numberOrNone(company_.id).trimmed());
+            for (const QString& text : {company_.add1, company_.add2, cityLine, numberOrNone(company_.phone).trimmed()})
                 oprint_.line().at(11, text);
         } else {
             oprint_.center(company_.name.trimmed(), pageWidth).at(125, page);
-            for (const QString& text : {company_.add1, company_.add2, cityLine, company_.phone})
+            for (const QString& text : {company_.add1, company_.add2, cityLine, numberOrNone(company_.phone)})
                 oprint_.center(text, pageWidth);
-            oprint_.center("TAX ID: " + company_.id, pageWidth);
+            oprint_.center("TAX ID: " + numberOrNone(company_.id), pageWidth);
         }
         oprint_.line();
         if (inCompanyTotals_)

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "books/year_end/efile_batch.h"
 #include "books/year_end/error_list.h"
+#include "books/year_end/printed_forms.h"
 
 namespace talvo {
 namespace {
@@ -80,6 +81,8 @@ void checkAddress(const Run1099& run, const PayeeAddress& address, Faults& fault
     if (address.foreign) return;
     if (isBlank(address.state)) faults.add("-- Missing " + second + "State Name.");
     const QString zip = padRight(address.zip, 10);
+    // A control character takes no digit's place, wherever it stands: the zip code is filed as none.
+    if (holdsControlCharacter(address.zip)) return faults.add("-- Invalid values in " + second + "Zip Code.");
     if (address.zip.trimmed().size() < 5) return faults.add("-- Missing " + second + "Zip Code.");
     if (!isDigits(zip.left(5))) faults.add("-- Invalid values in " + second + "Zip Code.");
     if (!isBlank(zip.right(4)) && !isDigits(zip.right(4)))
@@ -121,7 +124,7 @@ void checkBatchTexts(const Payee1099& payee, Faults& faults)
                                    {second + "Postal Code", address.postcode},
                                    {second + "Country Code", address.coucode}});
     } else {
-        texts.insert(texts.end(), {{second + "State", address.state}, {second + "Zip Code", address.zip}});
+        texts.insert(texts.end(), {{second + "State", address.state}});
     }
     for (const QString& field : fieldsWithControlCharacters(texts)) faults.add(controlCharacterIn + field + ".");
 }
@@ -172,6 +175,33 @@ bool isNineDigitTaxId(const QString& fedid)
 {
     const QString digits = fedid.trimmed().remove('-');
     return digits.size() == 9 && isDigits(digits);
+}
+
+bool checkPayer(const Run1099& run, const Payer& payer, SanityErrors& errors)
+{
+    const QString heading =
+        QString("Company %1 Payer %2").arg(run.mcompnum, padRight(withoutControlCharacters(payer.name), 25));
+    bool ok = true;
+    for (const auto& [field, number] : std::vector<std::pair<QString, QString>>{
+             {"Federal ID Number", run.mcompid}, {"Phone", payer.phone}, {"Fax", payer.fax}}) {
+        if (!holdsControlCharacter(number)) continue;
+        errors.write(heading + " -- Invalid " + field + ".");
+        errors.write("    It holds a control character, so it is neither filed nor printed.  Correct " + field +
+                     " in the Company Heading File.");
+        ok = false;
+    }
+    if (!run.efile) return ok;
+    for (const QString& field : fieldsWithControlCharacters({{"Name", payer.name},
+                                                             {"Address 1", payer.add1},
+                                                             {"Address 2", payer.add2},
+                                                             {"City", payer.city},
+                                                             {"State", payer.state},
+                                                             {"E-mail", payer.email}})) {
+        errors.write(heading + " " + controlCharacterIn + field + ".");
+        errors.write("    The e-file gets it as a blank.  Correct " + field + " in the Company Heading File.");
+        ok = false;
+    }
+    return ok;
 }
 
 bool checkPayee(const Run1099& run, const Payee1099& payee, SanityErrors& errors)

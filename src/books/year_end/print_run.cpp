@@ -39,11 +39,21 @@ Payer payerOf(DataSession& session, const Run1099& run)
     return payer;
 }
 
+/// As the forms print it: a number with a control character in it is left off, as the check lists it.
+Payer printedPayer(Payer payer)
+{
+    payer.tin = padRight(numberOrNone(payer.tin), 14);
+    payer.phone = numberOrNone(payer.phone);
+    payer.fax = numberOrNone(payer.fax);
+    payer.cityLine = usCityLine(payer.city, payer.state, numberOrNone(payer.zip));
+    return payer;
+}
+
 class PrintRun {
 public:
     PrintRun(OldPrint& oprint, const Run1099& run, const Year1099& year, const Run1099Services& services)
         : oprint_(oprint), session_(oprint.session()), dialogs_(session_.dialogs()), run_(run), services_(services),
-          word_(run.kind().word), payer_(payerOf(session_, run)), printer_(oprint, run, payer_),
+          word_(run.kind().word), payer_(payerOf(session_, run)), printer_(oprint, run, printedPayer(payer_)),
           payees_(selectPayees(run, year))
     {
         printer_.align.mln = 0;
@@ -78,7 +88,7 @@ private:
                             "Will count forms and check data files, before printing forms.\n"
                             "ERRORS if any will be printed to printer!");
         }
-        bool ok = true;
+        bool ok = checkPayer(run_, payer_, errors);
         for (const Payee1099& payee : payees_) {
             ok &= checkPayee(run_, payee, errors);
             if (payee.printed()) ++formcnt_;

@@ -182,7 +182,7 @@ void FormPrinter::stateLine(FormFace& face, int line, bool forOwner, const Decim
 
 QString FormPrinter::recipientCityLine(const PayeeAddress& address) const
 {
-    if (!address.foreign) return usCityLine(address.city, address.state, address.zip);
+    if (!address.foreign) return usCityLine(address.city, address.state, numberOrNone(address.zip));
     QString country = getCountry(oprint_.session(), address.coucode);
     if (address.secondary) country = country.toUpper();
     return address.city.trimmed() + "  " + address.province.trimmed() + " " + address.postcode.trimmed() + "  " +
@@ -206,7 +206,7 @@ FormFace FormPrinter::payeeFace(const Payee1099& payee) const
     }
     const Record& party = *payee.record;
     const PayeeAddress address = addressOf(party);
-    face.put(tinLine, 0, padRight(payer_.tin, 14) + "    " + party[cust::fedid]);
+    face.put(tinLine, 0, padRight(payer_.tin, 14) + "    " + numberOrNone(party[cust::fedid]));
     const QString name = party[cust::irsname].left(recipientNameWidth);
     const QString code = run_.prtacctnum ? payee.number : QString();
     if (misc) {

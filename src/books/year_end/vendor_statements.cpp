@@ -1,5 +1,6 @@
 // The vendor 1099 statements: a page for each vendor, then the company's totals.
 #include "base/picture.h"
+#include "base/text.h"
 #include "books/masters/on_file.h"
 #include "books/year_end/reports_1099.h"
 #include "catalogue/vendor.h"
@@ -255,7 +256,7 @@ private:
     {
         oprint_.pageChk(1);
         LineText& line = oprint_.line().at(1 + indent(), boxed[vendor::number]);
-        line.at(7 + indent(), boxed[vendor::irsname].left(19)).at(30, boxed[vendor::fedid]);
+        line.at(7 + indent(), boxed[vendor::irsname].left(19)).at(30, numberOrNone(boxed[vendor::fedid]));
         summaryAmounts(line, boxed);
     }
 
@@ -271,7 +272,7 @@ private:
         if (const auto found = findCompanyHeading(session_, run_.mcompnum)) company_.name = found->name;
         oprint_.line();
         oprint_.center(company_.name, width()).at(misc_ ? 125 : 73, "PAGE " + QString::number(oprint_.page));
-        oprint_.center("PH: " + company_.phone + "    TAX ID: " + run_.mcompid, width());
+        oprint_.center("PH: " + numberOrNone(company_.phone) + "    TAX ID: " + numberOrNone(run_.mcompid), width());
         oprint_.line();
         if (misc_) {
             oprint_.center(run_.msubsfrm ? "V E N D O R  1 0 9 9 - M I S C  S U M M A R Y  R E P O R T - S U B S T I "
@@ -312,8 +313,8 @@ private:
         oprint_.center(company_.name, pageWidth).at(73, "PAGE " + QString::number(oprint_.page));
         oprint_.center(company_.add1, pageWidth);
         oprint_.center(company_.add2, pageWidth);
-        oprint_.center(company_.city.trimmed() + ", " + company_.state + "  " + company_.zip, pageWidth);
-        oprint_.center("PH: " + company_.phone + "    TAX ID: " + run_.mcompid, pageWidth);
+        oprint_.center(company_.city.trimmed() + ", " + company_.state + "  " + numberOrNone(company_.zip), pageWidth);
+        oprint_.center("PH: " + numberOrNone(company_.phone) + "    TAX ID: " + numberOrNone(run_.mcompid), pageWidth);
         oprint_.line();
         const QString form = misc_ ? "1099-MISC" : "1099-NEC";
         if (run_.msubsfrm) {
@@ -332,11 +333,14 @@ private:
             const Record& vendor = *shown_;
             const PayeeAddress address = addressOf(vendor);
             const QString third =
-                address.foreign ? (address.city.trimmed() + ", " + address.province.trimmed() + " " +
-                                   address.postcode.trimmed() + " " + getCountry(session_, address.coucode).toUpper())
-                                      .left(45)
-                                : (address.city.trimmed() + ", " + address.state + "  " + address.zip).left(45);
-            oprint_.line().at(11, vendor[vendor::number]).at(52, "RECIPIENT ID: " + vendor[vendor::fedid]);
+                address.foreign
+                    ? (address.city.trimmed() + ", " + address.province.trimmed() + " " + address.postcode.trimmed() +
+                       " " + getCountry(session_, address.coucode).toUpper())
+                          .left(45)
+                    : (address.city.trimmed() + ", " + address.state + "  " + numberOrNone(address.zip)).left(45);
+            oprint_.line()
+                .at(11, vendor[vendor::number])
+                .at(52, "RECIPIENT ID: " + numberOrNone(vendor[vendor::fedid]));
             for (const QString& text : {QString(vendor[vendor::irsname]), address.street1, address.street2, third})
                 oprint_.line().at(11, text);
             oprint_.line();

@@ -1,6 +1,7 @@
 #include "catalogue/definitions/defining.h"
 #include "catalogue/emp.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/payreg.h"
 #include "catalogue/paytax.h"
@@ -125,6 +126,19 @@ const TableDef paytax::table2022{
     .schema = paytax::table.schema,
     .firstRows = firstRows::paytax2022,
     .home = Home::ProgramDirectory,
+};
+
+const TableDef payaccts::table{
+    .name = "PAYACCTS",
+    .schema =
+        [] {
+            return schemaOf({setting, glnum, until});
+        },
+    .codes =
+        [] {
+            return CodeUses{
+                renumberedInPlace(glnum, {CodeKind::Account}, "in the record of the settings, which all share")};
+        },
 };
 
 }  // namespace talvo

@@ -122,7 +122,7 @@ private:
         if (!passesSanity(run, mode)) return;
 
         try {
-            runStatements(run, mode);
+            if (!runStatements(run, mode)) return close();
             get_controlsState();
             if (toFile_.get_value()) dialogs().inform("Finished Printing to File. Thank You");
         } catch (const OpHalt&) {
@@ -148,10 +148,13 @@ private:
         return jib_opstmt_warn_double(lastUpdated.value_or(RunTrailer{}));
     }
 
-    void runStatements(const RunParameters& run, ReportMode mode)
+    /// False when the run was refused.
+    bool runStatements(const RunParameters& run, ReportMode mode)
     {
-        const QStringList pages =
-            opstmthtml(session(), ReportType::Statements, run, jib_.calcJibValues(conditions_.ranges())).aprintfiles;
+        const StatementRun done =
+            opstmthtml(session(), ReportType::Statements, run, jib_.calcJibValues(conditions_.ranges()));
+        if (done.refused) return false;
+        const QStringList& pages = done.aprintfiles;
         const auto removal = qScopeGuard([&pages] {
             for (const QString& path : pages) QFile::remove(path);
         });
@@ -163,6 +166,7 @@ private:
             if (toPdf_->get_value()) savePagesAsPdf(*this, pages, fileName());
         }
         if (!pages.empty()) deliver(pages, mode);
+        return true;
     }
 
     void deliver(const QStringList& pages, ReportMode mode)

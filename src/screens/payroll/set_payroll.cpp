@@ -1,5 +1,6 @@
 // The payroll settings: the captions of the deductions, the switches, and the accounts that payroll posts to.
 #include "books/mods/m_gl.h"
+#include "books/payroll/named_accounts.h"
 #include "catalogue/codes.h"
 #include "screens/file/settings_dialog.h"
 
@@ -108,14 +109,24 @@ private:
             if (!glnum.isEmpty() && glnum.size() < install::payexpgl.width)
                 return refuse(*field, "A G/L number has five digits.");
         }
-        return dialogs().ask(
-            "Any changes made to Liability Accounts will be updated to the Transaction file and GL file "
-            "if necessary.\n\nAre you sure you want to Save changes?");
+        if (!dialogs().ask("Any changes made to Liability Accounts will be updated to the Transaction file and GL "
+                           "file if necessary.\n\nAre you sure you want to Save changes?"))
+            return false;
+        beginNamedAccounts(session());
+        return true;
     }
 
-    /// Payroll postings follow their kind to its new account, in the same transaction as the settings.
+    /// Payroll postings follow their kind to its new account, in the same transaction as the settings; the record of
+    /// the accounts that the settings named keeps the ones given up, as they stand when saved.
     void onSave() override
     {
+        const Table settings = session().table(install::table);
+        const Record now = settings.first().value_or(settings.blank());
+        // Only what was changed here is written; the rest stays as colleagues saved it.
+        Record saved = now;
+        for (const Field& column : oRecord.schema().fields())
+            if (oRecord.isChanged(column)) saved.setValue(column, oRecord.value(column));
+        noteNamedAccounts(session(), now, saved);
         const Record stored = oRecord.original();
         const bool usesDeduction5 = oRecord[install::useded5] == flag::yes;
         for (const auto& [account, field] : fields_) {

@@ -104,18 +104,21 @@ protected:
     }
 
     /// Says where the entry goes. `usual` tells what the chosen account is; `unitUse`, why a unit may be wanted.
-    void addNotes(const QString& usual, const QString& unitUse)
+    /// `kind` is the adjustment's: a discount's row of the control account and a JED's last row have words of their
+    /// own.
+    void addNotes(const QString& usual, const QString& unitUse, DocType kind = DocType::Payment)
     {
         const QString control = isPayable_ ? "21000 Accounts Payable." : "11300 Accounts Receivable.";
         QStringList sides{sideWord(lowersBalance()) + " GL is " + usual,
-                          sideWord(!lowersBalance()) + " GL is " + control};
+                          sideWord(!lowersBalance()) + (kind == DocType::Discount ? " GL " : " GL is ") + control};
         if (!lowersBalance()) sides.swapItemsAt(0, 1);
         // What a customer owes rises when a credit invoice is used up.
         const bool decreases = lowersBalance() != (isCredit_ && !isPayable_);
+        const QString amount = kind == DocType::JED ? " Invoice Amount." : " Invoice amount.";
 
         Panel& notes = body().section("*Note");
         for (const QString& line : sides) notes.note(line);
-        notes.note(decreases ? "Will DECREASE Invoice amount." : "Will INCREASE Invoice amount.");
+        notes.note((decreases ? "Will DECREASE" : "Will INCREASE") + amount);
         if (isPayable_) notes.note("Unit Number needed only if you track A/P by Unit" + unitUse + '.');
     }
 
@@ -194,12 +197,12 @@ public:
         addDescription();
         description_->set_value((isPayable_ ? "A/P, " : "A/R, ") + word + " Inv " + item[tran::docnum]);
         if (isDiscount) {
-            addNotes(isPayable_ ? "44444 DISCOUNT INCOME." : "usually DISCOUNT INCOME.", {});
+            addNotes(isPayable_ ? "44444 DISCOUNT INCOME." : "usually DISCOUNT INCOME.", {}, DocType::Discount);
             if (isPayable_) account_->set_value(account::discountIncome);
             if (!isEditing_) amount_.set_value(discount);
         } else {
             addNotes(isPayable_ ? "usually Expense Account." : "usually JIBOFFSET or SALES.",
-                     " or to show " + word + " on Op Stmts");
+                     " or to show " + word + " on Op Stmts", item[tran::doctype]);
             unit_->onChange([this] { proposeStatus(*level_, *unit_); });
             if (isEditing_) showStatus();
             level_->enableIt(!isBlank(item[tran::lease]));

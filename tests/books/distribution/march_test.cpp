@@ -97,5 +97,27 @@ TEST_F(MarchTest, HoldsASmallCheckUntilItReachesTheMinimum)
     EXPECT_EQ(balanceOf(update(), paid), -465);
 }
 
+TEST_F(MonthsTest, AMonthWhoseShareDoesNotFitTheOwnerHistoryIsRefusedBeforeItsChecksPrint)
+{
+    // Half of March's sales of 100,000.00 less a sale taken back of 2,500,000.00: -1,200,000.00 for each owner, past
+    // the -999,999.99 that the owner history holds.
+    addUnit("WELL9");
+    for (const char* owner : {"20001", "20002"}) {
+        addOwner(owner, {{cust::netout, netting::none}});
+        addInterest(owner, "WELL9", ownerType::working, 0.5_d, 0.5_d);
+    }
+    post("WELL9", oil, 100'000);
+    post("WELL9", oil, -2'500'000);
+    EXPECT_EQ(runStatements(), QString());
+    const QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+    for (const char* line :
+         {"The statements were not stored, and no check can be printed for them",
+          "Owner 20001, unit WELL9: -1,200,000.00 in REV of the owner history, which holds no less than -999,999.99.",
+          "Owner 20002, unit WELL9: -1,200,000.00 in REV"})
+        EXPECT_THAT(shown[0].toStdString(), testing::HasSubstr(line));
+    EXPECT_EQ(session.table(revtotal::table).count(), 0);
+}
+
 }  // namespace
 }  // namespace talvo

@@ -26,9 +26,14 @@
 // journal entry does; some are made after a move on an account taken over, before the first posting there; some on
 // an account that a move left, up to four quarters after it; and some on the accounts that the settings name now. In
 // some years one employee, or both, are exempt from federal withholding, so that the federal tax posts nothing; in
-// some the first move moves every kind; in some a move falls in the quarter before the year.
+// some the first move moves every kind; in some a move falls in the quarter before the year. In the years from seed
+// 100 on, Payroll Setup makes the moves: the kinds that it names take all their postings along, and some of the
+// accounts given up are paid on just before; a payment on an account on a day when the settings named it for a tax of
+// the return is told as one on an account that they name.
 #include "books/mods/m_employees.h"
+#include "books/mods/m_gl.h"
 #include "books/payroll/federal_forms.h"
+#include "books/payroll/named_accounts.h"
 #include "books/payroll/tax_tables.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
@@ -52,18 +57,21 @@ namespace {
 
 /// The kinds that the books post, by the settings that name their account and the description they post under; the
 /// return whose tax each is: 941, 940 or none.
+/// Payroll Setup moves the postings of a kind that it names, the company's share or the employee's.
 struct Posted {
     Column<QString> setting;
     const char* desc;
     int form;
+    const char* setupKind = nullptr;
+    bool forCompany = false;
 };
-const std::array<Posted, 9> kinds{{{install::fedtaxgl, "P/R Tot Federal Tax", 941},
-                                   {install::empficagl, "P/R Tot Employee FICA", 941},
-                                   {install::coficagl, "P/R Tot Employer FICA", 941},
-                                   {install::empmedgl, "P/R Tot Emp'ee Medicare", 941},
-                                   {install::comedgl, "P/R Tot Emp'er Medicare", 941},
-                                   {install::spded1gl, "P/R Tot State Tax", 0},
-                                   {install::ded1gl, "P/R Tot Ded 1", 0},
+const std::array<Posted, 9> kinds{{{install::fedtaxgl, "P/R Tot Federal Tax", 941, "FEDTAX"},
+                                   {install::empficagl, "P/R Tot Employee FICA", 941, "FICA"},
+                                   {install::coficagl, "P/R Tot Employer FICA", 941, "FICA", true},
+                                   {install::empmedgl, "P/R Tot Emp'ee Medicare", 941, "MEDICARE"},
+                                   {install::comedgl, "P/R Tot Emp'er Medicare", 941, "MEDICARE", true},
+                                   {install::spded1gl, "P/R Tot State Tax", 0, "SPDED1"},
+                                   {install::ded1gl, "P/R Tot Ded 1", 0, "DED1"},
                                    {install::futagl, "P/R TOT FEDERAL FUTA TAX", 940},
                                    {install::sutagl, "P/R TOT STATE SUTA TAX", 0}}};
 constexpr size_t futa = 7;
@@ -109,7 +117,7 @@ protected:
             for (size_t k = 0; k < kinds.size(); ++k)
                 if (accounts_[k] != before_[k]) changes.push_back({kinds[k].setting, before_[k]});
             std::swap(accounts_, before_);
-            if (!changes.empty()) change(install::table, changes);
+            if (!changes.empty()) save(day, changes);
             noteTakenOver(day);
             return;
         }
@@ -145,8 +153,43 @@ protected:
             used_.insert(to);
             changes.push_back({kinds[k].setting, to});
         }
-        if (!changes.empty()) change(install::table, changes);
+        if (!changes.empty()) save(day, changes);
         noteTakenOver(day);
+    }
+
+    /// The settings written alone, or in the years from seed 100 on as Payroll Setup saves them on `day`: first a
+    /// payment on some of the accounts given up, then each kind that it names moved with its postings, and the record
+    /// of the accounts given up. `accounts_` holds the new accounts, `before_` the old.
+    void save(const QDate& day, const Values& changes)
+    {
+        if (!bySetup_) return change(install::table, changes);
+        clock.set(QDateTime(day, QTime(9, 0)));
+        const Record stored = session.table(install::table).read(1);
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const QString old = stored[kinds[k].setting];
+            if (old == accounts_[k]) continue;
+            if (pick(0, 1) == 0) addDeposit(*this, old, day.addDays(-pick(0, 4)), cents(1'000, 60'000), "Before");
+            if (kinds[k].setupKind)
+                GL(session).changeSetupPayrollGL(kinds[k].setupKind, kinds[k].forCompany, old, accounts_[k]);
+            named_[kinds[k].form].push_back({old, namedFrom_[k], day});
+            namedFrom_[k] = day;
+        }
+        Record saved = stored;
+        for (size_t k = 0; k < kinds.size(); ++k) saved.set(kinds[k].setting, accounts_[k]);
+        Transaction saving{session};
+        noteNamedAccounts(session, stored, saved);
+        change(install::table, changes);
+        saving.commit();
+    }
+
+    /// The settings named `account` for a tax of `form` on `day`, by the record of the years moved through Setup.
+    bool namedOn(int form, const QString& account, const QDate& day) const
+    {
+        const auto found = named_.find(form);
+        return found != named_.end() && std::ranges::any_of(found->second, [&](const NamedStretch& stretch) {
+                   return stretch.account == account && (!stretch.from.isValid() || stretch.from <= day) &&
+                          day <= stretch.until;
+               });
     }
 
     void noteTakenOver(const QDate& day)
@@ -358,7 +401,8 @@ protected:
             return oursStand || (oursAfter && left(false, day.addDays(1)) < Decimal()) ? Told::Named : Told::Not;
         // Nothing posted there before it: the return's where the settings name the account for its taxes, unless
         // postings later in the period leave its use before them unknown.
-        const bool namedNow = namedNow_.at(form).contains(account);
+        // So too where they named it on its day, as the record of a move through Payroll Setup says.
+        const bool namedNow = namedNow_.at(form).contains(account) || namedOn(form, account, day);
         // Nothing later in the period: where the settings no longer name the account, the return's taxes that came
         // to it after the period leave it unknown whether it paid them early.
         const bool oursBeyond = std::ranges::any_of(
@@ -515,7 +559,10 @@ protected:
     std::map<std::pair<QString, QDate>, Decimal> deposits_;
     std::map<int, std::set<QString>> namedNow_;
     int figures_ = 0;
-    std::array<int, 3> seen_{};  ///< The payments held against a return, by what they are for it.
+    const bool bySetup_ = GetParam() >= 100;
+    std::map<int, std::vector<NamedStretch>> named_;  ///< By return: the accounts given up and when.
+    std::array<QDate, 9> namedFrom_;                  ///< Of each kind: since when its account is named.
+    std::array<int, 3> seen_{};                       ///< The payments held against a return, by what they are for it.
 };
 
 TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAndNamesWhatTheyCannotTell)
@@ -530,6 +577,7 @@ TEST_P(DepositReckoning, CountsOnLine13WhatTheAccountsCarriedOfTheReturnsTaxesAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, DepositReckoning, testing::Range(0u, 40u));
+INSTANTIATE_TEST_SUITE_P(MovedThroughPayrollSetup, DepositReckoning, testing::Range(100u, 120u));
 
 }  // namespace
 }  // namespace talvo

@@ -532,6 +532,36 @@ TEST_F(PayrollRun, AWorksheetKeepsTheCodePagesLettersOfTheCompanysNameAndBlanksI
     }
 }
 
+TEST_F(PayrollRun, AWorksheetLeavesOffAnEinWithAControlCharacterAndSaysSo)
+{
+    // Each kind of control character in the stored EIN: the line stays one line of the 23, with no blank in a digit's
+    // place.
+    const QDir books(dataPath());
+    for (const QChar control : {QChar(1), QChar('\t'), QChar('\n'), QChar('\r'), QChar(0x1F), QChar(0x7F), QChar(0x81),
+                                QChar(0x8D), QChar(0x90), QChar(0x9D)}) {
+        SCOPED_TRACE(static_cast<int>(control.unicode()));
+        change(glmhed::table, {{glmhed::compid, QString("12-345") + control + "6789"}}, glmhed::compnum == "01");
+        QFile::remove(books.filePath("eft_01_11052021.eft"));
+        ASSERT_EQ(eftpsWorkSheet(session, Cursor{tran::table.schema()}, "01", updateDay, "1-800-555-3453"),
+                  "eft_01_11052021.eft");
+        EXPECT_THAT(dialogs.takeShown().join('|').toStdString(),
+                    testing::HasSubstr("holds a control character, so the EFTPS worksheet leaves the EIN Number line "
+                                       "empty"));
+        QFile sheet(books.filePath("eft_01_11052021.eft"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = sheet.readAll().split('\n');
+        EXPECT_EQ(lines.size(), 23);
+        EXPECT_EQ(lines.value(12), "EIN Number ............................. \r");
+    }
+    change(glmhed::table, {{glmhed::compid, "12-3456789"}}, glmhed::compnum == "01");
+    QFile::remove(books.filePath("eft_01_11052021.eft"));
+    eftpsWorkSheet(session, Cursor{tran::table.schema()}, "01", updateDay, "1-800-555-3453");
+    QFile sheet(books.filePath("eft_01_11052021.eft"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sheet.readAll().split('\n').value(12), "EIN Number ............................. 12-3456789\r");
+    EXPECT_EQ(dialogs.takeShown(), QStringList());
+}
+
 TEST_F(PayrollRun, AWorksheetReplacesALinkLaidAtItsNameAndNeverWritesThroughIt)
 {
     const QDir books(dataPath());

@@ -3,14 +3,17 @@
 // and deposits on the accounts before and after the move.
 #include "base/text.h"
 #include "books/mods/m_employees.h"
+#include "books/mods/m_gl.h"
 #include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
+#include "books/payroll/named_accounts.h"
 #include "books/payroll/payroll_accounts.h"
 #include "books/payroll/tax_tables.h"
 #include "catalogue/codes.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
@@ -165,6 +168,30 @@ protected:
         return dataFile(name);
     }
 
+public:
+    /// How the settings give an account up on `day`.
+    enum class Move { ThroughSetup, SettingsAlone };
+
+protected:
+    /// As Payroll Setup saves it: the kind's postings follow it, where it has a kind, and the record keeps the account
+    /// given up; or the settings written alone, as Setup writes those of the unemployment taxes.
+    void move(Move how, const QDate& day, const Column<QString>& setting, const QString& to, const char* kind = nullptr,
+              bool forCompany = false)
+    {
+        clock.set(QDateTime(day, QTime(9, 0)));
+        const Record before = session.table(install::table).read(1);
+        if (how == Move::ThroughSetup && kind) GL(session).changeSetupPayrollGL(kind, forCompany, before[setting], to);
+        beginNamedAccounts(session);
+        Record after = before;
+        after.set(setting, to);
+        {
+            Transaction saving{session};
+            noteNamedAccounts(session, before, after);
+            change(install::table, {{setting, to}});
+            saving.commit();
+        }
+    }
+
     PaidWeeks week{*this};
     std::map<QString, QString> scheduleB;  ///< Of the last quarter written.
 };
@@ -295,10 +322,10 @@ TEST_F(TaxDeposits, MedicareAndFederalTaxMovedMidQuarterKeepTheirDepositsOnBothS
     // account carried both: named too.
     const QStringList warned = depositWarnings(told);
     ASSERT_EQ(warned.size(), 1) << qPrintable(told.join('\n'));
-    for (const char* line : {"Account 22170, 02/12/2021, 120.00: the account carried STATE TAX before it and the "
-                             "quarter's federal income tax, Social Security and Medicare after it.",
-                             "Account 22170, 03/12/2021, 180.00: before it the account carried the quarter's federal "
-                             "income tax, Social Security and Medicare and also STATE TAX.",
+    for (const char* line : {"Account 22170, 02/12/2021, 120.00: the account carried STATE TAX before it and "
+                             "federal income tax after it.",
+                             "Account 22170, 03/12/2021, 180.00: before it the account carried federal "
+                             "income tax and also STATE TAX.",
                              "Account 22170, 03/12/2021, 90.00: "})
         EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
     EXPECT_TRUE(warned[0].contains("line 13 of the Form 941 for the 1st quarter of 2021 leaves them out"));
@@ -344,10 +371,10 @@ TEST_F(TaxDeposits, AFederalTaxMovedOntoTheStateTaxsAccountAndBackCountsItsDepos
     EXPECT_EQ(amount(f, "f4", 2), "2724.00");
     const QStringList warned = depositWarnings(told);
     ASSERT_EQ(warned.size(), 1) << qPrintable(told.join('\n'));
-    for (const char* line : {"Account 22170, 02/03/2021, 160.00: the account carried STATE TAX before it and the "
-                             "quarter's federal income tax, Social Security and Medicare after it.",
-                             "Account 22170, 03/12/2021, 1,000.00: before it the account carried the quarter's "
-                             "federal income tax, Social Security and Medicare and also STATE TAX."})
+    for (const char* line : {"Account 22170, 02/03/2021, 160.00: the account carried STATE TAX before it and "
+                             "federal income tax after it.",
+                             "Account 22170, 03/12/2021, 1,000.00: before it the account carried "
+                             "federal income tax and also STATE TAX."})
         EXPECT_TRUE(warned[0].contains(line)) << line << "\n" << qPrintable(warned[0]);
     EXPECT_EQ(warned[0].count("Account "), 2) << qPrintable(warned[0]);
 
@@ -391,8 +418,8 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatAnotherKindTookOverAtTheQuarterEndIs
     const auto [form, warning] = secondQuarter();
     EXPECT_EQ(form.lntottaxafteradj, 1'025.36_d);  // four checks of 256.34
     EXPECT_EQ(form.lntottaxdepqtr, 186);
-    EXPECT_TRUE(warning.contains("Account 22100, 04/15/2021, 248.00: before it the account carried the quarter's "
-                                 "federal income tax, Social Security and Medicare and also STATE TAX."))
+    EXPECT_TRUE(warning.contains("Account 22100, 04/15/2021, 248.00: before it the account carried the "
+                                 "employee's Social Security and also STATE TAX."))
         << qPrintable(warning);
     EXPECT_FALSE(warning.contains("04/30/2021")) << qPrintable(warning);
 }
@@ -412,8 +439,8 @@ TEST_F(TaxDeposits, APaymentOnTheAccountThatATaxTookOverAtTheQuarterEndIsNamedUn
     const auto [form, warning] = secondQuarter();
     EXPECT_EQ(form.lntottaxafteradj, 1'281.70_d);  // five checks of 256.34
     EXPECT_EQ(form.lntottaxdepqtr, 516.70_d);
-    EXPECT_TRUE(warning.contains("Account 22170, 04/12/2021, 120.00: before it the account carried the quarter's "
-                                 "federal income tax, Social Security and Medicare and also STATE TAX."))
+    EXPECT_TRUE(warning.contains("Account 22170, 04/12/2021, 120.00: before it the account carried "
+                                 "federal income tax and also STATE TAX."))
         << qPrintable(warning);
     EXPECT_FALSE(warning.contains("516.70"));
 }
@@ -438,8 +465,8 @@ TEST_F(TaxDeposits, APaymentBeforeTheFirstPostingOfTheTaxThatTookTheAccountOverI
     deposit("22170", {2021, 4, 1}, 50);
     const auto [again, warning] = secondQuarter();
     EXPECT_EQ(again.lntottaxdepqtr, 0);
-    for (const char* line : {"Account 22170, 04/01/2021, 100.00: the account carried STATE TAX before it and the "
-                             "quarter's federal income tax, Social Security and Medicare after it.",
+    for (const char* line : {"Account 22170, 04/01/2021, 100.00: the account carried STATE TAX before it and "
+                             "federal income tax after it.",
                              "Account 22170, 04/01/2021, 50.00: "})
         EXPECT_TRUE(warning.contains(line)) << line << "\n" << qPrintable(warning);
 }
@@ -589,8 +616,8 @@ TEST_F(TaxDeposits, ADepositOnAnAccountThatTheTaxesLeftQuartersBeforeCountsOnThe
     const auto [again, warned] = quarter(3);
     EXPECT_EQ(again.lntottaxdepqtr, 200);
     ASSERT_EQ(warned.size(), 1);
-    EXPECT_TRUE(warned[0].contains("Account 22100, 07/28/2021, 300.00: before it the account carried the quarter's "
-                                   "federal income tax, Social Security and Medicare and also STATE TAX."))
+    EXPECT_TRUE(warned[0].contains("Account 22100, 07/28/2021, 300.00: before it the account carried the "
+                                   "employee's Social Security and also STATE TAX."))
         << qPrintable(warned[0]);
 }
 
@@ -694,6 +721,23 @@ TEST_F(TaxDeposits, ADepositBeforeAnyPostingOnAnAccountThatTheTaxesReachOnlyInAL
 
 // The company's name on the Forms 941 and 940 and Schedule B: the code page's letters stay, and every control
 // character goes as a blank, as each field is one line of its file.
+TEST_F(TaxDeposits, AFederalIdWithAControlCharacterIsRefusedAsOneWithoutNineDigits)
+{
+    for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    for (const QChar control : {QChar(1), QChar('\n'), QChar(0x7F), QChar(0x90)}) {
+        SCOPED_TRACE(static_cast<int>(control.unicode()));
+        change(glmhed::table, {{glmhed::compid, QString("12-345") + control + "6789"}}, glmhed::compnum == "01");
+        EXPECT_TRUE(payeoq_941(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021})
+                        .form941.isEmpty());
+        EXPECT_TRUE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
+        const QStringList told = dialogs.takeShown();
+        ASSERT_EQ(told.size(), 2);
+        for (const QString& said : told)
+            EXPECT_TRUE(said.startsWith("The federal ID \"12-345 6789\" of company 01 does not have nine digits."))
+                << qPrintable(said);
+    }
+}
+
 TEST_F(TaxDeposits, TheReturnsDataFilesBlankTheControlCharactersOfTheCompanysName)
 {
     struct Case {
@@ -718,6 +762,161 @@ TEST_F(TaxDeposits, TheReturnsDataFilesBlankTheControlCharactersOfTheCompanysNam
             for (const auto& [field, value] : *file)
                 EXPECT_FALSE(std::ranges::any_of(value, isControlCharacter)) << field.toStdString();
         }
+    }
+}
+
+/// How the federal tax leaves 22120 and when; the federal tax of each check and what is deposited on 22120; and the
+/// first quarter's lines 12 and 13 then.
+struct FederalTaxMove {
+    const char* name;
+    std::optional<TaxDeposits::Move> how;
+    QDate day;
+    Decimal federal;
+    Decimal onLeft;
+    Decimal line12;
+    Decimal line13;
+};
+
+void PrintTo(const FederalTaxMove& move, std::ostream* out)
+{
+    *out << move.name;
+}
+
+class FederalTaxMoved : public TaxDeposits, public testing::WithParamInterface<FederalTaxMove> {};
+
+TEST_P(FederalTaxMoved, ADepositOnTheAccountThatTheSettingsNamedOnItsDayCountsAfterTheyMoveOff)
+{
+    // Worked by hand. Four weekly checks of 2,000.00 from January 8, each with 250.00 of federal tax on 22120 and
+    // 124.00 + 124.00 + 29.00 + 29.00 of Social Security and Medicare: 556.00 a check, 2,224.00 for the quarter (line
+    // 12). On February 12 1,000.00 is deposited on 22120 and 1,224.00 on the other four accounts; on March 1 the
+    // federal tax moves to 22121, which takes its four postings where Payroll Setup moves it. Line 13 is 2,224.00,
+    // however the move is made; a move of December 31, before the quarter, leaves 22120 named only before it, and its
+    // 1,000.00 is no deposit of the quarter's taxes. Where no check withheld federal tax, no posting ever reaches
+    // 22120: 212.49 deposited there on February 12 counts all the same after the move of March 31, and line 13 is
+    // 1,224.00 + 212.49 = 1,436.49, an overpayment of 212.49.
+    const FederalTaxMove& each = GetParam();
+    const bool before = each.how && each.day.year() == 2020;
+    if (before) move(*each.how, each.day, install::fedtaxgl, "22121", "FEDTAX");
+    for (int n = 0; n < 4; ++n) postCheck(n, {2'000, each.federal});
+    deposit("22120", {2021, 2, 12}, each.onLeft);
+    for (const auto& [account, paid] :
+         std::vector<std::pair<QString, Decimal>>{{"22100", 496}, {"22110", 496}, {"22105", 116}, {"22115", 116}})
+        deposit(account, {2021, 2, 12}, paid);
+    if (each.how && !before) move(*each.how, each.day, install::fedtaxgl, "22121", "FEDTAX");
+    if (each.how == Move::ThroughSetup)
+        EXPECT_EQ(session.count(tran::table, tran::glnum == "22120" && tran::typ == source::employee), 0);
+    const auto [form, warned] = quarter(1);
+    EXPECT_EQ(warned, QStringList());
+    EXPECT_EQ(form.lntottaxafteradj, each.line12);
+    EXPECT_EQ(form.lntottaxdepqtr, each.line13);
+    EXPECT_EQ(form.lnbalancedue, each.line12 - each.line13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FederalTaxMoved,
+    testing::Values(
+        FederalTaxMove{"ThroughPayrollSetup", TaxDeposits::Move::ThroughSetup, {2021, 3, 1}, 250, 1'000, 2'224, 2'224},
+        FederalTaxMove{"TheSettingsAlone", TaxDeposits::Move::SettingsAlone, {2021, 3, 1}, 250, 1'000, 2'224, 2'224},
+        FederalTaxMove{"TheSettingsAloneOffAnAccountThatNoPostingReached",
+                       TaxDeposits::Move::SettingsAlone,
+                       {2021, 3, 31},
+                       0,
+                       212.49_d,
+                       1'224,
+                       1'436.49_d},
+        FederalTaxMove{"NoMove", std::nullopt, {}, 250, 1'000, 2'224, 2'224},
+        FederalTaxMove{"BeforeTheQuarter", TaxDeposits::Move::ThroughSetup, {2020, 12, 31}, 250, 1'000, 2'224, 1'224}),
+    [](const testing::TestParamInfo<FederalTaxMove>& info) { return std::string(info.param.name); });
+
+TEST_F(TaxDeposits, ADepositOnTheMedicareAccountGivenUpInTheQuarterCountsAndTheKeyCodeChangeKeepsItsRecord)
+{
+    // Worked by hand, a case of our own. Four checks of 3,000.00 in April, each with 300.00 of federal tax, 186.00 of
+    // Social Security and 43.50 of Medicare for the employee and the company: 759.00 a check, 3,036.00 for the
+    // second quarter. April's taxes are paid on May 12 on the accounts they were posted to, 174.00 of the employee's
+    // Medicare on 22105; on May 20 Payroll Setup moves the employee's Medicare to 22106 with its postings, and then
+    // the key code change renumbers 22105 to 22107, where the deposit now stands. Line 13 is 3,036.00.
+    for (int n = 12; n < 16; ++n) postCheck(n, {3'000, 300});
+    for (const auto& [account, paid] : std::vector<std::pair<QString, Decimal>>{
+             {"22120", 1'200}, {"22100", 744}, {"22110", 744}, {"22105", 174}, {"22115", 174}})
+        deposit(account, {2021, 5, 12}, paid);
+    move(Move::ThroughSetup, {2021, 5, 20}, install::empmedgl, "22106", "MEDICARE");
+    GL(session).keyCodeChange("01", "22105", "22107");
+    dialogs.takeShown();
+    EXPECT_EQ(session.count(payaccts::table, payaccts::glnum == "22107"), 1);
+    expectLines(2, 3'036, 3'036, 0);
+}
+
+TEST_F(TaxDeposits, BooksKeptBeforeTheRecordSayOnceThatDepositsOnAccountsNamedBeforeItAreNotRead)
+{
+    // The books lack the record until Payroll Setup's move of March 1 begins it: the 1,000.00 of February 12 on
+    // 22120 is before it, and each return says so once.
+    session.closeTables();
+    ASSERT_TRUE(QFile::remove(QDir(dataPath()).filePath(payaccts::table.fileName())));
+    for (int n = 0; n < 16; ++n) postCheck(n, {2'000, 250});
+    deposit("22120", {2021, 2, 12}, 1'000);
+    const auto firstWarnings = [&](int quarterOfYear) {
+        const std::optional<Form941> form =
+            quarterReturn(session, rebuilt(QString::number(quarterOfYear)),
+                          {.selection = {.comp = "01"}, .quarter = quarterOfYear, .year = 2021});
+        EXPECT_TRUE(form);
+        return dialogs.takeShown().filter("does not read the deposits on accounts that the settings named before");
+    };
+    EXPECT_EQ(firstWarnings(1).size(), 1);
+    move(Move::ThroughSetup, {2021, 3, 1}, install::fedtaxgl, "22121", "FEDTAX");
+    const QStringList warned = firstWarnings(1);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("only from 03/01/2021, so the Form 941 for the 1st quarter of 2021"))
+        << qPrintable(warned[0]);
+    EXPECT_EQ(firstWarnings(2), QStringList());
+}
+
+TEST_F(TaxDeposits, AFutaDepositOnTheAccountNamedOnItsDayCountsAfterTheSettingsMoveOff)
+{
+    // Worked by hand: 30.00 of federal unemployment tax is paid on 22125 on February 15, before any accrual; on
+    // March 1 Payroll Setup moves the tax to 22127, where the quarter's 42.00 (0.6% of 7,000.00) is accrued on March
+    // 31, and 12.00 is paid on April 20. Line 13 is 42.00.
+    for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 100});
+    deposit("22125", {2021, 2, 15}, 30);
+    move(Move::ThroughSetup, {2021, 3, 1}, install::futagl, "22127");
+    accrueFirstQuarter();
+    deposit("22127", {2021, 4, 20}, 12);
+    QStringList told;
+    const auto g = form940(told);
+    EXPECT_EQ(depositWarnings(told), QStringList());
+    EXPECT_EQ(amount(g, "f1", 39), "42.00");  // line 12
+    EXPECT_EQ(amount(g, "f1", 41), "42.00");  // line 13
+    EXPECT_EQ(amount(g, "f1", 43), "0.00");   // line 14
+}
+
+TEST_F(TaxDeposits, ANamedDepositSaysWhichOfTheReturnsTaxesItsAccountCarried)
+{
+    // Each of the five taxes in turn stands alone on its account through the first quarter, unpaid; at the quarter's
+    // end it moves to 22199 and the state tax takes its account over. A deposit there on April 15 may pay what the
+    // tax left or the state tax since, and the message names that tax alone.
+    struct Case {
+        Column<QString> setting;
+        const char* name;
+        Decimal perCheck;
+    };
+    for (const Case& each : {Case{install::empficagl, "the employee's Social Security", 62},
+                             Case{install::coficagl, "the company's Social Security", 62},
+                             Case{install::empmedgl, "the employee's Medicare", 14.50_d},
+                             Case{install::comedgl, "the company's Medicare", 14.50_d},
+                             Case{install::fedtaxgl, "federal income tax", 103.34_d}}) {
+        SCOPED_TRACE(each.name);
+        session.update(tran::table, {}, [](Record& row) { row.setDeleted(true); });
+        session.update(payhrs::table, {}, [](Record& row) { row.setDeleted(true); });
+        const Record starting = session.table(install::table).read(1);
+        const QString left = starting[each.setting];
+        for (int n = 0; n < 12; ++n) postCheck(n, {1'000, 103.34_d});
+        change(install::table, {{each.setting, "22199"}, {install::spded1gl, left}});
+        for (int n = 12; n < 16; ++n) postCheck(n, {1'000, 103.34_d, 30});
+        deposit(left, {2021, 4, 15}, each.perCheck * 4);
+        const auto [form, warning] = secondQuarter();
+        const QString line = "Account " + left + ", 04/15/2021, " + (each.perCheck * 4).grouped(2) +
+                             ": before it the account carried " + each.name + " and also STATE TAX.";
+        EXPECT_TRUE(warning.contains(line)) << qPrintable(line) << "\n" << qPrintable(warning);
+        change(install::table, {{each.setting, left}, {install::spded1gl, starting[install::spded1gl]}});
     }
 }
 

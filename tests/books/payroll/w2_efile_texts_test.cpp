@@ -152,5 +152,72 @@ TEST_F(W2EFileTexts, DelTheBytesWithoutALetterAndLineBreaksAreListedAndBlankedAn
                                                   QString::fromUtf16(u"\u017DUPAN"), "5 Elm", "Enid"}}));
 }
 
+// A number with a control character in it, the company's own or an employee's, is listed, and goes to the e-file and
+// onto the forms as no number, never with a blank in a digit's place.
+TEST_F(W2EFileTexts, ANumberWithAControlCharacterIsListedAndNeitherFiledNorPrintedWithABlankInside)
+{
+    struct Number {
+        const char* field;
+        QString before, after;
+    };
+    const std::vector<Number> numbers{{"Federal ID", "12-345", "6789"}, {"Zip", "741", "01"},
+                                      {"Phone", "(918)555", "0100"},    {"Fax", "(918)555", "0199"},
+                                      {"SSN", "444-55", "-7102"},       {"Employee's Zip", "737", "01"}};
+    addRow(emp::table, {{emp::comp, "01"},
+                        {emp::enumb, "00001"},
+                        {emp::ename, "WORKER ONE"},
+                        {emp::ew2fname, "JOHN"},
+                        {emp::ew2lname, "WORKER"},
+                        {emp::eadd1, "12 Elm St"},
+                        {emp::ecity, "Enid"},
+                        {emp::est, "OK"}});
+    Cursor totals(qtrytd::table.schema());
+    totals.append().set(qtrytd::comp, "01").set(qtrytd::enumb, "00001").set(qtrytd::ytotpay, 1000);
+    for (const QChar control : {QChar(1), QChar('\t'), QChar('\n'), QChar('\r'), QChar(0x1F), QChar(0x7F), QChar(0x81),
+                                QChar(0x8D), QChar(0x90), QChar(0x9D)}) {
+        SCOPED_TRACE(static_cast<int>(control.unicode()));
+        const auto stored = [&](size_t n) { return numbers[n].before + control + numbers[n].after; };
+        run.mfid = stored(0);
+        change(glmhed::table, {{glmhed::compph, stored(2)}, {glmhed::compfax, stored(3)}});
+        change(emp::table, {{emp::esocsec, stored(4)}, {emp::ezip, stored(5)}});
+        dialogs.willAnswer({Yes});  // Go on after the failed check.
+        OldPrint oprint(session, printers);
+        const W2Result result = payw2(oprint, run, totals, {});
+        dialogs.takeShown();
+
+        QFile list(dataPath() + "/ErrW2.txt");
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const std::string lines = list.readAll().toStdString();
+        for (const char* field : {"Federal ID Number", "Phone", "Fax"})
+            EXPECT_THAT(lines, HasSubstr(std::string("Company 01 -- Invalid ") + field +
+                                         ": it holds a control character, so it is neither filed nor printed."));
+        EXPECT_THAT(lines, HasSubstr("WORKER ONE -- Incorrect or Missing Social Security Number."));
+        EXPECT_THAT(lines, HasSubstr("WORKER ONE -- Invalid Zip: it holds a control character"));
+
+        pugi::xml_document envelope;
+        ASSERT_TRUE(envelope.load_string(result.envelope.constData()));
+        pugi::xml_document batch;
+        ASSERT_TRUE(batch.load_string(envelope.child("Batch").child("BatchData").text().get()));
+        int filed = 0;
+        for (const char* element : {"TIN", "USZipCode", "USZipExt", "Phone", "Fax"})
+            for (const pugi::xpath_node& found : batch.select_nodes((std::string("//") + element).c_str())) {
+                const QString text = QString::fromUtf8(found.node().text().get());
+                ++filed;
+                if (text != "Applied For") EXPECT_FALSE(text.contains(' ')) << element << " " << text.toStdString();
+            }
+        EXPECT_GE(filed, 6);
+        const pugi::xml_node payer = batch.child("gwx:DataPacket").child("Payer");
+        EXPECT_EQ(QString(payer.child("TIN").text().get()), "");
+        EXPECT_EQ(QString(payer.child("Payee").child("TIN").text().get()), "Applied For");
+
+        // The company's Zip Code is the filer's: without it, nothing is printed or filed.
+        change(glmhed::table, {{glmhed::compzip, stored(1)}});
+        EXPECT_TRUE(payw2(oprint, run, totals, {}).stopped);
+        EXPECT_THAT(dialogs.takeShown().join('|').toStdString(), HasSubstr("holds a control character, so it is no "
+                                                                           "valid Zip Code."));
+        change(glmhed::table, {{glmhed::compzip, "74101"}});
+    }
+}
+
 }  // namespace
 }  // namespace talvo

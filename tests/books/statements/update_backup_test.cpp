@@ -218,8 +218,11 @@ TEST_F(RestoreTest, IsRefusedAfterALaterUpdateWithoutABackup)
 TEST_F(RestoreTest, AnUpdateThatFailsPostsNothingAndLeavesNoBackupToLoseEntriesBy)
 {
     storeMarchRun();
-    change(revtotal::table, {{rostotrev, 999'999'999'999_d}}, rowner == "10003");
-    EXPECT_THROW(update(), TableError);
+    // The owner history cannot be written: the posting fails half way.
+    {
+        const FullDisk full("JIBHIST.DBF");
+        EXPECT_THROW(update(), Error);
+    }
     EXPECT_EQ(livePostings(), 0);
     EXPECT_EQ(session.count(revtotal::table, hasupdated == "Y"), 0);
     EXPECT_FALSE(restore());

@@ -170,6 +170,54 @@ TEST_F(UpdateTest, PostsAMonthToTheLedgerTheBankAndTheHistory)
         << qPrintable(printers.texts[0]);
 }
 
+TEST_F(UpdateTest, AFigurePastItsFieldInTheOwnerHistoryIsRefusedInWordsBeforeAnythingIsPosted)
+{
+    // The owner history holds each figure in N(10,2): no less than -999,999.99 and no more than 9,999,999.99.
+    struct Case {
+        const char* name;
+        Values values;
+        std::vector<const char*> said;
+    };
+    // The interest's gross revenue in suspense, N(11,2), holds no more than 99,999,999.99.
+    const std::vector<Case> cases{
+        {"revenue put to suspense on top of what the interest holds there",
+         {{rostotrev, 5'000'000}, {rnettosus, 5'000'000}},
+         {"Owner 10001, unit A: 103,000,000.00 in GRSSUSLTD of the interest, which holds no more than "
+          "99,999,999.99."}},
+        {"half of a month's sales less a sale taken back",
+         {{rostotrev, -1'200'000}},
+         {"Owner 10001, unit A: -1,200,000.00 in REV of the owner history, which holds no less than -999,999.99."}},
+        {"an expense group",
+         {{rostot[74], -1'000'000}, {rostotexp, -1'000'000}},
+         {"-1,000,000.00 in EXP74 of the owner history"}},
+        {"revenue put to suspense",
+         {{rostotrev, 10'500'000}, {rnettosus, 10'500'000}},
+         {"10,500,000.00 in NETREV of the owner history, which holds no more than 9,999,999.99.",
+          "10,500,000.00 in REV"}},
+    };
+    addPartner("10001", "N");
+    change(doi::table, {{doi::grssusltd, 98'000'000}}, doi::owner == "10001" && doi::lnumber == "A");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        {
+            Transaction emptying{session};
+            session.table(revtotal::table).zap();
+            emptying.commit();
+        }
+        unitRow("10001", "A", "N", each.values);
+        ownerRow("10001", "N", {});
+        endRun();
+        EXPECT_FALSE(update());
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+        EXPECT_THAT(shown[0].toStdString(), HasSubstr("These Operating Statements cannot be updated"));
+        for (const char* line : each.said) EXPECT_THAT(shown[0].toStdString(), HasSubstr(line));
+        EXPECT_EQ(rows(jibhist::table).size(), 0u);
+        EXPECT_EQ(livePostings(), 0);
+        EXPECT_TRUE(hasStoredRun(session));
+    }
+}
+
 TEST_F(UpdateTest, NegativeSalesArePaidOnlyWithWhatTheStatementTookOffTheCheck)
 {
     addPartner("10001", "E");

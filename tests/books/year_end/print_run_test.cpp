@@ -606,6 +606,77 @@ TEST_F(PrintRunTest, DelTheBytesWithoutALetterAndLineBreaksInANameAreListedAndBl
               (QStringList{QString::fromUtf16(u"\u0160T\u20ACFAN"), QString::fromUtf16(u"\u017DUPAN"), "1 Oak"}));
 }
 
+/// The control characters that a number may be stored with: below the blank, line breaks and tabs among them, DEL and
+/// the bytes of the code page without a letter.
+const std::vector<QChar> controlCharacters{QChar(1),    QChar('\t'), QChar('\n'), QChar('\r'), QChar(0x1F),
+                                           QChar(0x7F), QChar(0x81), QChar(0x8D), QChar(0x90), QChar(0x9D)};
+
+// A number with a control character in it, the payer's own or a payee's, is listed, and goes to the e-file and onto the
+// forms as no number, never with a blank in a digit's place.
+TEST_F(PrintRunTest, ANumberWithAControlCharacterIsListedAndNeitherFiledNorPrintedWithABlankInside)
+{
+    struct Number {
+        const char* field;
+        QString before, after;
+    };
+    const std::vector<Number> numbers{{"Federal ID", "75-12", "34567"},   {"Zip", "741", "01"},
+                                      {"Phone", "(918)555", "0100"},      {"Fax", "(918)555", "0199"},
+                                      {"Owner's TIN", "123-45-", "6789"}, {"Owner's Zip", "752", "01"},
+                                      {"Vendor's TIN", "98-76", "54321"}, {"Vendor's Zip", "731", "02"}};
+    nameTheSchema();
+    for (const QChar control : controlCharacters) {
+        SCOPED_TRACE(static_cast<int>(control.unicode()));
+        const auto stored = [&](size_t n) { return numbers[n].before + control + numbers[n].after; };
+        run.mcompid = stored(0);
+        change(glmhed::table, {{glmhed::compph, stored(2)}, {glmhed::compfax, stored(3)}});
+        change(cust::table, {{cust::fedid, stored(4)}, {cust::zip, stored(5)}}, cust::number == "00010");
+        change(vendor::table, {{vendor::fedid, stored(6)}, {vendor::zip, stored(7)}}, vendor::number == "00100");
+        run.efile = true;
+        run.paper = true;
+        printers.jobs.clear();
+        dialogs.willAnswer({No, No});  // Go on after the failed check; no Form 1096.
+        const Run1099Result result = print(run);
+        const QStringList shown = dialogs.takeShown();
+        ASSERT_FALSE(result.savedBatch.isEmpty()) << qPrintable(shown.join(QChar('\n')));
+
+        QFile list(dataPath() + "/Err1099.txt");
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const std::string lines = list.readAll().toStdString();
+        for (const char* field : {"Federal ID Number", "Phone", "Fax"})
+            EXPECT_THAT(lines, HasSubstr("Company 01 Payer " + padRight("Mesa Oil Co", 25).toStdString() +
+                                         " -- Invalid " + field + ".\r\n    It holds a control character"));
+        EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00010") + " -- Invalid S.S. Number."));
+        EXPECT_THAT(lines, HasSubstr(headingOf("Owner", "00010") + " -- Invalid values in Zip Code."));
+        EXPECT_THAT(lines, HasSubstr(headingOf("Vendor", "00100") + " -- Invalid Federal ID Number."));
+        EXPECT_THAT(lines, HasSubstr(headingOf("Vendor", "00100") + " -- Invalid values in Zip Code."));
+
+        const Batch batch(result.savedBatch);
+        std::vector<pugi::xml_node> filed;
+        for (const char* element : {"TIN", "USZipCode", "USZipExt", "Phone", "Fax"})
+            for (const pugi::xpath_node& found : batch.data.select_nodes((std::string("//") + element).c_str()))
+                filed.push_back(found.node());
+        ASSERT_GE(filed.size(), 8u);
+        for (const pugi::xml_node& number : filed) {
+            const QString text = QString::fromUtf8(number.text().get());
+            if (text != "EMPTY TIN") EXPECT_FALSE(text.contains(' ')) << number.name() << " " << text.toStdString();
+        }
+        EXPECT_EQ(QString(batch.payer().child("TIN").text().get()), "");
+
+        ASSERT_EQ(printers.jobs.size(), 1);
+        const QString printed = pdfText(printers.jobs[0]).simplified();
+        for (const Number& number : numbers)
+            EXPECT_FALSE(printed.contains(number.before + " " + number.after)) << number.field;
+
+        // The payer's Zip Code is the filer's: without it, nothing is printed or filed.
+        change(glmhed::table, {{glmhed::compzip, stored(1)}});
+        EXPECT_TRUE(print(run).stopped);
+        EXPECT_THAT(dialogs.takeShown().join('|').toStdString(),
+                    HasSubstr("The Zip Code of Company Mesa Oil Co in the Company Heading File holds a control "
+                              "character, so it is no valid Zip Code."));
+        change(glmhed::table, {{glmhed::compzip, "74101-1234"}});
+    }
+}
+
 TEST(SnapshotNames, TheNewestTakesThePlainNameAndTheOlderMoveOn)
 {
     const QTemporaryDir books;

@@ -1,7 +1,9 @@
 #include "base/crypt.h"
+#include "base/dates.h"
 #include "catalogue/chksetup.h"
 #include "catalogue/esetup.h"
 #include "catalogue/install.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/repfmt.h"
 #include "output/picture_file.h"
 #include "outside/books_programs.h"
@@ -45,6 +47,22 @@ TEST_F(Settings, OkStoresOnlyWhatWasChangedAndCancelNothing)
     EXPECT_EQ(settings()[install::expdesc[2]], "After PO");
     EXPECT_EQ(settings()[install::arcom[1]], "A colleague's");
     EXPECT_FALSE(settings()[install::chkalnfix]);
+}
+
+TEST_F(Settings, PayrollSetupKeepsTheAccountsItGivesUpUntilTheDayOfTheChange)
+{
+    // The federal tax moves from 22120 to 22121 with its postings; the unemployment tax from 22125 to 22127 alone.
+    clock.set({{2021, 3, 1}, {9, 0}});
+    menu("Payroll > Setup");
+    type("Federal Tax Withholding", "22121");
+    type("FUTA Liability", "22127");
+    press("OK");
+    expectMessage("Are you sure you want to Save changes?", Yes);
+    QStringList kept;
+    for (const Record& row : rows(payaccts::table))
+        kept << row[payaccts::setting].trimmed() + " " + row[payaccts::glnum] + " " + dateText(row[payaccts::until]);
+    EXPECT_THAT(kept, testing::UnorderedElementsAre("FEDTAXGL 22120 03/01/2021", "FUTAGL 22125 03/01/2021"));
+    EXPECT_EQ(settings()[install::fedtaxgl], "22121");
 }
 
 TEST_F(Settings, StateTaxNeedsRatesAndAccountsOfItsOwn)

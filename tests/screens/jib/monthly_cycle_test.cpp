@@ -118,6 +118,20 @@ TEST_F(MonthlyCycleTest, TheRunsCopiesNeverReachAFileOfTheBooks)
     EXPECT_THAT(changedFiles(dataPath(), before), testing::IsEmpty());
 }
 
+TEST_F(MonthlyCycleTest, AMonthPastTheOwnerHistoryIsRefusedInWordsAndNothingIsPrintedOrSaidFinished)
+{
+    // A sale of 5,000,000.00 taken back: the royalty owner's quarter of March, -1,249,749.95, does not fit the history.
+    addPosting("30100", side::debit, 5'000'000);
+    askForMarch();
+    tick("Print to file too.");
+    type("File Name", "March");
+    press("Print");
+    expectMessage(
+        "Owner 10001, unit WELL1: -1,249,749.95 in REV of the owner history, which holds no less than -999,999.99.");
+    EXPECT_EQ(session.table(revtotal::table).count(), 0);
+    EXPECT_FALSE(files.exists("March.HTM"));
+}
+
 TEST_F(MonthlyCycleTest, MarchIsRunPaidPostedRestoredAndPostedAgain)
 {
     askForMarch();

@@ -73,6 +73,58 @@ TEST_F(ManualPayments, AVendorIsPaidLessWithholdingAndThenOnlyAJecIsTaken)
     EXPECT_THAT(applications(session), ElementsAre("77 21040 C 240.00", "77 10100 C 760.00", "77 76110 D 5.00"));
 }
 
+TEST_F(ManualPayments, EachAdjustmentSaysWhereItGoesInItsOwnWords)
+{
+    postInvoice(bills, 100, {.docnum = "77"});
+    postInvoice(sales, 100, {.docnum = "78"});
+    struct Case {
+        const char* pad;
+        const char* party;
+        const char* button;
+        std::vector<const char*> notes;
+    };
+    const std::vector<Case> cases{
+        {"A/P",
+         "Vendor",
+         "Make JEC",
+         {"Credit GL is 21000 Accounts Payable.", "Debit GL is usually Expense Account.",
+          "Will INCREASE Invoice amount."}},
+        {"A/P",
+         "Vendor",
+         "Make JED",
+         {"Credit GL is usually Expense Account.", "Debit GL is 21000 Accounts Payable.",
+          "Will DECREASE Invoice Amount."}},
+        {"A/P",
+         "Vendor",
+         "Make Discount",
+         {"Credit GL is 44444 DISCOUNT INCOME.", "Debit GL 21000 Accounts Payable.", "Will DECREASE Invoice amount."}},
+        {"A/R",
+         "Owner",
+         "Make JEC",
+         {"Debit GL is usually JIBOFFSET or SALES.", "Credit GL is 11300 Accounts Receivable.",
+          "Will DECREASE Invoice amount."}},
+        {"A/R",
+         "Owner",
+         "Make JED",
+         {"Debit GL is 11300 Accounts Receivable.", "Credit GL is usually JIBOFFSET or SALES.",
+          "Will INCREASE Invoice Amount."}},
+        {"A/R",
+         "Owner",
+         "Make Discount",
+         {"Debit GL is usually DISCOUNT INCOME.", "Credit GL 11300 Accounts Receivable.",
+          "Will DECREASE Invoice amount."}},
+    };
+    QString listed;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.pad) + " " + each.button);
+        if (std::exchange(listed, each.pad) != each.pad) list(each.pad, each.party);
+        press(each.button);
+        const std::string shown = screenText().toStdString();
+        for (const char* note : each.notes) EXPECT_THAT(shown, HasSubstr(note));
+        press("Cancel");
+    }
+}
+
 TEST_F(ManualPayments, APostedPaymentIsEditedUpToWhatIsOwed)
 {
     Record row = bills.newInvoiceJE(postInvoice(bills, 100, {.docnum = "77"}), DocType::Payment);

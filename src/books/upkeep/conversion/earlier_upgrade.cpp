@@ -8,6 +8,7 @@
 #include "catalogue/codes.h"
 #include "catalogue/install.h"
 #include "catalogue/ldesc.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/repfmt.h"
 #include "data/session.h"
 #include "xbase/directory.h"
@@ -255,6 +256,9 @@ void createLackingTables(DataSession& session, const Directory& directory)
     for (const TableDef* definition : allTables()) {
         if (definition->home != Home::DataDirectory) continue;
         if (directory.exists(definition->fileName())) continue;
+        // The earlier books hold no record of the payroll accounts that their settings named: it begins with the
+        // first change that Payroll Setup saves, and until then the returns say that it is lacking.
+        if (definition == &payaccts::table) continue;
         sayFor(session, definition->name, &TableTexts::checking);
         if (definition == &repfmt::table && directory.exists("ReportFmt.DBF")) {
             const std::vector<Tag> tags = repfmt::table.tags();
