@@ -11,7 +11,7 @@
 #include "support/files.h"
 #include "ui/app/application.h"
 #include "ui/app/user_manager.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // staged files of a whole file that a user names.
 #include "fixture.h"
 
-#include "xbase/file.h"
-#include "xbase/folder.h"
+#include "xbase/files/file.h"
+#include "xbase/files/folder.h"
 
 #include <QDir>
 

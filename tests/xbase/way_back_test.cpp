@@ -5,7 +5,7 @@
 #include "support/desks.h"
 #include "support/printers.h"
 #include "xbase/bytes.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

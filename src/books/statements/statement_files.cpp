@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "output/whole_file.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

@@ -9,7 +9,7 @@
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
-#include "xbase/open_table.h"
+#include "xbase/tables/open_table.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,0 +1,22 @@
+// What the file layer's parts share of the system's calls: for its own sources alone.
+#pragma once
+
+#include "base/file_rights.h"
+#include "xbase/files/file.h"
+
+struct stat;
+
+namespace talvo::file_calls {
+
+/// Throws the failure that `errno` names, for the file at `path`.
+[[noreturn]] void failByErrno(const QString& path);
+/// Gives `made`, made in `folder` to take the place of `name`, the rights of the folder's users (`giveSharedRights`);
+/// a refusal is thrown.
+void shareRights(int folder, const QString& name, int made, Made kind, const QString& shownAs);
+/// The same for a file made at `path`, in place of `inPlaceOf` in its folder, or of nothing when that is empty.
+void shareRightsIn(const QString& path, const QString& inPlaceOf, int made);
+File::Version versionOf(const struct stat& status);
+/// An open file's lock on a range, as `fcntl` answers.
+int setLock(int descriptor, Offset first, Offset count, Lock lock);
+
+}  // namespace talvo::file_calls
