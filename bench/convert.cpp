@@ -6,8 +6,8 @@
 #include "catalogue/catalogue.h"
 #include "support/earlier_edition.h"
 #include "support/test_books.h"
-#include "xbase/directory.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 namespace {

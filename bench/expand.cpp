@@ -6,7 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "support/older_books.h"
 #include "support/test_books.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 namespace talvo {
 namespace {

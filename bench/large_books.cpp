@@ -1,8 +1,8 @@
 #include "bench/large_books.h"
 
 #include "base/error.h"
-#include "xbase/directory.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
+#include "xbase/tables/directory.h"
 
 #include <QDir>
 #include <QLockFile>

@@ -2,7 +2,7 @@
 #include "bench/large_books.h"
 #include "bench/measure.h"
 #include "catalogue/tran.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // Columns that differ only in a number, such as the eight decks of an interest: `doi::rev[deck]` is rev1 to rev8.
 #pragma once
 
-#include "xbase/column.h"
+#include "xbase/records/column.h"
 
 #include <array>
 #include <utility>

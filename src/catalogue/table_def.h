@@ -2,7 +2,7 @@
 // Each table has a namespace of its own, with its columns and its definition: `tran::glnum`, `tran::table`.
 #pragma once
 
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

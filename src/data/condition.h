@@ -5,7 +5,7 @@
 // The same condition serves in SQL, in a scan of a table and on a cursor. Texts compare as codes.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 namespace talvo {
 

@@ -2,7 +2,7 @@
 // A cursor is a value. Changing it changes no table.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <functional>
 

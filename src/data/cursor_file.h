@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/cursor.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 

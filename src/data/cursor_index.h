@@ -7,7 +7,7 @@
 #pragma once
 
 #include "data/cursor.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #include "data/row_filter.h"
 
 #include "base/text.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 #include <QtEndian>
 

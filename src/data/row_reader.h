@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/row_filter.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

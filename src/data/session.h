@@ -5,7 +5,7 @@
 #include "catalogue/table_def.h"
 #include "data/sql.h"
 #include "data/workplace.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 

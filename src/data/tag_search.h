@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/condition.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "outside/books_programs.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 #include <QFileInfo>

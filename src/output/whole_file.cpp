@@ -1,7 +1,7 @@
 #include "output/whole_file.h"
 
 #include "base/error.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "base/file_rights.h"
 
 #include "support/desks.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QTemporaryDir>
 

@@ -10,7 +10,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/menu.h"
 #include "ui/screen.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QtWidgets>
 

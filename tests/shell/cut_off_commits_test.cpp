@@ -16,7 +16,7 @@
 #include "tools/books/master_files.h"
 #include "ui/app/application.h"
 #include "xbase/bytes.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

@@ -14,7 +14,7 @@
 #include "ui/app/application.h"
 #include "ui/app/user_manager.h"
 #include "xbase/errors.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

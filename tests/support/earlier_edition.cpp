@@ -2,7 +2,7 @@
 
 #include "catalogue/codes.h"
 #include "tools/books/chart.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QDir>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 // A disk on which the process dies in place of one change of a file, for as long as the object lives.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // A disk that has no room for one file, for as long as the object lives.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #include "support/indexes.h"
 
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A disk that counts what is read of the books' lock files, which are their journals too.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <atomic>
 

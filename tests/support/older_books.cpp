@@ -3,7 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/install.h"
 #include "catalogue/itypes.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 namespace {

@@ -2,8 +2,8 @@
 // come as a script or a fast typist sends them, all at once. What they did is read in the table.
 #include "catalogue/vendor.h"
 #include "tools/books/make_books.h"
-#include "xbase/directory.h"
-#include "xbase/table.h"
+#include "xbase/tables/directory.h"
+#include "xbase/tables/table.h"
 
 #include <QDir>
 #include <QElapsedTimer>

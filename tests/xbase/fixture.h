@@ -3,7 +3,7 @@
 
 #include "support/crafted_journals.h"
 #include "support/indexes.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "xbase/key_order.h"
+#include "xbase/indexes/key_order.h"
 
 #include <gtest/gtest.h>
 

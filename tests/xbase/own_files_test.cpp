@@ -4,8 +4,8 @@
 
 #include "base/staging.h"
 #include "support/desks.h"
-#include "xbase/file.h"
-#include "xbase/folder.h"
+#include "xbase/files/file.h"
+#include "xbase/files/folder.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "support/printers.h"
 #include "xbase/bytes.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

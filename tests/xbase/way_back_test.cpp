@@ -6,7 +6,7 @@
 #include "support/journal_reads.h"
 #include "support/printers.h"
 #include "xbase/bytes.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

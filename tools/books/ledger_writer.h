@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalogue/tran.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo::large {
 

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "tools/history/sample_history.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

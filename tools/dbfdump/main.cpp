@@ -1,5 +1,5 @@
 // dbfdump FILE [--tag NAME]: prints a table's unmarked rows as CSV, in record order or in that of a tag.
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "tools/driver/scripted_runs.h"
 
 #include "catalogue/catalogue.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QFile>
 

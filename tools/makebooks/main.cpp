@@ -4,7 +4,7 @@
 #include "catalogue/paytax.h"
 #include "tools/books/make_books.h"
 #include "tools/history/sample_history.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QCommandLineParser>
 #include <QDir>

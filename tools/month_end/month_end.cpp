@@ -5,7 +5,7 @@
 #include "catalogue/accounts.h"
 #include "catalogue/codes.h"
 #include "catalogue/revtotal.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 namespace {

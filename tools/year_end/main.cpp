@@ -3,7 +3,7 @@
 #include "catalogue/glmhed.h"
 #include "tools/copy_run/copy_run.h"
 #include "tools/year_end/year_end.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QCommandLineParser>
 

@@ -1,7 +1,7 @@
 // The register of the A/P checks and direct deposits printed since the print form opened: `PAYREGAP` and its listings.
 #pragma once
 
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

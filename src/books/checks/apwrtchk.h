@@ -4,7 +4,7 @@
 
 #include "books/checks/check_run.h"
 #include "data/cursor.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "books/checks/check_composer.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 #include <QHash>
 

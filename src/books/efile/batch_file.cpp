@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "outside/xml.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "outside/http.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QUrl>
 

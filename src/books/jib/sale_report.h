@@ -3,7 +3,7 @@
 
 #include "books/jib/sellint.h"
 #include "books/masters/on_file.h"
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 namespace talvo {
 

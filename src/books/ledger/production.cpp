@@ -1,7 +1,7 @@
 #include "books/ledger/production.h"
 
 #include "catalogue/tran.h"
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 namespace talvo {
 namespace {

@@ -4,7 +4,7 @@
 #include "base/paths.h"
 #include "books/mailing/mail.h"
 #include "catalogue/mail.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QFile>
 #include <QFileInfo>

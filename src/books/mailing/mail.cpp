@@ -8,8 +8,8 @@
 #include "catalogue/cust.h"
 #include "catalogue/mail.h"
 #include "catalogue/nextkey.h"
-#include "xbase/directory.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
+#include "xbase/tables/directory.h"
 
 #include <QFile>
 #include <QFileInfo>

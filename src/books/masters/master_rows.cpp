@@ -9,7 +9,7 @@
 #include "catalogue/tran.h"
 #include "data/row_filter.h"
 #include "output/whole_file.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <optional>
 

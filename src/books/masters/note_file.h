@@ -1,7 +1,7 @@
 // The free text kept about an owner, vendor, unit or employee: a plain file in the folder NOTES of the books.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "catalogue/scanned.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "catalogue/install.h"
 #include "catalogue/tran.h"
 #include "data/session.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include "catalogue/glmhed.h"
 #include "data/session.h"
 #include "output/whole_file.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QDir>
 #include <QFile>

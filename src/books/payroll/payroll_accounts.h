@@ -3,7 +3,7 @@
 // tell them apart, and follow a kind to the accounts that the settings named before they were changed.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <vector>
 

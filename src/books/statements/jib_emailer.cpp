@@ -7,7 +7,7 @@
 #include "books/statements/statement_files.h"
 #include "data/cursor_file.h"
 #include "outside/zippy.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/unit.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

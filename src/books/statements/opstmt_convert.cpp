@@ -8,7 +8,7 @@
 #include "catalogue/install.h"
 #include "data/session.h"
 #include "output/whole_file.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QFile>
 

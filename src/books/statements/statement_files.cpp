@@ -3,8 +3,8 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "output/whole_file.h"
-#include "xbase/file.h"
-#include "xbase/opener.h"
+#include "xbase/files/file.h"
+#include "xbase/files/opener.h"
 
 #include <QDir>
 

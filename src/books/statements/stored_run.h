@@ -3,7 +3,7 @@
 
 #include "catalogue/revtotal.h"
 #include "catalogue/table_def.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 #include <QStringList>
 

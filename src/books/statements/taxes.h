@@ -2,7 +2,7 @@
 #pragma once
 
 #include "books/statements/shares.h"
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 namespace talvo {
 

@@ -6,7 +6,7 @@
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/workplace.h"
-#include "xbase/folder.h"
+#include "xbase/files/folder.h"
 
 #include <QDir>
 

@@ -7,8 +7,8 @@
 // the copy does not replace is left as it is; a folder where the copy would lay a file is refused, and kept.
 #pragma once
 
-#include "xbase/directory.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
+#include "xbase/tables/directory.h"
 
 #include <functional>
 #include <optional>

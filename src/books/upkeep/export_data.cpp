@@ -7,7 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "data/row_filter.h"
 #include "data/table_access.h"
-#include "xbase/table_export.h"
+#include "xbase/tables/table_export.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "data/table_access.h"
-#include "xbase/folder.h"
+#include "xbase/files/folder.h"
 
 namespace talvo {
 namespace {

@@ -11,7 +11,7 @@
 #include "catalogue/bakdat.h"
 #include "catalogue/invnum.h"
 #include "data/table_access.h"
-#include "xbase/open_table.h"
+#include "xbase/tables/open_table.h"
 
 #include <QDir>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "catalogue/catalogue.h"
 #include "xbase/errors.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

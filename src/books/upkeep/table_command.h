@@ -8,7 +8,7 @@
 // Words may be cut to four letters. There is no current row, so a change must say ALL or FOR; it is one transaction.
 #pragma once
 
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

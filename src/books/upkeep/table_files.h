@@ -1,7 +1,7 @@
 // The tables of a folder as files, for the tools that copy whole sets of books.
 #pragma once
 
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include "books/efile/state_returns.h"
 #include "books/year_end/payee_checks.h"
 #include "output/whole_file.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 #include <QRandomGenerator>

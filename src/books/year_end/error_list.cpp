@@ -9,7 +9,7 @@
 #include "output/printers.h"
 #include "output/report/report.h"
 #include "output/whole_file.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // How values cross into SQLite and back.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <unordered_map>
 

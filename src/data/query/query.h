@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/sql.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo {
 

@@ -8,7 +8,7 @@
 #include "data/query/cell.h"
 #include "data/row_reader.h"
 #include "data/tag_search.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 

@@ -1,7 +1,7 @@
 #include "output/export/export_kinds.h"
 
 #include "output/export/export_files.h"
-#include "xbase/table_export.h"
+#include "xbase/tables/table_export.h"
 
 #include <QFileInfo>
 

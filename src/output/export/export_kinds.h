@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/cursor.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 namespace talvo {
 

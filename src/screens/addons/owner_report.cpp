@@ -8,7 +8,7 @@
 #include "catalogue/doi.h"
 #include "catalogue/tran.h"
 #include "data/cursor_index.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -8,8 +8,8 @@
 #include "outside/http.h"
 #include "outside/installation.h"
 #include "ui/app/program_tables.h"
-#include "xbase/directory.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
+#include "xbase/tables/directory.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "ui/screen.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -12,7 +12,7 @@
 #include "ui/app/viewers.h"
 #include "ui/printing/window_printers.h"
 #include "ui/screen.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "screens/trade/trade_ledger.h"
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 namespace talvo {
 

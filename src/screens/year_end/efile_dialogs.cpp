@@ -7,7 +7,7 @@
 #include "ui/app/user_files.h"
 #include "ui/forms/frm_dialog.h"
 #include "ui/screen.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QFileInfo>
 

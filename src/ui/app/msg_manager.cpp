@@ -5,7 +5,7 @@
 #include "ui/app/application.h"
 #include "ui/app/error_manager.h"
 #include "ui/app/program_tables.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 namespace {

@@ -7,7 +7,7 @@
 // reported to `onChange` and to the form's `onAfterChange`. Setting a value from code checks and reports nothing.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/tran.h"
 #include "support/test_books.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QCryptographicHash>
 #include <QDir>

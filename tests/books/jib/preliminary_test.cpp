@@ -6,7 +6,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/unit.h"
 #include "report_test.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <random>
 

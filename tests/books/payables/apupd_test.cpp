@@ -5,7 +5,7 @@
 #include "catalogue/vendor.h"
 #include "support/payables.h"
 #include "support/test_books.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 #include "support/files.h"
 #include "support/pdf.h"
 #include "support/programs.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QTemporaryDir>
 

@@ -20,7 +20,7 @@
 #include "support/hostile_files.h"
 #include "support/mailing_list.h"
 #include "support/test_books.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo {
 namespace {

@@ -11,7 +11,7 @@
 #include "catalogue/vendor.h"
 #include "support/desks.h"
 #include "support/test_books.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QDirIterator>
 

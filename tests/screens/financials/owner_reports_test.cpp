@@ -14,7 +14,7 @@
 #include "support/recording_printers.h"
 #include "support/smtp_server.h"
 #include "ui/app/task_manager.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "support/files.h"
 #include "support/full_disk.h"
 #include "ui/app/application.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/bo.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QFileInfo>
 

@@ -10,8 +10,8 @@
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
-#include "xbase/journal.h"
-#include "xbase/open_table.h"
+#include "xbase/files/journal.h"
+#include "xbase/tables/open_table.h"
 
 #include <QDir>
 #include <QDirIterator>

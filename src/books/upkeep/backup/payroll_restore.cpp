@@ -9,7 +9,7 @@
 #include "catalogue/emp.h"
 #include "catalogue/paytran.h"
 #include "data/table_access.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QFileInfo>
 

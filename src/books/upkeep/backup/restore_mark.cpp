@@ -1,7 +1,7 @@
 #include "books/upkeep/backup/restore_mark.h"
 
 #include "base/paths.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // long as its restore runs: a mark that nobody holds was left by a restore that was cut short.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <optional>
 

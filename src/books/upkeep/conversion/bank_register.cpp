@@ -3,7 +3,7 @@
 #include "books/upkeep/conversion/conversion_steps.h"
 
 #include "base/codes.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo::conversion {
 

@@ -14,9 +14,9 @@
 #include "catalogue/install.h"
 #include "data/session.h"
 #include "data/workplace.h"
-#include "xbase/directory.h"
-#include "xbase/file.h"
-#include "xbase/folder.h"
+#include "xbase/files/file.h"
+#include "xbase/files/folder.h"
+#include "xbase/tables/directory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "books/upkeep/conversion/posting_layout.h"
 #include "books/upkeep/conversion/search_keys.h"
 #include "books/upkeep/conversion/text_pool.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QDate>
 #include <functional>

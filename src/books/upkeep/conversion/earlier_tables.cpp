@@ -1,7 +1,7 @@
 #include "books/upkeep/conversion/earlier_tables.h"
 
 #include "base/paths.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 namespace talvo::earlier {
 

@@ -2,7 +2,7 @@
 // kept as month/day/year text and numbers that may be left blank.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <QStringList>
 

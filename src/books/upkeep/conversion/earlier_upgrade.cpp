@@ -11,8 +11,8 @@
 #include "catalogue/payaccts.h"
 #include "catalogue/repfmt.h"
 #include "data/session.h"
-#include "xbase/directory.h"
 #include "xbase/errors.h"
+#include "xbase/tables/directory.h"
 
 #include <map>
 #include <optional>

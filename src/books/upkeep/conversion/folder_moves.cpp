@@ -4,7 +4,7 @@
 #include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/gate/places.h"
-#include "xbase/opener.h"
+#include "xbase/files/opener.h"
 
 #include <QDir>
 #include <QFile>

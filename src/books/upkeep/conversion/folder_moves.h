@@ -5,7 +5,7 @@
 // a target that the new books do not replace stays there as it was: hidden files and folders, links as links, pipes.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "books/upkeep/conversion/conversion_steps.h"
 
 #include "catalogue/rtran.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 #include <numeric>
 #include <tuple>

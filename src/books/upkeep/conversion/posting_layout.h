@@ -5,7 +5,7 @@
 
 #include "catalogue/bank.h"
 #include "catalogue/tran.h"
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <QtEndian>
 #include <cstring>

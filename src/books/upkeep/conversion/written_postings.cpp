@@ -7,7 +7,7 @@
 #include "books/upkeep/repairs/data_helpers.h"
 #include "catalogue/nextkey.h"
 #include "data/row_reader.h"
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 namespace talvo::conversion {
 

@@ -5,7 +5,7 @@
 // marked as expanded only when every change they needed was made, and a run on current books changes nothing.
 #pragma once
 
-#include "xbase/record.h"
+#include "xbase/records/record.h"
 
 #include <optional>
 

@@ -10,7 +10,7 @@
 #include "catalogue/scanned.h"
 #include "catalogue/wwwdata.h"
 #include "data/session.h"
-#include "xbase/folder.h"
+#include "xbase/files/folder.h"
 
 namespace talvo::expansion {
 namespace {

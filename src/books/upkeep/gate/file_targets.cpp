@@ -7,7 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "data/workplace.h"
 #include "outside/installation.h"
-#include "xbase/journal.h"
+#include "xbase/files/journal.h"
 
 #include <QDir>
 

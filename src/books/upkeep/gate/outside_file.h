@@ -5,7 +5,7 @@
 
 #include "books/upkeep/gate/file_targets.h"
 #include "data/workplace.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QString>
 

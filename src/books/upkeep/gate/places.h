@@ -2,7 +2,7 @@
 // or over: the one rule by which the files and the folders that a user names are judged.
 #pragma once
 
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 // repair first asks for a backup; at start-up it runs unasked and says nothing when it is done.
 #pragma once
 
-#include "xbase/table.h"
+#include "xbase/tables/table.h"
 
 #include <functional>
 

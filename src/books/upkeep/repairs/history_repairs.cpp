@@ -14,7 +14,7 @@
 #include "catalogue/whdinfo.h"
 #include "data/session.h"
 #include "outside/zippy.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <set>
 

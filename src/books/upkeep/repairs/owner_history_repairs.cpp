@@ -7,7 +7,7 @@
 #include "catalogue/jibhist.h"
 #include "data/session.h"
 #include "outside/zippy.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <set>
 

@@ -11,7 +11,7 @@
 #include "support/killed_runs.h"
 #include "support/paid_week.h"
 #include "support/test_books.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "catalogue/tran.h"
 #include "support/earlier_edition.h"
 #include "support/test_books.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "books/upkeep/conversion/conversion.h"
 #include "support/earlier_edition.h"
 #include "support/test_books.h"
-#include "xbase/directory.h"
+#include "xbase/tables/directory.h"
 
 #include <QCryptographicHash>
 #include <QDir>

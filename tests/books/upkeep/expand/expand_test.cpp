@@ -11,7 +11,7 @@
 #include "catalogue/wwwdata.h"
 #include "support/older_books.h"
 #include "support/test_books.h"
-#include "xbase/file.h"
+#include "xbase/files/file.h"
 
 #include <cerrno>
 
