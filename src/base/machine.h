@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace talvo {
 
 /// The workstation's name, at most 30 characters; "ERROR" when it has none.
@@ -12,5 +14,16 @@ QString getComputer();
 QString getTempDir();
 /// "Z" and eight capitals or digits, never the same twice while the program runs.
 QString getTempFileName();
+
+/// The type of the network file system that `path` lies on, as the mount table names it ("nfs4", "cifs",
+/// "fuse.glusterfs"); none for a local disk, or where the system cannot say.
+std::optional<QString> networkFileSystemAt(const QString& path);
+/// What the start tells once where the books in `folder` lie on a network file system: what the client of every
+/// workstation must be set to, since one workstation cannot see whether another's client caches; none elsewhere.
+std::optional<QString> networkShareNotice(const QString& folder);
+
+/// True where the open file lies on a network file system or one in user space, whose client may answer from a cache
+/// (a file's size among them): a quick test, from the file system's kind alone.
+bool mayBeServedFromCache(int descriptor);
 
 }  // namespace talvo

@@ -41,7 +41,13 @@ QString pathIn(const QString& directory, const QString& name)
 
 bool existsIn(const QString& directory, const QString& name)
 {
-    return QFileInfo::exists(pathIn(directory, name));
+    const QString path = pathIn(directory, name);
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) return true;
+    // Only these say that nothing lies there; a server out of reach or a folder that may not be searched says nothing
+    // of the file.
+    if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) return false;
+    throw Error(QString("File '%1' cannot be looked up: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 bool isPlainFileName(const QString& name)

@@ -16,6 +16,9 @@ namespace talvo {
 /// this path never lands beside one that differs only in case.
 QString pathIn(const QString& directory, const QString& name);
 
+/// Whether a file or folder lies at `name` under `directory`, a link followed. A look-up that fails for another
+/// reason than that nothing is there (a server that cannot be reached, a folder that may not be searched) is thrown
+/// in words that say so.
 bool existsIn(const QString& directory, const QString& name);
 
 /// True when `name`, joined to a folder, names a file in that very folder.

@@ -28,8 +28,9 @@ using Pictures = QHash<QString, QPixmap>;
 /// A page is read from a file of the books; the pictures that it names are judged against that file's folder.
 class PageDocument : public QTextDocument {
 public:
-    PageDocument(Pictures& pictures, QString folder, QString books, const ProgramChoices& choices)
-        : pictures_(pictures), folder_(std::move(folder)), books_(std::move(books)), choices_(choices)
+    PageDocument(Pictures& pictures, QStringList& leftOut, QString folder, QString books, const ProgramChoices& choices)
+        : pictures_(pictures), leftOut_(leftOut), folder_(std::move(folder)), books_(std::move(books)),
+          choices_(choices)
     {
         setUndoRedoEnabled(false);
         setUseDesignMetrics(true);
@@ -51,23 +52,18 @@ protected:
                 image = readPageFolderPicture(path, books_, choices_, &fromBooks);
                 if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
             }
-            // One that lies there but cannot be shown is told in its place: the logo's cell of the statement's
-            // heading, 115 by 110 points, drawn at three times that so that the words read as small print there.
-            constexpr int fine = 3;
-            picture = image.isNull() ? QPixmap(refusal.isEmpty() ? QSize(1, 1) : QSize(115, 110) * fine)
-                                     : QPixmap::fromImage(image);
-            if (image.isNull()) picture.fill(Qt::transparent);  // A missing logo leaves its place empty.
-            if (!refusal.isEmpty()) {
-                QPainter words(&picture);
-                words.setFont(pageFont("Arial", 7 * fine));
-                words.drawText(picture.rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, refusal);
-            }
+            // The pages go to the owners: a picture that cannot be shown leaves its place empty, and why is for the
+            // operator alone, who is told apart.
+            if (!refusal.isEmpty() && !leftOut_.contains(refusal)) leftOut_ << refusal;
+            picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
+            if (image.isNull()) picture.fill(Qt::transparent);
         }
         return picture;
     }
 
 private:
     Pictures& pictures_;
+    QStringList& leftOut_;
     QString folder_;
     QString books_;
     const ProgramChoices& choices_;
@@ -103,6 +99,7 @@ struct HtmlPages::State {
     std::vector<Page> pages;
     HtmlStyle style;
     Pictures pictures;
+    QStringList leftOut;
     ProgramChoices choices{ProgramChoices::userFile()};
 
     void read(const QString& path)
@@ -136,11 +133,16 @@ bool HtmlPages::hasPage(int index)
     return index < std::ssize(state_->pages);
 }
 
+QStringList HtmlPages::picturesLeftOut() const
+{
+    return state_->leftOut;
+}
+
 void HtmlPages::paint(int index, QPainter& painter)
 {
     if (!hasPage(index)) return;
     const State::Page& page = state_->pages[index];
-    PageDocument document(state_->pictures, page.folder, state_->books, state_->choices);
+    PageDocument document(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices);
     document.setHtml(page.style.document(page.body));
     document.setTextWidth(room.width());
     // A page that is too long is set wider and then drawn smaller, so that it keeps the margins of the others.
@@ -164,26 +166,44 @@ int printIt(Printers& printers, const QString& file, bool ask, int printer, cons
     return printer;
 }
 
-bool printIt(Printers& printers, const QStringList& files, const QString& booksFolder)
+namespace {
+
+/// Adds what `pages` left out to `leftOut`, each once.
+void noteLeftOut(const HtmlPages& pages, QStringList* leftOut)
+{
+    if (!leftOut) return;
+    for (const QString& refusal : pages.picturesLeftOut()) {
+        if (!leftOut->contains(refusal)) *leftOut << refusal;
+    }
+}
+
+}  // namespace
+
+bool printIt(Printers& printers, const QStringList& files, const QString& booksFolder, QStringList* leftOut)
 {
     const int printer = printers.choose({});
     HtmlPages pages(files, "Statements", booksFolder);
     if (printer != noPrinter && pages.hasPage(0)) printers.print(pages, printer);
+    noteLeftOut(pages, leftOut);
     return printer != noPrinter;
 }
 
-void viewIt(Printers& printers, const QString& file, const QString& booksFolder)
+void viewIt(Printers& printers, const QString& file, const QString& booksFolder, QStringList* leftOut)
 {
     HtmlPages pages({file}, "Statements", booksFolder);
     if (pages.hasPage(0)) printers.preview(pages);
+    noteLeftOut(pages, leftOut);
 }
 
-std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress, const QString& booksFolder)
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress, const QString& booksFolder,
+                                         QStringList* leftOut)
 {
     try {
         HtmlPages pages(files, "Statements", booksFolder);
         if (!pages.hasPage(0)) return std::nullopt;
-        return pdfOf(pages, &progress);
+        QByteArray pdf = pdfOf(pages, &progress);
+        noteLeftOut(pages, leftOut);
+        return pdf;
     } catch (const Error&) {
         return std::nullopt;
     }

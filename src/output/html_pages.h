@@ -23,7 +23,11 @@ public:
     QString title() const override { return title_; }
     QSizeF pageSize() const override { return letterPaper; }
     bool hasPage(int index) override;
+    /// A picture that cannot be shown leaves its place empty: the page, which goes to the owners, says nothing of it.
     void paint(int index, QPainter& painter) override;
+
+    /// Why each picture that the pages painted so far left out is not shown, once each, for the operator.
+    QStringList picturesLeftOut() const;
 
 private:
     struct State;
@@ -34,13 +38,16 @@ private:
 
 /// Prints one file, on `printer` unless it is to `ask` for one. Answers the printer used, or `noPrinter` on Cancel.
 int printIt(Printers& printers, const QString& file, bool ask, int printer, const QString& booksFolder = {});
+// These add to `leftOut` what the pages left out (`HtmlPages::picturesLeftOut`) that it does not hold yet.
 /// Asks for the printer once and prints all `files` as one job. False on Cancel.
-bool printIt(Printers& printers, const QStringList& files, const QString& booksFolder = {});
-void viewIt(Printers& printers, const QString& file, const QString& booksFolder = {});
+bool printIt(Printers& printers, const QStringList& files, const QString& booksFolder = {},
+             QStringList* leftOut = nullptr);
+void viewIt(Printers& printers, const QString& file, const QString& booksFolder = {}, QStringList* leftOut = nullptr);
 
 /// The PDF of `files` joined, as bytes, for a writer that lays it where the user's name leads; none when it could
 /// not be made.
-std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress, const QString& booksFolder = {});
+std::optional<QByteArray> pdfOfPageFiles(const QStringList& files, Progress& progress, const QString& booksFolder = {},
+                                         QStringList* leftOut = nullptr);
 /// Joins `files` into the PDF `name` (".pdf" is added when missing) of `dataDirectory`. False when it was not made;
 /// an earlier PDF of that name then stays.
 bool runPdfConvert(const QStringList& files, const QString& name, const QString& dataDirectory, Progress& progress);

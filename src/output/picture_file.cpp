@@ -71,4 +71,12 @@ QImage readPageFolderPicture(const QString& path, const QString& pagesFolder, co
     }
 }
 
+bool showsOnceChosen(const QString& path, const QString& pagesFolder, const ProgramChoices& choices)
+{
+    QString refusal;
+    if (!readPageFolderPicture(path, pagesFolder, choices, &refusal).isNull() || refusal.isEmpty()) return false;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return !resolved.isEmpty() && !readPicture(resolved).isNull();
+}
+
 }  // namespace talvo

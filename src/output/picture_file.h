@@ -27,4 +27,8 @@ inline constexpr char agreedLogo[] = "ReportPicture";
 QImage readPageFolderPicture(const QString& path, const QString& pagesFolder, const ProgramChoices& choices,
                              QString* refusal);
 
+/// Whether the picture at `path` is left out of the pages of `pagesFolder` now, and shown once this user chooses it as
+/// the logo on this workstation: it lies outside that folder, or is reached through a link that leads out of it.
+bool showsOnceChosen(const QString& path, const QString& pagesFolder, const ProgramChoices& choices);
+
 }  // namespace talvo

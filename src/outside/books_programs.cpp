@@ -108,18 +108,23 @@ std::optional<QString> untrustedBecause(const QString& path, const QString& book
     }
 }
 
-std::optional<QString> programToStart(Dialogs& dialogs, const BooksProgram& program, ProgramChoices& choices)
+std::optional<QString> programToStart(Dialogs& dialogs, const BooksProgram& program, ProgramChoices& choices,
+                                      PassedOver* why)
 {
+    const auto passOver = [why](PassedOver reason) -> std::optional<QString> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     const QString given = program.program.trimmed();
-    if (isBlank(given)) return std::nullopt;
+    if (isBlank(given)) return passOver(PassedOver::Unnamed);
     const QString path = sought(given);
-    if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return passOver(PassedOver::NotFound);
     const QString instead =
         QString("The file is opened with the desktop's own program to %1 instead.").arg(program.purpose);
-    if (const std::optional<QString> why = untrustedBecause(path, program.booksFolder)) {
+    if (const std::optional<QString> untrusted = untrustedBecause(path, program.booksFolder)) {
         dialogs.warn(QString("%1 names the program \"%2\" to %3, but %4, so it is not started.  %5")
-                         .arg(named(program), given, program.purpose, *why, instead));
-        return std::nullopt;
+                         .arg(named(program), given, program.purpose, *untrusted, instead));
+        return passOver(PassedOver::Refused);
     }
     const QString resolved = QFileInfo(path).canonicalFilePath();
     if (choices.agreed(program.setting) == resolved) return resolved;
@@ -128,9 +133,9 @@ std::optional<QString> programToStart(Dialogs& dialogs, const BooksProgram& prog
         QString("%1 names the program \"%2\"%3 to %4.  Whoever may change the settings of the books chooses it for "
                 "every workstation.\n\nStart %5 for you on this workstation, now and from now on?\n\nNo opens the "
                 "file with the desktop's own program to %4 instead.")
-            .arg(named(program), given, given == shown ? QString() : QString(", which is %1").arg(shown),
+            .arg(named(program), given, given == shown ? QString() : QString(", which is %1,").arg(shown),
                  program.purpose, shown);
-    if (!dialogs.ask(question, Answer::No)) return std::nullopt;
+    if (!dialogs.ask(question, Answer::No)) return passOver(PassedOver::Declined);
     choices.agree(program.setting, resolved);
     return resolved;
 }

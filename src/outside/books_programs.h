@@ -38,10 +38,18 @@ private:
 /// write it. Nothing when it may.
 std::optional<QString> untrustedBecause(const QString& path, const QString& booksFolder);
 
+/// Why `programToStart` answered nothing.
+enum class PassedOver {
+    Unnamed,   ///< The setting is empty.
+    NotFound,  ///< It names no program that can be found.
+    Refused,   ///< It may not be started, which was told in words.
+    Declined,  ///< The user said No.
+};
+
 /// The file to start for `named`, resolved through every link, once it may be started and this user agreed to it
 /// (asked here, naming the setting and the program, where it is not the one agreed last); nothing where the desktop's
-/// own program is to open the file instead: the setting is empty or names no program that can be found, the user
-/// said No, or it may not be started, which is told in words.
-std::optional<QString> programToStart(Dialogs& dialogs, const BooksProgram& named, ProgramChoices& choices);
+/// own program is to open the file instead, and `why` then says why.
+std::optional<QString> programToStart(Dialogs& dialogs, const BooksProgram& named, ProgramChoices& choices,
+                                      PassedOver* why = nullptr);
 
 }  // namespace talvo

@@ -54,22 +54,32 @@ void viewPdf(Dialogs& dialogs, bool byAssociation, const QString& program, const
 {
     const QString reader = program.trimmed();
     const QString where = "File, Setup Options, Filetype Associations";
+    PassedOver passedOver = PassedOver::Unnamed;
+    bool tried = false;
     if (!byAssociation && !reader.isEmpty()) {
         const std::optional<QString> start =
-            programToStart(dialogs, {"pdfexe", where, "open PDF files", reader, booksFolder}, choices);
+            programToStart(dialogs, {"pdfexe", where, "open PDF files", reader, booksFolder}, choices, &passedOver);
+        tried = start.has_value();
         if (start && desktop().start(*start, {QFileInfo(file).absoluteFilePath()}) == Launch::Started) return;
     }
     const Launch result = desktop().openFile(file);
     if (result == Launch::Started) return;
     const QString desktops = "the desktop's program for PDF files (xdg-open)";
+    const QString named = QString("PDF reader \"%1\" that the setting \"pdfexe\" (%2) names").arg(reader, where);
+    const QString either = QString("and %1 could not open the file either.").arg(desktops);
     QString sought;
     if (byAssociation)
         sought = QString("The program sought was %1, as the setting \"pdfass\" (%2) asks.").arg(desktops, where);
     else if (reader.isEmpty())
         sought = QString("The setting \"pdfexe\" (%1) names no PDF reader, so %2 was sought.").arg(where, desktops);
+    else if (tried)
+        sought = QString("The %1 could not be started, nor %2.").arg(named, desktops);
+    else if (passedOver == PassedOver::Declined)
+        sought = QString("You chose not to start the %1, %2").arg(named, either);
+    else if (passedOver == PassedOver::Refused)
+        sought = QString("The %1 is not started, for the reason given before, %2").arg(named, either);
     else
-        sought = QString("The PDF reader \"%1\" that the setting \"pdfexe\" (%2) names could not be started, nor %3.")
-                     .arg(reader, where, desktops);
+        sought = QString("The %1 cannot be found, %2").arg(named, either);
     dialogs.show({explanation(result) + "\n\n" + sought, Icon::Stop, Buttons::Ok, "Error"});
 }
 

@@ -1,5 +1,6 @@
 #include "shell/start_checks.h"
 
+#include "base/machine.h"
 #include "catalogue/bakdat.h"
 #include "catalogue/bank.h"
 #include "catalogue/nextkey.h"
@@ -68,6 +69,12 @@ void warnOfLowDiskSpace(Workplace& workplace)
     const qint64 free = QStorageInfo(workplace.cDataDirectory).bytesAvailable();
     if (free >= 0 && free <= lowDiskSpace)
         workplace.dialogs.warn("The drive that contains your data is running low on diskspace.");
+}
+
+void warnOfNetworkShare(Workplace& workplace)
+{
+    if (const std::optional<QString> notice = networkShareNotice(workplace.cDataDirectory))
+        workplace.dialogs.warn(*notice);
 }
 
 }  // namespace talvo

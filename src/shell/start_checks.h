@@ -15,5 +15,7 @@ bool isAutoBackupDue(DataSession& session, BackupTime time);
 
 void warnOfBlanksInPath(Workplace& workplace);
 void warnOfLowDiskSpace(Workplace& workplace);
+/// Tells what the client of every workstation must be set to, where the books lie on a network file system.
+void warnOfNetworkShare(Workplace& workplace);
 
 }  // namespace talvo

@@ -144,6 +144,7 @@ void loaderUp(const Computer& computer)
             if (computer.bDailyBackup) runIfRegistered("MakeSysBackup");
         },
         [] { warnOfBlanksInPath(oApp().workplace()); },
+        [] { warnOfNetworkShare(oApp().workplace()); },
         runStartUpRepairs,
         [] { promptIfRegistered("critical_action"); },
         [] { promptIfRegistered("property_check"); },

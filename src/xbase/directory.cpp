@@ -6,6 +6,20 @@
 #include <deque>
 
 namespace talvo {
+namespace {
+
+/// A look-up that fails for another reason than that the file is not there, as where the server is out of reach, is
+/// a failure to read, never a missing table.
+bool liesIn(const QString& folder, const QString& name)
+{
+    try {
+        return existsIn(folder, name);
+    } catch (const Error& failed) {
+        throw TableError(TableFault::InputOutput, failed.message());
+    }
+}
+
+}  // namespace
 
 Directory::Directory(const QString& path) : folder_(std::make_shared<Folder>(path)) {}
 
@@ -17,11 +31,11 @@ QString Directory::path() const
 bool Directory::exists(const QString& table) const
 {
     if (!isPlainFileName(table)) return false;
-    if (existsIn(path(), TableNames(table).rows)) return true;
+    if (liesIn(path(), TableNames(table).rows)) return true;
     // It may be between two renames, of another user or of a program that crashed.
     if (!folder_->hasLockFile()) return false;
     const ReadLock lock(folder_);
-    return existsIn(path(), TableNames(table).rows);
+    return liesIn(path(), TableNames(table).rows);
 }
 
 Table Directory::open(const QString& table, Access access) const

@@ -1,6 +1,7 @@
 #include "xbase/file.h"
 
 #include "base/file_rights.h"
+#include "base/machine.h"
 #include "xbase/directory.h"
 #include "xbase/file_calls.h"
 
@@ -75,6 +76,20 @@ namespace {
 
 std::atomic<Disk*> replacementDisk;
 std::atomic<bool> syncsSkipped;
+
+/// A client of a file server may give the size it has cached, which another workstation has since made larger,
+/// while a read gives what the server holds: there the size is where reading ends. Each read asks the server, so a
+/// local disk, whose size is always true, is not asked.
+void learnSizeByReading(int descriptor, struct stat& status)
+{
+    if (!mayBeServedFromCache(descriptor)) return;
+    char bytes[4096];
+    for (qint64 done; (done = ::pread(descriptor, bytes, sizeof bytes, status.st_size)) != 0;) {
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return;
+        status.st_size += done;
+    }
+}
 
 }  // namespace
 
@@ -278,6 +293,7 @@ File::Version File::version() const
 {
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) failByErrno(path_);
+    learnSizeByReading(descriptor_, status);
     return versionOf(status);
 }
 
@@ -298,7 +314,13 @@ int File::names() const
 File::Version File::versionAtPath() const
 {
     struct stat status {};
-    return ::stat(systemPath_.constData(), &status) == 0 ? versionOf(status) : Version{};
+    if (::stat(systemPath_.constData(), &status) != 0) return {};
+    // This very file, whose size is learnt as its own.
+    struct stat own {};
+    if (mayBeServedFromCache(descriptor_) && ::fstat(descriptor_, &own) == 0 && own.st_dev == status.st_dev &&
+        own.st_ino == status.st_ino)
+        learnSizeByReading(descriptor_, status);
+    return versionOf(status);
 }
 
 void File::read(Offset offset, std::span<char> into) const

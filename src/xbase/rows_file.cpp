@@ -113,8 +113,17 @@ RowsFile::RowsFile(File file, const Schema& known) : pages_(std::move(file))
     const size_t afterColumns = firstColumnAt + schema_.fields().size() * columnSize;
     const bool hasFlags = header[afterColumns] != endOfColumns;
     if (schema_.fields().empty() || flagBytes != (hasFlags ? byteAt(&header[afterColumns + widthAt]) : 0) ||
-        count() < 0 || offsetOf(count()) + storedRowSize_ > pages_.size())
+        count() < 0)
         fail(TableFault::NotATable, pages_.path());
+    if (const Offset needed = offsetOf(count()) + storedRowSize_; needed > pages_.size()) {
+        throw TableError(TableFault::NotATable,
+                         QString("File '%1' is damaged: its header counts %2 rows, which take %3 bytes, but the file "
+                                 "holds %4. Restore the file from a backup.")
+                             .arg(pages_.path())
+                             .arg(count())
+                             .arg(needed)
+                             .arg(pages_.size()));
+    }
 
     // A header a few bytes off would shift every value of every row, so its length must be what the columns take.
     const size_t descriptions = schema_.fields().size() + (hasFlags ? 1 : 0);

@@ -1,4 +1,6 @@
+#include "base/machine.h"
 #include "base/paths.h"
+#include "support/desks.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +82,31 @@ TEST(SmallFiles, AFileThatIsNotAPlainOneOrIsTooLargeIsRefusedInWords)
     }
     EXPECT_THROW(copyPlainFile(plain, at + "second", 9), FileRefused);
     EXPECT_FALSE(QFileInfo::exists(at + "second"));
+}
+
+// Only a name that is not there is missing: a look-up that fails otherwise, as through a folder that may not be
+// searched or on a server out of reach, is told in the system's words, never taken for a missing file.
+TEST(SmallFiles, ALookUpThatFailsIsNoMissingFile)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("closed"));
+    QFile(folder.filePath("closed/TRAN.DBF")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("closed")).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    EXPECT_TRUE(existsIn(folder.filePath("closed"), "tran.dbf"));
+    EXPECT_FALSE(existsIn(folder.path(), "TRAN.DBF"));
+    EXPECT_FALSE(existsIn(folder.filePath("missing"), "TRAN.DBF"));
+    EXPECT_EQ(desks::asDesk(desks::deskA,
+                            [&]() -> std::string {
+                                EXPECT_FALSE(existsIn(folder.path(), "TRAN.DBF"));
+                                existsIn(folder.filePath("closed"), "TRAN.DBF");
+                                return "found";
+                            }),
+              "File '" + folder.filePath("closed/TRAN.DBF").toStdString() +
+                  "' cannot be looked up: Permission denied.");
+    // A local disk is no network file system, and the start says nothing of it.
+    EXPECT_EQ(networkShareNotice(folder.path()), std::nullopt);
 }
 
 }  // namespace

@@ -54,28 +54,35 @@ TEST(HtmlPages, EachPageFitsOneSheetWithItsWidthsAndSizes)
     EXPECT_LE(pdfWord(words, "ReceiveB").box.bottom(), letterPaper.height() - pointsPerInch / 2);
 }
 
-// A logo that lies at its name but cannot be read is told in its place; a missing one leaves the place empty.
-TEST(HtmlPages, ALogoThatCannotBeReadIsToldInItsPlace)
+// The pages go to the owners: a logo that lies at its name but cannot be read leaves its place empty as a missing one
+// does, and only the operator is told why.
+TEST(HtmlPages, ALogoThatCannotBeReadLeavesItsPlaceEmptyAndIsToldApart)
 {
     const QTemporaryDir folder;
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
-    const auto inked = [&](const char* logo) {
+    const auto inked = [&](const char* logo, QStringList& leftOut) {
         const QString file = putFile(folder.filePath(QString(logo) + ".HTM"),
                                      head + "<IMG SRC=\"" + folder.filePath(logo).toUtf8() + "\"></BODY></HTML>");
         QImage page(612, 792, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter painter(&page);
-        HtmlPages({file}).paint(0, painter);
+        HtmlPages pages({file});
+        pages.paint(0, painter);
+        leftOut = pages.picturesLeftOut();
         int dark = 0;
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) dark += page.pixelColor(x, y).lightness() < 128;
         return dark;
     };
-    EXPECT_EQ(inked("none.png"), 0);
-    EXPECT_GT(inked("pipe.png"), 100);
+    QStringList leftOut;
+    EXPECT_EQ(inked("none.png", leftOut), 0);
+    EXPECT_EQ(leftOut, QStringList());
+    EXPECT_EQ(inked("pipe.png", leftOut), 0);
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_TRUE(leftOut[0].contains("pipe.png")) << leftOut[0].toStdString();
 }
 
-int inkOf(HtmlPages&& pages)
+int inkOf(HtmlPages& pages)
 {
     QImage page(612, 792, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -87,28 +94,15 @@ int inkOf(HtmlPages&& pages)
     return dark;
 }
 
-/// The lines of words on the first page, told apart by the blank rows between them, drawn at twice the page's size.
-int linesOfWords(HtmlPages&& pages)
+int inkOf(HtmlPages&& pages)
 {
-    QImage page(1224, 1584, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.scale(2, 2);
-    pages.paint(0, painter);
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < page.height(); ++y) {
-        bool inked = false;
-        for (int x = 0; x < page.width() && !inked; ++x) inked = page.pixelColor(x, y).lightness() < 128;
-        lines += inked && !inLine;
-        inLine = inked;
-    }
-    return lines;
+    return inkOf(pages);
 }
 
 // The pages and their logo are the books' own, which a colleague may write: a picture that they name is shown from
-// the books, or where this user chose it as the logo on this workstation, never from the user's private files.
-TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutInWordsUnlessTheUserChoseIt)
+// the books, or where this user chose it as the logo on this workstation, never from the user's private files. One
+// left out leaves its place empty, and the operator is told why and how to choose it.
+TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutUnlessTheUserChoseIt)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
     const QTemporaryDir root;
@@ -153,18 +147,23 @@ TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutInWordsUnless
     const QString privately = putFile(program + "/Z__1.TMP", page(mine + "/secret.png"));
     const QString programs = putFile(program + "/Z__2.TMP", page(program + "/own.png"));
 
-    constexpr int logo =
-        6000;  // 115 by 110 dots of black, drawn at three quarters; the words of a refusal ink far fewer.
+    constexpr int logo = 6000;  // 115 by 110 dots of black, drawn at three quarters.
     EXPECT_GT(inkOf(HtmlPages({books + "/OWN.HTM"})), logo) << "a logo of the books";
     EXPECT_GT(inkOf(HtmlPages({stored}, "Statements", books)), logo) << "the books' logo on a page of the program's";
     EXPECT_GT(inkOf(HtmlPages({programs}, "Statements", books)), logo) << "a picture beside the page";
-    for (const QString& file : {books + "/MINE.HTM", books + "/LINK.HTM", privately}) {
-        const int ink = inkOf(HtmlPages({file}, "Statements", books));
-        EXPECT_GT(ink, 100) << "told in its place: " << file.toStdString();
-        EXPECT_LT(ink, logo / 2) << file.toStdString();
-        // In the logo's cell, in small print that wraps at its width, never squeezed into it.
-        EXPECT_GE(linesOfWords(HtmlPages({file}, "Statements", books)), 5) << file.toStdString();
+    for (const auto& [file, named] : {std::pair{books + "/MINE.HTM", mine + "/secret.png"},
+                                      {books + "/LINK.HTM", books + "/link.png"},
+                                      {privately, mine + "/secret.png"}}) {
+        HtmlPages pages({file}, "Statements", books);
+        EXPECT_EQ(inkOf(pages), 0) << file.toStdString();
+        const QStringList leftOut = pages.picturesLeftOut();
+        ASSERT_EQ(leftOut.size(), 1) << file.toStdString();
+        EXPECT_TRUE(leftOut[0].contains(named)) << leftOut[0].toStdString();
     }
+    EXPECT_TRUE(HtmlPages({stored}, "Statements", books).picturesLeftOut().isEmpty());
+    EXPECT_TRUE(showsOnceChosen(mine + "/secret.png", books, ProgramChoices()));
+    EXPECT_TRUE(showsOnceChosen(books + "/link.png", books, ProgramChoices()));
+    EXPECT_FALSE(showsOnceChosen(books + "/logo.png", books, ProgramChoices()));
     QString refusal;
     EXPECT_TRUE(readPageFolderPicture(mine + "/secret.png", books, ProgramChoices(), &refusal).isNull());
     EXPECT_TRUE(refusal.contains("lies outside the folder of the books")) << refusal.toStdString();
@@ -175,6 +174,7 @@ TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutInWordsUnless
     ProgramChoices().agree(agreedLogo, QFileInfo(mine + "/secret.png").canonicalFilePath());
     EXPECT_GT(inkOf(HtmlPages({privately}, "Statements", books)), logo);
     EXPECT_GT(inkOf(HtmlPages({books + "/MINE.HTM"}, "Statements", books)), logo);
+    EXPECT_FALSE(showsOnceChosen(mine + "/secret.png", books, ProgramChoices()));
     EXPECT_TRUE(QFile::exists(root.filePath("config/talvo/programs.conf")));
     if (before.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");

@@ -40,11 +40,23 @@ TEST(Launchers, APdfThatCannotBeOpenedNamesTheReaderSoughtAndItsSetting)
 {
     RecordingDesktop desktop;
     ScriptedDialogs dialogs;
-    desktop.failures = {{"/scans/a.pdf", Launch::NoAssociation}, {"acroread", Launch::FileNotFound}};
+    const QTemporaryDir home;
+    const ProgramChoices choices(home.filePath("programs.conf"));
+    const auto program = [&](const QString& name) {
+        const QString path = putFile(home.filePath(name), "#!/bin/sh\n");
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+        return path;
+    };
+    const QString broken = program("bin/broken"), declined = program("bin/declined");
+    const QString inBooks = program("books/reader");
+    ProgramChoices(choices).agree("pdfexe", broken);
+    desktop.failures = {{"/scans/a.pdf", Launch::NoAssociation}, {broken, Launch::AccessDenied}};
+    const QString setting = "the setting \"pdfexe\" (File, Setup Options, Filetype Associations) names";
+    const QString either = "and the desktop's program for PDF files (xdg-open) could not open the file either.";
     const struct {
         bool byAssociation;
-        const char* reader;
-        const char* line;
+        QString reader;
+        QString line;
     } settings[] = {
         {true, "acroread",
          "The program sought was the desktop's program for PDF files (xdg-open), as the setting "
@@ -52,23 +64,28 @@ TEST(Launchers, APdfThatCannotBeOpenedNamesTheReaderSoughtAndItsSetting)
         {false, "  ",
          "The setting \"pdfexe\" (File, Setup Options, Filetype Associations) names no PDF reader, so "
          "the desktop's program for PDF files (xdg-open) was sought."},
-        {false, " acroread ",
-         "The PDF reader \"acroread\" that the setting \"pdfexe\" (File, Setup Options, Filetype "
-         "Associations) names could not be started, nor the desktop's program for PDF files "
-         "(xdg-open)."},
+        {false, " acroread ", "The PDF reader \"acroread\" that " + setting + " cannot be found, " + either},
+        {false, broken,
+         "The PDF reader \"" + broken + "\" that " + setting +
+             " could not be started, nor the desktop's program for PDF files (xdg-open)."},
+        // Never tried: the user said No to it, or it may not be started, which was told before.
+        {false, declined, "You chose not to start the PDF reader \"" + declined + "\" that " + setting + ", " + either},
+        {false, inBooks,
+         "The PDF reader \"" + inBooks + "\" that " + setting + " is not started, for the reason given before, " +
+             either},
     };
-    const QTemporaryDir home;
-    const ProgramChoices choices(home.filePath("programs.conf"));
     for (const auto& [byAssociation, reader, line] : settings) {
+        SCOPED_TRACE(reader.toStdString());
+        if (reader == declined) dialogs.willAnswer({Answer::No});
         viewPdf(dialogs, byAssociation, reader, "/scans/a.pdf", home.filePath("books"), choices);
-        EXPECT_EQ(dialogs.takeShown(),
-                  QStringList{QString("There is no association for the specified file type.\n\n") + line});
+        QStringList shown = dialogs.takeShown();
+        if (reader == declined || reader == inBooks) shown.removeFirst();  // The question, or why it is not started.
+        EXPECT_EQ(shown, QStringList{"There is no association for the specified file type.\n\n" + line});
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
 
     // Either way, a reader that starts, once agreed to, or an association that holds, says nothing.
-    const QString evince = putFile(home.filePath("bin/evince"), "#!/bin/sh\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(evince).constData(), 0755), 0);
+    const QString evince = program("bin/evince");
     ProgramChoices(choices).agree("pdfexe", evince);
     viewPdf(dialogs, false, evince, "/scans/a.pdf", home.filePath("books"), choices);
     viewPdf(dialogs, false, "acroread", "/scans/b.pdf", home.filePath("books"), choices);
@@ -126,12 +143,21 @@ TEST_F(BooksPrograms, AReaderNamedInTheBooksIsAskedAboutBeforeItFirstStarts)
     shown = dialogs.takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(other));
+    // A name that leads to another file is told with the file, set off by commas.
+    ASSERT_TRUE(QFile::link(other, root.filePath("bin/viewer")));
+    dialogs.willAnswer({Answer::No});
+    view(root.filePath("bin/viewer"), "/scans/c.pdf");
+    shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("names the program \"" + root.filePath("bin/viewer") + "\", which is " + other +
+                                  ", to open PDF files.  "))
+        << shown[0].toStdString();
     // Through a link that leads to the agreed one, it is the agreed program that starts.
     ASSERT_TRUE(QFile::link(reader, root.filePath("bin/pdf")));
     view(root.filePath("bin/pdf"), "/scans/d.pdf");
     EXPECT_TRUE(dialogs.takeShown().isEmpty());
     EXPECT_EQ(desktop.opened, (QStringList{reader + "|/scans/a.pdf", reader + "|/scans/b.pdf", "/scans/c.pdf",
-                                           reader + "|/scans/d.pdf"}));
+                                           "/scans/c.pdf", reader + "|/scans/d.pdf"}));
     EXPECT_EQ(QDir(books).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_TRUE(QFile::exists(root.filePath("home/.config/talvo/programs.conf")));
 }

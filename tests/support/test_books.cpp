@@ -30,7 +30,7 @@ TemporaryBooks::TemporaryBooks(Kind kind)
     if (kind == Kind::Sample)
         makeSampleMasters(dataPath(), BooksTest::today);
     else
-        makeStarterBooks(dataPath());
+        makeStarterBooks(dataPath(), BooksTest::today);
 }
 
 BooksTest::BooksTest(Kind kind)

@@ -4,6 +4,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/doi.h"
 #include "catalogue/gl.h"
+#include "catalogue/glmhed.h"
 #include "catalogue/install.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/payhrs.h"
@@ -52,9 +53,10 @@ protected:
     }
 };
 
-TEST_F(MadeBooks, TheStarterHasEveryAccountThatTheProgramOrItsSettingsName)
+TEST_F(MadeBooks, TheStarterHasEveryAccountThatTheProgramOrItsSettingsNameAndAYearOfTheWorkingDate)
 {
-    makeStarterBooks(dataPath());
+    makeStarterBooks(dataPath(), QDate(2026, 12, 30));
+    EXPECT_EQ(rows(glmhed::table).at(0)[glmhed::fiscalyear], QDate(2026, 12, 31));
 
     using namespace account;
     for (const QString& glnum :
@@ -68,7 +70,7 @@ TEST_F(MadeBooks, TheStarterHasEveryAccountThatTheProgramOrItsSettingsName)
 
 TEST_F(MadeBooks, NeverReplaceBooksThatAreThere)
 {
-    makeStarterBooks(dataPath());
+    makeStarterBooks(dataPath(), today);
     addOwner("10001");
 
     EXPECT_THROW(makeSampleMasters(dataPath(), today), Error);

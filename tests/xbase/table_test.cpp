@@ -148,6 +148,26 @@ TEST_F(TableTest, AFileReplacedWhileOpenIsNoticedAndNamesIgnoreCase)
     EXPECT_EQ(QDir(folder.path()).entryList({"spare.dbf"}).size(), 1);
 }
 
+// A table whose header counts more rows than the file holds says what it found, so that a size that a file server's
+// client gave from its cache could be told from a file cut short.
+TEST_F(TableTest, ATableCutShortSaysHowManyBytesItHoldsAndItsRowsTake)
+{
+    items(10);
+    const qint64 size = QFileInfo(file("ITEM.DBF")).size();
+    ASSERT_TRUE(QFile::resize(file("ITEM.DBF"), size - 100));
+    try {
+        Directory(folder.path()).open("ITEM").count();
+        ADD_FAILURE() << "a table cut short opened";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.fault(), TableFault::NotATable);
+        EXPECT_EQ(error.message(), QString("File '%1' is damaged: its header counts 10 rows, which take %2 bytes, but "
+                                           "the file holds %3. Restore the file from a backup.")
+                                       .arg(file("ITEM.DBF"))
+                                       .arg(size - 1)
+                                       .arg(size - 100));
+    }
+}
+
 TEST_F(TableTest, IndexAndMemoTakeTheTablesNameAsItStandsOnDisk)
 {
     const auto files = [this] {

@@ -357,7 +357,7 @@ void Bookkeeper::storeRunningTotals()
 void makeLargeBooks(const QString& path, QDate today, const LargeSizes& sizes)
 {
     large::checkSizes(sizes);
-    makeStarterBooks(path);
+    makeStarterBooks(path, today);
     large::Bookkeeper{Directory{path}, sizes, today}.keepBooks();
 }
 

@@ -9,8 +9,9 @@
 
 namespace talvo {
 
-/// Company "01" with its chart of accounts and working settings; no owners, units or postings.
-void makeStarterBooks(const QString& path);
+/// Company "01" with its chart of accounts and working settings, its fiscal year the calendar year of `today`; no
+/// owners, units or postings.
+void makeStarterBooks(const QString& path, QDate today);
 
 /// The Starter with the wells, owners and vendors of a made-up operator and of a small second company, "02".
 /// Nothing is posted. What falls due, such as rentals and certificates, does so around `today`.

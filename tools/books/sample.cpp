@@ -526,7 +526,7 @@ void addEmployees(MasterFiles& files)
 
 void makeSampleMasters(const QString& path, QDate today)
 {
-    makeStarterBooks(path);
+    makeStarterBooks(path, today);
     const Directory directory{path};
     MasterFiles files{directory};
     Transaction making{directory};

@@ -8,7 +8,7 @@
 
 namespace talvo {
 
-void makeStarterBooks(const QString& path)
+void makeStarterBooks(const QString& path, QDate today)
 {
     const QDir folder{path};
     if (!folder.entryList({"*.dbf"}, QDir::Files).isEmpty()) throw Error(path + " has books already.");
@@ -16,7 +16,9 @@ void makeStarterBooks(const QString& path)
 
     const Directory directory{path};
     createMissingTables(directory, Home::DataDirectory);
-    MasterFiles{directory}.addCompany(firstCompany, {{glmhed::compname, "Your Company"}});
+    // A year that closes before the working date would have its books look years old from the first day.
+    MasterFiles{directory}.addCompany(
+        firstCompany, {{glmhed::compname, "Your Company"}, {glmhed::fiscalyear, QDate(today.year(), 12, 31)}});
 }
 
 }  // namespace talvo

@@ -29,7 +29,7 @@ void make(const QString& kind, const QString& path, QDate today)
     if (!today.isValid()) throw Error("Give --today as YYYY-MM-DD.");
 
     if (kind == "starter")
-        makeStarterBooks(path);
+        makeStarterBooks(path, today);
     else if (kind == "sample")
         makeSampleBooks(path, today);
     else if (kind == "large")

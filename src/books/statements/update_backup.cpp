@@ -173,10 +173,17 @@ void withdrawUpdate(DataSession& session, const std::pair<QString, std::set<int>
     Transaction voiding{session};
     const std::set<int> postings = withdrawPostings(session, update.first, update.second);
 
+    // The update counted each posting of the run as used once more and stored its shares of the unit, which the
+    // balances prefer to the unit's interests of the day: both go back to what they were, so that a unit corrected
+    // after the restore counts in the balances at once.
     Table ledger = session.table(tran::table);
     scanIfThere(session, backupOf(jibrec::table), [&](const Record& used) {
         std::optional<Record> posting = ledger.find(tran::tag::tran, {used[tran::tran_id]});
-        if (posting) ledger.update(posting->set(tran::opupd, used[tran::opupd]));
+        if (!posting) return;
+        for (const Column<Decimal>& share : {tran::co_amt, tran::wi_amt}) {
+            if (used.has(share)) posting->set(share, used[share]);
+        }
+        ledger.update(posting->set(tran::opupd, used[tran::opupd]));
     });
 
     // The bank register's list is this update's only where it retired the copy of the bank register: an update that

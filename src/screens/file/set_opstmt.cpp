@@ -7,6 +7,7 @@
 #include "screens/file/settings_dialog.h"
 #include "ui/dialogs/getcolor.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace talvo {
@@ -108,7 +109,14 @@ private:
                              {6, "No Address or Logo"}};
         page.add<cbo>("Style", styles).bind(format("ReportHeading_Style"), repfmt::value);
         logo_ = &page.add<txt>("Logo").bind(format(agreedLogo), repfmt::picture);
-        addBrowseButton(page, *logo_, "Pictures (*.jpg *.jpeg *.png *.gif *.bmp)", [this] { logoChosen_ = true; });
+        addBrowseButton(page, *logo_, "Pictures (*.jpg *.jpeg *.png *.gif *.bmp)", [this] {
+            logoChosen_ = true;
+            followLogo();
+        });
+        logoNote_ = &page.note(
+            "It lies outside the books' folder, and is not shown on this workstation until you choose it here.");
+        logo_->onChange([this] { followLogo(); });
+        followLogo();
 
         Panel& sides = page.row();
         Panel& rows = sides.section("Rows from the Top of the Page");
@@ -204,6 +212,7 @@ private:
             return refuse(*field,
                           QString("%1 must be from %2 to %3.").arg(field->cDisplayName()).arg(lowest()).arg(highest));
         }
+        logoAgreed_ = logoToAgree();
         return true;
     }
 
@@ -215,21 +224,51 @@ private:
                                  box->editor()->isEnabledTo(box->parentWidget()) &&
                                      box->get_value() != (option == SplitOwnerSummary));
         oRecord.set(install::opsetup, letters);
-        agreeToLogo();
         for (const Record& item : formats_) storeChanges(session().table(repfmt::table), item);
     }
 
-    /// A logo that lies outside the books is shown on this workstation once its user chose it here: browsed for, or
-    /// typed in place of the one that the books' settings held.
-    void agreeToLogo()
+    void onAfterSave() override
     {
-        const QString logo = logo_->get_value().trimmed();
+        if (logoAgreed_) ProgramChoices().agree(agreedLogo, *logoAgreed_);
+    }
+
+    /// Whether the logo in the field is one that this workstation leaves out until its user chooses it.
+    bool awaitsChoice() const
+    {
+        return showsOnceChosen(logo_->get_value().trimmed(), session().dataDirectory().path(), ProgramChoices());
+    }
+
+    /// Whether the field holds the logo that the books' settings hold, not one that the user chose here.
+    bool holdsBooksLogo()
+    {
         const QString report = RepFmt(session()).cReportName;
         const std::optional<Record> stored =
             session().locate(repfmt::table, repfmt::reportname == report && repfmt::label == agreedLogo);
-        const bool typed = !stored || (*stored)[repfmt::picture].trimmed() != logo;
+        return !logoChosen_ && stored && (*stored)[repfmt::picture].trimmed() == logo_->get_value().trimmed();
+    }
+
+    void followLogo() { logoNote_->setVisible(holdsBooksLogo() && awaitsChoice()); }
+
+    /// The logo to show on this workstation from now on, where it lies outside the books: the user's own choice when
+    /// browsed for or typed in place of the one that the books' settings held. Those settings may have been written at
+    /// another workstation, so the one that they hold is shown only once its user here agreed to it; OK asks.
+    std::optional<QString> logoToAgree()
+    {
+        const QString logo = logo_->get_value().trimmed();
         const QString resolved = QFileInfo(logo).canonicalFilePath();
-        if ((logoChosen_ || typed) && !resolved.isEmpty()) ProgramChoices().agree(agreedLogo, resolved);
+        if (resolved.isEmpty()) return std::nullopt;
+        if (!holdsBooksLogo()) return resolved;
+        if (!awaitsChoice()) return std::nullopt;
+        const QString shown = QDir::toNativeSeparators(resolved);
+        const QString question =
+            QString(
+                "The settings of these books name the picture \"%1\"%2 as the logo of the operating statements.  It "
+                "lies outside the folder of the books, and whoever may change their settings chooses it for every "
+                "workstation.\n\nShow %3 on the statements of this workstation, now and from now on?\n\nNo leaves "
+                "its place empty.")
+                .arg(logo, logo == shown ? QString() : QString(", which is %1,").arg(shown), shown);
+        if (!dialogs().ask(question, Answer::No)) return std::nullopt;
+        return resolved;
     }
 
     pgf& pages_ = body().pages();
@@ -237,7 +276,9 @@ private:
     std::deque<Record> formats_;
     std::vector<Limits> limits_;
     txt* logo_ = nullptr;
+    QLabel* logoNote_ = nullptr;
     bool logoChosen_ = false;
+    std::optional<QString> logoAgreed_;
 };
 
 const FormClass<set_opstmt> form{"set_opstmt"};

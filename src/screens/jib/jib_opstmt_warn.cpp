@@ -3,6 +3,8 @@
 #include "screens/jib/run_summary.h"
 #include "ui/screen.h"
 
+#include <QKeyEvent>
+
 namespace talvo {
 namespace {
 
@@ -14,9 +16,27 @@ struct Warning {
     std::function<bool()> isSure = [] { return true; };
 };
 
+/// Its words tell the user to select a button by the key that it underlines, so the key alone presses it too, as
+/// Alt and the key do: nothing in it takes typing.
+class WarningForm : public frm {
+public:
+    using frm::frm;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (QWidget* button = plain ? accessKeyTarget(Qt::AltModifier | Qt::Key(event->key())) : nullptr) {
+            if (!event->isAutoRepeat()) useAccessKey(*button);
+            return;
+        }
+        frm::keyPressEvent(event);
+    }
+};
+
 bool ask(const Warning& warning, const RunTrailer& run)
 {
-    frm dialog({.caption = warning.caption, .modal = true});
+    WarningForm dialog({.caption = warning.caption, .modal = true});
     dialog.bClosable = false;
     Panel& text = addWarning(dialog.body());
     for (const QString& paragraph : warning.paragraphs) text.note(paragraph);

@@ -19,13 +19,35 @@ SanityPageFile::SanityPageFile(const SanityResult& result)
         throw Error("The Sanity Check has failed, and its report could not be written.");
 }
 
+namespace {
+
+/// The pages go to the owners and leave a picture that cannot be shown out without a word: the operator is told
+/// instead, once for each picture while the form is open, with how to have it shown.
+void tellLeftOut(frm& form, const QStringList& leftOut)
+{
+    constexpr char told[] = "picturesLeftOutTold";
+    QStringList already = form.property(told).toStringList();
+    QStringList news;
+    for (const QString& refusal : leftOut) {
+        if (!already.contains(refusal)) news << refusal;
+    }
+    if (news.isEmpty()) return;
+    form.setProperty(told, already + news);
+    form.dialogs().warn("These pages leave out a picture that they name.\n\n" + news.join("\n\n"));
+}
+
+}  // namespace
+
 void putOutPages(frm& form, const QStringList& pages, ReportMode mode, const QString& name)
 {
     if (pages.empty()) return;
-    if (mode != ReportMode::Print && !reportPreview(pages, installSettings(form).value(install::mxpgprfile).integer()))
-        return;
-    WindowPrinters printers{&form, name};
-    printIt(printers, pages, form.session().dataDirectory().path());
+    QStringList leftOut;
+    if (mode == ReportMode::Print ||
+        reportPreview(pages, installSettings(form).value(install::mxpgprfile).integer(), &leftOut)) {
+        WindowPrinters printers{&form, name};
+        printIt(printers, pages, form.session().dataDirectory().path(), &leftOut);
+    }
+    tellLeftOut(form, leftOut);
 }
 
 bool isCopyNameValid(const frm& form, const QString& name)
@@ -55,16 +77,18 @@ void PagesCopy::add(const QStringList& pages)
     writeUserFile(path_, bytes_);
 }
 
-bool savePagesAsPdf(const frm& form, const QStringList& pages, const QString& name)
+bool savePagesAsPdf(frm& form, const QStringList& pages, const QString& name)
 {
     const QString fileName = name.endsWith(".pdf", Qt::CaseInsensitive) ? name : name + ".pdf";
+    QStringList leftOut;
     const std::optional<QByteArray> pdf =
         isPlainFileName(fileName)
-            ? pdfOfPageFiles(pages, form.session().progress(), form.session().dataDirectory().path())
+            ? pdfOfPageFiles(pages, form.session().progress(), form.session().dataDirectory().path(), &leftOut)
             : std::nullopt;
     try {
         if (pdf) {
             writeUserFile(pathIn(form.session().dataDirectory().path(), fileName), *pdf);
+            tellLeftOut(form, leftOut);
             return true;
         }
     } catch (const Error& failure) {

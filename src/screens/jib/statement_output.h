@@ -21,7 +21,8 @@ private:
     QTemporaryFile file_;
 };
 
-/// Prints the files, or offers them in "Display Pages". `name` is proposed for a PDF.
+/// Prints the files, or offers them in "Display Pages". `name` is proposed for a PDF. A picture that the pages leave
+/// out is told on the screen once while the form is open; the same holds for the PDF below.
 void putOutPages(frm& form, const QStringList& pages, ReportMode mode, const QString& name);
 
 /// Whether a copy of the pages may be given this name, to which the program adds the extension. Says why not.
@@ -46,6 +47,6 @@ private:
 };
 
 /// Joins the files into the PDF `name` of the data directory. False, after a message, when that failed.
-bool savePagesAsPdf(const frm& form, const QStringList& pages, const QString& name);
+bool savePagesAsPdf(frm& form, const QStringList& pages, const QString& name);
 
 }  // namespace talvo

@@ -6,7 +6,7 @@
 
 namespace talvo {
 
-bool reportPreview(const QStringList& files, int pagesPerFile)
+bool reportPreview(const QStringList& files, int pagesPerFile, QStringList* leftOut)
 {
     Choices ranges;
     for (int index = 0; index < files.size(); ++index) {
@@ -18,7 +18,7 @@ bool reportPreview(const QStringList& files, int pagesPerFile)
     const lst& list = dialog.body().add<lst>("Select Pages to Display", ranges).initially(files.value(0));
     dialog.setDefaultButton(dialog.addButton("OK", [&] {
         WindowPrinters printers{&dialog, "Statements"};
-        viewIt(printers, list.value().text(), oApp().cDataDirectory());
+        viewIt(printers, list.value().text(), oApp().cDataDirectory(), leftOut);
     }));
     bool printAll = false;
     dialog.addButton("Print All", [&] {

@@ -5,7 +5,8 @@
 
 namespace talvo {
 
-/// Each file but the last holds `pagesPerFile` pages. True when the user chose to print them all.
-bool reportPreview(const QStringList& files, int pagesPerFile);
+/// Each file but the last holds `pagesPerFile` pages. True when the user chose to print them all. What the pages shown
+/// left out is added to `leftOut` (`HtmlPages::picturesLeftOut`).
+bool reportPreview(const QStringList& files, int pagesPerFile, QStringList* leftOut = nullptr);
 
 }  // namespace talvo

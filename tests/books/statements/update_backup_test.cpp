@@ -1,9 +1,14 @@
 #include "update_test.h"
 
 #include "books/ledger/op_stamp.h"
+#include "books/mods/m_afe.h"
+#include "books/mods/m_gl.h"
 #include "books/mods/m_invoice_ar.h"
 #include "books/statements/statement_files.h"
+#include "catalogue/afe.h"
 #include "catalogue/bank.h"
+#include "catalogue/doi.h"
+#include "catalogue/gl.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
 #include "support/fatal_disk.h"
@@ -58,6 +63,59 @@ TEST_F(RestoreTest, WithdrawsTheUpdateAndThePaymentsOnItOnceAndKeepsOtherEntries
     ASSERT_TRUE(update());
     EXPECT_EQ(livePostings(), 14);
     EXPECT_EQ(openAR(), (Balances{{"JIB103102", 150.01_d}}));
+}
+
+// The update stores in each posting of its run the unit's shares of it, which the balances then prefer to the unit's
+// interests of the day. Its restore puts them back with the rest: after it, the G/L and the unit's chart count a
+// posting as before the update, also once the unit's interests are corrected.
+TEST_F(RestoreTest, PutsBackTheSharesThatTheUpdateStoredSoThatBalancesAreThoseOfBefore)
+{
+    addOwner("99999");
+    addInterest("99999", "A", ownerType::working, 0.25_d, 0.25_d);
+    addRow(afe::table, {{afe::comp, "01"}, {afe::afenumber, "A"}, {afe::afenum, "74100"}});
+    const Record cost = addRow(tran::table, {{tran::tran_id, 9000},
+                                             {tran::inv_id, 9000},
+                                             {tran::tran_code, TranCode::GL},
+                                             {tran::comp, "01"},
+                                             {tran::lease, "A"},
+                                             {tran::status, 1},
+                                             {tran::trandt, QDate(2021, 3, 15)},
+                                             {tran::glnum, "74100"},
+                                             {tran::cd, side::debit},
+                                             {tran::gltranamt, 300.01_d}});
+    table(jibrec::table).append(cost);
+    storeMarchRun();
+    const auto balances = [&] {
+        const ParamObject march{
+            .comp = "01", .begGL = "74100", .endGL = "74100", .begDate = {2021, 3, 1}, .endDate = monthEnd};
+        const Cursor chart = GL(session).calcBalances(march).rows;
+        const Cursor units = AFE(session).calcBalances(march).rows;
+        const Record* account = chart.find(gl::comp == "01" && gl::glnum == "74100");
+        const Record* unit = units.find(afe::afenumber == "A" && afe::afenum == "74100");
+        if (!account || !unit) return QString("none");
+        return QStringList{(*account)[gl::compmtd].toString(), (*unit)[afe::compmtd].toString(),
+                           (*unit)[afe::workmtd].toString()}
+            .join('|');
+    };
+    // The partner 10001's share of the unit's costs as it was, and as a correction makes it.
+    const auto partnersCosts = [&](const Decimal& fraction) {
+        change(doi::table, {{doi::exp[1], fraction}}, doi::owner == "10001" && doi::lnumber == "A");
+    };
+    const QString before = balances();
+    partnersCosts(0.5_d);
+    const QString corrected = balances();
+    partnersCosts(0.25_d);
+    ASSERT_NE(before, corrected);
+
+    ASSERT_TRUE(update());
+    EXPECT_EQ((*session.locate(tran::table, tran::tran_id == 9000))[tran::wi_amt], 300.01_d);
+    ASSERT_TRUE(restore()) << qPrintable(dialogs.takeShown().join('\n'));
+    const Record restored = *session.locate(tran::table, tran::tran_id == 9000);
+    EXPECT_EQ(restored[tran::co_amt], cost[tran::co_amt]);
+    EXPECT_EQ(restored[tran::wi_amt], cost[tran::wi_amt]);
+    EXPECT_EQ(balances(), before);
+    partnersCosts(0.5_d);
+    EXPECT_EQ(balances(), corrected);
 }
 
 TEST_F(RestoreTest, AfterAnUpdateWithoutPostingsItLeavesTheOneBeforeAlone)

@@ -121,25 +121,39 @@ TEST_F(Settings, StatementOptionsAndLookAreStoredTogether)
 }
 
 // The logo is a setting of the books, which a colleague may change: a logo outside them is shown on this workstation
-// only once its user chose it here, never because the window was saved while showing another's.
+// only once its user chose it here, never because the window was saved while showing another's. The window says so,
+// and its OK asks about the one that the books' settings hold, as long as it is not agreed to.
 TEST_F(Settings, ALogoIsAgreedToOnlyWhenItsUserChoosesItHere)
 {
     const QTemporaryDir home;
     const QByteArray before = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     const QString theirs = home.filePath("theirs.png"), mine = home.filePath("mine.png");
-    for (const QString& path : {theirs, mine}) QFile(path).open(QIODevice::WriteOnly);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (const QString& path : {theirs, mine}) ASSERT_TRUE(picture.save(path));
     const auto agreed = [] { return ProgramChoices().agreed(agreedLogo); };
+    const QString note = "not shown on this workstation until you choose it here";
+    const QString question = "Show " + QFileInfo(theirs).canonicalFilePath() + " on the statements";
 
     change(repfmt::table, {{repfmt::picture, theirs}}, repfmt::label == agreedLogo);
     open("Operating Statement Setup");
     page("Heading");
+    EXPECT_TRUE(screenText().contains(note));
+    shot("Statement Logo");
     choose("Style", "No Address");
     press("OK");
+    expectMessage(question, No);
     EXPECT_EQ(agreed(), "") << "saved with a colleague's logo in the field";
 
     open("Operating Statement Setup");
+    press("OK");
+    expectMessage(question, Yes);
+    EXPECT_EQ(agreed(), QFileInfo(theirs).canonicalFilePath());
+
+    open("Operating Statement Setup");
     page("Heading");
+    EXPECT_FALSE(screenText().contains(note));
     type("Logo", mine);
     press("OK");
     EXPECT_EQ(agreed(), QFileInfo(mine).canonicalFilePath());

@@ -6,11 +6,16 @@
 #include "catalogue/esetup.h"
 #include "catalogue/install.h"
 #include "catalogue/invnum.h"
+#include "catalogue/repfmt.h"
 #include "catalogue/statement_options.h"
+#include "output/picture_file.h"
 #include "screen_support/screen_test.h"
 #include "support/files.h"
 #include "support/pdf.h"
 #include "support/smtp_server.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -158,14 +163,57 @@ TEST_F(MonthlyCycleTest, MarchIsRunPaidPostedRestoredAndPostedAgain)
     EXPECT_EQ(posted().where(tran::cd == side::credit).sum(tran::gltranamt), 1230.04_d);
 }
 
+// The statements go to the owners: a logo outside the books that the user has not chosen on this workstation leaves
+// its cell empty, and the operator is told once in the run, on the screen, though the run both saves a PDF and prints.
+TEST_F(MonthlyCycleTest, ALogoLeftOutIsToldOnceOnTheScreenAndNeverOnTheStatements)
+{
+    const QTemporaryDir outside;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(outside.filePath("config")));
+    QImage black(115, 110, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString logo = outside.filePath("logo.png");
+    ASSERT_TRUE(black.save(logo));
+    change(repfmt::table, {{repfmt::picture, logo}}, repfmt::label == agreedLogo);
+
+    askForMarch();
+    tick("Print to file too.");
+    type("File Name", "March");
+    tick("and PDF.");
+    press("Print");
+    const QString told = expectMessage("These pages leave out a picture that they name.");
+    EXPECT_TRUE(told.contains(logo) && told.contains("Operating Statement Setup")) << told.toStdString();
+    const QString paper = printToPdf();
+    expectMessage("Finished Printing to File.");
+    for (const QString& pdf : {paper, dataPath() + "/March.pdf"}) {
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains("198.75")) << pdf.toStdString();
+        for (const char* word : {"logo.png", "outside", "Setup", "empty"})
+            EXPECT_FALSE(text.contains(word)) << word << " in " << pdf.toStdString();
+    }
+    if (before.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", before);
+}
+
 TEST_F(MonthlyCycleTest, WarnsOfARunThatWaitsAndOfOneThatWasPosted)
 {
     viewMarch();
     menu("JIB > Operating Statements");
     EXPECT_EQ(caption(), "Operating Statement Warning");
     shot("waiting");
-    key("Alt+0");
+    // Its words say "Select '0' to Exit" and "Select '1' to Clear": the keys alone do so.
+    key("0");
+    EXPECT_FALSE(isOpen("Operating Statement Warning"));
     EXPECT_FALSE(isOpen("Print - Operating Statements"));
+    EXPECT_TRUE(hasStoredRun(session));
+    menu("JIB > Operating Statements");
+    key("1");
+    EXPECT_TRUE(isOpen("Print - Operating Statements"));
+    press("Close");
+    EXPECT_FALSE(hasStoredRun(session));
+    viewMarch();
 
     menu("JIB > Update Statements & Checks");
     expectMessage("Revenue Checks not printed", No);

@@ -11,6 +11,8 @@
 #include "ui/forms/getchecknumber.h"
 #include "ui/screen.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -390,15 +392,24 @@ TEST_F(ControlsTest, AGridsTextsFiguresAndTitlesStandClearOfTheirBorders)
     EXPECT_NEAR(figureTitle.second, figure.second, 2);
 }
 
-/// The titles of the columns of the grid in view that reach past its right edge, behind a scroll bar.
+/// The titles of the columns of the grid in view that reach past its right edge, behind a scroll bar, or that are
+/// narrower than their title, which is then cut.
 QStringList columnsOutOfSight(Driver& driver)
 {
     QStringList hidden;
     driver.run([&] {
         const auto& grid = dynamic_cast<const QTableView&>(*sight::gridsOf(*sight::frontWindow()).front());
+        const QHeaderView& header = *grid.horizontalHeader();
+        // The header draws a title within a margin at either side, and cuts what does not fit there.
+        const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
         for (const auto& [title, column] : sight::columnsOf(grid)) {
+            int titled = 0;
+            for (const QString& line : grid.model()->headerData(column, Qt::Horizontal).toString().split('\n'))
+                titled = std::max(titled, header.fontMetrics().horizontalAdvance(line.trimmed()) + margins);
             if (grid.columnViewportPosition(column) + grid.columnWidth(column) > grid.viewport()->width())
                 hidden << title;
+            else if (grid.columnWidth(column) < titled)
+                hidden << title + " (cut)";
         }
     });
     return hidden;
