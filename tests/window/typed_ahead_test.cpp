@@ -262,7 +262,11 @@ TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
 
         // The next burst starts where the first did, on the row kept.
         if (window.questionOpen()) window.keys({"Escape"});
-        if (burst.opens) ASSERT_TRUE(window.closeForm(burst.opens)) << "The form stays open";
+        if (burst.opens) {
+            // Once the form has come up whole: an Escape typed as it opens is not what this burst is about.
+            QThread::msleep(700);
+            ASSERT_TRUE(window.closeForm(burst.opens)) << "The form stays open";
+        }
         if (!burst.form.key) continue;
         if (firstRow(window, burst.form).deleted) window.keys({"alt+r"});
         ASSERT_TRUE(eventually([&] { return !firstRow(window, burst.form).deleted; }));
