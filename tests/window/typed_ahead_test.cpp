@@ -1,5 +1,5 @@
 // Keys typed ahead of a question, in the real window: the program runs on an X server of the test's own, and the keys
-// come as a script or a fast typist sends them, all at once. Every modal window
+// come as a script or a fast typist sends them, all at once, with no window manager and under one. Every modal window
 // of the program waits a moment before it shows, as on a busy machine, so that keys typed meanwhile arrive together,
 // where they would be lost. What they did is read in the tables and on the screen.
 #include "catalogue/cust.h"
@@ -46,10 +46,10 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
 constexpr int slowWindows = 40;
 
 /// The program on the sample books, laid out as a newcomer's is, in a window of an X server of its own (on the first
-/// free display), with the Quick Menu's File Maintenance open.
+/// free display), with the Quick Menu's File Maintenance open; `managed`, with a window manager on that server too.
 class RealWindow {
 public:
-    RealWindow()
+    explicit RealWindow(bool managed)
     {
         server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
         const bool numbered = eventually([this] {
@@ -64,6 +64,13 @@ public:
         environment_.insert("DISPLAY", display);
         environment_.insert("QT_QPA_PLATFORM", "xcb");
         environment_.insert("TALVO_TEST_MODAL_DELAY", QString::number(slowWindows));
+        if (managed) {
+            manager_.setProcessEnvironment(environment_);
+            manager_.start("openbox", {});
+            if (!manager_.waitForStarted()) throw std::runtime_error("openbox did not start");
+            // Once it manages the screen: it says nothing when it does.
+            QThread::msleep(1'500);
+        }
         for (const char* place : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString path = home_.filePath(place);
             QDir{}.mkpath(path);
@@ -104,6 +111,8 @@ public:
     {
         program_.kill();
         program_.waitForFinished();
+        manager_.kill();
+        manager_.waitForFinished();
         server_.terminate();
         server_.waitForFinished();
     }
@@ -137,6 +146,9 @@ public:
             .split('\n', Qt::SkipEmptyParts);
     }
 
+    /// The title of the window that has the focus.
+    QString focused() const { return run("xdotool", {"getwindowfocus", "getwindowname"}, environment_); }
+
     /// A message box is in front: its title is the program's.
     bool questionOpen() const { return !windows("^Talvo 2021$").isEmpty(); }
 
@@ -154,6 +166,7 @@ private:
     QTemporaryDir home_;
     QProcessEnvironment environment_;
     QProcess server_;
+    QProcess manager_;
     QProcess program_;
     QString main_;
 };
@@ -208,8 +221,8 @@ constexpr int bursts = 5;
 
 class TypedAhead : public testing::TestWithParam<Burst> {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(); }
     static void TearDownTestSuite() { window_.reset(); }
+    void typeEachBurst() const;
 
     static Row firstRow(const RealWindow& window, const Form& form)
     {
@@ -227,7 +240,19 @@ QStringList renamed(const QString& name)
     return QStringList{"alt+e"} + typing(name) + QStringList{"alt+s"};
 }
 
-TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
+/// On an X server with no window manager, where the program alone moves the focus.
+class TypedAheadBare : public TypedAhead {
+protected:
+    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(false); }
+};
+
+/// Under a window manager, which moves the focus its own way as windows come and go.
+class TypedAheadManaged : public TypedAhead {
+protected:
+    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(true); }
+};
+
+void TypedAhead::typeEachBurst() const
 {
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
@@ -265,57 +290,69 @@ TEST_P(TypedAhead, reachesTheQuestionAndThenTheFormInOrder)
         if (burst.opens) {
             // Once the form has come up whole: an Escape typed as it opens is not what this burst is about.
             QThread::msleep(700);
-            ASSERT_TRUE(window.closeForm(burst.opens)) << "The form stays open";
+            ASSERT_TRUE(window.closeForm(burst.opens))
+                << "The form stays open, the focus on " << window.focused().toStdString();
         }
         if (!burst.form.key) continue;
         if (firstRow(window, burst.form).deleted) window.keys({"alt+r"});
         ASSERT_TRUE(eventually([&] { return !firstRow(window, burst.form).deleted; }));
-        ASSERT_TRUE(window.closeForm(table)) << "The form stays open";
+        ASSERT_TRUE(window.closeForm(table)) << "The form stays open, the focus on " << window.focused().toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RealWindow, TypedAhead,
-    testing::Values(Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
-                          vendors,
-                          false,
-                          QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
-                          {false, "kept by a fast typist"}},
-                    Burst{"Y right behind Alt+D deletes it", vendors, false, {"alt+d", "y"}, {true, {}}},
-                    Burst{"each of two questions in a row has its own answer",
-                          vendors,
-                          false,
-                          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice"),
-                          {false, "asked twice"}},
-                    Burst{"a key that answers nothing waits for the one that does",
-                          vendors,
-                          false,
-                          {"alt+d", "x", "e", "y"},
-                          {true, {}}},
-                    Burst{"after a click on the grid N keeps the vendor and a new name goes to the form",
-                          vendors,
-                          true,
-                          QStringList{"alt+d", "n"} + renamed("kept yy @"),
-                          {false, "kept yy @"}},
-                    Burst{"after a click on the grid Y deletes the vendor and Alt R recalls it",
-                          vendors,
-                          true,
-                          {"alt+d", "y", "alt+r"},
-                          {false, {}}},
-                    Burst{"after a click on the grid Y deletes the owner and Alt R recalls it",
-                          owners,
-                          true,
-                          {"alt+d", "y", "alt+r"},
-                          {false, {}}},
-                    Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
-                          {},
-                          false,
-                          {"alt+f", "x", "n", "ctrl+t"},
-                          {},
-                          "TRAN.DBF"}),
-    [](const testing::TestParamInfo<Burst>& info) {
-        return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
-    });
+TEST_P(TypedAheadBare, reachesTheQuestionAndThenTheFormInOrder)
+{
+    typeEachBurst();
+}
+
+TEST_P(TypedAheadManaged, reachesTheQuestionAndThenTheFormInOrder)
+{
+    typeEachBurst();
+}
+
+const auto kinds = testing::Values(
+    Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
+          vendors,
+          false,
+          QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
+          {false, "kept by a fast typist"}},
+    Burst{"Y right behind Alt+D deletes it", vendors, false, {"alt+d", "y"}, {true, {}}},
+    Burst{"each of two questions in a row has its own answer",
+          vendors,
+          false,
+          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice"),
+          {false, "asked twice"}},
+    Burst{
+        "a key that answers nothing waits for the one that does", vendors, false, {"alt+d", "x", "e", "y"}, {true, {}}},
+    Burst{"after a click on the grid N keeps the vendor and a new name goes to the form",
+          vendors,
+          true,
+          QStringList{"alt+d", "n"} + renamed("kept yy @"),
+          {false, "kept yy @"}},
+    Burst{"after a click on the grid Y deletes the vendor and Alt R recalls it",
+          vendors,
+          true,
+          {"alt+d", "y", "alt+r"},
+          {false, {}}},
+    Burst{"after a click on the grid Y deletes the owner and Alt R recalls it",
+          owners,
+          true,
+          {"alt+d", "y", "alt+r"},
+          {false, {}}},
+    Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
+          {},
+          false,
+          {"alt+f", "x", "n", "ctrl+t"},
+          {},
+          "TRAN.DBF"});
+
+std::string nameOf(const testing::TestParamInfo<Burst>& info)
+{
+    return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, TypedAheadBare, kinds, nameOf);
+INSTANTIATE_TEST_SUITE_P(RealWindow, TypedAheadManaged, kinds, nameOf);
 
 }  // namespace
 }  // namespace talvo

@@ -297,14 +297,14 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
         return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    // One sent again comes back marked as sent.
-    if (event->response_type & 0x80) {
-        if (inFlight_ > 0) --inFlight_;
-        return false;
-    }
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    // One sent again comes back marked as sent. Where its window has left the screen meanwhile, a box that a key
+    // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
+    const bool sentAgain = event->response_type & 0x80;
+    if (sentAgain && inFlight_ > 0) --inFlight_;
+    if (sentAgain && isShownWindow(key->event)) return false;
     const unsigned ready = readyWindow();
-    const bool astray = box() ? !ready || key->event != ready : !isShownWindow(key->event);
+    const bool astray = sentAgain || (box() ? !ready || key->event != ready : !isShownWindow(key->event));
     // Behind keys that are sent again, a key waits its turn too.
     if (!astray && inFlight_ == 0 && stashed_.empty()) return false;
     std::array<char, 32> raw{};
