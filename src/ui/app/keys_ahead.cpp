@@ -1,6 +1,7 @@
 #include "ui/app/keys_ahead.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -49,6 +50,16 @@ bool isShownWindow(unsigned id)
     });
 }
 
+/// Our window whose window of the window system is `id`.
+QWidget* windowOf(unsigned id)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(windows, [id](const QWidget* window) {
+        return window->isVisible() && window->windowHandle() && window->windowHandle()->winId() == id;
+    });
+    return found == windows.end() ? nullptr : *found;
+}
+
 #ifdef TALVO_XCB
 xcb_connection_t* connection()
 {
@@ -74,7 +85,19 @@ KeysAhead& KeysAhead::instance()
 KeysAhead::KeysAhead()
 {
     made_ = this;
+    onScreen_ = QGuiApplication::platformName() != "offscreen" && QGuiApplication::platformName() != "minimal";
     if (const QWindow* window = QGuiApplication::focusWindow()) focus_ = unsigned(window->winId());
+    // Held keys are given while the program waits for the user, one at each wait: by then what the previous one did
+    // has been done, the windows it opened or closed among it.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
+        giveHeld();
+    });
+}
+
+KeysAhead* KeysAhead::existing()
+{
+    return made_;
 }
 
 QWidget* KeysAhead::box() const
@@ -82,25 +105,45 @@ QWidget* KeysAhead::box() const
     return boxes_.empty() ? nullptr : boxes_.back().data();
 }
 
+bool KeysAhead::isAsking(const QWidget* window) const
+{
+    return std::ranges::any_of(boxes_, [window](const QPointer<QWidget>& box) { return box == window; });
+}
+
+bool KeysAhead::isOfBox(const QWidget* widget, const QWidget* box) const
+{
+    const QWidget* window = widget->window();
+    while (window && window != box && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window && window == box;
+}
+
 void KeysAhead::asking(QWidget* box)
 {
     boxes_.emplace_back(box);
-    // A held key that opens a box waits in `giveHeld` for its answer: the keys held behind it are this box's.
+    // A held key that opens a box is being given as the box asks: the keys held behind it are this box's.
     wasGiving_.push_back(giving_);
     giving_ = false;
-    // The keys that the window system has sent already reach the form while the box is not yet shown: held now.
+    if (const QWindow* window = box->windowHandle()) {
+        connect(window, &QWindow::visibleChanged, this, [this, box = QPointer<QWidget>(box)](bool visible) {
+            if (!visible && box) answering(box);
+        });
+    }
+    // The keys that the window system has sent already reach the form while the box is not yet on the screen, and
+    // after that would be dropped: held now.
+    showing_ = box;
     QCoreApplication::processEvents();
-    giveHeldSoon();
+    showing_ = nullptr;
 }
 
 void KeysAhead::answering(QWidget* box)
 {
 #ifdef TALVO_XCB
-    // The focus goes back before the box closes: otherwise the window system has no window of ours to send keys to
-    // for a moment, and drops them.
+    // The focus goes back before the box leaves the screen: otherwise the window system has no window of ours to
+    // send keys to for a moment, and drops them.
     xcb_connection_t* x = connection();
     const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-    if (!x || !owner || !owner->isVisible() || !owner->windowHandle()) return;
+    if (!x || !owner || !owner->isVisible() || !owner->windowHandle() || box->windowType() == Qt::Popup) return;
     xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, owner->windowHandle()->winId(), XCB_CURRENT_TIME);
     xcb_flush(x);
 #else
@@ -110,18 +153,15 @@ void KeysAhead::answering(QWidget* box)
 
 void KeysAhead::answered(QWidget* box)
 {
+    if (const QWindow* window = box->windowHandle()) disconnect(window, &QWindow::visibleChanged, this, nullptr);
     if (!wasGiving_.empty()) {
         giving_ = wasGiving_.back();
         wasGiving_.pop_back();
     }
     std::erase(boxes_, QPointer<QWidget>(box));
     std::erase(boxes_, QPointer<QWidget>());
-    closing_.emplace_back(box);
-    // Given once the caller has gone on: to the box that the answer opens, or else to the form.
-    QTimer::singleShot(0, this, [this] {
-        if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
-        giveHeld();
-    });
+    // Until the program waits again, for what the answer leaves in front.
+    settling_ = true;
 }
 
 void KeysAhead::hold(QEvent* event)
@@ -132,69 +172,80 @@ void KeysAhead::hold(QEvent* event)
         return;
     }
     held_.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone()));
-    giveHeldSoon();
 }
 
-void KeysAhead::giveHeldSoon()
+QWidget* KeysAhead::receiverOfHeld() const
 {
-    QTimer::singleShot(0, this, [this] { giveHeld(); });
+    QWidget* to = nullptr;
+    if (QWidget* open = box()) {
+        if (open == showing_ || !open->isVisible()) return nullptr;
+        to = open;
+    } else {
+        // The window in front, once the window system has made it the active one: its shortcuts work from then on.
+        // A window manager may leave the focus where the answer put it back without telling Qt: that window then.
+        to = QApplication::activeWindow();
+        if (!to) to = windowOf(focus_);
+        if (!to || !to->isVisible()) return nullptr;
+    }
+    // A list or menu that is open in front has the keys, as it would have had them when typed.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && isOfBox(popup, to->window())) to = popup;
+    if (QWidget* field = to->focusWidget(); field && field->isVisible()) to = field;
+    return to;
 }
 
 void KeysAhead::giveHeld()
 {
     if (giving_) return;
-    giving_ = true;
-    while (!held_.empty()) {
-        QWidget* to = box();
-        // A box not yet shown, or answered and not yet closed, waits.
-        if (to && !to->isVisible()) break;
-        if (!to) to = QApplication::focusWidget();
-        if (to && to->isWindow() && to->focusWidget()) to = to->focusWidget();
-        if (!to) break;  // until a window is active again
+    if (QWidget* to = held_.empty() ? nullptr : receiverOfHeld()) {
+        giving_ = true;
         const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
         held_.pop_front();
         QCoreApplication::sendEvent(to, key.get());
+        giving_ = false;
+        // The next one at the next wait, which is not long in coming.
+        if (!held_.empty()) QTimer::singleShot(0, this, [] {});
+        return;
     }
-    giving_ = false;
     // Once all is given, keys go their own way again until the next box asks.
-    if (held_.empty() && boxes_.empty()) closing_.clear();
-}
-
-bool KeysAhead::isClosingBox(const QWidget* window) const
-{
-    return std::ranges::any_of(closing_, [window](const QPointer<QWidget>& box) { return box && box == window; });
-}
-
-KeysAhead* KeysAhead::existing()
-{
-    return made_;
+    if (held_.empty() && stashed_.empty() && inFlight_ == 0) settling_ = false;
 }
 
 bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !held_.empty()) giveHeldSoon();
+    const QEvent::Type type = event->type();
+    // Only a window system sends keys while the program is busy; off the screen every key is sent as it is meant.
+    if (!onScreen_) return false;
+    if (receiver->isWidgetType() && !event->spontaneous()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (type == QEvent::Show && widget->isWindow() && widget->isModal() && !isAsking(widget)) asking(widget);
+        if (type == QEvent::Hide && isAsking(widget)) answered(widget);
+    }
     QWidget* open = box();
-    // Qt hands a key to the window first, which drops it where a box blocks the window.
+    // Escape stops the work that the program shows the progress of, at once.
+    if (working_ && !open && isKey(event) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
+    // Qt hands a key to the window first, which drops it where a box blocks the window, or while a box has just left;
+    // an open list or menu is given the keys of its window by Qt itself.
     if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
-        if (giving_ || !open || open->windowHandle() == window) return false;
+        const bool blocked = open && open->windowHandle() != window && window->type() != Qt::Popup;
+        if (giving_ || !(blocked || settling_ || !held_.empty())) return false;
         hold(event);
         return true;
     }
     if (!receiver->isWidgetType()) return false;
     const auto* widget = static_cast<QWidget*>(receiver);
-    const bool toBox = open && widget->window() == open;
+    const bool toBox = open && isOfBox(widget, open);
     // While the box is not yet shown, the form is not yet blocked: a click there waits for no answer either.
-    if (isMouse(event)) return open && !toBox && !open->isVisible();
+    if (isMouse(event)) return open && !toBox && open == showing_;
     if (!isKey(event)) return false;
 
-    // While a box asks or has just been answered: a key for a window that the box blocks, for the box that has its
-    // answer, or behind held keys. Otherwise every key goes where it is sent, a menu's or a list's popup among them.
-    const bool asking = open || !closing_.empty();
-    if (!giving_ && asking && ((open && !toBox) || isClosingBox(widget->window()) || !held_.empty())) {
+    // A key for a window that the box blocks, one typed behind an answer before the program has gone on to what the
+    // answer leaves in front, and one behind held keys. Otherwise every key goes where it is sent, a menu's or a
+    // list's popup among them.
+    if (!giving_ && ((open && !toBox) || settling_ || !held_.empty())) {
         hold(event);
         return true;
     }
-    if (toBox && event->type() == QEvent::KeyPress) {
+    if (toBox && open != showing_ && type == QEvent::KeyPress) {
         if (QAbstractButton* button = buttonOfLetter(*open, *static_cast<QKeyEvent*>(event))) {
             button->click();
             return true;
@@ -207,7 +258,10 @@ unsigned KeysAhead::readyWindow() const
 {
     if (const QWidget* open = box()) {
         const QWindow* window = open->windowHandle();
-        return open->isVisible() && window && window->winId() == focus_ ? focus_ : 0;
+        if (open == showing_ || !open->isVisible() || !window) return 0;
+        // A popup takes the keys without the focus.
+        if (open->windowType() == Qt::Popup) return unsigned(window->winId());
+        return window->winId() == focus_ ? focus_ : 0;
     }
     return isShownWindow(focus_) ? focus_ : 0;
 }
@@ -243,14 +297,14 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
         return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    // One sent again comes back marked as sent.
-    if (event->response_type & 0x80) {
-        if (inFlight_ > 0) --inFlight_;
-        return false;
-    }
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    // One sent again comes back marked as sent. Where its window has left the screen meanwhile, a box that a key
+    // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
+    const bool sentAgain = event->response_type & 0x80;
+    if (sentAgain && inFlight_ > 0) --inFlight_;
+    if (sentAgain && isShownWindow(key->event)) return false;
     const unsigned ready = readyWindow();
-    const bool astray = box() ? !ready || key->event != ready : !isShownWindow(key->event);
+    const bool astray = sentAgain || (box() ? !ready || key->event != ready : !isShownWindow(key->event));
     // Behind keys that are sent again, a key waits its turn too.
     if (!astray && inFlight_ == 0 && stashed_.empty()) return false;
     std::array<char, 32> raw{};

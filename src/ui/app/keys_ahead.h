@@ -1,8 +1,9 @@
-// Keys typed ahead of a question. The window system sends keys to the window that had the focus until a box that
-// opens in front of it has taken the focus, and Qt drops every key for a window that a modal box blocks: a key typed
-// right behind the one that asked would be lost, and the next one would answer the box's default. While a box is
-// open, such keys are held and given to the box in the order typed; those that follow its answer go, in order, to
-// what the answer opens next, another box or the form.
+// Keys typed ahead of a modal window. The window system sends keys to the window that had the focus until one that
+// opens in front of it has taken the focus, and Qt drops every key for a window that a modal one blocks: a key typed
+// right behind the one that opened a question, a form or a file chooser would be lost, and the next one would answer
+// the box's default. Every modal window that the program shows is seen as it shows and as it hides; while one is open,
+// the keys for the windows it blocks are held and given to it in the order typed, and those that follow its answer
+// go, in order, to what the answer leaves in front: another window, or the form, once the program waits for the user.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -28,30 +29,41 @@ public:
     /// What the application hears before anything else does, its filters too, since some act on a key as it comes
     /// (a form's underlined letters): true where it is held.
     bool intercepts(QObject* receiver, QEvent* event);
-
-    /// Before `box` is shown: from here on the keys are the box's.
-    void asking(QWidget* box);
-    /// As `box` is answered, before it closes.
-    void answering(QWidget* box);
-    /// Once the box has closed.
-    void answered(QWidget* box);
+    /// While the program draws its progress as it works, Escape goes its own way and stops the work.
+    void working(bool drawing) { working_ = drawing; }
 
 private:
     KeysAhead();
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
+    /// As `box`, a modal window, shows: from here on the keys are the box's.
+    void asking(QWidget* box);
+    /// As `box` is answered, before it leaves the screen.
+    void answering(QWidget* box);
+    /// Once the box has left the screen.
+    void answered(QWidget* box);
+
     QWidget* box() const;
+    bool isAsking(const QWidget* window) const;
+    /// Whether `widget` is of the box, or of a list or menu that the box opened.
+    bool isOfBox(const QWidget* widget, const QWidget* box) const;
     void hold(QEvent* event);
     void giveHeld();
-    void giveHeldSoon();
-    bool isClosingBox(const QWidget* window) const;
+    /// The widget that the held keys go to now, if any: the box once it is shown, or with no box the field of the
+    /// window in front once that window is active.
+    QWidget* receiverOfHeld() const;
     /// The window that sent keys go to: the box once it has the focus, or with no box the window that has it.
     unsigned readyWindow() const;
     void sendStashed(unsigned window);
 
     static inline KeysAhead* made_ = nullptr;
-    std::vector<QPointer<QWidget>> boxes_;    ///< Open, the latest last.
-    std::vector<QPointer<QWidget>> closing_;  ///< Answered, while the keys typed since are still to be given.
+    bool onScreen_ = true;
+    std::vector<QPointer<QWidget>> boxes_;  ///< Open, the latest last.
+    QPointer<QWidget> showing_;             ///< A box on its way to the screen, which takes no key yet.
+    // From an answer until the program next waits for the user with nothing left to give: the keys typed meanwhile
+    // are for what the answer leaves in front, which may be a window still to come.
+    bool settling_ = false;
+    bool working_ = false;
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool giving_ = false;
     std::vector<bool> wasGiving_;  ///< Of each open box, whether held keys were being given as it was asked.

@@ -1,6 +1,5 @@
 #include "ui/app/message_boxes.h"
 
-#include "ui/app/keys_ahead.h"
 #include "ui/app/main_window.h"
 
 #include <QApplication>
@@ -91,11 +90,7 @@ Answer MessageBoxes::show(const Message& message)
     // The field that had the focus has it back as the box closes, and not only once the window system has moved the
     // focus back too: the first key after a message belongs to the form that asked.
     const QPointer<QWidget> hadFocus = QApplication::focusWidget();
-    KeysAhead& keys = KeysAhead::instance();
-    QObject::connect(&box, &QMessageBox::buttonClicked, [&keys, &box] { keys.answering(&box); });
-    keys.asking(&box);
     const int pressed = box.exec();
-    keys.answered(&box);
     if (box.parentWidget()) box.parentWidget()->activateWindow();
     if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled()) hadFocus->setFocus(Qt::ActiveWindowFocusReason);
     const auto answer = std::ranges::find(answers, pressed, buttonFor);

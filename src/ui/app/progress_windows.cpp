@@ -1,6 +1,7 @@
 #include "ui/app/progress_windows.h"
 
 #include "base/error.h"
+#include "ui/app/keys_ahead.h"
 #include "ui/app/main_window.h"
 
 #include <QtWidgets>
@@ -94,12 +95,14 @@ bool ProgressWindows::isRepaintDue() const
 void ProgressWindows::repaint(Window& window)
 {
     qApp->installEventFilter(this);
+    KeysAhead::instance().working(true);
     window.show();
     const QDeadlineTimer patience(repaintMilliseconds);
     do {
         QCoreApplication::processEvents();
     } while (!window.windowHandle()->isExposed() && !patience.hasExpired());
     window.repaint();
+    KeysAhead::instance().working(false);
     qApp->removeEventFilter(this);
     sinceRepaint_.start();
 }

@@ -54,6 +54,16 @@ public:
     }
 };
 
+/// Milliseconds that every modal window waits before it shows, as on a busy machine: the window tests set it, so that
+/// keys typed ahead of a window meet the timing that loses them wherever they can be lost.
+void waitAsTestsAsk(const QObject* receiver, const QEvent* event)
+{
+    static const int delay = qEnvironmentVariableIntValue("TALVO_TEST_MODAL_DELAY");
+    if (delay <= 0 || event->type() != QEvent::Show || !receiver->isWidgetType()) return;
+    if (const auto* widget = static_cast<const QWidget*>(receiver); widget->isWindow() && widget->isModal())
+        QThread::msleep(delay);
+}
+
 }  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
@@ -74,11 +84,14 @@ Toolkit::Toolkit(int& argc, char** argv) : QApplication(argc, argv)
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
     QIcon::setThemeName("breeze");
     setWindowIcon(QIcon(":/assets/talvo.svg"));
+    // Every modal window is seen as it shows, from the first one on.
+    KeysAhead::instance();
 }
 
 bool Toolkit::notify(QObject* receiver, QEvent* event)
 {
     try {
+        waitAsTestsAsk(receiver, event);
         if (KeysAhead* keys = KeysAhead::existing(); keys && keys->intercepts(receiver, event)) return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
