@@ -1,0 +1,180 @@
+// The real program in a real window, for the window tests: the program laid out as a newcomer's is, on the sample
+// books, on an X server of the test's own, with or without a window manager, worked by keys sent as a script sends
+// them.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+namespace talvo {
+
+constexpr int patience = 30'000;  ///< Milliseconds that a loaded machine may take for any one step.
+
+inline bool eventually(const std::function<bool()>& done, int milliseconds = patience)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+/// A program of the desktop, run to its end.
+inline QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(patience)) ADD_FAILURE() << program.toStdString() << " did not end";
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+/// Milliseconds that each modal window waits before it shows.
+constexpr int slowWindows = 40;
+
+/// The program on the sample books, laid out as a newcomer's is, in a window of an X server of its own (on the first
+/// free display), with the Quick Menu's File Maintenance open; `managed`, with a window manager on that server too.
+class RealWindow {
+public:
+    explicit RealWindow(bool managed)
+    {
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        const bool numbered = eventually([this] {
+            server_.waitForReadyRead(100);
+            return server_.canReadLine() || server_.state() == QProcess::NotRunning;
+        });
+        const QString display = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+        if (!numbered || display == ":") throw std::runtime_error("Xvfb did not start");
+
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.remove("WAYLAND_DISPLAY");
+        environment_.insert("DISPLAY", display);
+        environment_.insert("QT_QPA_PLATFORM", "xcb");
+        environment_.insert("TALVO_TEST_MODAL_DELAY", QString::number(slowWindows));
+        if (managed) {
+            manager_.setProcessEnvironment(environment_);
+            manager_.start("openbox", {});
+            if (!manager_.waitForStarted()) throw std::runtime_error("openbox did not start");
+            // Once it manages the screen: it says nothing when it does.
+            QThread::msleep(1'500);
+        }
+        for (const char* place : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString path = home_.filePath(place);
+            QDir{}.mkpath(path);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment_.insert(place, path);
+        }
+        QProcess layOut;
+        layOut.setProcessEnvironment(environment_);
+        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", programPath(), TALVO_BUILD_DIR});
+        if (!layOut.waitForFinished(120'000) || layOut.exitCode() != 0) throw std::runtime_error("no lay-out");
+        QProcess books;
+        books.start(TALVO_BUILD_DIR "/tools/makebooks", {"sample", programPath() + "/TvData"});
+        if (!books.waitForFinished(300'000) || books.exitCode() != 0) throw std::runtime_error("no sample books");
+
+        program_.setProcessEnvironment(environment_);
+        program_.setWorkingDirectory(programPath());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(programPath() + "/talvo", {});
+        // Once the splash screen has gone, the main window has the focus, as a window manager would give it.
+        QString main;
+        if (!eventually([&] {
+                const QStringList shown = windows("^Talvo 2021 .*Data Directory");
+                if (shown.isEmpty() || questionOpen()) return false;
+                main = shown.front();
+                return true;
+            }))
+            throw std::runtime_error("the program's window did not open");
+        main_ = main;
+        run("xdotool", {"windowfocus", "--sync", main}, environment_);
+        // The Quick Menu's File Maintenance, whose "3" opens the Vendors form.
+        // The start reads the vendors too: the form is known to be open once they are open again.
+        if (!eventually([this] { return !holdsOpen("VENDOR.DBF"); }))
+            throw std::runtime_error("the vendors stay open before their form is");
+        keys({"m"});
+    }
+
+    ~RealWindow()
+    {
+        program_.kill();
+        program_.waitForFinished();
+        manager_.kill();
+        manager_.waitForFinished();
+        server_.terminate();
+        server_.waitForFinished();
+    }
+
+    QString programPath() const { return home_.filePath("Talvo"); }
+
+    /// Back to the Quick Menu, where "3" opens the Vendors form again.
+    bool closeForm(const QString& table) const
+    {
+        keys({"Escape"});
+        return eventually([&] { return !holdsOpen(table); }, 5'000);
+    }
+
+    /// A click at `x`, `y` of the main window, as it lies on a screen of 1280 by 1024.
+    void click(int x, int y) const
+    {
+        run("xdotool", {"mousemove", "--window", main_, QString::number(x), QString::number(y), "click", "1"},
+            environment_);
+    }
+
+    /// Sent as one burst, with no delay between them.
+    void keys(const QStringList& keys) const
+    {
+        run("xdotool", QStringList{"key", "--delay", "0"} + keys, environment_);
+    }
+
+    /// The visible windows whose title matches `title`.
+    QStringList windows(const QString& title) const
+    {
+        return run("xdotool", {"search", "--onlyvisible", "--name", title}, environment_)
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    /// The title of the window that has the focus.
+    QString focused() const { return run("xdotool", {"getwindowfocus", "getwindowname"}, environment_); }
+
+    /// A message box is in front: its title is the program's.
+    bool questionOpen() const { return !windows("^Talvo 2021$").isEmpty(); }
+
+    /// The program holds the table open, as a form that shows it does.
+    bool holdsOpen(const QString& table) const
+    {
+        const QDir descriptors(QString("/proc/%1/fd").arg(program_.processId()));
+        const QStringList open = descriptors.entryList(QDir::Files | QDir::System);
+        return std::ranges::any_of(open, [&](const QString& name) {
+            return QFileInfo(descriptors.filePath(name)).symLinkTarget().endsWith('/' + table);
+        });
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcessEnvironment environment_;
+    QProcess server_;
+    QProcess manager_;
+    QProcess program_;
+    QString main_;
+};
+
+/// The keys that type `text`, which is of small letters, digits and spaces.
+inline QStringList typing(const QString& text)
+{
+    QStringList keys;
+    for (const QChar letter : text) keys << (letter == ' ' ? QString("space") : QString(letter));
+    return keys;
+}
+
+}  // namespace talvo
