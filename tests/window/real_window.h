@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -43,8 +45,22 @@ inline QString run(const QString& program, const QStringList& arguments, const Q
 /// Milliseconds that each modal window waits before it shows.
 constexpr int slowWindows = 40;
 
+/// One processor that the test may use, a different one for each display, so that tests run side by side each have
+/// their own.
+inline int oneProcessor(int display)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    const int count = CPU_COUNT(&allowed);
+    for (int processor = 0, seen = 0; processor < CPU_SETSIZE; ++processor)
+        if (CPU_ISSET(processor, &allowed) && seen++ == display % count) return processor;
+    return 0;
+}
+
 /// The program on the sample books, laid out as a newcomer's is, in a window of an X server of its own (on the first
-/// free display), with the Quick Menu's File Maintenance open; `managed`, with a window manager on that server too.
+/// free display), at its main menu; `managed`, with a window manager on that server too. The program runs on one
+/// processor that a busy process shares with it, as on a loaded machine, where keys typed meanwhile arrive together.
 class RealWindow {
 public:
     explicit RealWindow(bool managed)
@@ -86,7 +102,11 @@ public:
         program_.setProcessEnvironment(environment_);
         program_.setWorkingDirectory(programPath());
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program_.start(programPath() + "/talvo", {});
+        const QString processor = QString::number(oneProcessor(display.mid(1).toInt()));
+        busy_.setStandardOutputFile(QProcess::nullDevice());
+        busy_.start("taskset", {"--cpu-list", processor, "yes"});
+        if (!busy_.waitForStarted()) throw std::runtime_error("the busy process did not start");
+        program_.start("taskset", {"--cpu-list", processor, programPath() + "/talvo"});
         // Once the splash screen has gone, the main window has the focus, as a window manager would give it.
         QString main;
         if (!eventually([&] {
@@ -98,17 +118,14 @@ public:
             throw std::runtime_error("the program's window did not open");
         main_ = main;
         run("xdotool", {"windowfocus", "--sync", main}, environment_);
-        // The Quick Menu's File Maintenance, whose "3" opens the Vendors form.
-        // The start reads the vendors too: the form is known to be open once they are open again.
-        if (!eventually([this] { return !holdsOpen("VENDOR.DBF"); }))
-            throw std::runtime_error("the vendors stay open before their form is");
-        keys({"m"});
     }
 
     ~RealWindow()
     {
         program_.kill();
         program_.waitForFinished();
+        busy_.kill();
+        busy_.waitForFinished();
         manager_.kill();
         manager_.waitForFinished();
         server_.terminate();
@@ -117,7 +134,7 @@ public:
 
     QString programPath() const { return home_.filePath("Talvo"); }
 
-    /// Back to the Quick Menu, where "3" opens the Vendors form again.
+    /// Escape out of the form that holds `table` open, back to what opened it.
     bool closeForm(const QString& table) const
     {
         keys({"Escape"});
@@ -165,6 +182,7 @@ private:
     QProcessEnvironment environment_;
     QProcess server_;
     QProcess manager_;
+    QProcess busy_;
     QProcess program_;
     QString main_;
 };

@@ -58,6 +58,17 @@ constexpr int bursts = 5;
 
 class TypedAhead : public testing::TestWithParam<Burst> {
 protected:
+    /// The program with the Quick Menu's File Maintenance open, whose "3" opens the Vendors form.
+    static std::unique_ptr<RealWindow> quickMenu(bool managed)
+    {
+        auto window = std::make_unique<RealWindow>(managed);
+        // The start reads the vendors too: the form is known to be open once they are open again.
+        if (!eventually([&] { return !window->holdsOpen("VENDOR.DBF"); }))
+            throw std::runtime_error("the vendors stay open before their form is");
+        window->keys({"m"});
+        return window;
+    }
+
     static void TearDownTestSuite() { window_.reset(); }
     void typeEachBurst() const;
 
@@ -80,13 +91,13 @@ QStringList renamed(const QString& name)
 /// On an X server with no window manager, where the program alone moves the focus.
 class TypedAheadBare : public TypedAhead {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(false); }
+    static void SetUpTestSuite() { window_ = quickMenu(false); }
 };
 
 /// Under a window manager, which moves the focus its own way as windows come and go.
 class TypedAheadManaged : public TypedAhead {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(true); }
+    static void SetUpTestSuite() { window_ = quickMenu(true); }
 };
 
 void TypedAhead::typeEachBurst() const
