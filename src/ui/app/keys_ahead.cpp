@@ -179,6 +179,9 @@ QWidget* KeysAhead::receiverOfHeld() const
     QWidget* to = nullptr;
     if (QWidget* open = box()) {
         if (open == showing_ || !open->isVisible()) return nullptr;
+        // Once it is the active window: its first field is entered as it takes the focus, its text selected to be
+        // typed over, and a key given before would go in front of that text.
+        if (open->windowType() != Qt::Popup && QApplication::activeWindow() != open) return nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
