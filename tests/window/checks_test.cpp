@@ -27,6 +27,7 @@ constexpr char question[] = "^Talvo 2021$";
 constexpr char printerChoice[] = "^Print$";
 constexpr char alignment[] = "^Alignment$";
 constexpr char checkNumber[] = "^Check Number$";
+constexpr char updateForm[] = "^Operating Statement Update$";
 
 /// Keys sent once a window of this title that took no keys before is in front.
 struct Step {
@@ -244,6 +245,15 @@ const std::vector<Step> toTheCount{{printForm, {"alt+p"}}, {printerChoice, {"Ret
 const std::vector<Step> toTheRegister{
     {question, {"n"}}, {question, {"y"}}, {question, {"Return"}}, {printerChoice, {"Return"}}};
 
+const std::vector<Step> checksNumbered =
+    toTheCount + std::vector<Step>{{question, {"y"}}, {checkNumber, {"#", "Return"}}} + toTheRegister;
+
+/// At the question whether to print the Check Register again, the keys of a burst.
+std::vector<Step> atTheRegister(const QStringList& keys)
+{
+    return checksNumbered + std::vector<Step>{{question, keys}};
+}
+
 const std::vector<Step> noFurther{{question, {"n"}}, {question, {"n"}}, {question, {"n"}}};
 
 const auto kinds = testing::Values(
@@ -256,7 +266,16 @@ const auto kinds = testing::Values(
           {}},
     Burst{"Y the check number and Enter behind the count print the checks",
           toTheCount + std::vector<Step>{{question, {"y", "#", "Return"}}} + toTheRegister + noFurther,
-          {}});
+          {}},
+    Burst{"N to printing the register again to the deposits register and to the update",
+          atTheRegister({"n", "n", "n"}),
+          {}},
+    Burst{"a fourth N goes to the Quick Menu", atTheRegister({"n", "n", "n", "n"}), {}},
+    Burst{"C behind the three answers opens the checks again from the Quick Menu",
+          atTheRegister({"n", "n", "n", "c"}),
+          {printForm}},
+    Burst{"Y to the update opens it", atTheRegister({"n", "n", "y"}), {updateForm}},
+    Burst{"Y to the update then Escape closes it unused", atTheRegister({"n", "n", "y", "Escape"}), {}});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
