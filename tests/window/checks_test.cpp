@@ -275,7 +275,29 @@ const auto kinds = testing::Values(
           atTheRegister({"n", "n", "n", "c"}),
           {printForm}},
     Burst{"Y to the update opens it", atTheRegister({"n", "n", "y"}), {updateForm}},
-    Burst{"Y to the update then Escape closes it unused", atTheRegister({"n", "n", "y", "Escape"}), {}});
+    Burst{"the deposits register printed between the answers",
+          atTheRegister({"n", "y", "Return", "n", "n"}),
+          {mainWindow, true}},
+    Burst{"the register printed again over its file between the answers",
+          atTheRegister({"y", "Return", "Return", "y", "n", "n", "n"}),
+          {}},
+    Burst{"Y to the update then Escape closes it unused", atTheRegister({"n", "n", "y", "Escape"}), {}},
+    Burst{"an alignment check between the answers",
+          std::vector<Step>{
+              {printForm, {"alt+p"}}, {printerChoice, {"Return"}}, {alignment, {"y", "n", "y", "#", "Return"}}} +
+              toTheRegister + noFurther,
+          {}},
+    Burst{"a second pass typed behind Y to printing again",
+          toTheCount +
+              std::vector<Step>{{question, {"y"}},
+                                {checkNumber, {"#", "Return"}},
+                                {question, {"y", "alt+p", "Return", "y", "n", "y", "#2", "Return"}}} +
+              toTheRegister + noFurther,
+          {mainWindow, false, true}},
+    Burst{"the whole print typed at once",
+          {{printForm,
+            {"alt+p", "Return", "n", "y", "#", "Return", "n", "y", "Return", "Return", "n", "y", "Return", "n", "n"}}},
+          {mainWindow, true}});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {

@@ -198,7 +198,7 @@ QWidget* KeysAhead::receiverOfHeld() const
 
 void KeysAhead::giveHeld()
 {
-    if (giving_) return;
+    if (giving_ || working_) return;
     if (QWidget* to = held_.empty() ? nullptr : receiverOfHeld()) {
         giving_ = true;
         const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
@@ -224,8 +224,13 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
         if (type == QEvent::Hide && isAsking(widget)) answered(widget);
     }
     QWidget* open = box();
-    // Escape stops the work that the program shows the progress of, at once.
-    if (working_ && !open && isKey(event) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
+    // Escape stops the work that the program shows the progress of, at once. Every other key that comes meanwhile
+    // would be lost to the work: it is held, for what is in front once the program waits again.
+    if (working_ && isKey(event)) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
+        hold(event);
+        return true;
+    }
     // Qt hands a key to the window first, which drops it where a box blocks the window, or while a box has just left;
     // an open list or menu is given the keys of its window by Qt itself.
     if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
