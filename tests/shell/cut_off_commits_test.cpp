@@ -515,6 +515,38 @@ TEST_F(CutOffCommits, AHugeSparseLockFileIsRefusedAtOnceAsTheBooksOpenAndToolsIn
     EXPECT_FALSE(cutOffIn(dataPath()));
 }
 
+// A colleague lays in the books a sparse file of 64 GiB and one of 1 GiB, and a lock file whose right checksum claims
+// the smaller one back whole, all of it a few blocks of the disk: the start refuses it at once, having read a few bytes
+// of it, and Tools, Index keeps no more of it than the books' own files would give.
+TEST_F(CutOffCommits, SparseFilesAndAClaimOfThemLaidInTheBooksAreRefusedAtOnceAsTheBooksOpen)
+{
+    session.closeTables();
+    qint64 books = 0;
+    for (const QFileInfo& own : QDir(dataPath()).entryInfoList(QDir::Files))
+        if (!own.fileName().startsWith("TALVO.")) books += own.size() + own.fileName().size() + 64;
+    for (const auto& [name, size] : {std::pair{"HUGE.DAT", qint64{64} << 30}, {"LARGE.DAT", qint64{1} << 30}}) {
+        QFile sparse(pathIn(dataPath(), name));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+    }
+    ASSERT_TRUE(laySparseClaim(pathIn(dataPath(), "TALVO.LCK"), "LARGE.DAT", qint64{1} << 30));
+    {
+        const JournalReads reads;
+        start();
+        expectMessage("cannot be taken: it is 1073741874 bytes long, while a commit can write no more than");
+        answerTheStartsChecks();
+        EXPECT_EQ(focused(), "Quick Menu");
+        EXPECT_LT(reads.bytes, 64 * 1024);
+    }
+    menu("Tools > Data Maintenence > Index");
+    tick("Vendor");
+    press("Index");
+    expectMessage("Index is complete.");
+    press("Cancel");
+    stop();
+    EXPECT_LE(QFileInfo(pathIn(dataPath(), "TALVO.JNL")).size(), books);
+    EXPECT_FALSE(cutOffIn(dataPath()));
+}
+
 // A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only
 // at the start of the program in it, where its token proves the mark; a folder that holds a work folder's mark is
 // let in, in words that say what the mark is.

@@ -252,7 +252,7 @@ TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSum
     }
 
     // Within the bound, one that cannot be taken is summed to tell it from one cut off as it was written, but once
-    // for as long as it lies there: the table opens that follow read its header alone.
+    // for as long as it lies there: the table opens that follow read its header alone, in any folder of the books.
     const std::string unknown = "X" + std::string(8000, '\0');
     const QByteArray journal = cutOffJournal(unknown);
     writeFile(file("TALVO.LCK"), journal);
@@ -263,11 +263,105 @@ TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSum
     const qint64 judged = reads.bytes;
     EXPECT_GE(judged, std::ssize(unknown));
     for (const char* table : {"OTHER", "ITEM", "OTHER"}) EXPECT_EQ(refusalOf(books, table), said);
+    // So too for the other folders of the same books that the program opens, as the start does several.
+    const Directory again(folder.path());
+    EXPECT_EQ(again.journalProblem(), QString::fromStdString(said));
+    EXPECT_EQ(refusalOf(again, "ITEM"), said);
     EXPECT_LT(reads.bytes - judged, 1024);
     // Cut off while it was written, it is cleared as before.
     writeFile(file("TALVO.LCK"), journal.left(journal.size() - 1).append('\1'));
     EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
     EXPECT_EQ(unfinished(), 0);
+}
+
+/// The bytes of the files of the books in `folder`, each with its name and a step's header, as a way back of all of
+/// them would hold them.
+qint64 wayBackOfFilesIn(const QString& folder, const QStringList& laid)
+{
+    qint64 all = 0;
+    for (const QFileInfo& own : QDir(folder).entryInfoList(QDir::Files))
+        if (!own.fileName().startsWith("TALVO.") && !laid.contains(own.fileName()))
+            all += own.size() + own.fileName().size() + 64;
+    return all;
+}
+
+// A colleague lays a sparse file of 64 GiB and one of 1 GiB, each a few blocks of the disk, and a lock file whose right
+// checksum claims the smaller one back whole. A commit writes no more into its way back than the bytes that the files
+// hold, so the user's start refuses it having read a few bytes, every table open refuses it in the same words, and
+// Tools, Index keeps no more of it than the books' own files would give. Within that bound, what the lock file does
+// not hold on the disk is summed as the zeros that it reads as, without reading it.
+TEST_F(WayBack, SparseFilesLaidInTheBooksAddNothingToWhatACommitCanWrite)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    share();
+    const QStringList sparse{"HUGE.DAT", "LARGE.DAT"};
+    const qint64 ownFiles = wayBackOfFilesIn(folder.path(), {});
+    const qint64 claimed = qint64{1} << 30;
+    const std::string laid = asDesk(
+        colleague,
+        [&] {
+            for (const auto& [name, size] : {std::pair{"HUGE.DAT", qint64{64} << 30}, {"LARGE.DAT", claimed}}) {
+                QFile made(file(name));
+                if (!made.open(QIODevice::WriteOnly) || !made.resize(size)) return std::string("not laid: ") + name;
+            }
+            return laySparseClaim(file("TALVO.LCK"), "LARGE.DAT", claimed) ? std::string() : "no lock file";
+        },
+        002);
+    ASSERT_EQ(laid, "");
+
+    const QStringList start =
+        QString::fromStdString(asDesk(user, [&] {
+            const JournalReads reads;
+            const Directory books(folder.path());
+            const QString said = books.journalProblem().value_or("none");
+            QStringList opens;
+            for (const char* table : {"ITEM", "OTHER", "ITEM"})
+                opens << QString::fromStdString(refusalOf(books, table));
+            opens.removeAll(said);
+            return QStringList{said, QString::number(reads.bytes), opens.join(',')}.join('\n').toStdString();
+        })).split('\n');
+    ASSERT_EQ(start.size(), 3) << start.join('\n').toStdString();
+    EXPECT_THAT(
+        start[0].toStdString(),
+        testing::HasSubstr(QString("cannot be taken: it is %1 bytes long, while a commit can write no more than")
+                               .arg(claimed + 50)
+                               .toStdString()));
+    EXPECT_THAT(start[0].toStdString(), testing::HasSubstr("use Tools, Index"));
+    EXPECT_LT(start[1].toLongLong(), 4096) << "read of the lock file";
+    EXPECT_EQ(start[2], "") << "each table open refuses it in the same words";
+
+    const std::string index = asDesk(user, [&] {
+        const Directory books(folder.path());
+        books.setAsideJournal();
+        return std::to_string(idsOf(books.open("ITEM")).size()) + books.journalProblem().value_or("").toStdString();
+    });
+    EXPECT_EQ(index, "3");
+    EXPECT_EQ(unfinished(), 0);
+    EXPECT_GT(QFileInfo(file("TALVO.JNL")).size(), 0);
+    EXPECT_LE(QFileInfo(file("TALVO.JNL")).size(), ownFiles);
+    for (const QString& name : sparse) EXPECT_LT(statusOf(file(name)).st_blocks, 1024) << name.toStdString();
+    ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+
+    // Within the bound, which a file of 8 MiB that the colleague fills gives, a claim that names a file no longer
+    // there is taken, having read of the lock file little more than its steps (each walked a few times).
+    const qint64 filled = qint64{8} << 20;
+    ASSERT_EQ(asDesk(
+                  colleague,
+                  [&] {
+                      writeFile(file("FULL.DAT"), QByteArray(filled, 'x'));
+                      return laySparseClaim(file("TALVO.LCK"), "GONE.DAT", filled) ? std::string() : "no lock file";
+                  },
+                  002),
+              "");
+    const std::string taken = asDesk(user, [&] {
+        const JournalReads reads;
+        const Directory books(folder.path());
+        return books.journalProblem().value_or("taken").toStdString() + " " +
+               std::to_string(idsOf(books.open("ITEM")).size()) + " " + std::to_string(reads.bytes < 65536);
+    });
+    EXPECT_EQ(taken, "taken 3 1");
+    EXPECT_EQ(unfinished(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file("GONE.DAT")));
 }
 
 /// A disk on which there is no room for anything more.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -184,6 +185,11 @@ int Disk::createNew(const QString& path)
 qint64 Disk::read(const QString&, int descriptor, Offset offset, std::span<char> into)
 {
     return ::pread(descriptor, into.data(), into.size(), offset);
+}
+
+Offset Disk::seek(const QString&, int descriptor, Offset offset, int whence)
+{
+    return ::lseek(descriptor, offset, whence);
 }
 
 qint64 Disk::write(const QString&, int descriptor, Offset offset, std::string_view bytes)
@@ -422,6 +428,26 @@ void File::read(Offset offset, std::span<char> into) const
         offset += done;
         into = into.subspan(done);
     }
+}
+
+std::pair<Offset, Offset> File::heldFrom(Offset from, Offset end) const
+{
+    if (from >= end) return {end, end};
+    const Offset data = Disk::current().seek(path_, descriptor_, from, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) {
+        // None past `from`: but a client of a file server may say so past the size it has cached, where the server
+        // holds more.
+        struct stat status {};
+        if (!mayBeServedFromCache(descriptor_) ||
+            (::fstat(descriptor_, &status) == 0 && version().size == status.st_size))
+            return {end, end};
+    }
+    // A file system that knows nothing of holes.
+    if (data < 0) return {from, end};
+    if (data >= end) return {end, end};
+    const Offset hole = Disk::current().seek(path_, descriptor_, data, SEEK_HOLE);
+    // A hole laid at the very byte since is taken for bytes held, as where nothing could be told.
+    return {data, hole <= data ? end : std::min(hole, end)};
 }
 
 void File::write(Offset offset, std::string_view bytes)
