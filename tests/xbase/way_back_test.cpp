@@ -364,6 +364,54 @@ TEST_F(WayBack, SparseFilesLaidInTheBooksAddNothingToWhatACommitCanWrite)
     EXPECT_FALSE(QFileInfo::exists(file("GONE.DAT")));
 }
 
+/// A disk that notes the most room asked for at once, and gives none of it beforehand.
+class NotedRoom : public Disk {
+public:
+    NotedRoom() { Disk::use(this); }
+    NotedRoom(const NotedRoom&) = delete;
+    ~NotedRoom() override { Disk::use(nullptr); }
+
+    int allocate(const QString&, int, Offset, Offset length) override
+    {
+        most = std::max(most, length);
+        return 0;
+    }
+    Offset most = 0;
+};
+
+// A colleague lays a sparse file, or a link within the books to one, and a way back with a run at each end of it: it
+// is taken, and room on the disk is asked for the runs and for what the file holds, never for the holes between,
+// which stay holes.
+TEST_F(WayBack, AWayBackIntoASparseFileAsksNoRoomForItsHoles)
+{
+    items(3);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Share"));
+    const std::vector<std::pair<QString, qint64>> cases{{"HUGE.DAT", qint64{64} << 30},
+                                                        {"LINKED.DAT", qint64{1} << 30}};
+    for (const auto& [name, size] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString made = name == "LINKED.DAT" ? file("Share/" + name) : file(name);
+        QFile sparse(made);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+        sparse.close();
+        if (made != file(name)) ASSERT_TRUE(QFile::link(made, file(name)));
+        writeFile(file("TALVO.LCK"),
+                  cutOffJournal(fileStep(name.toStdString(), size, {{0, "EVIL"}, {size - 4, "EVIL"}})));
+        const NotedRoom room;
+        EXPECT_EQ(Directory(folder.path()).settle(), std::nullopt);
+        EXPECT_EQ(unfinished(), 0);
+        EXPECT_LE(room.most, 4096);
+        EXPECT_FALSE(QFileInfo(file(name)).isSymLink());
+        QFile put(file(name));
+        ASSERT_TRUE(put.open(QIODevice::ReadOnly));
+        EXPECT_EQ(put.size(), size);
+        EXPECT_EQ(put.read(4), "EVIL");
+        ASSERT_TRUE(put.seek(size - 4));
+        EXPECT_EQ(put.read(4), "EVIL");
+        EXPECT_LT(statusOf(file(name)).st_blocks, 1024);
+    }
+}
+
 /// A disk on which there is no room for anything more.
 class FullDisk : public Disk {
 public:
