@@ -412,6 +412,49 @@ TEST_F(WayBack, AWayBackIntoASparseFileAsksNoRoomForItsHoles)
     }
 }
 
+/// A file system that knows nothing of holes, as some file servers: every file holds all of its size.
+class NoHoles : public Disk {
+public:
+    NoHoles() { Disk::use(this); }
+    NoHoles(const NoHoles&) = delete;
+    ~NoHoles() override { Disk::use(nullptr); }
+
+    Offset seek(const QString&, int, Offset, int) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+};
+
+// A sparse file of 8 MiB and a way back that puts all of it back as zeros: where the file system tells the file's
+// holes, no commit could write so much for it, and it is refused unsummed; where it cannot tell, the file's size is
+// the bound, as for a file that holds every byte, and the way back is taken.
+TEST_F(WayBack, WhatAFileHoldsIsItsSizeWhereTheFileSystemCannotTellItsHoles)
+{
+    items(3);
+    const qint64 size = qint64{8} << 20;
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "holes told" : "no holes told");
+        QFile sparse(file("SPARSE.DAT"));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly | QIODevice::Truncate) && sparse.resize(size));
+        sparse.close();
+        ASSERT_TRUE(laySparseClaim(file("TALVO.LCK"), "SPARSE.DAT", size));
+        std::optional<NoHoles> server;
+        if (!told) server.emplace();
+        const std::optional<QString> said = Directory(folder.path()).settle();
+        if (told) {
+            ASSERT_TRUE(said);
+            EXPECT_THAT(said->toStdString(), testing::HasSubstr("while a commit can write no more than"));
+            Directory(folder.path()).setAsideJournal();
+            ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+        } else {
+            EXPECT_EQ(said, std::nullopt);
+        }
+        EXPECT_EQ(unfinished(), 0);
+        EXPECT_EQ(QFileInfo(file("SPARSE.DAT")).size(), size);
+    }
+}
+
 /// A disk on which there is no room for anything more.
 class FullDisk : public Disk {
 public:
