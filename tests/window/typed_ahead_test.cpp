@@ -116,8 +116,9 @@ void TypedAhead::typeEachBurst() const
         }
         if (burst.afterClick) {
             // Once the grid shows its rows, which it fills after the form has opened.
-            QThread::msleep(700);
-            window.click(522, burst.form.firstRowY);
+            // Each a little apart from the last, which may have come a moment ago: a double click opens the row.
+            ASSERT_TRUE(window.settles());
+            window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
         }
         // A name of its own each time, so that a burst that did nothing is seen.
         QStringList keys = burst.keys;
@@ -125,19 +126,22 @@ void TypedAhead::typeEachBurst() const
         after.name.replace('@', QString::number(sent));
         window.keys(keys);
         if (burst.opens) {
-            EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); }, 5'000)) << "No form opened";
+            EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); })) << "No form opened";
         } else {
             Row now;
-            EXPECT_TRUE(eventually([&] { return (now = firstRow(window, burst.form)) == after; }, 5'000)) << now;
+            EXPECT_TRUE(eventually([&] { return (now = firstRow(window, burst.form)) == after; })) << now;
         }
-        // Nothing that was typed is left over to answer a later question.
+        // Once the program has done all that was typed, the row is still as the burst left it (a burst that ends
+        // where it began is seen only now), and nothing typed is left over to answer a later question.
+        EXPECT_TRUE(window.settles());
+        if (!burst.opens) EXPECT_EQ(firstRow(window, burst.form), after);
         EXPECT_FALSE(window.questionOpen());
 
         // The next burst starts where the first did, on the row kept.
         if (window.questionOpen()) window.keys({"Escape"});
         if (burst.opens) {
             // Once the form has come up whole: an Escape typed as it opens is not what this burst is about.
-            QThread::msleep(700);
+            ASSERT_TRUE(window.settles());
             ASSERT_TRUE(window.closeForm(burst.opens))
                 << "The form stays open, the focus on " << window.focused().toStdString();
         }
