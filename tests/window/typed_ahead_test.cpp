@@ -54,7 +54,7 @@ void PrintTo(const Burst& burst, std::ostream* out)
 }
 
 /// Each burst is sent this many times.
-constexpr int bursts = 5;
+constexpr int bursts = 20;
 
 class TypedAhead : public testing::TestWithParam<Burst> {
 protected:
@@ -121,8 +121,8 @@ void TypedAhead::typeEachBurst() const
             window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
         }
         // A name of its own each time, so that a burst that did nothing is seen.
-        QStringList keys = burst.keys;
-        keys.replaceInStrings("@", QString::number(sent));
+        QStringList keys;
+        for (const QString& key : burst.keys) keys << (key == "@" ? typing(QString::number(sent)) : QStringList{key});
         after.name.replace('@', QString::number(sent));
         window.keys(keys);
         if (burst.opens) {
@@ -166,14 +166,14 @@ const auto kinds = testing::Values(
     Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
           vendors,
           false,
-          QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
-          {false, "kept by a fast typist"}},
+          QStringList{"alt+d", "n"} + renamed("kept by a fast typist @"),
+          {false, "kept by a fast typist @"}},
     Burst{"Y right behind Alt+D deletes it", vendors, false, {"alt+d", "y"}, {true, {}}},
     Burst{"each of two questions in a row has its own answer",
           vendors,
           false,
-          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice"),
-          {false, "asked twice"}},
+          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice @"),
+          {false, "asked twice @"}},
     Burst{
         "a key that answers nothing waits for the one that does", vendors, false, {"alt+d", "x", "e", "y"}, {true, {}}},
     Burst{"after a click on the grid N keeps the vendor and a new name goes to the form",
