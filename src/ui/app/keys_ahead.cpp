@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,10 +30,13 @@ bool isMouse(const QEvent* event)
            type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
 }
 
-/// Of a box's buttons, the one whose underlined letter `key` is. It is clicked at once: the box's own way clicks it a
-/// moment later, and a key typed meanwhile would go to the box rather than after the answer.
+/// Of a message box's buttons, the one whose underlined letter `key` is. It is clicked at once: the box's own way
+/// clicks it a moment later, and a key typed meanwhile would go to the box rather than after the answer. Only a message
+/// box takes a letter alone for a button; in any other window the letter is typed into the field that has the focus, a
+/// file's name in the printer choice or a file chooser among them.
 QAbstractButton* buttonOfLetter(QWidget& box, const QKeyEvent& key)
 {
+    if (!qobject_cast<QMessageBox*>(&box)) return nullptr;
     if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
     for (QAbstractButton* button : box.findChildren<QAbstractButton*>()) {
         const QKeySequence letter = button->shortcut();
@@ -40,6 +44,14 @@ QAbstractButton* buttonOfLetter(QWidget& box, const QKeyEvent& key)
             return button;
     }
     return nullptr;
+}
+
+/// The buttons of `window` that are down: pressed, or shown pressed as the mode that they stand for.
+QList<QAbstractButton*> buttonsDown(const QWidget& window)
+{
+    QList<QAbstractButton*> down = window.findChildren<QAbstractButton*>();
+    down.removeIf([](const QAbstractButton* button) { return !button->isDown(); });
+    return down;
 }
 
 bool isShownWindow(unsigned id)
@@ -178,7 +190,11 @@ QWidget* KeysAhead::receiverOfHeld() const
 {
     QWidget* to = nullptr;
     if (QWidget* open = box()) {
+        // Once it is the active window, or has the focus of the window system, as for the window in front below:
+        // until then it has no field with the focus and its shortcuts do not work, so that a key given to it would
+        // be lost.
         if (open == showing_ || !open->isVisible()) return nullptr;
+        if (!open->isActiveWindow() && windowOf(focus_) != open) return nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
@@ -196,12 +212,23 @@ QWidget* KeysAhead::receiverOfHeld() const
 void KeysAhead::giveHeld()
 {
     if (giving_) return;
+    // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
+    // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
+    // let go is given still: a button that the space bar holds down clicks as the bar is let go.
+    if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
+    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress) return;
     if (QWidget* to = held_.empty() ? nullptr : receiverOfHeld()) {
         giving_ = true;
         const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
         held_.pop_front();
+        const QPointer<QWidget> window = to->window();
+        const QList<QAbstractButton*> wereDown = buttonsDown(*window);
         QCoreApplication::sendEvent(to, key.get());
         giving_ = false;
+        if (window && key->type() == QEvent::KeyPress) {
+            for (QAbstractButton* button : buttonsDown(*window))
+                if (!wereDown.contains(button)) pressed_ = button;
+        }
         // The next one at the next wait, which is not long in coming.
         if (!held_.empty()) QTimer::singleShot(0, this, [] {});
         return;
@@ -221,8 +248,10 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
         if (type == QEvent::Hide && isAsking(widget)) answered(widget);
     }
     QWidget* open = box();
-    // Escape stops the work that the program shows the progress of, at once.
-    if (working_ && !open && isKey(event) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
+    // Escape stops the work that the program shows the progress of, at once; behind keys that still wait for their
+    // turn it waits too, since it was typed for what they lead to.
+    if (working_ && !open && held_.empty() && isKey(event) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return false;
     // Qt hands a key to the window first, which drops it where a box blocks the window, or while a box has just left;
     // an open list or menu is given the keys of its window by Qt itself.
     if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
