@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,10 +30,13 @@ bool isMouse(const QEvent* event)
            type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
 }
 
-/// Of a box's buttons, the one whose underlined letter `key` is. It is clicked at once: the box's own way clicks it a
-/// moment later, and a key typed meanwhile would go to the box rather than after the answer.
+/// Of a message box's buttons, the one whose underlined letter `key` is. It is clicked at once: the box's own way
+/// clicks it a moment later, and a key typed meanwhile would go to the box rather than after the answer. Only a message
+/// box takes a letter alone for a button; in any other window the letter is typed into the field that has the focus, a
+/// file's name in the printer choice or a file chooser among them.
 QAbstractButton* buttonOfLetter(QWidget& box, const QKeyEvent& key)
 {
+    if (!qobject_cast<QMessageBox*>(&box)) return nullptr;
     if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
     for (QAbstractButton* button : box.findChildren<QAbstractButton*>()) {
         const QKeySequence letter = button->shortcut();
@@ -40,6 +44,14 @@ QAbstractButton* buttonOfLetter(QWidget& box, const QKeyEvent& key)
             return button;
     }
     return nullptr;
+}
+
+/// The buttons of `window` that are down: pressed, or shown pressed as the mode that they stand for.
+QList<QAbstractButton*> buttonsDown(const QWidget& window)
+{
+    QList<QAbstractButton*> down = window.findChildren<QAbstractButton*>();
+    down.removeIf([](const QAbstractButton* button) { return !button->isDown(); });
+    return down;
 }
 
 bool isShownWindow(unsigned id)
@@ -179,9 +191,11 @@ QWidget* KeysAhead::receiverOfHeld() const
     QWidget* to = nullptr;
     if (QWidget* open = box()) {
         if (open == showing_ || !open->isVisible()) return nullptr;
-        // Once it is the active window: its first field is entered as it takes the focus, its text selected to be
-        // typed over, and a key given before would go in front of that text.
-        if (open->windowType() != Qt::Popup && QApplication::activeWindow() != open) return nullptr;
+        // Once it is the active window, or has the focus of the window system, as for the window in front below:
+        // until then it has no field with the focus and its shortcuts do not work, so that a key given to it would be
+        // lost; and its first field, entered as it takes the focus, selects its text to be typed over, so that a key
+        // given before would go in front of that text. A list or menu takes the keys without being active.
+        if (open->windowType() != Qt::Popup && !open->isActiveWindow() && windowOf(focus_) != open) return nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
@@ -199,12 +213,23 @@ QWidget* KeysAhead::receiverOfHeld() const
 void KeysAhead::giveHeld()
 {
     if (giving_ || working_) return;
+    // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
+    // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
+    // let go is given still: a button that the space bar holds down clicks as the bar is let go.
+    if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
+    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress) return;
     if (QWidget* to = held_.empty() ? nullptr : receiverOfHeld()) {
         giving_ = true;
         const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
         held_.pop_front();
+        const QPointer<QWidget> window = to->window();
+        const QList<QAbstractButton*> wereDown = buttonsDown(*window);
         QCoreApplication::sendEvent(to, key.get());
         giving_ = false;
+        if (window && key->type() == QEvent::KeyPress) {
+            for (QAbstractButton* button : buttonsDown(*window))
+                if (!wereDown.contains(button)) pressed_ = button;
+        }
         // The next one at the next wait, which is not long in coming.
         if (!held_.empty()) QTimer::singleShot(0, this, [] {});
         return;
@@ -224,12 +249,16 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
         if (type == QEvent::Hide && isAsking(widget)) answered(widget);
     }
     QWidget* open = box();
-    // Escape stops the work that the program shows the progress of, at once. Every other key that comes meanwhile
-    // would be lost to the work: it is held, for what is in front once the program waits again.
+    // Escape stops the work that the program shows the progress of, at once, unless keys still wait for their turn
+    // ahead of it: it was typed for what they lead to, and waits too. Every other key that comes meanwhile would be
+    // lost to the work: it is held, for what is in front once the program waits again.
     if (working_ && isKey(event)) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
-        hold(event);
-        return true;
+        const bool stops = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && held_.empty();
+        if (stops && !open) return false;
+        if (!stops) {
+            hold(event);
+            return true;
+        }
     }
     // Qt hands a key to the window first, which drops it where a box blocks the window, or while a box has just left;
     // an open list or menu is given the keys of its window by Qt itself.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class QKeyEvent;
 
 namespace talvo {
@@ -66,7 +67,8 @@ private:
     bool working_ = false;
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     bool giving_ = false;
-    std::vector<bool> wasGiving_;  ///< Of each open box, whether held keys were being given as it was asked.
+    QPointer<QAbstractButton> pressed_;  ///< Pressed by the key last given, on its way to being clicked.
+    std::vector<bool> wasGiving_;        ///< Of each open box, whether held keys were being given as it was asked.
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
     // the window that can once it has the focus.
     std::vector<std::array<char, 32>> stashed_;
