@@ -105,7 +105,8 @@ void TypedAhead::typeEachBurst() const
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
     const QString table = QString(burst.form.table) + ".DBF";
-    for (int sent = 1; sent <= bursts; ++sent) {
+    // A burst that failed leaves the program where no burst of the kind starts: the rest would tell nothing more.
+    for (int sent = 1; sent <= bursts && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         Row after = burst.after;
         if (burst.form.key) {
