@@ -46,6 +46,9 @@ struct Burst {
     QStringList keys;
     Row after;                    ///< With no name where the burst leaves the name as it was.
     const char* opens = nullptr;  ///< The table of a form that the burst opens from the Quick Menu.
+    /// Typed ahead of the burst, which then comes only once the question that these ask has the focus: the keys
+    /// behind its answer are sent to the box itself, which has gone by the time they arrive.
+    QStringList asking = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -121,6 +124,11 @@ void TypedAhead::typeEachBurst() const
             ASSERT_TRUE(window.settles());
             window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
         }
+        if (!burst.asking.isEmpty()) {
+            window.keys(burst.asking);
+            ASSERT_TRUE(eventually([&] { return window.questionOpen() && window.focused() == "Talvo 2021"; }))
+                << "No question has the focus, which is on " << window.focused().toStdString();
+        }
         // A name of its own each time, so that a burst that did nothing is seen.
         QStringList keys;
         for (const QString& key : burst.keys) keys << (key == "@" ? typing(QString::number(sent)) : QStringList{key});
@@ -192,6 +200,20 @@ const auto kinds = testing::Values(
           true,
           {"alt+d", "y", "alt+r"},
           {false, {}}},
+    Burst{"N typed at the question on the screen keeps the vendor and a new name goes to the form",
+          vendors,
+          true,
+          QStringList{"n"} + renamed("seen at the question by a typist yy @"),
+          {false, "seen at the question by a typist yy @"},
+          nullptr,
+          {"alt+d"}},
+    Burst{"Y typed at the question on the screen deletes the owner and Alt R recalls it",
+          owners,
+          true,
+          {"y", "alt+r"},
+          {false, {}},
+          nullptr,
+          {"alt+d"}},
     Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
           {},
           false,
