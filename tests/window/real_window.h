@@ -124,12 +124,14 @@ public:
         // Once the splash screen has gone, the main window has the focus, as a window manager would give it.
         QString main;
         if (!eventually([&] {
+                if (program_.waitForFinished(0) || program_.state() == QProcess::NotRunning) return true;
                 const QStringList shown = windows("^Talvo 2021 .*Data Directory");
                 if (shown.isEmpty() || questionOpen()) return false;
                 main = shown.front();
                 return true;
             }))
             throw std::runtime_error("the program's window did not open");
+        if (main.isEmpty()) throw std::runtime_error("the program ended as it started");
         main_ = main;
         run("xdotool", {"windowfocus", "--sync", main}, environment_);
     }

@@ -46,6 +46,9 @@ struct Burst {
     QStringList keys;
     Row after;                    ///< With no name where the burst leaves the name as it was.
     const char* opens = nullptr;  ///< The table of a form that the burst opens from the Quick Menu.
+    /// Typed ahead of the burst, which then comes only once the question that these ask has the focus: the keys
+    /// behind its answer are sent to the box itself, which has gone by the time they arrive.
+    QStringList asking = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -105,7 +108,8 @@ void TypedAhead::typeEachBurst() const
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
     const QString table = QString(burst.form.table) + ".DBF";
-    for (int sent = 1; sent <= bursts; ++sent) {
+    // A burst that failed leaves the program where no burst of the kind starts: the rest would tell nothing more.
+    for (int sent = 1; sent <= bursts && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         Row after = burst.after;
         if (burst.form.key) {
@@ -119,6 +123,11 @@ void TypedAhead::typeEachBurst() const
             // Each a little apart from the last, which may have come a moment ago: a double click opens the row.
             ASSERT_TRUE(window.settles());
             window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
+        }
+        if (!burst.asking.isEmpty()) {
+            window.keys(burst.asking);
+            ASSERT_TRUE(eventually([&] { return window.questionOpen() && window.focused() == "Talvo 2021"; }))
+                << "No question has the focus, which is on " << window.focused().toStdString();
         }
         // A name of its own each time, so that a burst that did nothing is seen.
         QStringList keys;
@@ -191,6 +200,20 @@ const auto kinds = testing::Values(
           true,
           {"alt+d", "y", "alt+r"},
           {false, {}}},
+    Burst{"N typed at the question on the screen keeps the vendor and a new name goes to the form",
+          vendors,
+          true,
+          QStringList{"n"} + renamed("seen at the question by a typist yy @"),
+          {false, "seen at the question by a typist yy @"},
+          nullptr,
+          {"alt+d"}},
+    Burst{"Y typed at the question on the screen deletes the owner and Alt R recalls it",
+          owners,
+          true,
+          {"y", "alt+r"},
+          {false, {}},
+          nullptr,
+          {"alt+d"}},
     Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
           {},
           false,
