@@ -179,6 +179,9 @@ QWidget* KeysAhead::receiverOfHeld() const
     QWidget* to = nullptr;
     if (QWidget* open = box()) {
         if (open == showing_ || !open->isVisible()) return nullptr;
+        // Only once it is the active window: until then its first field has not been entered, and what is typed there
+        // would go in beside the value shown rather than over it. A popup takes the keys without being active.
+        if (open->windowType() != Qt::Popup && !open->isActiveWindow()) return nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
