@@ -40,4 +40,12 @@ inline quint64 checksumOf(std::string_view bytes, quint64 sum = 1469598103934665
     return sum;
 }
 
+/// The same for `count` zero bytes, which only multiply the sum, at a few steps however many they are.
+inline quint64 checksumOfZeros(qint64 count, quint64 sum = 14695981039346656037ULL)
+{
+    for (quint64 factor = 1099511628211ULL; count > 0; count >>= 1, factor *= factor)
+        if (count & 1) sum *= factor;
+    return sum;
+}
+
 }  // namespace talvo

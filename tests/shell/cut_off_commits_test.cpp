@@ -184,6 +184,34 @@ protected:
         }
     }
 
+    /// The start on books whose lock file was laid by hand tells `refused` at once, having read a few bytes of it,
+    /// and lets the books in for Tools, Index, which sets it aside, keeping no more of it than the books' own files
+    /// would give, those that were `laid` beside it aside.
+    void startRefusesAndIndexSetsAside(const char* refused, const QStringList& laid)
+    {
+        qint64 books = 0;
+        for (const QFileInfo& own : QDir(dataPath()).entryInfoList(QDir::Files))
+            if (!own.fileName().startsWith("TALVO.") && !laid.contains(own.fileName()))
+                books += own.size() + own.fileName().size() + 64;
+        {
+            const JournalReads reads;
+            start();
+            expectMessage(refused);
+            // The start's own checks that follow are told what their tables' opens say, at once.
+            answerTheStartsChecks();
+            EXPECT_EQ(focused(), "Quick Menu");
+            EXPECT_LT(reads.bytes, 64 * 1024);
+        }
+        menu("Tools > Data Maintenence > Index");
+        tick("Vendor");
+        press("Index");
+        expectMessage("Index is complete.");
+        press("Cancel");
+        stop();
+        EXPECT_LE(QFileInfo(pathIn(dataPath(), "TALVO.JNL")).size(), books);
+        EXPECT_FALSE(cutOffIn(dataPath()));
+    }
+
     /// The start on books left by `work` killed at `moment`, and then Change Data Directory to another such copy.
     void startAndChangeTo(int moment, const Work& work)
     {
@@ -492,27 +520,24 @@ TEST_F(CutOffCommits, AHugeSparseLockFileIsRefusedAtOnceAsTheBooksOpenAndToolsIn
 {
     session.closeTables();
     ASSERT_TRUE(laySparseJournal(pathIn(dataPath(), "TALVO.LCK"), qint64{64} << 30));
-    constexpr char refused[] = "cannot be taken: it is 68719476224 bytes long, while a commit can write no more than";
-    {
-        const JournalReads reads;
-        start();
-        expectMessage(refused);
-        // The start's own checks that follow are told what their tables' opens say, at once.
-        answerTheStartsChecks();
-        EXPECT_EQ(focused(), "Quick Menu");
-        EXPECT_LT(reads.bytes, 64 * 1024);
+    startRefusesAndIndexSetsAside(
+        "cannot be taken: it is 68719476224 bytes long, while a commit can write no more than", {});
+}
+
+// A colleague lays in the books a sparse file of 64 GiB and one of 1 GiB, and a lock file whose right checksum claims
+// the smaller one back whole, all of it a few blocks of the disk: the start refuses it at once, having read a few bytes
+// of it, and Tools, Index keeps no more of it than the books' own files would give.
+TEST_F(CutOffCommits, SparseFilesAndAClaimOfThemLaidInTheBooksAreRefusedAtOnceAsTheBooksOpen)
+{
+    session.closeTables();
+    const QStringList laid{"HUGE.DAT", "LARGE.DAT"};
+    for (const auto& [name, size] : {std::pair{"HUGE.DAT", qint64{64} << 30}, {"LARGE.DAT", qint64{1} << 30}}) {
+        QFile sparse(pathIn(dataPath(), name));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
     }
-    menu("Tools > Data Maintenence > Index");
-    tick("Vendor");
-    press("Index");
-    expectMessage("Index is complete.");
-    press("Cancel");
-    stop();
-    qint64 books = 0;
-    for (const QFileInfo& own : QDir(dataPath()).entryInfoList(QDir::Files))
-        if (!own.fileName().startsWith("TALVO.")) books += own.size() + own.fileName().size() + 64;
-    EXPECT_LE(QFileInfo(pathIn(dataPath(), "TALVO.JNL")).size(), books);
-    EXPECT_FALSE(cutOffIn(dataPath()));
+    ASSERT_TRUE(laySparseClaim(pathIn(dataPath(), "TALVO.LCK"), "LARGE.DAT", qint64{1} << 30));
+    startRefusesAndIndexSetsAside("cannot be taken: it is 1073741874 bytes long, while a commit can write no more than",
+                                  laid);
 }
 
 // A conversion cut off as its books were taking a folder's place is finished wherever the folder is chosen, not only

@@ -45,26 +45,35 @@ std::string renameStep(const std::string& from, const std::string& to)
 
 namespace {
 
-/// The checksum of `count` zero bytes, as a journal's is summed: a zero only multiplies the sum.
-quint64 checksumOfZeros(qint64 count)
+/// Lays at `path` a lock file whose way back is `begin` and `zeros` zero bytes after it, which take no room.
+bool layWithHoles(const QString& path, const std::string& begin, qint64 zeros)
 {
-    quint64 sum = checksumOf({});
-    for (quint64 factor = 1099511628211ULL; count > 0; count >>= 1, factor *= factor)
-        if (count & 1) sum *= factor;
-    return sum;
+    std::string header;
+    appendLittleEndian<quint64>(header, 7);
+    appendLittleEndian<qint64>(header, std::ssize(begin) + zeros);
+    appendLittleEndian<quint64>(header, checksumOfZeros(zeros, checksumOf(begin)));
+    header.resize(512);
+    header += begin;
+    QFile lock(path);
+    return lock.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           lock.write(header.data(), std::ssize(header)) == std::ssize(header) &&
+           lock.resize(std::ssize(header) + zeros);
 }
 
 }  // namespace
 
 bool laySparseJournal(const QString& path, qint64 size)
 {
-    std::string header;
-    appendLittleEndian<quint64>(header, 7);
-    appendLittleEndian<qint64>(header, size - 512);
-    appendLittleEndian<quint64>(header, checksumOfZeros(size - 512));
-    QFile lock(path);
-    return lock.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           lock.write(header.data(), std::ssize(header)) == std::ssize(header) && lock.resize(size);
+    return layWithHoles(path, {}, size - 512);
+}
+
+bool laySparseClaim(const QString& path, const std::string& name, qint64 length)
+{
+    std::string step = fileStep(name, length, {{0, ""}});
+    // The run's length, and then its bytes, all of them zeros.
+    step.resize(step.size() - sizeof(qint64));
+    appendLittleEndian<qint64>(step, length);
+    return layWithHoles(path, step, length);
 }
 
 }  // namespace talvo

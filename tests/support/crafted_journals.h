@@ -19,5 +19,8 @@ std::string renameStep(const std::string& from, const std::string& to);
 /// A lock file of `size` bytes at `path` that takes a few kilobytes of the disk, whose journal claims all of it as the
 /// way back of a cut-off commit, with the right checksum: false where it cannot be laid.
 bool laySparseJournal(const QString& path, qint64 size);
+/// The same, whose way back puts the first `length` bytes of the file `name` back as zeros, and leaves it as long;
+/// false where it cannot be laid.
+bool laySparseClaim(const QString& path, const std::string& name, qint64 length);
 
 }  // namespace talvo

@@ -12,10 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace talvo {
 
@@ -42,6 +46,12 @@ inline QString run(const QString& program, const QStringList& arguments, const Q
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+/// `process` ends with the test, also where the test is killed for taking too long.
+inline void endsWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 /// Milliseconds that each modal window waits before it shows.
 constexpr int slowWindows = 40;
 
@@ -65,6 +75,7 @@ class RealWindow {
 public:
     explicit RealWindow(bool managed)
     {
+        for (QProcess* process : {&server_, &manager_, &busy_, &program_}) endsWithTheTest(*process);
         server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
         const bool numbered = eventually([this] {
             server_.waitForReadyRead(100);
@@ -82,8 +93,11 @@ public:
             manager_.setProcessEnvironment(environment_);
             manager_.start("openbox", {});
             if (!manager_.waitForStarted()) throw std::runtime_error("openbox did not start");
-            // Once it manages the screen: it says nothing when it does.
-            QThread::msleep(1'500);
+            // Once it manages the screen, which it marks on the screen's root window.
+            if (!eventually([this] {
+                    return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment_).contains("window id");
+                }))
+                throw std::runtime_error("openbox does not manage the screen");
         }
         for (const char* place : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString path = home_.filePath(place);
@@ -134,11 +148,17 @@ public:
 
     QString programPath() const { return home_.filePath("Talvo"); }
 
+    /// Until the program waits for the user, with all that it was sent done.
+    bool settles() const
+    {
+        return eventually([this] { return waiting(); });
+    }
+
     /// Escape out of the form that holds `table` open, back to what opened it.
     bool closeForm(const QString& table) const
     {
         keys({"Escape"});
-        return eventually([&] { return !holdsOpen(table); }, 5'000);
+        return eventually([&] { return !holdsOpen(table); });
     }
 
     /// A click at `x`, `y` of the main window, as it lies on a screen of 1280 by 1024.
@@ -178,6 +198,48 @@ public:
     }
 
 private:
+    /// The program, its X server and its window manager all wait for events, and none of their threads has run for a
+    /// moment: what was sent has been done, down to the windows it opened or closed.
+    bool waiting() const
+    {
+        std::vector<qint64> processes{program_.processId(), server_.processId()};
+        if (manager_.state() == QProcess::Running) processes.push_back(manager_.processId());
+        const auto quiet = [&](qint64& ran) {
+            ran = 0;
+            bool all = true;
+            for (const qint64 process : processes) {
+                const QString tasks = QString("/proc/%1/task").arg(process);
+                QFile main(QString("%1/%2/syscall").arg(tasks).arg(process));
+                all = all && main.open(QIODevice::ReadOnly) && waitsForEvents(main.readAll());
+                for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    QFile times(tasks + '/' + task + "/schedstat");
+                    if (times.open(QIODevice::ReadOnly)) ran += times.readAll().split(' ').front().toLongLong();
+                }
+            }
+            return all;
+        };
+        qint64 before = 0;
+        qint64 after = 0;
+        if (!quiet(before)) return false;
+        QThread::msleep(30);
+        return quiet(after) && after == before;
+    }
+
+    /// A thread's present call to the system, as /proc gives it, is one that waits for events: "running" where it runs.
+    static bool waitsForEvents(const QByteArray& call)
+    {
+        bool known = false;
+        const long number = call.split(' ').front().toLong(&known);
+        if (!known) return false;
+        for (const long waits : {long(SYS_ppoll), long(SYS_pselect6), long(SYS_epoll_pwait)})
+            if (number == waits) return true;
+#ifdef SYS_poll
+        for (const long waits : {long(SYS_poll), long(SYS_select), long(SYS_epoll_wait)})
+            if (number == waits) return true;
+#endif
+        return false;
+    }
+
     QTemporaryDir home_;
     QProcessEnvironment environment_;
     QProcess server_;

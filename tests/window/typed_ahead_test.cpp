@@ -54,7 +54,7 @@ void PrintTo(const Burst& burst, std::ostream* out)
 }
 
 /// Each burst is sent this many times.
-constexpr int bursts = 5;
+constexpr int bursts = 20;
 
 class TypedAhead : public testing::TestWithParam<Burst> {
 protected:
@@ -116,28 +116,32 @@ void TypedAhead::typeEachBurst() const
         }
         if (burst.afterClick) {
             // Once the grid shows its rows, which it fills after the form has opened.
-            QThread::msleep(700);
-            window.click(522, burst.form.firstRowY);
+            // Each a little apart from the last, which may have come a moment ago: a double click opens the row.
+            ASSERT_TRUE(window.settles());
+            window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
         }
         // A name of its own each time, so that a burst that did nothing is seen.
-        QStringList keys = burst.keys;
-        keys.replaceInStrings("@", QString::number(sent));
+        QStringList keys;
+        for (const QString& key : burst.keys) keys << (key == "@" ? typing(QString::number(sent)) : QStringList{key});
         after.name.replace('@', QString::number(sent));
         window.keys(keys);
         if (burst.opens) {
-            EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); }, 5'000)) << "No form opened";
+            EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); })) << "No form opened";
         } else {
             Row now;
-            EXPECT_TRUE(eventually([&] { return (now = firstRow(window, burst.form)) == after; }, 5'000)) << now;
+            EXPECT_TRUE(eventually([&] { return (now = firstRow(window, burst.form)) == after; })) << now;
         }
-        // Nothing that was typed is left over to answer a later question.
+        // Once the program has done all that was typed, the row is still as the burst left it (a burst that ends
+        // where it began is seen only now), and nothing typed is left over to answer a later question.
+        EXPECT_TRUE(window.settles());
+        if (!burst.opens) EXPECT_EQ(firstRow(window, burst.form), after);
         EXPECT_FALSE(window.questionOpen());
 
         // The next burst starts where the first did, on the row kept.
         if (window.questionOpen()) window.keys({"Escape"});
         if (burst.opens) {
             // Once the form has come up whole: an Escape typed as it opens is not what this burst is about.
-            QThread::msleep(700);
+            ASSERT_TRUE(window.settles());
             ASSERT_TRUE(window.closeForm(burst.opens))
                 << "The form stays open, the focus on " << window.focused().toStdString();
         }
@@ -162,14 +166,14 @@ const auto kinds = testing::Values(
     Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
           vendors,
           false,
-          QStringList{"alt+d", "n"} + renamed("kept by a fast typist"),
-          {false, "kept by a fast typist"}},
+          QStringList{"alt+d", "n"} + renamed("kept by a fast typist @"),
+          {false, "kept by a fast typist @"}},
     Burst{"Y right behind Alt+D deletes it", vendors, false, {"alt+d", "y"}, {true, {}}},
     Burst{"each of two questions in a row has its own answer",
           vendors,
           false,
-          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice"),
-          {false, "asked twice"}},
+          QStringList{"alt+d", "n", "alt+d", "y", "alt+r"} + renamed("asked twice @"),
+          {false, "asked twice @"}},
     Burst{
         "a key that answers nothing waits for the one that does", vendors, false, {"alt+d", "x", "e", "y"}, {true, {}}},
     Burst{"after a click on the grid N keeps the vendor and a new name goes to the form",

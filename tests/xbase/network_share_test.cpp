@@ -5,6 +5,7 @@
 #include "base/machine.h"
 #include "support/fatal_disk.h"
 #include "support/file_server.h"
+#include "support/journal_reads.h"
 
 #include <gmock/gmock.h>
 
@@ -185,6 +186,31 @@ TEST_F(NetworkShare, ASizeThatTheClientCachedDoesNotMakeATableDamaged)
     EXPECT_EQ(refusals().toStdString(), "");
     EXPECT_EQ(returned().size(), 80);
     expectEverySaveOnce(mountB);
+}
+
+// A colleague lays through his client a sparse file of 64 GiB and one of 1 GiB, and a lock file whose right checksum
+// claims the smaller one back whole: the other workstation refuses it at once, having read a few bytes of it, and
+// Tools, Index keeps no more of it than the books' own files would give.
+TEST_F(NetworkShare, SparseFilesAndAClaimOfThemLaidThroughOneClientAreRefusedAtOnceThroughTheOther)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    qint64 ownFiles = 0;
+    for (const QFileInfo& own : QDir(mountA).entryInfoList(QDir::Files))
+        if (!own.fileName().startsWith("TALVO.")) ownFiles += own.size() + own.fileName().size() + 64;
+    for (const auto& [name, size] : {std::pair{"HUGE.DAT", qint64{64} << 30}, {"LARGE.DAT", qint64{1} << 30}}) {
+        QFile sparse(QDir(mountA).filePath(name));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+    }
+    ASSERT_TRUE(laySparseClaim(QDir(mountA).filePath("TALVO.LCK"), "LARGE.DAT", qint64{1} << 30));
+    const JournalReads reads;
+    const Directory books(mountB);
+    const std::optional<QString> said = books.journalProblem();
+    ASSERT_TRUE(said);
+    EXPECT_THAT(said->toStdString(), testing::HasSubstr("while a commit can write no more than"));
+    EXPECT_LT(reads.bytes, 64 * 1024);
+    books.setAsideJournal();
+    EXPECT_EQ(idsOf(books.open("ITEM")), std::vector<int>{});
+    EXPECT_LE(QFileInfo(QDir(mountB).filePath("TALVO.JNL")).size(), ownFiles);
 }
 
 TEST_F(NetworkShare, TheStartTellsWhatTheClientMustBeSetToAndALostConnectionIsNoMissingTable)

@@ -252,7 +252,7 @@ TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSum
     }
 
     // Within the bound, one that cannot be taken is summed to tell it from one cut off as it was written, but once
-    // for as long as it lies there: the table opens that follow read its header alone.
+    // for as long as it lies there: the table opens that follow read its header alone, in any folder of the books.
     const std::string unknown = "X" + std::string(8000, '\0');
     const QByteArray journal = cutOffJournal(unknown);
     writeFile(file("TALVO.LCK"), journal);
@@ -263,11 +263,196 @@ TEST_F(WayBack, ALockFileThatClaimsMoreThanACommitCanWriteIsRefusedBeforeItIsSum
     const qint64 judged = reads.bytes;
     EXPECT_GE(judged, std::ssize(unknown));
     for (const char* table : {"OTHER", "ITEM", "OTHER"}) EXPECT_EQ(refusalOf(books, table), said);
+    // So too for the other folders of the same books that the program opens, as the start does several.
+    const Directory again(folder.path());
+    EXPECT_EQ(again.journalProblem(), QString::fromStdString(said));
+    EXPECT_EQ(refusalOf(again, "ITEM"), said);
     EXPECT_LT(reads.bytes - judged, 1024);
     // Cut off while it was written, it is cleared as before.
     writeFile(file("TALVO.LCK"), journal.left(journal.size() - 1).append('\1'));
     EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
     EXPECT_EQ(unfinished(), 0);
+}
+
+/// The bytes of the files of the books in `folder`, each with its name and a step's header, as a way back of all of
+/// them would hold them.
+qint64 wayBackOfFilesIn(const QString& folder, const QStringList& laid)
+{
+    qint64 all = 0;
+    for (const QFileInfo& own : QDir(folder).entryInfoList(QDir::Files))
+        if (!own.fileName().startsWith("TALVO.") && !laid.contains(own.fileName()))
+            all += own.size() + own.fileName().size() + 64;
+    return all;
+}
+
+// A colleague lays a sparse file of 64 GiB and one of 1 GiB, each a few blocks of the disk, and a lock file whose right
+// checksum claims the smaller one back whole. A commit writes no more into its way back than the bytes that the files
+// hold, so the user's start refuses it having read a few bytes, every table open refuses it in the same words, and
+// Tools, Index keeps no more of it than the books' own files would give. Within that bound, what the lock file does
+// not hold on the disk is summed as the zeros that it reads as, without reading it.
+TEST_F(WayBack, SparseFilesLaidInTheBooksAddNothingToWhatACommitCanWrite)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    share();
+    const QStringList sparse{"HUGE.DAT", "LARGE.DAT"};
+    const qint64 ownFiles = wayBackOfFilesIn(folder.path(), {});
+    const qint64 claimed = qint64{1} << 30;
+    const std::string laid = asDesk(
+        colleague,
+        [&] {
+            for (const auto& [name, size] : {std::pair{"HUGE.DAT", qint64{64} << 30}, {"LARGE.DAT", claimed}}) {
+                QFile made(file(name));
+                if (!made.open(QIODevice::WriteOnly) || !made.resize(size)) return std::string("not laid: ") + name;
+            }
+            return laySparseClaim(file("TALVO.LCK"), "LARGE.DAT", claimed) ? std::string() : "no lock file";
+        },
+        002);
+    ASSERT_EQ(laid, "");
+
+    const QStringList start =
+        QString::fromStdString(asDesk(user, [&] {
+            const JournalReads reads;
+            const Directory books(folder.path());
+            const QString said = books.journalProblem().value_or("none");
+            QStringList opens;
+            for (const char* table : {"ITEM", "OTHER", "ITEM"})
+                opens << QString::fromStdString(refusalOf(books, table));
+            opens.removeAll(said);
+            return QStringList{said, QString::number(reads.bytes), opens.join(',')}.join('\n').toStdString();
+        })).split('\n');
+    ASSERT_EQ(start.size(), 3) << start.join('\n').toStdString();
+    EXPECT_THAT(
+        start[0].toStdString(),
+        testing::HasSubstr(QString("cannot be taken: it is %1 bytes long, while a commit can write no more than")
+                               .arg(claimed + 50)
+                               .toStdString()));
+    EXPECT_THAT(start[0].toStdString(), testing::HasSubstr("use Tools, Index"));
+    EXPECT_LT(start[1].toLongLong(), 4096) << "read of the lock file";
+    EXPECT_EQ(start[2], "") << "each table open refuses it in the same words";
+
+    const std::string index = asDesk(user, [&] {
+        const Directory books(folder.path());
+        books.setAsideJournal();
+        return std::to_string(idsOf(books.open("ITEM")).size()) + books.journalProblem().value_or("").toStdString();
+    });
+    EXPECT_EQ(index, "3");
+    EXPECT_EQ(unfinished(), 0);
+    EXPECT_GT(QFileInfo(file("TALVO.JNL")).size(), 0);
+    EXPECT_LE(QFileInfo(file("TALVO.JNL")).size(), ownFiles);
+    for (const QString& name : sparse) EXPECT_LT(statusOf(file(name)).st_blocks, 1024) << name.toStdString();
+    ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+
+    // Within the bound, which a file of 8 MiB that the colleague fills gives, a claim that names a file no longer
+    // there is taken, having read of the lock file little more than its steps (each walked a few times).
+    const qint64 filled = qint64{8} << 20;
+    ASSERT_EQ(asDesk(
+                  colleague,
+                  [&] {
+                      writeFile(file("FULL.DAT"), QByteArray(filled, 'x'));
+                      return laySparseClaim(file("TALVO.LCK"), "GONE.DAT", filled) ? std::string() : "no lock file";
+                  },
+                  002),
+              "");
+    const std::string taken = asDesk(user, [&] {
+        const JournalReads reads;
+        const Directory books(folder.path());
+        return books.journalProblem().value_or("taken").toStdString() + " " +
+               std::to_string(idsOf(books.open("ITEM")).size()) + " " + std::to_string(reads.bytes < 65536);
+    });
+    EXPECT_EQ(taken, "taken 3 1");
+    EXPECT_EQ(unfinished(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file("GONE.DAT")));
+}
+
+/// A disk that notes the most room asked for at once, and gives none of it beforehand.
+class NotedRoom : public Disk {
+public:
+    NotedRoom() { Disk::use(this); }
+    NotedRoom(const NotedRoom&) = delete;
+    ~NotedRoom() override { Disk::use(nullptr); }
+
+    int allocate(const QString&, int, Offset, Offset length) override
+    {
+        most = std::max(most, length);
+        return 0;
+    }
+    Offset most = 0;
+};
+
+// A colleague lays a sparse file, or a link within the books to one, and a way back with a run at each end of it: it
+// is taken, and room on the disk is asked for the runs and for what the file holds, never for the holes between,
+// which stay holes.
+TEST_F(WayBack, AWayBackIntoASparseFileAsksNoRoomForItsHoles)
+{
+    items(3);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Share"));
+    const std::vector<std::pair<QString, qint64>> cases{{"HUGE.DAT", qint64{64} << 30},
+                                                        {"LINKED.DAT", qint64{1} << 30}};
+    for (const auto& [name, size] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString made = name == "LINKED.DAT" ? file("Share/" + name) : file(name);
+        QFile sparse(made);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+        sparse.close();
+        if (made != file(name)) ASSERT_TRUE(QFile::link(made, file(name)));
+        writeFile(file("TALVO.LCK"),
+                  cutOffJournal(fileStep(name.toStdString(), size, {{0, "EVIL"}, {size - 4, "EVIL"}})));
+        const NotedRoom room;
+        EXPECT_EQ(Directory(folder.path()).settle(), std::nullopt);
+        EXPECT_EQ(unfinished(), 0);
+        EXPECT_LE(room.most, 4096);
+        EXPECT_FALSE(QFileInfo(file(name)).isSymLink());
+        QFile put(file(name));
+        ASSERT_TRUE(put.open(QIODevice::ReadOnly));
+        EXPECT_EQ(put.size(), size);
+        EXPECT_EQ(put.read(4), "EVIL");
+        ASSERT_TRUE(put.seek(size - 4));
+        EXPECT_EQ(put.read(4), "EVIL");
+        EXPECT_LT(statusOf(file(name)).st_blocks, 1024);
+    }
+}
+
+/// A file system that knows nothing of holes, as some file servers: every file holds all of its size.
+class NoHoles : public Disk {
+public:
+    NoHoles() { Disk::use(this); }
+    NoHoles(const NoHoles&) = delete;
+    ~NoHoles() override { Disk::use(nullptr); }
+
+    Offset seek(const QString&, int, Offset, int) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+};
+
+// A sparse file of 8 MiB and a way back that puts all of it back as zeros: where the file system tells the file's
+// holes, no commit could write so much for it, and it is refused unsummed; where it cannot tell, the file's size is
+// the bound, as for a file that holds every byte, and the way back is taken.
+TEST_F(WayBack, WhatAFileHoldsIsItsSizeWhereTheFileSystemCannotTellItsHoles)
+{
+    items(3);
+    const qint64 size = qint64{8} << 20;
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "holes told" : "no holes told");
+        QFile sparse(file("SPARSE.DAT"));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly | QIODevice::Truncate) && sparse.resize(size));
+        sparse.close();
+        ASSERT_TRUE(laySparseClaim(file("TALVO.LCK"), "SPARSE.DAT", size));
+        std::optional<NoHoles> server;
+        if (!told) server.emplace();
+        const std::optional<QString> said = Directory(folder.path()).settle();
+        if (told) {
+            ASSERT_TRUE(said);
+            EXPECT_THAT(said->toStdString(), testing::HasSubstr("while a commit can write no more than"));
+            Directory(folder.path()).setAsideJournal();
+            ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+        } else {
+            EXPECT_EQ(said, std::nullopt);
+        }
+        EXPECT_EQ(unfinished(), 0);
+        EXPECT_EQ(QFileInfo(file("SPARSE.DAT")).size(), size);
+    }
 }
 
 /// A disk on which there is no room for anything more.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +158,31 @@ void learnSizeByReading(int descriptor, struct stat& status)
 
 }  // namespace
 
+namespace file_calls {
+
+std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end)
+{
+    if (from >= end) return {end, end};
+    const Offset data = Disk::current().seek(path, descriptor, from, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) {
+        // None past `from`: but a client of a file server may say so past the size it has cached, where the server
+        // holds more.
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0) return {from, end};
+        const Offset cached = status.st_size;
+        learnSizeByReading(descriptor, status);
+        if (status.st_size == cached) return {end, end};
+    }
+    // A file system that knows nothing of holes.
+    if (data < 0) return {from, end};
+    if (data >= end) return {end, end};
+    const Offset hole = Disk::current().seek(path, descriptor, data, SEEK_HOLE);
+    // A hole laid at the very byte since is taken for bytes held, as where nothing could be told.
+    return {data, hole <= data ? end : std::min(hole, end)};
+}
+
+}  // namespace file_calls
+
 void skipDiskSyncs(bool skip)
 {
     syncsSkipped = skip;
@@ -184,6 +210,11 @@ int Disk::createNew(const QString& path)
 qint64 Disk::read(const QString&, int descriptor, Offset offset, std::span<char> into)
 {
     return ::pread(descriptor, into.data(), into.size(), offset);
+}
+
+Offset Disk::seek(const QString&, int descriptor, Offset offset, int whence)
+{
+    return ::lseek(descriptor, offset, whence);
 }
 
 qint64 Disk::write(const QString&, int descriptor, Offset offset, std::string_view bytes)
@@ -422,6 +453,11 @@ void File::read(Offset offset, std::span<char> into) const
         offset += done;
         into = into.subspan(done);
     }
+}
+
+std::pair<Offset, Offset> File::heldFrom(Offset from, Offset end) const
+{
+    return file_calls::heldFrom(path_, descriptor_, from, end);
 }
 
 void File::write(Offset offset, std::string_view bytes)

@@ -28,6 +28,9 @@ public:
     /// Only where nothing lies at `path`, not even a link.
     virtual int createNew(const QString& path);
     virtual qint64 read(const QString& path, int descriptor, Offset offset, std::span<char> into);
+    /// `lseek` with `SEEK_DATA` or `SEEK_HOLE`: where the next stretch of bytes that the file holds on the disk, or
+    /// the next hole, begins at or after `offset`.
+    virtual Offset seek(const QString& path, int descriptor, Offset offset, int whence);
     virtual qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes);
     virtual int truncate(const QString& path, int descriptor, Offset size);
     /// Gives the file room on the disk for its bytes from `offset` on, without changing what it holds or its size.
@@ -115,6 +118,10 @@ public:
 
     /// What lies past the end of the file reads as zeros.
     void read(Offset offset, std::span<char> into) const;
+    /// The first stretch of bytes from `from` to `end` that the file holds on the disk, as its start and end; the
+    /// rest, a hole, reads as zeros. `{end, end}` where it holds none there. Where the file system cannot tell, all of
+    /// it is held.
+    std::pair<Offset, Offset> heldFrom(Offset from, Offset end) const;
     void write(Offset offset, std::string_view bytes);
     void truncate(Offset size);
     /// Makes sure that writing these bytes, within its size, will find room on the disk; a full disk is thrown as

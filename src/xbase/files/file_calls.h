@@ -30,5 +30,7 @@ int setLock(int descriptor, Offset first, Offset count, Lock lock);
 /// there any more. A link that leads out of the folder (`folderShown` in words), to no file, to a pipe or to a device
 /// is refused in words that name it (`shown`) and where it leads.
 int openThroughLink(int folder, const QString& name, const QString& shown, const QString& folderShown, bool writing);
+/// `File::heldFrom` of the open file `descriptor` at `path`.
+std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end);
 
 }  // namespace talvo::file_calls

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <mutex>
 #include <ranges>
 
 namespace talvo {
@@ -53,16 +54,22 @@ std::string wayBackFrom(const std::vector<PagedFile*>& files, const std::vector<
     return body;
 }
 
-/// The checksum of `length` bytes of `file` from `from` on.
+/// The checksum of `length` bytes of `file` from `from` on. Only the bytes that the file holds on the disk are read:
+/// a hole reads as zeros, and a zero only multiplies the sum, so that a lock file laid with holes of any size is
+/// summed at once.
 quint64 checksumIn(const File& file, Offset from, Offset length)
 {
     quint64 sum = checksumOf({});
     std::string piece;
-    for (Offset done = 0; done < length;) {
-        piece.resize(std::min(pieceSize, length - done));
-        file.read(from + done, piece);
-        sum = checksumOf(piece, sum);
-        done += std::ssize(piece);
+    const Offset end = from + length;
+    for (Offset at = from; at < end;) {
+        const auto [held, heldEnd] = file.heldFrom(at, end);
+        sum = checksumOfZeros(held - at, sum);
+        for (at = held; at < heldEnd; at += std::ssize(piece)) {
+            piece.resize(std::min(pieceSize, heldEnd - at));
+            file.read(at, piece);
+            sum = checksumOf(piece, sum);
+        }
     }
     return sum;
 }
@@ -156,12 +163,43 @@ Journal::Verdict Journal::judge() const
     return found;
 }
 
+namespace {
+
+/// A way back that cannot be taken stays until Tools, Index sets it aside, and the program opens its books through
+/// several folders at the start: it is judged once in the process for as long as the lock file is as it was.
+struct Judged {
+    QString folder;
+    FileIdentity lockFile;
+    File::Version version;
+    Journal::Verdict verdict;
+};
+std::mutex judgedGuard;
+std::optional<Judged> lastUnusable;
+
+}  // namespace
+
 Journal::Verdict Journal::verdict() const
 {
-    if (kept_ && *kept_ && (*kept_)->header == header()) return **kept_;
-    Verdict found = judge();
+    const Header now = header();
+    if (kept_ && *kept_ && (*kept_)->header == now) return **kept_;
+    const FileIdentity lockFile = file_.identity();
+    const File::Version version = file_.version();
+    std::optional<Verdict> found;
+    {
+        const std::scoped_lock guard(judgedGuard);
+        if (lastUnusable && lastUnusable->folder == folder_ && lastUnusable->lockFile == lockFile &&
+            lastUnusable->version == version && lastUnusable->verdict.header == now)
+            found = lastUnusable->verdict;
+    }
+    if (!found) {
+        found = judge();
+        if (found->kind == Verdict::Unusable && found->header == now) {
+            const std::scoped_lock guard(judgedGuard);
+            lastUnusable = Judged{folder_, lockFile, version, *found};
+        }
+    }
     if (kept_) *kept_ = found;
-    return found;
+    return *found;
 }
 
 void Journal::recover()

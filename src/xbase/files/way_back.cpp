@@ -2,16 +2,14 @@
 
 #include "base/paths.h"
 #include "xbase/bytes.h"
+#include "xbase/files/file_calls.h"
 #include "xbase/files/journal.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
-#include <limits>
 #include <memory>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,42 +62,6 @@ TableError unusable(const File& journal, const QString& reason)
                               "books from the backup made before it to have them as they were; or use Tools, Index, "
                               "which sets the journal aside as %3 and rebuilds every index.")
                           .arg(journal.path(), reason, QString(Journal::setAsideName)));
-}
-
-Offset longest(const QString& folder, const FileIdentity& journal)
-{
-    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing) return 0;
-    const QString within = QFileInfo(folder).canonicalFilePath();
-    // A step's kind, the lengths of its names, and a file's size and count of runs.
-    constexpr Offset stepHeader = 1 + 3 * sizeof(qint64);
-    constexpr Offset renameHeader = 1 + 2 * sizeof(qint64);
-    // Beyond the longest suffix that a commit gives a name it sets aside or stages, `NAME.99.talvo-old`.
-    constexpr Offset suffix = 13;
-    Offset writes = 0;
-    Offset renames = 0;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        struct stat status {};
-        if (name == "." || name == ".." ||
-            ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(status.st_mode) ||
-            FileIdentity{status.st_dev, status.st_ino} == journal)
-            continue;
-        renames += renameHeader + 2 * std::ssize(name) + suffix;
-        // A link's step puts back the file that it leads to, which is taken only within the books.
-        if (S_ISLNK(status.st_mode) &&
-            (!QFileInfo(within + '/' + QFile::decodeName(entry->d_name)).canonicalFilePath().startsWith(within + '/') ||
-             ::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0))
-            continue;
-        if (!S_ISREG(status.st_mode)) continue;
-        // Runs are pages written apart, each with its offset and length; only those a mebibyte long follow one
-        // another without a page between, so all of them hold no more than the file and those headers.
-        const Offset size = status.st_size;
-        const Offset runHeaders = 2 * sizeof(qint64) * (size / (Offset{1} << 20) + 1);
-        writes += stepHeader + std::ssize(name) + size + runHeaders;
-    }
-    ::closedir(listing);
-    return std::max(writes, renames);
 }
 
 namespace {
@@ -387,18 +349,30 @@ public:
     ~ReadThrough() { ::close(descriptor_); }
 
     const struct stat& status() const { return status_; }
+    /// Each stretch of its first `length` bytes that it holds on the disk: a copy leaves its holes as holes.
+    template <typename Stretch>
+    void forEachHeld(Offset length, const Stretch& stretch) const
+    {
+        for (Offset at = 0; at < length;) {
+            const auto [from, to] = file_calls::heldFrom(path_, descriptor_, at, length);
+            if (from < to) stretch(from, to - from);
+            at = to;
+        }
+    }
     void copyTo(File& to, Offset length) const
     {
         std::string piece;
-        for (Offset done = 0; done < length;) {
-            piece.resize(std::min(pieceSize, length - done));
-            const qint64 got = ::pread(descriptor_, piece.data(), piece.size(), done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) fail(TableFault::InputOutput, path_);
-            if (got == 0) return;
-            to.write(done, std::string_view(piece).substr(0, got));
-            done += got;
-        }
+        forEachHeld(length, [&](Offset from, Offset stretch) {
+            for (Offset done = from; done < from + stretch;) {
+                piece.resize(std::min(pieceSize, from + stretch - done));
+                const qint64 got = ::pread(descriptor_, piece.data(), piece.size(), done);
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) fail(TableFault::InputOutput, path_);
+                if (got == 0) return;
+                to.write(done, std::string_view(piece).substr(0, got));
+                done += got;
+            }
+        });
     }
 
 private:
@@ -415,6 +389,36 @@ void giveRightsOf(File& file, const struct stat& source)
     if (!file.setGroup(source.st_gid)) mode &= ~070u;
     file.setMode(mode);
 }
+
+/// Room on the disk for what a step writes into a file, asked for a stretch at a time as the runs come, those that
+/// touch taken together: a file with holes is given room for the bytes written, never for the holes between them.
+class Reservation {
+public:
+    explicit Reservation(File& file) : file_(file) {}
+    Reservation(const Reservation&) = delete;
+
+    void add(Offset offset, Offset length)
+    {
+        if (length > 0 && offset >= from_ && offset <= to_) {
+            to_ = std::max(to_, offset + length);
+            return;
+        }
+        finish();
+        from_ = offset;
+        to_ = offset + std::max<Offset>(length, 0);
+    }
+    /// For the stretch that the last runs make.
+    void finish()
+    {
+        if (from_ < to_) file_.reserve(from_, to_ - from_);
+        from_ = to_ = 0;
+    }
+
+private:
+    File& file_;
+    Offset from_ = 0;
+    Offset to_ = 0;
+};
 
 /// One file's step of the way back, made ready before any file is changed: a file that this user cannot write, or a
 /// disk too full for what the step writes, is found while all is as it was.
@@ -479,25 +483,25 @@ private:
         // The bound is what the file holds now, as it is open.
         if (ready.file) ready.target.size = ready.file->version().size;
         bool needed = false;
-        // Where the runs begin and end: room for all of them, within the file, is reserved at once.
-        Offset first = std::numeric_limits<Offset>::max();
-        Offset last = 0;
+        Steps runs = steps;
         ready.size = steps.sizeAndRuns(ready.target, [&](Offset offset, Offset from, qint64 length) {
             needed = needed || (ready.file && !sameBytes(steps.journal, from, length, *ready.file, offset));
-            first = std::min(first, offset);
-            last = std::max(last, offset + length);
         });
         needed = needed || (ready.file && ready.file->version().size != ready.size);
         // A commit that could not write a file, as a user who may not, left it as it was: nothing is to be done.
         if (!ready.file || !needed) return ready.file.reset();
         if (!ready.file->isWritable())
             refuseUnpermitted(steps.folder, ready.target.path, "written", whyUnwritable(ready.target.path));
-        if (first < last) ready.file->reserve(first, last - first);
+        // Room for every run, within the file, at once.
+        Reservation room(*ready.file);
+        runs.sizeAndRuns(ready.target, [&](Offset offset, Offset, qint64 length) { room.add(offset, length); });
+        room.finish();
     }
     static void prepareLink(Steps& steps, ReadyFile& ready)
     {
         const LinkedFile linked = linkedFile(ready.target.path, steps.books, steps.journal.identity());
         ready.through = std::make_unique<ReadThrough>(steps.folder, linked);
+        Steps runs = steps;
         ready.size = steps.sizeAndRuns(ready.target, [](Offset, Offset, qint64) {});
         ready.staged =
             steps.folder + '/' + commitsOwnName(steps.folder, ready.target.path.section('/', -1), ".talvo-new");
@@ -505,7 +509,12 @@ private:
         ready.file = File::createNew(ready.staged);
         // Before a byte is copied.
         giveRightsOf(*ready.file, ready.through->status());
-        ready.file->reserve(0, ready.size);
+        // Room for what is copied and for the runs.
+        Reservation room(*ready.file);
+        ready.through->forEachHeld(std::min<Offset>(ready.size, ready.through->status().st_size),
+                                   [&](Offset from, Offset length) { room.add(from, length); });
+        runs.sizeAndRuns(ready.target, [&](Offset offset, Offset, qint64 length) { room.add(offset, length); });
+        room.finish();
     }
 
     std::vector<ReadyFile> files_;

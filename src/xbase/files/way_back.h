@@ -14,8 +14,9 @@ EntryKind kindAt(const QString& path);
 void copyBytes(const File& from, Offset offset, Offset length, File& to, Offset at);
 
 /// The longest way back that a commit can write in `folder` as it is now, the lock file `journal` aside: each file of
-/// the folder named once, with its name and the header of its step, and its runs within its present size; or each
-/// renamed, with its two names. A commit either writes into files or renames them.
+/// the folder named once, with its name and the header of its step, and its runs within the bytes that it holds on the
+/// disk and as many again of its holes; or each renamed, with its two names. A commit either writes into files or
+/// renames them.
 Offset longest(const QString& folder, const FileIdentity& journal);
 /// Words, that say how to recover, for a way back in `journal` that cannot be taken for `reason`.
 TableError unusable(const File& journal, const QString& reason);
