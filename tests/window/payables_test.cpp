@@ -203,7 +203,7 @@ void Payables::open(Form form, const QString& vendor)
     window.keys({form == Form::ManualPayment ? "2" : "3"});
     ASSERT_TRUE(eventually([&] { return window.holdsOpen("TRAN.DBF"); })) << "The form did not open";
     // Once it has come up whole, with the focus in its first field, Company.
-    QThread::msleep(700);
+    ASSERT_TRUE(window.settles());
     if (form == Form::InvoiceEdit) {
         window.keys(QStringList{"Tab"} + typed(vendor.toLower()) + QStringList{"Tab"});
         // List Zero Balance Invoices.
@@ -211,7 +211,7 @@ void Payables::open(Form form, const QString& vendor)
     }
     window.keys({"alt+g"});
     // Once the grid shows its rows.
-    QThread::msleep(1'500);
+    ASSERT_TRUE(window.settles());
 }
 
 bool Payables::anythingOpen()
