@@ -179,6 +179,13 @@ QWidget* KeysAhead::receiverOfHeld() const
     QWidget* to = nullptr;
     if (QWidget* open = box()) {
         if (open == showing_ || !open->isVisible()) return nullptr;
+        // Only once the window system has given it the focus: the field that then takes it selects what it holds,
+        // and a key typed behind one given before that would take its place.
+        const QWindow* window = open->windowHandle();
+        const bool focused = open->windowType() == Qt::Popup
+                                 ? QApplication::activePopupWidget() == open
+                                 : open->isActiveWindow() || (window && window->winId() == focus_);
+        if (!focused) return nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
