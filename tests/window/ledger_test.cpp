@@ -1,6 +1,7 @@
-// Keys typed ahead on Add G/L Transaction, in the real window: the question on leaving an entry that has lines. Each
-// burst goes in one piece, as keys typed while the program is busy arrive, on an X server of the test's own with no
-// window manager and under one; what it did is read in the ledger and on the screen.
+// Keys typed ahead on Add G/L Transaction, in the real window: the question on leaving an entry that has lines, and
+// the calendar and the calculator that its date and amount fields open. Each burst goes in one piece, as keys typed
+// while the program is busy arrive, on an X server of the test's own with no window manager and under one; what it
+// did is read in the ledger and on the screen.
 #include "catalogue/tran.h"
 #include "xbase/tables/directory.h"
 #include "xbase/tables/table.h"
@@ -44,6 +45,8 @@ protected:
 
     void noKeepsTheEntry() const;
     void yesThrowsItAway() const;
+    void theCalculatorTakesItsKeys() const;
+    void theCalendarTakesItsKeys() const;
 
 private:
     /// The postings of the document numbered `docnum`, in the order saved.
@@ -164,6 +167,44 @@ void EntryAhead::yesThrowsItAway() const
     }
 }
 
+// F4 on the amount opens the calculator: the sum typed behind it and the Enter that takes its result reach it, and the
+// keys behind its close reach the form, which adds the line and saves the entry.
+void EntryAhead::theCalculatorTakesItsKeys() const
+{
+    openEntry();
+    for (int sent = 1; sent <= bursts; ++sent) {
+        SCOPED_TRACE("burst " + std::to_string(sent));
+        const QString docnum = QString("CALC%1").arg(sent);
+        window_->keys(QStringList{"0", "1", "Tab", "Tab"} + typing(docnum.toLower()) + QStringList(5, "Tab") +
+                      typing("74100") + QStringList(4, "Tab"));
+        window_->keys(QStringList{"F4"} + typing(QString::number(10 + sent)) +
+                      QStringList{"asterisk", "3", "equal", "Return", "alt+a", "alt+s"});
+        expectSaved(docnum, {{"74100", "D", QString("%1.00").arg((10 + sent) * 3), QDate::currentDate()}});
+        expectTheFormInFront();
+    }
+    leaveOutOfBalance();
+}
+
+// F4 on the date opens the calendar: the arrows typed behind it and the Enter that takes the day reach it, and the keys
+// behind its close reach the form, the rest of the entry and its save among them.
+void EntryAhead::theCalendarTakesItsKeys() const
+{
+    openEntry();
+    for (int sent = 1; sent <= bursts; ++sent) {
+        SCOPED_TRACE("burst " + std::to_string(sent));
+        const QString docnum = QString("DAY%1").arg(sent);
+        // M puts the first of the month in the date.
+        window_->keys({"0", "1", "Tab", "m"});
+        window_->keys(QStringList{"F4"} + QStringList(sent, "Right") + QStringList{"Return", "Tab"} +
+                      typing(docnum.toLower()) + QStringList(5, "Tab") + typing("74100") + QStringList(4, "Tab") +
+                      typing("100") + QStringList{"alt+a", "alt+s"});
+        const QDate today = QDate::currentDate();
+        expectSaved(docnum, {{"74100", "D", "100.00", QDate(today.year(), today.month(), 1 + sent)}});
+        expectTheFormInFront();
+    }
+    leaveOutOfBalance();
+}
+
 TEST_F(EntryAheadBare, NoToLeavingKeepsTheEntryAndTheDigitsBehindGoToItsField)
 {
     noKeepsTheEntry();
@@ -182,6 +223,26 @@ TEST_F(EntryAheadBare, YesToLeavingThrowsTheEntryAwayAndTheKeysBehindGoToWhatIsT
 TEST_F(EntryAheadManaged, YesToLeavingThrowsTheEntryAwayAndTheKeysBehindGoToWhatIsThenInFront)
 {
     yesThrowsItAway();
+}
+
+TEST_F(EntryAheadBare, TheCalculatorOfTheAmountTakesTheKeysTypedAheadOfItAndTheFormThoseBehindIt)
+{
+    theCalculatorTakesItsKeys();
+}
+
+TEST_F(EntryAheadManaged, TheCalculatorOfTheAmountTakesTheKeysTypedAheadOfItAndTheFormThoseBehindIt)
+{
+    theCalculatorTakesItsKeys();
+}
+
+TEST_F(EntryAheadBare, TheCalendarOfTheDateTakesTheKeysTypedAheadOfItAndTheFormThoseBehindIt)
+{
+    theCalendarTakesItsKeys();
+}
+
+TEST_F(EntryAheadManaged, TheCalendarOfTheDateTakesTheKeysTypedAheadOfItAndTheFormThoseBehindIt)
+{
+    theCalendarTakesItsKeys();
 }
 
 }  // namespace

@@ -140,10 +140,11 @@ void KeysAhead::answering(QWidget* box)
 {
 #ifdef TALVO_XCB
     // The focus goes back before the box leaves the screen: otherwise the window system has no window of ours to
-    // send keys to for a moment, and drops them.
+    // send keys to for a moment, and drops them. A calendar or a calculator has taken the focus as it showed, and
+    // without a window manager the focus would be left with no window of ours at all, the keys behind it held for good.
     xcb_connection_t* x = connection();
     const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-    if (!x || !owner || !owner->isVisible() || !owner->windowHandle() || box->windowType() == Qt::Popup) return;
+    if (!x || !owner || !owner->isVisible() || !owner->windowHandle()) return;
     xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, owner->windowHandle()->winId(), XCB_CURRENT_TIME);
     xcb_flush(x);
 #else
