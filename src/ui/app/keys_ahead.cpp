@@ -152,10 +152,11 @@ void KeysAhead::answering(QWidget* box)
 {
 #ifdef TALVO_XCB
     // The focus goes back before the box leaves the screen: otherwise the window system has no window of ours to
-    // send keys to for a moment, and drops them.
+    // send keys to for a moment, and drops them. A calendar or a calculator has taken the focus as it showed, and
+    // without a window manager the focus would be left with no window of ours at all, the keys behind it held for good.
     xcb_connection_t* x = connection();
     const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-    if (!x || !owner || !owner->isVisible() || !owner->windowHandle() || box->windowType() == Qt::Popup) return;
+    if (!x || !owner || !owner->isVisible() || !owner->windowHandle()) return;
     xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, owner->windowHandle()->winId(), XCB_CURRENT_TIME);
     xcb_flush(x);
 #else
@@ -194,8 +195,10 @@ QWidget* KeysAhead::receiverOfHeld() const
         // Once it is the active window, or has the focus of the window system, as for the window in front below:
         // until then it has no field with the focus and its shortcuts do not work, so that a key given to it would be
         // lost; and its first field, entered as it takes the focus, selects its text to be typed over, so that a key
-        // given before would go in front of that text. A list or menu takes the keys without being active.
-        if (open->windowType() != Qt::Popup && !open->isActiveWindow() && windowOf(focus_) != open) return nullptr;
+        // given before would go in front of that text. A list, menu or calendar has the keys once it is the popup.
+        const bool focused = open->windowType() == Qt::Popup ? QApplication::activePopupWidget() == open
+                                                             : open->isActiveWindow() || windowOf(focus_) == open;
+        if (!focused) return nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.

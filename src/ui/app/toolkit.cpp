@@ -55,12 +55,17 @@ public:
 };
 
 /// Milliseconds that every modal window waits before it shows, as on a busy machine: the window tests set it, so that
-/// keys typed ahead of a window meet the timing that loses them wherever they can be lost.
+/// keys typed ahead of a window meet the timing that loses them wherever they can be lost. A key that reaches such a
+/// window before the window system has given it the focus waits as long, so that the focus comes before the next key.
 void waitAsTestsAsk(const QObject* receiver, const QEvent* event)
 {
     static const int delay = qEnvironmentVariableIntValue("TALVO_TEST_MODAL_DELAY");
-    if (delay <= 0 || event->type() != QEvent::Show || !receiver->isWidgetType()) return;
-    if (const auto* widget = static_cast<const QWidget*>(receiver); widget->isWindow() && widget->isModal())
+    if (delay <= 0 || !receiver->isWidgetType()) return;
+    const auto* widget = static_cast<const QWidget*>(receiver);
+    if (event->type() == QEvent::Show && widget->isWindow() && widget->isModal()) QThread::msleep(delay);
+    const QWidget* window = widget->window();
+    if (event->type() == QEvent::KeyPress && window->isModal() && window->windowType() != Qt::Popup &&
+        !window->isActiveWindow())
         QThread::msleep(delay);
 }
 
