@@ -158,7 +158,7 @@ protected:
         }
     }
 
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
     void typeEachBurst() const;
 
     static inline std::unique_ptr<RealWindow> window_;
@@ -166,12 +166,12 @@ protected:
 
 class ChecksTypedAheadBare : public ChecksTypedAhead {
 protected:
-    static void SetUpTestSuite() { window_ = started(false); }
+    void SetUp() override { window_ = started(false); }
 };
 
 class ChecksTypedAheadManaged : public ChecksTypedAhead {
 protected:
-    static void SetUpTestSuite() { window_ = started(true); }
+    void SetUp() override { window_ = started(true); }
 };
 
 void ChecksTypedAhead::typeEachBurst() const

@@ -41,7 +41,7 @@ protected:
         return window;
     }
 
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
 
     void noKeepsTheEntry() const;
     void yesThrowsItAway() const;
@@ -113,13 +113,13 @@ protected:
 /// On an X server with no window manager, where the program alone moves the focus.
 class EntryAheadBare : public EntryAhead {
 protected:
-    static void SetUpTestSuite() { window_ = mainWindow(false); }
+    void SetUp() override { window_ = mainWindow(false); }
 };
 
 /// Under a window manager, which moves the focus its own way as windows come and go.
 class EntryAheadManaged : public EntryAhead {
 protected:
-    static void SetUpTestSuite() { window_ = mainWindow(true); }
+    void SetUp() override { window_ = mainWindow(true); }
 };
 
 // Escape with two lines unsaved asks whether to close; No keeps the entry, and the digits typed behind it go where the

@@ -56,7 +56,7 @@ constexpr char leftBefore[] = "left here before";
 
 class Modals : public testing::TestWithParam<Burst> {
 protected:
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
 
     static QString books() { return window_->programPath() + "/TvData"; }
 
@@ -75,13 +75,13 @@ protected:
 /// On an X server with no window manager, where the program alone moves the focus.
 class ModalsBare : public Modals {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(false); }
+    void SetUp() override { window_ = std::make_unique<RealWindow>(false); }
 };
 
 /// Under a window manager, which moves the focus its own way as windows come and go.
 class ModalsManaged : public Modals {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(true); }
+    void SetUp() override { window_ = std::make_unique<RealWindow>(true); }
 };
 
 QByteArray contentOf(const QString& path)

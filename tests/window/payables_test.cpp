@@ -167,7 +167,7 @@ constexpr qint64 doubleClick = 800;
 
 class Payables : public testing::TestWithParam<Burst> {
 protected:
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
     void typeEachBurst() const;
 
     static inline std::unique_ptr<RealWindow> window_;
@@ -185,13 +185,13 @@ private:
 /// On an X server with no window manager, where the program alone moves the focus.
 class PayablesBare : public Payables {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(false); }
+    void SetUp() override { window_ = std::make_unique<RealWindow>(false); }
 };
 
 /// Under a window manager, which moves the focus its own way as windows come and go.
 class PayablesManaged : public Payables {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<RealWindow>(true); }
+    void SetUp() override { window_ = std::make_unique<RealWindow>(true); }
 };
 
 void Payables::open(Form form, const QString& vendor)

@@ -71,12 +71,16 @@ inline int oneProcessor(int display)
 /// The program on the sample books, laid out as a newcomer's is, in a window of an X server of its own (on the first
 /// free display), at its main menu; `managed`, with a window manager on that server too. The program runs on one
 /// processor that a busy process shares with it, as on a loaded machine, where keys typed meanwhile arrive together.
+/// Each test starts its own in its SetUp: where a suite's SetUpTestSuite fails, the test framework skips the suite's
+/// tests, and ctest counts a skipped test as passed.
 class RealWindow {
 public:
     explicit RealWindow(bool managed)
     {
         for (QProcess* process : {&server_, &manager_, &busy_, &program_}) endsWithTheTest(*process);
-        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        // With no reset as its last client leaves: a server that resets as one xdotool ends refuses the program that
+        // connects at that moment.
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24"});
         const bool numbered = eventually([this] {
             server_.waitForReadyRead(100);
             return server_.canReadLine() || server_.state() == QProcess::NotRunning;

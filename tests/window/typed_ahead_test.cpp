@@ -72,7 +72,7 @@ protected:
         return window;
     }
 
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
     void typeEachBurst() const;
 
     static Row firstRow(const RealWindow& window, const Form& form)
@@ -94,13 +94,13 @@ QStringList renamed(const QString& name)
 /// On an X server with no window manager, where the program alone moves the focus.
 class TypedAheadBare : public TypedAhead {
 protected:
-    static void SetUpTestSuite() { window_ = quickMenu(false); }
+    void SetUp() override { window_ = quickMenu(false); }
 };
 
 /// Under a window manager, which moves the focus its own way as windows come and go.
 class TypedAheadManaged : public TypedAhead {
 protected:
-    static void SetUpTestSuite() { window_ = quickMenu(true); }
+    void SetUp() override { window_ = quickMenu(true); }
 };
 
 void TypedAhead::typeEachBurst() const
