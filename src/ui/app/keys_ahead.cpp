@@ -267,7 +267,11 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
     // an open list or menu is given the keys of its window by Qt itself.
     if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
         const bool blocked = open && open->windowHandle() != window && window->type() != Qt::Popup;
-        if (giving_ || !(blocked || settling_ || !held_.empty())) return false;
+        // A key that the window system sent to a list or menu while it had the keys, such as one typed right behind
+        // the Escape or the entry that closes a menu of the menu bar, comes to its window once it has left the
+        // screen, and would be lost there: it is held for what is in front now, and the keys behind it with it.
+        const bool gone = !window->isVisible();
+        if (giving_ || !(blocked || gone || settling_ || !held_.empty())) return false;
         hold(event);
         return true;
     }
