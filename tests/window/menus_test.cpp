@@ -29,7 +29,7 @@ constexpr int opening = 10'000;
 
 class Menus : public testing::TestWithParam<Burst> {
 protected:
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
     void typeEachBurst() const;
 
     static std::unique_ptr<RealWindow> atMainWindow(bool managed)
@@ -47,13 +47,13 @@ protected:
 /// On an X server with no window manager, where the program alone moves the focus.
 class MenusBare : public Menus {
 protected:
-    static void SetUpTestSuite() { window_ = atMainWindow(false); }
+    void SetUp() override { window_ = atMainWindow(false); }
 };
 
 /// Under a window manager, which moves the focus its own way as windows come and go.
 class MenusManaged : public Menus {
 protected:
-    static void SetUpTestSuite() { window_ = atMainWindow(true); }
+    void SetUp() override { window_ = atMainWindow(true); }
 };
 
 void Menus::typeEachBurst() const
