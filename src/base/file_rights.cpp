@@ -80,13 +80,14 @@ QByteArray listOf(std::vector<Entry> entries)
 }
 
 /// Empty where the file has none; a list that grows while it is read is read again.
-QByteArray attribute(const QByteArray& path, const char* name)
+QByteArray attribute(const QByteArray& path, const char* name, bool followed = false)
 {
+    const auto get = followed ? ::getxattr : ::lgetxattr;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t wanted = ::lgetxattr(path.constData(), name, nullptr, 0);
+        const ssize_t wanted = get(path.constData(), name, nullptr, 0);
         if (wanted <= 0) return {};
         QByteArray value(wanted, '\0');
-        const ssize_t size = ::lgetxattr(path.constData(), name, value.data(), value.size());
+        const ssize_t size = get(path.constData(), name, value.data(), value.size());
         if (size >= 0) return value.left(size);
         if (errno != ERANGE) return {};
     }
@@ -248,6 +249,11 @@ std::optional<QString> giveRights(int folder, const QString& name, int made, Mad
     if (::fstat(made, &now) != 0) return std::nullopt;
     const QByteArray systemName = QFile::encodeName(name);
     std::optional<struct stat> earlier = name.isEmpty() ? std::nullopt : statusAt(folder, systemName.constData());
+    // The user's own link, or root's, lends the rights of the file it leads to, so that a file of hers that no one
+    // else may read stays so when the file written in its place replaces the link; anyone else's lends none.
+    const bool throughLink = earlier && S_ISLNK(earlier->st_mode) &&
+                             (earlier->st_uid == 0 || earlier->st_uid == ::geteuid()) &&
+                             ::fstatat(folder, systemName.constData(), &*earlier, 0) == 0;
     if (earlier && (!S_ISREG(earlier->st_mode) || earlier->st_ino == now.st_ino)) earlier.reset();
     if (earlier && !mayWrite(folder, systemName, *earlier))
         return QString("%1 is read-only for this user, and has been left as it is.").arg(shownAs);
@@ -304,7 +310,7 @@ std::optional<QString> giveRights(int folder, const QString& name, int made, Mad
         return std::nullopt;
     }
 
-    const QByteArray list = attribute(entryPath(folder, systemName), accessList);
+    const QByteArray list = attribute(entryPath(folder, systemName), accessList, throughLink);
     std::vector<Entry> entries = entriesOf(list);
     // With an access list, the mode's group bits are its mask; the group's own rights are its entry's.
     quint16 groupsOwn = groups;

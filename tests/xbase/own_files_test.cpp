@@ -528,7 +528,7 @@ TEST_F(Writers, AFileWrittenInThePlaceOfAnotherKeepsItsPermissionsAndALinkThereI
         EXPECT_EQ(bytesOf(target()), "next");
         EXPECT_EQ(modeOf(target()), mode);
     }
-    // The file that a link leads to lends it nothing and keeps its own.
+    // The user's own link is replaced by a file with the rights of the file that it led to, which keeps its own.
     const QString elsewhere = folder_.filePath("elsewhere.txt");
     writeFile(elsewhere, "mine");
     ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0751), 0);
@@ -536,7 +536,7 @@ TEST_F(Writers, AFileWrittenInThePlaceOfAnotherKeepsItsPermissionsAndALinkThereI
     ASSERT_TRUE(QFile::link(elsewhere, target()));
     replaceWhole(target(), "next");
     EXPECT_FALSE(QFileInfo(target()).isSymLink());
-    EXPECT_NE(modeOf(target()), 0751u);
+    EXPECT_EQ(modeOf(target()), 0751u);
     EXPECT_EQ(bytesOf(elsewhere), "mine");
     EXPECT_EQ(modeOf(elsewhere), 0751u);
 }

@@ -55,6 +55,9 @@ public:
     /// Moves the name of `from` in the open folder `folder` to that of `to` in the open folder `into`.
     virtual int moveAt(int folder, const QString& from, int into, const QString& to);
     virtual int removeAt(int folder, const QString& path);
+    /// Opens the name of `path` in the open folder `folder` with `flags`, as `openat` does. The opener passes each name
+    /// on the way to a file of the books through it, one at a time, after it has judged what lies there.
+    virtual int openAt(int folder, const QString& path, int flags);
 
     /// How long a lock is waited for.
     virtual std::chrono::milliseconds patience() const { return std::chrono::seconds(30); }

@@ -25,11 +25,6 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
 File::Version versionOf(const struct stat& status);
 /// An open file's lock on a range, as `fcntl` answers.
 int setLock(int descriptor, Offset first, Offset count, Lock lock);
-/// The descriptor of the plain file that the link at `name` in the open folder `folder` leads to, where that file lies
-/// in `folder` or in a folder within it, for writing too where `writing` asks and the user may; -1 where nothing lies
-/// there any more. A link that leads out of the folder (`folderShown` in words), to no file, to a pipe or to a device
-/// is refused in words that name it (`shown`) and where it leads.
-int openThroughLink(int folder, const QString& name, const QString& shown, const QString& folderShown, bool writing);
 /// `File::heldFrom` of the open file `descriptor` at `path`.
 std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end);
 

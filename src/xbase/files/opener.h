@@ -1,10 +1,10 @@
 // The one way into a file of the books, for reading and for writing: tables, memos and indexes (`File::open`) and
 // every side file the program reads by a name of the books. Others may write the books folder, so a link at such a
-// name is taken only where it leads to a plain file in the link's folder or in a folder within it, or where it is the
-// user's own or root's; anyone else's link out of them, and a pipe or a device, is refused in words that name the file
-// and where it leads, and nothing is read or written. What is copied out of the books (`HeldFolder::openWithin`) takes
-// no link out of them at all. Files that the user names, and those of the program directory, are read with
-// `readPlainFile` and its kin.
+// name, and each link on the way to its file, is followed only where it is the user's own or root's, or where the file
+// it leads to lies within the books and is one that the link's maker may read and write himself; anything else, and a
+// pipe or a device, is refused in words that name the link and where it leads, and nothing is read or written. What is
+// copied out of the books (`HeldFolder::openWithin`) takes no link out of them at all. Files that the user names, and
+// those of the program directory, are read with `readPlainFile` and its kin.
 #pragma once
 
 #include "base/paths.h"

@@ -4,6 +4,7 @@
 #include "xbase/bytes.h"
 #include "xbase/files/file_calls.h"
 #include "xbase/files/journal.h"
+#include "xbase/files/link_walk.h"
 
 #include <QFile>
 
@@ -106,23 +107,6 @@ FileIdentity identityOf(const struct stat& status)
     return {status.st_dev, status.st_ino};
 }
 
-/// Whether the open folder `held` is the folder `books` or lies beneath it, judged by the identity of each folder
-/// from it up to the root, whatever their names.
-bool liesWithin(int held, const FileIdentity& books)
-{
-    Descriptor at(::fcntl(held, F_DUPFD_CLOEXEC, 0));
-    for (int depth = 0; at.get() >= 0 && depth < 4096; ++depth) {
-        struct stat status {};
-        struct stat above {};
-        if (::fstat(at.get(), &status) != 0) return false;
-        if (identityOf(status) == books) return true;
-        Descriptor up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (up.get() < 0 || ::fstat(up.get(), &above) != 0 || identityOf(above) == identityOf(status)) return false;
-        at = std::move(up);
-    }
-    return false;
-}
-
 /// The plain file that a link of the books leads to, held by the folder that it lies in, so that what is read is
 /// what was judged, whatever becomes of the names on the way.
 struct LinkedFile {
@@ -132,30 +116,36 @@ struct LinkedFile {
     struct stat status {};
 };
 
-/// A way back never reads or writes through a link that leads out of the books folder: a journal laid in the folder
-/// could name a link to any file of the user's, and the file put back would hold its bytes.
-LinkedFile linkedFile(const QString& path, const FileIdentity& books, const FileIdentity& journal)
+/// A way back never reads or writes through a link that leads out of the books folder, nor through one that another
+/// laid to a file that he may not read and write himself: a journal laid in the folder could name a link to any file
+/// of the user's, and the file put back would hold its bytes.
+LinkedFile linkedFile(const QString& path, const FileIdentity& journal)
 {
     const QString link = path.section('/', -1);
-    const QByteArray systemPath = QFile::encodeName(path);
     const Unusable noFile{
         QString("it names %1, a link that leads to no plain file (to %2)").arg(link, QFile::symLinkTarget(path))};
-    struct stat status {};
-    if (::stat(systemPath.constData(), &status) != 0 || !S_ISREG(status.st_mode)) throw noFile;
-    char* resolved = ::realpath(systemPath.constData(), nullptr);
-    if (!resolved) throw noFile;
-    LinkedFile found{QFile::decodeName(resolved)};
-    ::free(resolved);
-    const QString holder = found.target.section('/', 0, -2);
-    found.folder = Descriptor(
-        ::open(QFile::encodeName(holder.isEmpty() ? "/" : holder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    found.name = found.target.section('/', -1);
-    if (found.folder.get() < 0 || !liesWithin(found.folder.get(), books))
-        throw Unusable{QString("it names %1, a link that leads out of the folder, to %2").arg(link, found.target)};
-    if (::fstatat(found.folder.get(), QFile::encodeName(found.name).constData(), &found.status, AT_SYMLINK_NOFOLLOW) !=
-            0 ||
-        !S_ISREG(found.status.st_mode))
+    const Descriptor folder(
+        ::open(QFile::encodeName(path.section('/', 0, -2)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) throw noFile;
+    std::optional<file_calls::Reached> reached;
+    try {
+        reached = file_calls::reach(folder.get(), link, path, file_calls::Reach::WithinBooks);
+    } catch (const file_calls::LinkRefused& refused) {
+        using Why = file_calls::LinkRefused::Why;
+        if (refused.why() == Why::Out)
+            throw Unusable{
+                QString("it names %1, a link that leads out of the folder, to %2").arg(link, refused.leadsTo())};
+        if (refused.why() == Why::NotHis || refused.why() == Why::Unjudged)
+            throw Unusable{QString("it names %1, through a link that another user laid, which the program does not "
+                                   "follow (%2)")
+                               .arg(link, refused.message())};
         throw noFile;
+    }
+    if (!reached || !S_ISREG(reached->status.st_mode)) throw noFile;
+    LinkedFile found{reached->target.isEmpty() ? path : reached->target};
+    found.folder = Descriptor(std::exchange(reached->folder, -1));
+    found.name = reached->name;
+    found.status = reached->status;
     if (identityOf(found.status) == journal) throw Unusable{QString("it names %1, a link to the journal").arg(link)};
     return found;
 }
@@ -173,7 +163,6 @@ struct Steps {
     Offset at;
     Offset end;
     const QString& folder;
-    FileIdentity books = {};
     std::string buffer = {};
     Offset buffered = 0;  // Where the buffer begins in the journal.
 
@@ -227,7 +216,7 @@ struct Steps {
         struct stat status {};
         found.kind = kindAt(found.path);
         if (found.kind == EntryKind::Link) {
-            found.size = linkedFile(found.path, books, journal.identity()).status.st_size;
+            found.size = linkedFile(found.path, journal.identity()).status.st_size;
         } else if (found.kind == EntryKind::Plain && ::lstat(QFile::encodeName(found.path).constData(), &status) == 0) {
             found.size = status.st_size;
         } else if (found.kind != EntryKind::None) {
@@ -269,13 +258,6 @@ struct Steps {
     }
 };
 
-FileIdentity identityOfFolder(const QString& folder)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) fail(TableFault::NotFound, folder);
-    return identityOf(status);
-}
-
 TableError unusable(const File& journal, const Unusable& found)
 {
     return way_back::unusable(journal, found.reason);
@@ -287,7 +269,7 @@ TableError unusable(const File& journal, const Unusable& found)
 void checkSteps(const File& journal, Offset from, Offset length, const QString& folder)
 {
     try {
-        Steps steps{journal, from, from + length, folder, identityOfFolder(folder)};
+        Steps steps{journal, from, from + length, folder};
         bool renames = false;
         QStringList named;
         while (!steps.done()) {
@@ -436,7 +418,7 @@ public:
     Readiness(const File& journal, Offset from, Offset length, const QString& folder)
     {
         try {
-            Steps steps{journal, from, from + length, folder, identityOfFolder(folder)};
+            Steps steps{journal, from, from + length, folder};
             while (!steps.done()) {
                 if (steps.step() == Step::RenameBack) return;
                 ReadyFile& ready = files_.emplace_back();
@@ -499,7 +481,7 @@ private:
     }
     static void prepareLink(Steps& steps, ReadyFile& ready)
     {
-        const LinkedFile linked = linkedFile(ready.target.path, steps.books, steps.journal.identity());
+        const LinkedFile linked = linkedFile(ready.target.path, steps.journal.identity());
         ready.through = std::make_unique<ReadThrough>(steps.folder, linked);
         Steps runs = steps;
         ready.size = steps.sizeAndRuns(ready.target, [](Offset, Offset, qint64) {});

@@ -40,7 +40,12 @@ bool Directory::exists(const QString& table) const
 
 Table Directory::open(const QString& table, Access access) const
 {
-    if (!exists(table)) fail(TableFault::NotFound, path() + '/' + TableNames(table).rows);
+    if (!exists(table)) {
+        const QString rows = path() + '/' + TableNames(table).rows;
+        // A link at the name that leads to no file, as one to itself, is told as such by the opener.
+        if (QFileInfo(rows).isSymLink()) static_cast<void>(File::open(rows));
+        fail(TableFault::NotFound, rows);
+    }
     Table handle;
     handle.state_ = std::make_shared<Table::State>(OpenTable::of(folder_, table), access);
     const ReadLock lock(folder_);

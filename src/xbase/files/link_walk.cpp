@@ -1,0 +1,502 @@
+// Each name on the way to a file of the books is looked at in the folder held open before it, and the next folder is
+// opened by that name without following a link, so that what is passed is what was judged: a name changed between
+// the judging and the opening is judged again as it now is.
+#include "xbase/files/link_walk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace talvo {
+
+int Disk::openAt(int folder, const QString& path, int flags)
+{
+    return ::openat(folder, QFile::encodeName(path.section('/', -1)).constData(), flags);
+}
+
+namespace file_calls {
+
+Reached::Reached(Reached&& other) noexcept
+    : folder(std::exchange(other.folder, -1)), name(std::move(other.name)), status(other.status),
+      target(std::move(other.target)), linked(other.linked)
+{
+}
+
+Reached& Reached::operator=(Reached&& other) noexcept
+{
+    std::swap(folder, other.folder);
+    name = std::move(other.name);
+    status = other.status;
+    target = std::move(other.target);
+    linked = other.linked;
+    return *this;
+}
+
+Reached::~Reached()
+{
+    if (folder >= 0) ::close(folder);
+}
+
+namespace {
+
+/// More links than the system itself follows on one path lead round in a loop.
+constexpr int mostLinks = 40;
+/// A name that changes again and again as it is opened is refused rather than waited on.
+constexpr int mostRetries = 16;
+
+FileIdentity identityOf(const struct stat& status)
+{
+    return {status.st_dev, status.st_ino};
+}
+
+QByteArray entryPath(int folder, const QString& name)
+{
+    QByteArray path = "/proc/self/fd/" + QByteArray::number(folder);
+    if (!name.isEmpty()) path += '/' + QFile::encodeName(name);
+    return path;
+}
+
+/// A user as the system lists him: his groups are those that it gives him, whatever groups a process of his holds.
+struct Maker {
+    uid_t uid = 0;
+    QString named;
+    std::vector<gid_t> groups;
+
+    bool inGroup(gid_t group) const { return std::find(groups.begin(), groups.end(), group) != groups.end(); }
+};
+
+std::optional<Maker> makerOf(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
+    Maker maker{uid, QString::fromLocal8Bit(entry.pw_name), {}};
+    int count = 32;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        maker.groups.resize(static_cast<size_t>(std::max(count, 1)));
+        const int wanted = count;
+        if (::getgrouplist(entry.pw_name, entry.pw_gid, maker.groups.data(), &count) >= 0) {
+            maker.groups.resize(static_cast<size_t>(count));
+            return maker;
+        }
+        if (count <= wanted) count = wanted * 2;
+    }
+    return std::nullopt;
+}
+
+QString userWords(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString("user %1 (uid %2)").arg(QString::fromLocal8Bit(entry.pw_name)).arg(uid);
+    return QString("the user of uid %1").arg(uid);
+}
+
+// The access list as the kernel keeps it: a version, then entries of a kind, the rights and whose they are.
+enum : quint16 {
+    ownerEntry = 1,
+    userEntry = 2,
+    groupEntry = 4,
+    namedGroupEntry = 8,
+    maskEntry = 0x10,
+    otherEntry = 0x20
+};
+struct AclEntry {
+    quint16 kind;
+    quint16 rights;
+    quint32 id;
+};
+
+std::vector<AclEntry> accessListOf(const QByteArray& path)
+{
+    QByteArray list(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
+    std::vector<AclEntry> entries;
+    for (ssize_t at = 4; at + 8 <= size; at += 8)
+        entries.push_back({qFromLittleEndian<quint16>(list.constData() + at),
+                           qFromLittleEndian<quint16>(list.constData() + at + 2),
+                           qFromLittleEndian<quint32>(list.constData() + at + 4)});
+    return entries;
+}
+
+/// Whether `maker` may do `wanted` (the bits of read, write and pass, 4, 2 and 1) with what lies at `path` (found with
+/// `status`), as the system would judge a process of his: by its owner, its group, its mode and its access list.
+bool allows(const Maker& maker, const QByteArray& path, const struct stat& status, unsigned wanted)
+{
+    if (maker.uid == 0) return true;
+    const auto grants = [wanted](unsigned rights) { return (rights & wanted) == wanted; };
+    if (status.st_uid == maker.uid) return grants((status.st_mode >> 6) & 7);
+    const std::vector<AclEntry> entries = accessListOf(path);
+    if (entries.empty()) return grants(maker.inGroup(status.st_gid) ? (status.st_mode >> 3) & 7 : status.st_mode & 7);
+    unsigned mask = 7;
+    for (const AclEntry& entry : entries)
+        if (entry.kind == maskEntry) mask = entry.rights;
+    for (const AclEntry& entry : entries)
+        if (entry.kind == userEntry && entry.id == maker.uid) return grants(entry.rights & mask);
+    bool matched = false;
+    for (const AclEntry& entry : entries) {
+        if ((entry.kind == groupEntry && maker.inGroup(status.st_gid)) ||
+            (entry.kind == namedGroupEntry && maker.inGroup(static_cast<gid_t>(entry.id)))) {
+            matched = true;
+            if (grants(entry.rights & mask)) return true;
+        }
+    }
+    if (matched) return false;
+    return grants(status.st_mode & 7);
+}
+
+/// Whether the open folder `held` is the folder `books` or lies beneath it, judged by the identity of each folder from
+/// it up to the root, whatever their names.
+bool liesWithin(int held, const FileIdentity& books)
+{
+    int at = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+    bool within = false;
+    for (int depth = 0; at >= 0 && depth < 4096; ++depth) {
+        struct stat status {};
+        if (::fstat(at, &status) != 0) break;
+        if (identityOf(status) == books) {
+            within = true;
+            break;
+        }
+        const int above = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat up {};
+        const bool top = above < 0 || ::fstat(above, &up) != 0 || identityOf(up) == identityOf(status);
+        ::close(at);
+        at = above;
+        if (top) break;
+    }
+    if (at >= 0) ::close(at);
+    return within;
+}
+
+/// A link met on the way, as it was found.
+struct Link {
+    QString at;       ///< Its path.
+    QString leadsTo;  ///< Its target, taken from its folder.
+    uid_t owner = 0;
+};
+
+class Walk {
+public:
+    Walk(int books, const QString& name, const QString& shown, Reach how) : shown_(shown), how_(how)
+    {
+        struct stat status {};
+        if (::fstat(books, &status) == 0) books_ = identityOf(status);
+        at_ = ::fcntl(books, F_DUPFD_CLOEXEC, 0);
+        atPath_ = QFileInfo(shown).path();
+        booksPath_ = atPath_;
+        pending_ = name.split('/');
+    }
+    Walk(const Walk&) = delete;
+    ~Walk()
+    {
+        if (at_ >= 0) ::close(at_);
+    }
+
+    std::optional<Reached> run()
+    {
+        if (at_ < 0) return std::nullopt;
+        while (!pending_.isEmpty()) {
+            const QString part = pending_.takeFirst();
+            if (part.isEmpty() || part == ".") continue;
+            if (part == "..") {
+                if (!up()) return std::nullopt;
+                continue;
+            }
+            struct stat status {};
+            if (::fstatat(at_, QFile::encodeName(part).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                // The user's own link to no file is as no file; another's, or one out of a copy, is told.
+                const int cause = errno;
+                if (cause == ENOENT && first_ && (how_ == Reach::WithinBooks || !makers_.empty())) noFile(part, "");
+                errno = cause;
+                return std::nullopt;
+            }
+            if (S_ISLNK(status.st_mode)) {
+                follow(part, status);
+            } else if (pending_.isEmpty()) {
+                return finish(part, status);
+            } else if (!S_ISDIR(status.st_mode)) {
+                if (first_ && (how_ == Reach::WithinBooks || !makers_.empty())) noFile(part, "");
+                errno = ENOTDIR;
+                return std::nullopt;
+            } else if (!enter(part, status)) {
+                return std::nullopt;
+            }
+        }
+        // The links ended at a folder.
+        refuse(LinkRefused::Why::NotPlain, culprit(), atPath_,
+               QString("%1, which is no plain file but a folder.").arg(subject(culprit(), atPath_)));
+    }
+
+private:
+    /// What lies at `part` now is judged again.
+    void again(const QString& part)
+    {
+        if (++retries_ > mostRetries)
+            throw TableError(TableFault::InputOutput,
+                             QString("File '%1' changed again and again while it was being opened, and has not been "
+                                     "opened.")
+                                 .arg(shown_));
+        pending_.prepend(part);
+    }
+
+    bool up()
+    {
+        const int above = ::openat(at_, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (above < 0) return false;
+        struct stat status {};
+        if (::fstat(above, &status) != 0) {
+            ::close(above);
+            return false;
+        }
+        if (!allPass(entryPath(above, {}), status)) {
+            ::close(above);
+            notHis(atPath_ + "/..", "pass through");
+        }
+        ::close(at_);
+        at_ = above;
+        atPath_ = QFileInfo(atPath_).path();
+        return true;
+    }
+
+    bool allPass(const QByteArray& path, const struct stat& status) const
+    {
+        return std::all_of(makers_.begin(), makers_.end(),
+                           [&](const Maker& maker) { return allows(maker, path, status, 1); });
+    }
+
+    bool enter(const QString& part, const struct stat& status)
+    {
+        const QString path = atPath_ + '/' + part;
+        if (!allPass(entryPath(at_, part), status)) notHis(path, "pass through");
+        const int next = Disk::current().openAt(at_, path, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat opened {};
+        if (next < 0 && errno != ELOOP && errno != ENOTDIR && errno != ENOENT) return false;
+        if (next < 0 || ::fstat(next, &opened) != 0 || identityOf(opened) != identityOf(status)) {
+            if (next >= 0) ::close(next);
+            again(part);
+            return true;
+        }
+        ::close(at_);
+        at_ = next;
+        atPath_ = path;
+        return true;
+    }
+
+    void follow(const QString& part, const struct stat& status)
+    {
+        const QString path = atPath_ + '/' + part;
+        const QByteArray systemName = QFile::encodeName(part);
+        char target[PATH_MAX];
+        const ssize_t length = ::readlinkat(at_, systemName.constData(), target, sizeof target - 1);
+        struct stat again {};
+        if (length < 0 || ::fstatat(at_, systemName.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+            identityOf(again) != identityOf(status) || again.st_uid != status.st_uid) {
+            this->again(part);
+            return;
+        }
+        const QString text = QFile::decodeName(QByteArray(target, length));
+        const Link link{path, QDir::cleanPath(text.startsWith('/') ? text : atPath_ + '/' + text), status.st_uid};
+        if (!first_) first_ = link;
+        if (++links_ > mostLinks) {
+            const bool itself = first_->leadsTo == first_->at;
+            throw LinkRefused(LinkRefused::Why::NoFile, first_->at, first_->leadsTo,
+                              QString("File '%1' is a link that leads to no file: %2.")
+                                  .arg(shown_, itself ? "it leads to itself" : "its links lead round in a loop"));
+        }
+        if (link.owner != 0 && link.owner != ::geteuid()) {
+            const std::optional<Maker> maker = makerOf(link.owner);
+            if (!maker)
+                throw LinkRefused(
+                    LinkRefused::Why::Unjudged, path, link.leadsTo,
+                    QString("%1, laid by %2, whom the system lists no groups for, so that what he may reach cannot be "
+                            "judged; it is not followed.")
+                        .arg(subject(link, link.leadsTo), userWords(link.owner)));
+            if (std::none_of(makers_.begin(), makers_.end(), [&](const Maker& each) { return each.uid == maker->uid; }))
+                makers_.push_back(*maker);
+            foreign_ = link;
+        }
+        if (text.isEmpty()) noFile(part, text);
+        if (text.startsWith('/')) {
+            const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (root < 0) noFile(part, text);
+            ::close(at_);
+            at_ = root;
+            atPath_.clear();
+        }
+        pending_ = text.split('/') + pending_;
+    }
+
+    std::optional<Reached> finish(const QString& part, const struct stat& status)
+    {
+        Reached reached;
+        reached.name = part;
+        reached.status = status;
+        reached.linked = first_.has_value();
+        reached.folder = std::exchange(at_, -1);
+        if (!reached.linked) return reached;
+        reached.target = resolved(reached.folder, part, atPath_ + '/' + part);
+        const bool judged = how_ == Reach::WithinBooks || !makers_.empty();
+        if (judged && !liesWithin(reached.folder, books_)) {
+            const Link& link = culprit();
+            const QString leadsTo = link.at == first_->at ? reached.target : link.leadsTo;
+            refuse(LinkRefused::Why::Out, link, leadsTo,
+                   QString("%1, out of the folder %2%3.")
+                       .arg(subject(link, leadsTo), QDir::cleanPath(booksPath_), laidBy(link)));
+        }
+        if (makers_.empty()) return reached;
+        if (!S_ISREG(status.st_mode))
+            refuse(
+                LinkRefused::Why::NotPlain, culprit(), reached.target,
+                QString("%1, which is no plain file but a pipe or a device.").arg(subject(culprit(), reached.target)));
+        for (const Maker& maker : makers_)
+            if (!allows(maker, entryPath(reached.folder, part), status, 4 | 2))
+                notHis(reached.target, "read and write");
+        return reached;
+    }
+
+    /// The link that a refusal names: another's, where one was followed, else the first.
+    const Link& culprit() const { return foreign_ ? *foreign_ : *first_; }
+
+    /// Where a name leads, as the system resolves it now, else as the links read.
+    static QString resolved(int folder, const QString& name, const QString& read)
+    {
+        char* found = ::realpath(entryPath(folder, name).constData(), nullptr);
+        if (!found) return QDir::cleanPath(read);
+        const QString path = QFile::decodeName(found);
+        ::free(found);
+        return path;
+    }
+
+    /// How the words begin: the file is the link, or is reached through it.
+    QString subject(const Link& link, const QString& leadsTo) const
+    {
+        if (link.at == shown_ || QDir::cleanPath(link.at) == QDir::cleanPath(shown_))
+            return QString("File '%1' is a link to %2").arg(shown_, leadsTo);
+        return QString("File '%1' is reached through %2, a link to %3").arg(shown_, link.at, leadsTo);
+    }
+
+    static QString laidBy(const Link& link)
+    {
+        if (link.owner == 0 || link.owner == ::geteuid()) return {};
+        return ", laid by " + userWords(link.owner);
+    }
+
+    [[noreturn]] void refuse(LinkRefused::Why why, const Link& link, const QString& leadsTo, const QString& words) const
+    {
+        throw LinkRefused(why, link.at, leadsTo, words);
+    }
+
+    /// A link of another's that would take the user where its maker could not go himself.
+    [[noreturn]] void notHis(const QString& where, const char* doing) const
+    {
+        const Link& link = culprit();
+        // Where the whole way leads out of the books, that is what is told.
+        if (char* whole = ::realpath(QFile::encodeName(shown_).constData(), nullptr)) {
+            const QString file = QFile::decodeName(whole);
+            ::free(whole);
+            const int holder =
+                ::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const bool within = holder >= 0 && liesWithin(holder, books_);
+            if (holder >= 0) ::close(holder);
+            const QString leadsTo = link.at == first_->at ? file : link.leadsTo;
+            if (!within)
+                refuse(LinkRefused::Why::Out, link, leadsTo,
+                       QString("%1, out of the folder %2%3.")
+                           .arg(subject(link, leadsTo), QDir::cleanPath(booksPath_), laidBy(link)));
+        }
+        const QString leadsTo = link.at == first_->at && QString(doing) != "pass through" ? where : link.leadsTo;
+        throw LinkRefused(LinkRefused::Why::NotHis, link.at, leadsTo,
+                          QString("%1, laid by %2, who may not %3 %4 himself; it is not followed.")
+                              .arg(subject(link, leadsTo), userWords(link.owner), doing, where));
+    }
+
+    [[noreturn]] void noFile(const QString& part, const QString& text) const
+    {
+        const QString where = text.isEmpty() ? atPath_ + '/' + part : text;
+        throw LinkRefused(LinkRefused::Why::NoFile, first_ ? first_->at : shown_, where,
+                          QString("File '%1' is a link that leads to no file (to %2).").arg(shown_, where));
+    }
+
+    QString shown_;
+    Reach how_;
+    FileIdentity books_;
+    int at_ = -1;
+    QString atPath_;
+    QString booksPath_;
+    QStringList pending_;
+    std::vector<Maker> makers_;  ///< Of the links of others followed: each must reach the file himself.
+    std::optional<Link> first_;
+    std::optional<Link> foreign_;
+    int links_ = 0;
+    int retries_ = 0;
+};
+
+}  // namespace
+
+std::optional<Reached> reach(int books, const QString& name, const QString& shown, Reach how)
+{
+    return Walk(books, name, shown, how).run();
+}
+
+int openReached(int books, const QString& name, const QString& shown, Reach how, bool writing)
+{
+    // Without waiting, so that a pipe laid at the name never holds the program up.
+    constexpr int unfollowed = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0; attempt <= mostRetries; ++attempt) {
+        const std::optional<Reached> reached = reach(books, name, shown, how);
+        if (!reached) return -1;
+        const QString path = QFileInfo(shown).path() + '/' + reached->name;
+        int descriptor = -1;
+        if (writing && S_ISREG(reached->status.st_mode)) {
+            descriptor = Disk::current().openAt(reached->folder, path, O_RDWR | unfollowed);
+            if (descriptor < 0 && errno != EACCES && errno != EROFS && errno != EPERM && errno != ELOOP &&
+                errno != ENOENT)
+                return -1;
+        }
+        if (descriptor < 0) descriptor = Disk::current().openAt(reached->folder, path, O_RDONLY | unfollowed);
+        if (descriptor < 0 && errno != ELOOP && errno != ENOENT) return -1;
+        struct stat status {};
+        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && identityOf(status) == identityOf(reached->status))
+            return descriptor;
+        // Another file, or a link, was laid at the name since it was judged: it is judged as it now is.
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    throw TableError(
+        TableFault::InputOutput,
+        QString("File '%1' changed again and again while it was being opened, and has not been opened.").arg(shown));
+}
+
+std::optional<QString> linkLaidAt(int folder, const QString& name)
+{
+    const QByteArray systemName = QFile::encodeName(name);
+    struct stat status {};
+    if (::fstatat(folder, systemName.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode))
+        return std::nullopt;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(folder, systemName.constData(), target, sizeof target - 1);
+    const QString leadsTo =
+        length < 0 ? QString("a place that cannot be read") : QFile::decodeName(QByteArray(target, length));
+    return QString("a link to %1 lies at its name, laid by %2; nothing was written through it")
+        .arg(leadsTo, userWords(status.st_uid));
+}
+
+}  // namespace file_calls
+}  // namespace talvo
