@@ -7,6 +7,7 @@
 #include "support/printers.h"
 #include "xbase/bytes.h"
 #include "xbase/files/file.h"
+#include "xbase/files/way_back.h"
 
 #include <QDir>
 
@@ -627,6 +628,149 @@ TEST_F(WayBack, AWayBackThisUserMayNotTakeStaysForOneWhoMay)
               "taken");
     EXPECT_EQ(unfinished(), 0);
     EXPECT_EQ(bytesOf(file("ITEM.DBF")), now);
+}
+
+}  // namespace
+}  // namespace talvo
+
+namespace talvo {
+namespace {
+
+/// What the files of `folder` hold on the disk, the lock file and the journal set aside left out.
+qint64 heldIn(const QString& folder)
+{
+    qint64 held = 0;
+    for (const QFileInfo& own : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks))
+        if (!own.fileName().startsWith("TALVO.")) held += qint64{statusOf(own.filePath()).st_blocks} * 512;
+    return held;
+}
+
+// A file of 1 GiB that holds 1,100 bytes 8 KiB apart, and one of 10 MiB under 110 more names and 110 links: the bound
+// walks every stretch of the first and counts the second once, a header more for each other name, and a claim past it
+// is refused before it is summed.
+TEST_F(WayBack, TheBoundCountsEachFileOnceByWhatItHolds)
+{
+    items(3);
+    const qint64 before = way_back::longest(folder.path(), {});
+    const int big = ::open(QFile::encodeName(file("BIG.DAT")).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0664);
+    ASSERT_GE(big, 0);
+    for (int stretch = 0; stretch < 1100; ++stretch) ASSERT_EQ(::pwrite(big, "x", 1, Offset{stretch} * 8192), 1);
+    ASSERT_EQ(::ftruncate(big, Offset{1} << 30), 0);
+    ::close(big);
+    writeFile(file("TEN.DAT"), QByteArray(10 << 20, 't'));
+    for (int name = 0; name < 110; ++name) {
+        ASSERT_EQ(::link(QFile::encodeName(file("TEN.DAT")).constData(),
+                         QFile::encodeName(file(QString("HARD%1.DAT").arg(name))).constData()),
+                  0);
+        ASSERT_TRUE(QFile::link("TEN.DAT", file(QString("SOFT%1.DAT").arg(name))));
+    }
+    const qint64 held = heldIn(folder.path());
+    // Twice what they hold at most, with 64 bytes for each name and 16 for each mebibyte of runs.
+    const qint64 allowance = 2 * held + 222 * 64 + 16 * (2 * held / (1 << 20) + 2);
+    const qint64 bound = way_back::longest(folder.path(), {});
+    EXPECT_LE(bound - before, allowance);
+    EXPECT_GE(bound - before, qint64{10} << 20);
+
+    ASSERT_TRUE(laySparseJournal(file("TALVO.LCK"), qint64{1} << 30));
+    const JournalReads reads;
+    const std::optional<QString> said = Directory(folder.path()).journalProblem();
+    ASSERT_TRUE(said);
+    EXPECT_THAT(said->toStdString(), testing::HasSubstr("while a commit can write no more than"));
+    EXPECT_LT(reads.bytes, 4096);
+}
+
+/// No room on the disk for the journal set aside, while it lives.
+class NoRoomForTheSetAside : public Disk {
+public:
+    NoRoomForTheSetAside() { use(this); }
+    ~NoRoomForTheSetAside() override { use(nullptr); }
+    int allocate(const QString& path, int descriptor, Offset offset, Offset length) override
+    {
+        if (!path.endsWith("/TALVO.JNL")) return Disk::allocate(path, descriptor, offset, length);
+        errno = ENOSPC;
+        return -1;
+    }
+    qint64 write(const QString& path, int descriptor, Offset offset, std::string_view bytes) override
+    {
+        if (!path.endsWith("/TALVO.JNL")) return Disk::write(path, descriptor, offset, bytes);
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+// A lock file whose right checksum claims a sparse file back as zeros: Tools, Index keeps of it what the bound allows
+// and no more on the disk than the lock file holds, so never more than the books' files hold. A disk without room
+// for it leaves none of it and says how much it needs; once there is room, the next Tools, Index sets it aside.
+TEST_F(WayBack, SettingAClaimOfZerosAsideKeepsItsHolesAndLeavesNothingWhereThereIsNoRoom)
+{
+    items(3);
+    // A file that the books hold whole lets the bound keep some mebibytes of the claim.
+    writeFile(file("FULL.DAT"), QByteArray(8 << 20, 'x'));
+    ASSERT_TRUE(laySparseClaim(file("TALVO.LCK"), "FULL.DAT", qint64{1} << 30));
+    const qint64 lockHolds = qint64{statusOf(file("TALVO.LCK")).st_blocks} * 512;
+    ASSERT_TRUE(Directory(folder.path()).journalProblem());
+    {
+        const NoRoomForTheSetAside disk;
+        try {
+            Directory(folder.path()).setAsideJournal();
+            ADD_FAILURE() << "set aside with no room";
+        } catch (const TableError& failure) {
+            EXPECT_THAT(failure.message().toStdString(), testing::HasSubstr("not enough room on the disk to set the "
+                                                                            "journal aside"));
+            EXPECT_THAT(failure.message().toStdString(), testing::HasSubstr("bytes there"));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(file("TALVO.JNL")));
+    EXPECT_GT(unfinished(), 0) << "the journal stays for the next try";
+
+    const Directory books(folder.path());
+    books.setAsideJournal();
+    EXPECT_EQ(idsOf(books.open("ITEM")), (std::vector{1, 2, 3}));
+    EXPECT_EQ(unfinished(), 0);
+    EXPECT_GT(QFileInfo(file("TALVO.JNL")).size(), 0);
+    EXPECT_LE(qint64{statusOf(file("TALVO.JNL")).st_blocks} * 512, lockHolds);
+    EXPECT_LE(qint64{statusOf(file("TALVO.JNL")).st_blocks} * 512, heldIn(folder.path()));
+}
+
+/// Lays a link at the journal's set-aside name each time that name is cleared, as a colleague could again and again.
+class LinkLaidAgain : public Disk {
+public:
+    explicit LinkLaidAgain(QString target) : target_(std::move(target)) { use(this); }
+    ~LinkLaidAgain() override { use(nullptr); }
+    int remove(const QString& path) override
+    {
+        const int done = Disk::remove(path);
+        if (path.endsWith("/TALVO.JNL")) static_cast<void>(QFile::link(target_, path));
+        return done;
+    }
+
+private:
+    QString target_;
+};
+
+TEST_F(WayBack, ALinkLaidAtTheSetAsideNameIsToldAndNeverWrittenThrough)
+{
+    items(3);
+    writeFile(file("TALVO.LCK"), cutOffJournal("X" + std::string(64, '\0')));
+    const QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("theirs.txt");
+    writeFile(target, "theirs");
+    {
+        const LinkLaidAgain disk(target);
+        try {
+            Directory(folder.path()).setAsideJournal();
+            ADD_FAILURE() << "set aside through a link";
+        } catch (const TableError& failure) {
+            EXPECT_THAT(
+                failure.message().toStdString(),
+                testing::HasSubstr(
+                    QString("a link to %1 lies at its name, laid by user root (uid 0)").arg(target).toStdString()));
+        }
+    }
+    EXPECT_EQ(bytesOf(target), "theirs");
+    ASSERT_TRUE(QFile::remove(file("TALVO.JNL")));
+    Directory(folder.path()).setAsideJournal();
+    EXPECT_EQ(idsOf(Directory(folder.path()).open("ITEM")), (std::vector{1, 2, 3}));
 }
 
 }  // namespace

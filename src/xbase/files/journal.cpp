@@ -2,13 +2,20 @@
 
 #include "base/paths.h"
 #include "xbase/bytes.h"
+#include "xbase/files/link_walk.h"
 #include "xbase/files/way_back.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <mutex>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
 #include <ranges>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -219,6 +226,64 @@ std::optional<QString> Journal::problem() const
     return found.problem;
 }
 
+namespace {
+
+/// The stretches of `length` bytes of `file` from `from` that it holds on the disk, as offsets from `from`.
+std::vector<std::pair<Offset, Offset>> heldStretches(const File& file, Offset from, Offset length)
+{
+    std::vector<std::pair<Offset, Offset>> held;
+    for (Offset at = from; at < from + length;) {
+        const auto [start, end] = file.heldFrom(at, from + length);
+        if (start < end) held.emplace_back(start - from, end - start);
+        if (end <= at) break;
+        at = end;
+    }
+    return held;
+}
+
+/// The file made at `path` to set a journal aside, which is removed unless it is kept whole.
+class Aside {
+public:
+    Aside(const QString& path) : path_(path)
+    {
+        try {
+            file_.emplace(File::createNew(path));
+        } catch (const TableError& failure) {
+            // Laid there again since it was cleared: nothing is written through it.
+            const int folder =
+                ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const std::optional<QString> link = folder < 0 ? std::nullopt : file_calls::linkLaidAt(folder, name());
+            if (folder >= 0) ::close(folder);
+            if (!link) throw;
+            throw TableError(failure.fault(), QString("The journal cannot be set aside as '%1': %2. Remove the link, "
+                                                      "and use Tools, Index again.")
+                                                  .arg(path, *link));
+        }
+    }
+    Aside(const Aside&) = delete;
+    ~Aside()
+    {
+        if (kept_) return;
+        file_.reset();
+        try {
+            removeFile(path_);
+        } catch (const TableError&) {
+            // The next set-aside clears it.
+        }
+    }
+
+    File& file() { return *file_; }
+    QString name() const { return path_.section('/', -1); }
+    void keep() { kept_ = true; }
+
+private:
+    QString path_;
+    std::optional<File> file_;
+    bool kept_ = false;
+};
+
+}  // namespace
+
 void Journal::setAside()
 {
     const Header found = header();
@@ -228,9 +293,27 @@ void Journal::setAside()
     removeFile(keptAt);
     const Offset kept = std::min({found.length, std::max<Offset>(0, file_.version().size - bodyStart),
                                   way_back::longest(folder_, file_.identity())});
-    File aside = File::createNew(keptAt);
-    way_back::copyBytes(file_, bodyStart, kept, aside, 0);
-    aside.sync();
+    // What the lock file holds as holes stays holes: a lock file laid with a claim of any size takes a few blocks.
+    const std::vector<std::pair<Offset, Offset>> held = heldStretches(file_, bodyStart, kept);
+    Offset needed = 0;
+    for (const auto& [from, length] : held) needed += length;
+    Aside aside(keptAt);
+    try {
+        for (const auto& [from, length] : held) aside.file().reserve(from, length);
+        for (const auto& [from, length] : held)
+            way_back::copyBytes(file_, bodyStart + from, length, aside.file(), from);
+        aside.file().truncate(kept);
+        aside.file().sync();
+    } catch (const TableError& failure) {
+        if (failure.fault() != TableFault::DiskFull) throw;
+        throw TableError(TableFault::DiskFull,
+                         QString("There is not enough room on the disk to set the journal aside as '%1', which needs "
+                                 "%2 bytes there. Nothing was kept of it and the books are as they were: make room on "
+                                 "the disk, and use Tools, Index again.")
+                             .arg(keptAt)
+                             .arg(needed));
+    }
+    aside.keep();
     writeHeader({found.stamp + 1});
     trim();
 }
