@@ -9,6 +9,7 @@
 #include "books/upkeep/gate/places.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/invnum.h"
 #include "data/table_access.h"
 #include "xbase/tables/open_table.h"
@@ -198,8 +199,15 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
         session.dialogs().warn(*refusal);
         return false;
     }
+    // A table at a link that a copy does not take starts empty in the new books, where the program knows it.
+    QStringList tables = tableFilesIn(books.path());
+    const QStringList all = tables;
+    const QStringList refused = leaveOutRefused(HeldFolder::reached(books.path()), tables);
+    std::vector<const TableDef*> emptied;
+    for (const QString& file : all)
+        if (const TableDef* known = findTable(file); !tables.contains(file) && known) emptied.push_back(known);
     std::vector<TableCopy> copies;
-    for (const QString& file : tableFilesIn(books.path())) {
+    for (const QString& file : tables) {
         say("Creating file " + folder + file);
         copies.push_back(indexedCopy(books, file));
         if (!keepsItsRows(file)) copies.back().keep = [](const Record&) { return false; };
@@ -213,8 +221,17 @@ bool copyMasterFiles(DataSession& session, const QString& folder, const StatusLi
 
     // Books kept private stay so in the copy, from the moment each of its files is made.
     const RightsOfCopy rights(target.heldPath(), books.path());
-    target.run([&] { target.directory().copy(copies); });
+    target.run([&] {
+        target.directory().copy(copies);
+        for (const TableDef* known : emptied)
+            target.directory().create(known->fileName(), known->schema(),
+                                      known->tags ? known->tags() : std::vector<Tag>());
+    });
     say("Done!");
+    if (!refused.isEmpty())
+        session.dialogs().warn(QString("These tables of the books were not copied into the new data directory in %1; "
+                                       "those that the program knows start empty there:\n%2")
+                                   .arg(shownFolder(folder), refused.join('\n')));
     return true;
 }
 

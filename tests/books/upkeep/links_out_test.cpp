@@ -7,13 +7,18 @@
 #include "books/statements/opstmt_convert.h"
 #include "books/statements/statement_files.h"
 #include "books/upkeep/backup/complete_backup.h"
+#include "books/upkeep/new_directory.h"
 #include "catalogue/land.h"
 #include "catalogue/vendor.h"
 #include "support/desks.h"
 #include "support/test_books.h"
+#include "xbase/files/file.h"
 #include "xbase/tables/directory.h"
 
 #include <QDirIterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -191,10 +196,12 @@ TEST_F(LinksOut, ARestoreRefusesALinkOutOfTheBackupAndChangesNothing)
     EXPECT_EQ(holding(dataPath(), linked.marker), QStringList());
 }
 
+// His link to a file of the books that he may read and write himself gives him nothing that he could not reach.
 TEST_F(LinksOut, ALinkWithinTheBooksIsReadAndWrittenAsBefore)
 {
     const QString at = dataPath() + "/VENDOR.DBF";
     ASSERT_TRUE(QFile::rename(at, dataPath() + "/VENDOR.KEPT"));
+    ASSERT_EQ(::chown(QFile::encodeName(dataPath() + "/VENDOR.KEPT").constData(), desks::deskB, desks::sharedGroup), 0);
     ASSERT_EQ(desks::linkAs(desks::deskB, "VENDOR.KEPT", at), "");
     MasterFiles(session.dataDirectory()).addVendor("B0002");
     session.closeTables();
@@ -252,6 +259,210 @@ TEST_F(LinksOut, TheFilesOfAStatementRunAreNeverReadThroughALinkOutOfTheBooks)
     EXPECT_EQ(bytesOf(mine + "/her.OPS"), secretPages);
     EXPECT_EQ(bytesOf(mine + "/her.UPD"), secretLines);
     EXPECT_EQ(holding(dataPath(), "HER-PRIVATE"), QStringList());
+}
+
+/// The colleague's swap of the folder `sub` for his link to `to`, laid the first time that the opener opens it: in the
+/// moment between its judging and its opening.
+class SwapAsOpened : public Disk {
+public:
+    SwapAsOpened(QString sub, QString to) : sub_(std::move(sub)), to_(std::move(to)) { use(this); }
+    ~SwapAsOpened() override { use(nullptr); }
+    int openAt(int folder, const QString& path, int flags) override
+    {
+        if (!swapped_ && path == sub_) {
+            swapped_ = true;
+            swapFolder(sub_, to_);
+        }
+        return Disk::openAt(folder, path, flags);
+    }
+    static void swapFolder(const QString& sub, const QString& to)
+    {
+        EXPECT_EQ(desks::asDesk(desks::deskB,
+                                [&]() -> std::string {
+                                    if (!QFile::rename(sub, sub + ".old") || !QFile::link(to, sub))
+                                        return "not swapped";
+                                    return {};
+                                }),
+                  "");
+    }
+    bool swapped_ = false;
+
+private:
+    QString sub_;
+    QString to_;
+};
+
+// She keeps her vendors in a folder of the books by a link of her own, and the colleague swaps that folder for his link
+// to her private folder, before she starts or in the moment between the judging of the folder and its opening: each
+// act refuses it in words naming his link, and her private file stays as it was, none of it in the books.
+TEST_F(LinksOut, HerOwnLinkIsFollowedOnlyThroughLinksThatTheRuleTakes)
+{
+    const LinkedFile& linked = linkedFiles().front();
+    const QString secret = layLink(linked);
+    const QByteArray before = bytesOf(secret);
+    const QString at = dataPath() + "/VENDOR.DBF";
+    const QString sub = dataPath() + "/SUB";
+    ASSERT_TRUE(QFile::remove(at));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    ASSERT_TRUE(QFile::rename(kept(), sub + "/VENDOR.DBF"));
+    desks::share(sub, 02775);
+    for (const bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "absolute" : "relative");
+        QFile::remove(at);
+        ASSERT_TRUE(QFile::link(absolute ? sub + "/VENDOR.DBF" : "SUB/VENDOR.DBF", at));
+        // As it is, her link is taken.
+        EXPECT_EQ(saidBy([&] {
+                      MasterFiles(session.dataDirectory()).addVendor(absolute ? "A0002" : "A0001");
+                      return true;
+                  }).trimmed(),
+                  "done");
+        for (const bool raced : {false, true}) {
+            SCOPED_TRACE(raced ? "raced" : "before the start");
+            const std::vector<std::pair<const char*, std::function<bool()>>> acts{
+                {"the start", [&] { return session.locate(vendor::table, vendor::number == "A0001").has_value(); }},
+                {"an entry",
+                 [&] {
+                     MasterFiles(session.dataDirectory()).addVendor("B0001");
+                     return true;
+                 }},
+                {"a pack",
+                 [&] {
+                     IndexPack rebuild{session};
+                     rebuild.bPack = true;
+                     dialogs.willAnswer({Answer::Ignore, Answer::Ignore});
+                     return rebuild.index("ALL");
+                 }},
+            };
+            for (const auto& [what, act] : acts) {
+                SCOPED_TRACE(what);
+                std::optional<SwapAsOpened> race;
+                if (raced)
+                    race.emplace(sub, mine);
+                else
+                    SwapAsOpened::swapFolder(sub, mine);
+                const QString said = saidBy(act);
+                EXPECT_TRUE(!race || race->swapped_);
+                race.reset();
+                EXPECT_THAT(said.toStdString(),
+                            HasSubstr(QString("File '%1' is reached through %2, a link to %3, out of the folder "
+                                              "%4, laid by user nobody")
+                                          .arg(at, sub, mine, dataPath())
+                                          .toStdString()));
+                EXPECT_EQ(bytesOf(secret), before);
+                EXPECT_EQ(holding(dataPath(), linked.marker, before), QStringList());
+                EXPECT_TRUE(QFileInfo(at).isSymLink());
+                ASSERT_TRUE(QFile::remove(sub));
+                ASSERT_TRUE(QFile::rename(sub + ".old", sub));
+            }
+        }
+    }
+}
+
+// A colleague's link to a file of hers within the books, which he may not read himself (in a folder of hers, or a file
+// no one else may read), or to itself: refused, nothing read or written.
+TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
+{
+    const QString at = dataPath() + "/VENDOR.DBF";
+    ASSERT_TRUE(QFile::rename(at, kept()));
+    const QString privateFolder = dataPath() + "/PRIV";
+    ASSERT_TRUE(QDir().mkdir(privateFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(privateFolder).constData(), 0700), 0);
+    for (const QString& copy : {privateFolder + "/VENDOR.DBF", dataPath() + "/VENDOR.HERS"})
+        ASSERT_TRUE(QFile::copy(kept(), copy));
+    ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/VENDOR.HERS").constData(), 0600), 0);
+    struct Case {
+        const char* leadsTo;
+        QString words;
+    };
+    const std::vector<Case> cases{
+        {"PRIV/VENDOR.DBF", QString("who may not pass through %1 himself").arg(privateFolder)},
+        {"VENDOR.HERS", QString("who may not read and write %1 himself").arg(dataPath() + "/VENDOR.HERS")},
+        {"VENDOR.DBF", QString("File '%1' is a link that leads to no file: it leads to itself").arg(at)},
+    };
+    for (const Case& laid : cases) {
+        SCOPED_TRACE(laid.leadsTo);
+        ASSERT_EQ(desks::linkAs(desks::deskB, laid.leadsTo, at), "");
+        const QByteArray before = bytesOf(dataPath() + "/VENDOR.HERS");
+        const QString said = saidBy([&] {
+            MasterFiles(session.dataDirectory()).addVendor("B0003");
+            return true;
+        });
+        EXPECT_THAT(said.toStdString(), HasSubstr(laid.words.toStdString()));
+        EXPECT_EQ(bytesOf(dataPath() + "/VENDOR.HERS"), before);
+        EXPECT_FALSE(bytesOf(privateFolder + "/VENDOR.DBF").contains("B0003"));
+        EXPECT_TRUE(QFileInfo(at).isSymLink());
+        ASSERT_TRUE(QFile::remove(at));
+    }
+    ASSERT_TRUE(QFile::rename(kept(), at));
+}
+
+// Pack writes the table anew in place of her own link to a file of hers that no one else may read: the new file is
+// hers alone as well.
+TEST_F(LinksOut, APackInPlaceOfHerOwnLinkKeepsTheRightsOfHerFile)
+{
+    const QString at = dataPath() + "/VENDOR.DBF";
+    ASSERT_TRUE(QDir().mkdir(dataPath() + "/SUB"));
+    ASSERT_TRUE(QFile::rename(at, dataPath() + "/SUB/VENDOR.DBF"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/SUB/VENDOR.DBF").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("SUB/VENDOR.DBF", at));
+    IndexPack rebuild{session};
+    rebuild.bPack = true;
+    dialogs.willAnswer({Answer::Ignore, Answer::Ignore});
+    EXPECT_TRUE(rebuild.index("ALL")) << dialogs.takeShown().join('\n').toStdString();
+    session.closeTables();
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(at).constData(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 077, 0u);
+}
+
+// One colleague's link at a name of no table of the books, and one at a table's: the complete backup of the rest
+// completes and names the tables left out, and Create New makes the known one empty and names both.
+TEST_F(LinksOut, ARefusedLinkIsLeftOutOfAWholeCopyAndNamed)
+{
+    const LinkedFile& linked = linkedFiles().front();
+    const QString secret = layLink(linked);
+    ASSERT_EQ(desks::linkAs(desks::deskB, secret, dataPath() + "/GHOST.DBF"), "");
+    const QString refusedGhost =
+        QString("File '%1' is a link to %2, out of the folder").arg(dataPath() + "/GHOST.DBF", secret);
+    const QString refusedVendor =
+        QString("File '%1' is a link to %2, out of the folder").arg(dataPath() + "/VENDOR.DBF", secret);
+
+    const QString backedUp = saidBy([&] { return CompleteBackup(session).backUpTo(another); });
+    EXPECT_THAT(backedUp.toStdString(), HasSubstr("done"));
+    EXPECT_THAT(backedUp.toStdString(), HasSubstr("left out of the backup"));
+    EXPECT_THAT(backedUp.toStdString(), HasSubstr(refusedGhost.toStdString()));
+    EXPECT_THAT(backedUp.toStdString(), HasSubstr(refusedVendor.toStdString()));
+    EXPECT_TRUE(QFileInfo::exists(another + "/LAND.DBF"));
+    EXPECT_FALSE(QFileInfo::exists(another + "/GHOST.DBF"));
+    EXPECT_EQ(holding(another, linked.marker, bytesOf(secret)), QStringList());
+
+    const QString made = programPath() + "/new";
+    ASSERT_TRUE(QDir().mkpath(made));
+    const QString created = saidBy([&] { return copyMasterFiles(session, made, [](const QString&) {}); });
+    EXPECT_THAT(created.toStdString(), HasSubstr("done"));
+    EXPECT_THAT(created.toStdString(), HasSubstr(refusedGhost.toStdString()));
+    EXPECT_THAT(created.toStdString(), HasSubstr(refusedVendor.toStdString()));
+    EXPECT_FALSE(QFileInfo::exists(made + "/GHOST.DBF"));
+    ASSERT_TRUE(QFileInfo(made + "/VENDOR.DBF").isFile());
+    EXPECT_EQ(Directory(made).open("VENDOR").count(), 0);
+    EXPECT_EQ(holding(made, linked.marker, bytesOf(secret)), QStringList());
+}
+
+// The backup's notes, laid as links to a file of hers: neither shown nor written into the books.
+TEST_F(LinksOut, TheBackupsNotesAreNeverReadThroughALinkOutOfTheirFolder)
+{
+    const QString secret = mine + "/note.txt";
+    const QString lastFolder = dataPath() + "/BAKUPDIR.TXT";
+    QFile::remove(lastFolder);
+    ASSERT_EQ(desks::linkAs(desks::deskB, secret, lastFolder), "");
+    ASSERT_TRUE(desks::letWrite(backup));
+    QFile::remove(backup + "/BAKDATA.TXT");
+    ASSERT_EQ(desks::linkAs(desks::deskB, secret, backup + "/BAKDATA.TXT"), "");
+    CompleteBackup tool(session);
+    EXPECT_EQ(tool.lastFolder(), "");
+    EXPECT_EQ(CompleteBackup::describe(backup), "Backup Date and Time not found\n ");
+    EXPECT_EQ(holding(dataPath(), "her own"), QStringList());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "books/upkeep/table_files.h"
 #include "data/table_access.h"
 #include "xbase/files/journal.h"
+#include "xbase/files/opener.h"
 #include "xbase/tables/open_table.h"
 
 #include <QDir>
@@ -36,10 +37,11 @@ constexpr char sameFolderWords[] =
     "Your current directory cannot be the same as your backup directory.  Please change it and then try again.";
 
 /// Empty when it cannot be read. A note is a line that the user may lay by hand, so anything but a small plain file
-/// (a pipe, a device, a link to one) is a note that cannot be read.
+/// (a pipe, a device, a link to one) is a note that cannot be read; it lies where others may write, so it is opened
+/// as a file of the books is, never through a link of another's out of its folder.
 QString readNote(const QString& folder, const char* name)
 {
-    return QFile::decodeName(readSmallFile(pathIn(folder, name)).value_or(QByteArray())).trimmed();
+    return QFile::decodeName(readSmallBooksFile(pathIn(folder, name)).value_or(QByteArray())).trimmed();
 }
 
 /// The backup is good without its notes, so one that cannot be written is only missing. The note takes the place of
@@ -190,6 +192,9 @@ bool CompleteBackup::backUpTo(const QString& folder)
     if (!made) return false;
     session_.dialogs().inform("Routine completed...\nRemember: To Save Disk Space, Index Files are NOT copied!  "
                               "The restore program will automatically Re-Index the Files, after Restoring.");
+    if (!leftOut_.isEmpty())
+        session_.dialogs().warn(QString("These tables of the books were left out of the backup in %1:\n%2")
+                                    .arg(QDir::toNativeSeparators(visibly(folder)), leftOut_.join('\n')));
     return true;
 }
 
@@ -237,7 +242,8 @@ bool CompleteBackup::copyData(Kind kind, const CopyFolder& folder, const QString
             return false;
         }
     }
-    const QStringList files = tableFilesIn(source);
+    QStringList files = tableFilesIn(source);
+    leftOut_ = restoring ? QStringList() : leaveOutRefused(HeldFolder::reached(source), files);
     std::optional<TableError> found;
     // The backup is only read: the user may be one who may read its folder and not write there.
     if (testFiles(session_, source, files, &found, restoring ? folder.given() : QString(),

@@ -43,6 +43,7 @@ private:
 
     DataSession& session_;
     std::shared_ptr<const CopyFolder> described_;  ///< The folder whose note was last shown, held since.
+    QStringList leftOut_;                          ///< Why each table that the last backup left out was left out.
 };
 
 }  // namespace talvo
