@@ -54,11 +54,12 @@ TEST(ReplacingFiles, APlainFileKeepsItsPermissionsAndALinkIsReplacedNotWrittenTh
     ASSERT_TRUE(write(elsewhere, "mine"));
     ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0751), 0);
     ASSERT_TRUE(QFile::remove(path));
+    // The user's own link is replaced by a file with the rights of the file that it led to.
     ASSERT_TRUE(QFile::link(elsewhere, path));
     ASSERT_TRUE(write(path, "next"));
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(fileContent(path), "next");
-    EXPECT_NE(modeOf(path), 0751u);
+    EXPECT_EQ(modeOf(path), 0751u);
     EXPECT_EQ(fileContent(elsewhere), "mine");
     EXPECT_EQ(modeOf(elsewhere), 0751u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

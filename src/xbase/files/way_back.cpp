@@ -124,6 +124,8 @@ LinkedFile linkedFile(const QString& path, const FileIdentity& journal)
     const QString link = path.section('/', -1);
     const Unusable noFile{
         QString("it names %1, a link that leads to no plain file (to %2)").arg(link, QFile::symLinkTarget(path))};
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) throw noFile;
     const Descriptor folder(
         ::open(QFile::encodeName(path.section('/', 0, -2)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) throw noFile;
