@@ -114,6 +114,34 @@ TEST_F(WayBack, NeverReadsThroughALinkOutOfTheBooks)
     }
 }
 
+// A colleague's link to a file of the user's within the books, in a folder of hers that he may not pass, and a journal
+// that names it: the start refuses it in words and takes nothing through it.
+TEST_F(WayBack, NeverTakesAColleaguesLinkToAFileHeCouldNotReachHimself)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    share();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("PRIV"));
+    writeFile(file("PRIV/private.txt"), "secret words");
+    setOwner(file("PRIV/private.txt"), user, user, 0600);
+    setOwner(file("PRIV"), user, user, 0700);
+    ASSERT_EQ(asDesk(colleague,
+                     [&] {
+                         if (!QFile::link("PRIV/private.txt", file("GHOST.DBF"))) return std::string("not laid");
+                         writeFile(file("TALVO.LCK"), cutOffJournal(fileStep("GHOST.DBF", 12, {{0, "EVIL"}})));
+                         return std::string();
+                     }),
+              "");
+    const std::string start = asDesk(user, [&] {
+        const Directory books(folder.path());
+        return books.settle().value_or("taken").toStdString();
+    });
+    EXPECT_THAT(start, testing::HasSubstr("it names GHOST.DBF, through a link that another user laid"));
+    EXPECT_THAT(start, testing::HasSubstr("Tools, Index"));
+    EXPECT_EQ(bytesOf(file("PRIV/private.txt")), "secret words");
+    EXPECT_TRUE(QFileInfo(file("GHOST.DBF")).isSymLink());
+    EXPECT_EQ(staged(), QStringList());
+}
+
 // A link to a file within the books is taken back, beside it and renamed into its place: the file put back is no more
 // open than the one it came from, whatever the user's umask or the folder's group give.
 TEST_F(WayBack, TakesALinkWithinTheBooksBackWithTheRightsOfItsFile)

@@ -87,9 +87,10 @@ public:
         bool operator==(const Version&) const = default;
     };
 
-    /// For writing too, where that is allowed. A link at `path` is taken only to a plain file in its own folder or
-    /// in a folder within it, or where it is the user's own or root's, as every file of the books is
-    /// (`xbase/opener.h`): anyone else's that leads out of them is refused in words that say where it leads.
+    /// For writing too, where that is allowed. A link at `path`, and each link on the way to its file, is followed
+    /// where it is the user's own or root's, and anyone else's only to a file within the books that he may read and
+    /// write himself, as every file of the books is (`xbase/files/opener.h`): anything else is refused in words that
+    /// name the link and say where it leads.
     static File open(const QString& path);
     /// Opens the file, making an empty one when there is none, with the rights of the folder's users
     /// (`giveSharedRights`), which it has before it has its name. Where another makes one in the same moment, that one
@@ -231,7 +232,7 @@ public:
     /// pipe or a device is refused in words that say what lies there.
     std::optional<File> openPlain(const QString& name) const;
     /// The same, but through a link that leads to a plain file in this folder or in a folder within it, as the books'
-    /// tables may be.
+    /// tables may be; another's link only to a file that he may read and write himself.
     std::optional<File> openWithin(const QString& name) const;
 
 private:

@@ -124,10 +124,12 @@ struct AclEntry {
     quint32 id;
 };
 
-std::vector<AclEntry> accessListOf(const QByteArray& path)
+/// Of what lies at `path`; of what it leads to where `followed` asks, as for the system's name of an open folder.
+std::vector<AclEntry> accessListOf(const QByteArray& path, bool followed)
 {
     QByteArray list(4096, '\0');
-    const ssize_t size = ::lgetxattr(path.constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
+    const auto get = followed ? ::getxattr : ::lgetxattr;
+    const ssize_t size = get(path.constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
     std::vector<AclEntry> entries;
     for (ssize_t at = 4; at + 8 <= size; at += 8)
         entries.push_back({qFromLittleEndian<quint16>(list.constData() + at),
@@ -137,13 +139,14 @@ std::vector<AclEntry> accessListOf(const QByteArray& path)
 }
 
 /// Whether `maker` may do `wanted` (the bits of read, write and pass, 4, 2 and 1) with what lies at `path` (found with
-/// `status`), as the system would judge a process of his: by its owner, its group, its mode and its access list.
-bool allows(const Maker& maker, const QByteArray& path, const struct stat& status, unsigned wanted)
+/// `status`), as the system would judge a process of his: by its owner, its group, its mode and its access list
+/// (read through `path` where `followed` asks, as the system's name of an open folder).
+bool allows(const Maker& maker, const QByteArray& path, const struct stat& status, unsigned wanted, bool followed)
 {
     if (maker.uid == 0) return true;
     const auto grants = [wanted](unsigned rights) { return (rights & wanted) == wanted; };
     if (status.st_uid == maker.uid) return grants((status.st_mode >> 6) & 7);
-    const std::vector<AclEntry> entries = accessListOf(path);
+    const std::vector<AclEntry> entries = accessListOf(path, followed);
     if (entries.empty()) return grants(maker.inGroup(status.st_gid) ? (status.st_mode >> 3) & 7 : status.st_mode & 7);
     unsigned mask = 7;
     for (const AclEntry& entry : entries)
@@ -266,7 +269,7 @@ private:
             ::close(above);
             return false;
         }
-        if (!allPass(entryPath(above, {}), status)) {
+        if (!allPass(entryPath(above, {}), status, true)) {
             ::close(above);
             notHis(atPath_ + "/..", "pass through");
         }
@@ -276,10 +279,10 @@ private:
         return true;
     }
 
-    bool allPass(const QByteArray& path, const struct stat& status) const
+    bool allPass(const QByteArray& path, const struct stat& status, bool followed = false) const
     {
         return std::all_of(makers_.begin(), makers_.end(),
-                           [&](const Maker& maker) { return allows(maker, path, status, 1); });
+                           [&](const Maker& maker) { return allows(maker, path, status, 1, followed); });
     }
 
     bool enter(const QString& part, const struct stat& status)
@@ -367,7 +370,7 @@ private:
                 LinkRefused::Why::NotPlain, culprit(), reached.target,
                 QString("%1, which is no plain file but a pipe or a device.").arg(subject(culprit(), reached.target)));
         for (const Maker& maker : makers_)
-            if (!allows(maker, entryPath(reached.folder, part), status, 4 | 2))
+            if (!allows(maker, entryPath(reached.folder, part), status, 4 | 2, false))
                 notHis(reached.target, "read and write");
         return reached;
     }

@@ -393,6 +393,28 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
         EXPECT_TRUE(QFileInfo(at).isSymLink());
         ASSERT_TRUE(QFile::remove(at));
     }
+    // Nor does a list of the books' files offer such a link.
+    const StatementFiles files(dataPath());
+    ASSERT_TRUE(QFile::copy(dataPath() + "/VENDOR.HERS", privateFolder + "/her.OPS"));
+    ASSERT_EQ(desks::linkAs(desks::deskB, "PRIV/her.OPS", files.path("OP2021-01-31.OPS")), "");
+    EXPECT_TRUE(files.storedStatements().isEmpty());
+
+    // Given him by her access list, her file is one that he may write himself, and his link to it is taken.
+    using namespace desks;
+    if (!setAcl(dataPath() + "/VENDOR.HERS", {{ownerEntry, 6, noId},
+                                              {userEntry, 6, deskB},
+                                              {groupEntry, 0, noId},
+                                              {maskEntry, 6, noId},
+                                              {otherEntry, 0, noId}}))
+        GTEST_SKIP() << "This file system keeps no access lists.";
+    ASSERT_EQ(desks::linkAs(desks::deskB, "VENDOR.HERS", at), "");
+    EXPECT_EQ(saidBy([&] {
+                  MasterFiles(session.dataDirectory()).addVendor("B0004");
+                  return true;
+              }).trimmed(),
+              "done");
+    EXPECT_TRUE(bytesOf(dataPath() + "/VENDOR.HERS").contains("B0004"));
+    ASSERT_TRUE(QFile::remove(at));
     ASSERT_TRUE(QFile::rename(kept(), at));
 }
 
