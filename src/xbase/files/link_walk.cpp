@@ -275,7 +275,9 @@ private:
         }
         ::close(at_);
         at_ = above;
-        atPath_ = QFileInfo(atPath_).path();
+        // The root is the empty path, to which names are joined with a slash.
+        atPath_ = atPath_.isEmpty() ? QString() : QFileInfo(atPath_).path();
+        if (atPath_ == "/") atPath_.clear();
         return true;
     }
 

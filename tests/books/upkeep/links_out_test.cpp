@@ -358,6 +358,37 @@ TEST_F(LinksOut, HerOwnLinkIsFollowedOnlyThroughLinksThatTheRuleTakes)
     }
 }
 
+// The same where she is no superuser: her own link is hers, and the colleague's on its way still is not.
+TEST_F(LinksOut, HerOwnLinkAsAnOrdinaryUserIsFollowedOnlyThroughLinksThatTheRuleTakes)
+{
+    const QString hers = programPath() + "/hers";
+    ASSERT_TRUE(QDir().mkdir(hers));
+    ASSERT_TRUE(QFile::copy(dataPath() + "/VENDOR.DBF", hers + "/VENDOR.DBF"));
+    const QByteArray before = bytesOf(hers + "/VENDOR.DBF");
+    ASSERT_EQ(::chown(QFile::encodeName(hers + "/VENDOR.DBF").constData(), desks::deskA, desks::deskA), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(hers).constData(), desks::deskA, desks::deskA), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(hers).constData(), 0700), 0);
+    const QString at = dataPath() + "/VENDOR.DBF";
+    const QString sub = dataPath() + "/SUB";
+    ASSERT_TRUE(QDir().mkdir(sub));
+    ASSERT_TRUE(QFile::rename(at, sub + "/VENDOR.DBF"));
+    desks::share(sub, 02775);
+    ASSERT_EQ(desks::linkAs(desks::deskA, "SUB/VENDOR.DBF", at), "");
+    const auto opened = [&] {
+        return desks::asDesk(desks::deskA, [&] {
+            const File file = File::open(at);
+            return file.isWritable() ? std::string() : std::string("not for writing");
+        });
+    };
+    EXPECT_EQ(opened(), "");
+    SwapAsOpened::swapFolder(sub, hers);
+    EXPECT_THAT(opened(), HasSubstr(QString("File '%1' is reached through %2, a link to %3, out of the folder %4, laid "
+                                            "by user nobody")
+                                        .arg(at, sub, hers, dataPath())
+                                        .toStdString()));
+    EXPECT_EQ(bytesOf(hers + "/VENDOR.DBF"), before);
+}
+
 // A colleague's link to a file of hers within the books, which he may not read himself (in a folder of hers, or a file
 // no one else may read), or to itself: refused, nothing read or written.
 TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
