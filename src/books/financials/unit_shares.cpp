@@ -22,9 +22,11 @@ Decimal fractionOf(const Record& unit, const QString& glnum, int deck, bool ofCo
 
 }  // namespace
 
-UnitShares::UnitShares(DataSession& session)
+UnitShares::UnitShares(DataSession& session, Storing storing)
 {
-    for (const Record& row : Units(session).calcInterest()) units_.insert({row[unit::comp], row[unit::number]}, row);
+    Units units(session);
+    for (const Record& row : storing == Storing::Fractions ? units.calcInterest() : units.interestShares())
+        units_.insert({row[unit::comp], row[unit::number]}, row);
 }
 
 const Record* UnitShares::unitOf(const Record& posting) const
@@ -45,12 +47,19 @@ Decimal UnitShares::working(const Record& posting) const
 
 void UnitShares::fixShares(Record& posting) const
 {
+    for (const auto& [column, share] : sharesOf(posting)) posting.set(column, share);
+}
+
+std::vector<std::pair<Column<Decimal>, Decimal>> UnitShares::sharesOf(const Record& posting) const
+{
     const Record* unit = unitOf(posting);
-    if (!unit) return;
+    if (!unit) return {};
+    std::vector<std::pair<Column<Decimal>, Decimal>> shares;
     for (const bool ofCompany : {true, false}) {
         const Decimal fraction = fractionOf(*unit, posting[tran::glnum], posting[tran::status], ofCompany);
-        posting.set(ofCompany ? tran::co_amt : tran::wi_amt, (posting[tran::gltranamt] * fraction).round(2));
+        shares.emplace_back(ofCompany ? tran::co_amt : tran::wi_amt, (posting[tran::gltranamt] * fraction).round(2));
     }
+    return shares;
 }
 
 bool UnitShares::wasDistributed(const Record& posting)

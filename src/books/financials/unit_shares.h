@@ -5,12 +5,16 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace talvo {
 
 class UnitShares {
 public:
-    /// Brings the units' fractions up to date with the division of interest, and reads them.
-    explicit UnitShares(DataSession& session);
+    enum class Storing { Fractions, Nothing };
+    /// Brings the units' fractions up to date with the division of interest, and reads them; with
+    /// `Storing::Nothing` it works them out alone, as a run that only judges the shares does.
+    explicit UnitShares(DataSession& session, Storing storing = Storing::Fractions);
 
     /// The posting's unit; null when it has none, or that is not on file.
     const Record* unitOf(const Record& posting) const;
@@ -22,6 +26,8 @@ public:
 
     /// Gives the posting its shares by the unit's present fractions, unless the unit is not on file.
     void fixShares(Record& posting) const;
+    /// What `fixShares` gives it: the company's share, then the working interests'; none without the unit.
+    std::vector<std::pair<Column<Decimal>, Decimal>> sharesOf(const Record& posting) const;
 
     /// Whether a statement update of this program has used the posting.
     static bool wasDistributed(const Record& posting);

@@ -92,7 +92,28 @@ b_Units::b_Units(DataSession& session)
 {
 }
 
+namespace {
+
+/// The columns of the units' shares: two for each of the fractions, the company's, then the working interests'.
+Amounts shareFields()
+{
+    Amounts shares;
+    for (const ShareColumns& kind : shareColumns)
+        for (int deck = 1; deck <= deckCount; ++deck)
+            shares.insert(shares.end(), {kind.company[deck], kind.working[deck]});
+    return shares;
+}
+
+}  // namespace
+
 Cursor b_Units::calcInterest()
+{
+    Cursor units = interestShares();
+    storeBalances(session(), unit::table, units, shareFields());
+    return units;
+}
+
+Cursor b_Units::interestShares()
 {
     Amounts fractions;
     Amounts shares;  // Two for each of the fractions: the company's, then the working interests'.
@@ -122,7 +143,6 @@ Cursor b_Units::calcInterest()
     for (int row = 0; row < units.size(); ++row) {
         for (size_t at = 0; at < shares.size(); ++at) units[row].set(shares[at], sums[row].empty() ? 1 : sums[row][at]);
     }
-    storeBalances(session(), unit::table, units, shares);
     return units;
 }
 

@@ -24,6 +24,8 @@ public:
     /// The shares of the company and of all working interests, from the division of interest. A unit without owners
     /// belongs wholly to both.
     Cursor calcInterest();
+    /// The same shares, stored nowhere: what a run may read without writing the units.
+    Cursor interestShares();
     /// Oil and gas from the revenue postings in the ranges of `params`, up to the end of its period: the transaction
     /// date or, for `ParamKind::TranProd`, the production date. What is not asked for is zero.
     Cursor calcProduction(const ParamObject& params, const ProductionOptions& options);

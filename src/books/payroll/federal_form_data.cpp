@@ -58,7 +58,7 @@ QString trimmedAddress(const CompanyHeading& company, const QString& between)
 
 QString cityLine(const CompanyHeading& company)
 {
-    return company.city.trimmed() + ", " + company.state.trimmed() + "  " + numberOrNone(company.zip).trimmed();
+    return (company.city.trimmed() + ", " + company.state.trimmed() + "  " + numberOrNone(company.zip)).trimmed();
 }
 
 QString digitsOf(const QString& text)
@@ -380,6 +380,37 @@ QByteArray form940Data(const Form940& form, const CompanyHeading& company, const
     out.value("c2_2", "0");
     closePackage(out, pdfName);
     return out.text();
+}
+
+namespace {
+
+bool holdsControl(const QString& number)
+{
+    return numberOrNone(number) != number;
+}
+
+}  // namespace
+
+QString federalIdRefusal(const CompanyHeading& company, const QString& comp, const QString& form)
+{
+    if (einParts(company.id)) return {};
+    const QString fault = holdsControl(company.id) ? "holds a control character" : "does not have nine digits";
+    return "The federal ID \"" + withoutControlCharacters(company.id).trimmed() + "\" of company " + comp.trimmed() +
+           " " + fault + ". Correct it in the Company Heading File before the " + form + " is written.";
+}
+
+QString numbersLeftEmpty(const CompanyHeading& company, const QString& comp, const QString& form)
+{
+    // Both returns and their payment vouchers file the ZIP code; the Form 940 alone the phone.
+    QStringList left;
+    if (holdsControl(company.zip))
+        left << "The ZIP code of company " + comp.trimmed() + " holds a control character, so the " + form +
+                    " and its payment voucher leave it empty.";
+    if (form == "Form 940" && holdsControl(company.phone))
+        left << "The phone number of company " + comp.trimmed() + " holds a control character, so the " + form +
+                    " leaves it empty.";
+    if (left.isEmpty()) return {};
+    return left.join(' ') + (left.size() > 1 ? " Correct them" : " Correct it") + " in the Company Heading File.";
 }
 
 }  // namespace talvo

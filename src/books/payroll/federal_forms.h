@@ -147,6 +147,14 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
 
 QByteArray form940Data(const Form940& form, const CompanyHeading& company, const QString& pdfName);
 
+// ---- The company's numbers on both returns
+
+/// Why `form` ("Form 941") is not written for the company's federal ID, in words; empty where its ID serves.
+QString federalIdRefusal(const CompanyHeading& company, const QString& comp, const QString& form);
+/// Which of the company's numbers that `form` files (the ZIP code, and on the Form 940 the phone) it leaves empty
+/// for a control character, in words; empty where it leaves none.
+QString numbersLeftEmpty(const CompanyHeading& company, const QString& comp, const QString& form);
+
 // ---- The names of the files
 
 QString form941FileName(const QString& comp, int year, int quarter);  ///< "F941_01_21_4.xfdf"

@@ -37,22 +37,26 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
     const QDate last(form.year + 1, 1, 31);
     std::vector<QString> read;
     if (!isBlank(account)) read.push_back(account);
-    const std::vector<NamedStretch> named = record.during(install::futagl, first, last);
+    // Every account that the settings named for the tax: a payment of the year may be dated or entered while they
+    // named one.
+    const std::vector<NamedStretch> named = record.stretches(install::futagl);
     for (const NamedStretch& stretch : named)
         if (std::ranges::find(read, stretch.account) == read.end()) read.push_back(stretch.account);
     if (read.empty()) return {};
     const Condition accrual = oneOf(tran::desc, {futaAccrual, sutaAccrual}) && tran::cd == side::credit &&
                               tran::doctype == DocType::StateTaxWithheld && tran::typ == source::employee;
     const auto select = [&](const Condition& which) {
-        return session.query(Sql{R"(select glnum, cd, doctype, typ, "desc", trandt, gltranamt from tran where ?)",
-                                 tran::comp == comp && which && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
-                                     within(tran::trandt, QDate(), last)}
-                                 .typed({tran::gltranamt, tran::trandt, tran::doctype}));
+        return session.query(
+            Sql{R"(select glnum, cd, doctype, typ, "desc", trandt, ctime, gltranamt from tran where ?)",
+                tran::comp == comp && which && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
+                    within(tran::trandt, QDate(), last)}
+                .typed({tran::gltranamt, tran::trandt, tran::doctype, tran::ctime}));
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
     AccountUse use(QDate(form.year - 1, 10, 1), first, last);
     if (!isBlank(account)) use.nameForOurs({account});
-    for (const NamedStretch& stretch : named) use.nameForOurs(stretch.account, stretch.from, stretch.until);
+    for (const NamedStretch& stretch : named)
+        use.nameForOurs(stretch.account, stretch.from, stretch.until, stretch.namedAt, "the federal unemployment tax");
     std::vector<TaxDeposit> deposits;
     const auto take = [&](const Record& row) {
         const QString glnum = row[tran::glnum];
@@ -68,7 +72,8 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         if (row[tran::typ] == source::employee && !isAccrual &&
             (desc.startsWith("P/R TOT ") || desc.startsWith("ADJUSTMENT TO ")))
             if (const PayrollKind* kind = kindOf(kinds, settings, glnum, row[tran::desc]))
-                return use.add(glnum, day, kindName(*kind), credit ? row[tran::gltranamt] : -row[tran::gltranamt]);
+                return use.add(glnum, day, returnKindName(*kind),
+                               credit ? row[tran::gltranamt] : -row[tran::gltranamt]);
         if (credit && accrued && (here ? desc != sutaAccrual : desc == futaAccrual)) {
             use.add(glnum, day, {}, row[tran::gltranamt]);
             if (inYear)
@@ -78,7 +83,7 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
         if (credit && accrued && desc == sutaAccrual) return use.add(glnum, day, "SUTA", row[tran::gltranamt]);
         if (credit || accrued) return;
         use.paid(glnum, day, row[tran::gltranamt]);
-        if (inYear) deposits.push_back({glnum, day, row[tran::gltranamt]});
+        if (inYear) deposits.push_back({glnum, day, row[tran::gltranamt], row[tran::ctime]});
     };
     for (const Record& row : select(oneOf(tran::glnum, read) || accrual)) take(row);
     // The accounts that the tax's accruals came to after the year, however long after.
@@ -170,8 +175,9 @@ Form940 yearReturn(DataSession& session, const Cursor& rebuilt, const YearRun& r
     const QString unrecorded = record.unrecordedText(QDate(form.year, 2, 1), name);
     if (!unrecorded.isEmpty()) session.dialogs().warn(unrecorded);
     const ToldDeposits told = addLedger(session, settings, run.selection.comp, settings[install::futagl], record, form);
-    const QString doubtful = doubtfulDepositsText(told, name, "the federal unemployment tax");
-    if (!doubtful.isEmpty()) session.dialogs().warn(doubtful);
+    const QString tax = "the federal unemployment tax";
+    for (const QString& leftOut : {doubtfulDepositsText(told, name, tax), givenUpDepositsText(told, name, tax)})
+        if (!leftOut.isEmpty()) session.dialogs().warn(leftOut);
     return form;
 }
 
@@ -194,11 +200,8 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
         dialogs.show({QString(blank940) + " not found.", Icon::None});
         return {};
     }
-    if (!einParts(company->id)) {
-        dialogs.warn("The federal ID \"" + withoutControlCharacters(company->id).trimmed() + "\" of company " +
-                     run.selection.comp.trimmed() +
-                     " does not have nine digits. Correct it in the Company Heading File before the Form 940 is "
-                     "written.");
+    if (const QString refused = federalIdRefusal(*company, run.selection.comp, "Form 940"); !refused.isEmpty()) {
+        dialogs.warn(refused);
         return {};
     }
 
@@ -229,6 +232,8 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
 
     Form940 form = yearReturn(session, rebuilt, run);
     if (!quartersAddUp(form, dialogs, settings(session)[install::futagl])) return {};
+    if (const QString left = numbersLeftEmpty(*company, run.selection.comp, "Form 940"); !left.isEmpty())
+        dialogs.warn(left);
     const QString comp = run.selection.comp.trimmed();
     const QString name = run.prefix + form940FileName(comp, run.year);
     const QString copy = "f940_21" + comp + "_" + QString::number(run.year) + ".pdf";

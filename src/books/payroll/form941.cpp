@@ -32,9 +32,7 @@ bool usesPreTax(const Record& settings)
     return settings[install::usepreded] == "Y";
 }
 
-/// The settings of the accounts of the five taxes that the 941 reports.
-const std::array<Column<QString>, 5> taxColumns{install::empficagl, install::coficagl, install::empmedgl,
-                                                install::comedgl, install::fedtaxgl};
+const auto& taxColumns = form941TaxColumns;
 
 /// Those accounts, each once.
 std::vector<QString> taxAccounts(const Record& settings)
@@ -53,9 +51,7 @@ struct Ledger {
     QString unrecorded;  ///< Why deposits on accounts named before the record of the settings are not read.
 };
 
-/// The five taxes as the return's words name them, in the order of `taxColumns`.
-const std::array<const char*, 5> taxNames{"the employee's Social Security", "the company's Social Security",
-                                          "the employee's Medicare", "the company's Medicare", "federal income tax"};
+const auto& taxNames = form941TaxNames;
 
 /// Which of the five taxes `kind` is; none for another kind.
 std::optional<size_t> taxOf(const PayrollKind& kind)
@@ -114,23 +110,23 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     const auto select = [&](const Condition& which) {
         return session.query(
             Sql{R"(select trandt, cd, typ, tran_code > 0 and inv_id >= 0 as live, tran_code1 = ? as adjusts, glnum,
-                          "desc", sum(gltranamt) as gltranamt
-                   from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc" order by trandt)",
+                          "desc", ctime, sum(gltranamt) as gltranamt
+                   from tran where ? group by trandt, cd, typ, live, adjusts, glnum, "desc", ctime order by trandt)",
                 static_cast<int>(SubCode::PayrollAdjustment),
                 tran::comp == comp && which && within(tran::trandt, QDate(), last)}
-                .typed({tran::gltranamt, tran::trandt}));
+                .typed({tran::gltranamt, tran::trandt, tran::ctime}));
     };
     const std::vector<PayrollKind> kinds = payrollKinds(settings);
     Ledger ledger;
     AccountUse use(first.addMonths(-3), first, last);
     use.nameForOurs(accounts);
-    // The accounts that the settings named for the taxes at some time in the quarter, which a move may have left
-    // without a posting.
+    // The accounts that the settings named for the taxes at some time, which a move may have left without a posting:
+    // a deposit of the quarter may be dated or entered while they named one.
     const NamedAccounts record(session, settings);
     std::vector<QString> read = accounts;
-    for (const Column<QString>& setting : taxColumns)
-        for (const NamedStretch& stretch : record.during(setting, first, last)) {
-            use.nameForOurs(stretch.account, stretch.from, stretch.until);
+    for (size_t tax = 0; tax < taxColumns.size(); ++tax)
+        for (const NamedStretch& stretch : record.stretches(taxColumns[tax])) {
+            use.nameForOurs(stretch.account, stretch.from, stretch.until, stretch.namedAt, taxNames[tax]);
             if (std::ranges::find(read, stretch.account) == read.end()) read.push_back(stretch.account);
         }
     static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};
@@ -153,7 +149,7 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
         const bool paid = !posting && live && !credit && !adjusts && !writtenByPayroll(row);
         if (paid) use.paid(row[tran::glnum], day, amount);
         if (day < first || (posting && !posting->other.isEmpty())) return;
-        if (paid) deposits.push_back({row[tran::glnum], day, amount});
+        if (paid) deposits.push_back({row[tran::glnum], day, amount, row[tran::ctime]});
         if (!posting) return;
         // The conversion withdrew the earlier edition's rows of its quarter and summed them up; the detail stands
         // for the sums on the return.
@@ -166,15 +162,18 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
             days[day] -= amount;
     };
     for (const Record& row : select(oneOf(tran::glnum, read) || described)) take(row);
-    // What the accounts came to carry after the quarter, however long after: the first posting of each kind on each.
-    const Sql after{R"(select min(trandt) as trandt, cd, typ, tran_code1 = ? as adjusts, glnum, "desc" from tran
-                       where ? group by cd, typ, adjusts, glnum, "desc")",
+    // What the accounts came to carry after the quarter, however long after: the first and the last posting of each
+    // kind on each.
+    const Sql after{R"(select min(trandt) as trandt, max(trandt) as lastdt, cd, typ, tran_code1 = ? as adjusts, glnum,
+                              "desc" from tran where ? group by cd, typ, adjusts, glnum, "desc")",
                     static_cast<int>(SubCode::PayrollAdjustment),
                     tran::comp == comp && described && tran::tran_code > TranCode::None && tran::inv_id >= 0 &&
                         within(tran::trandt, last.addDays(1), QDate())};
-    for (const Record& row : session.query(after.typed({tran::trandt})))
+    const Column<QDate> lastDay{"lastdt"};
+    for (const Record& row : session.query(after.typed({tran::trandt, lastDay})))
         if (const auto posting = postingOf(row, kinds, settings, row.value("adjusts").integer() != 0))
-            use.add(row[tran::glnum], row[tran::trandt], posting->other, {}, posting->tax);
+            for (const QDate& day : {row[tran::trandt], row[lastDay]})
+                use.add(row[tran::glnum], day, posting->other, {}, posting->tax);
     // The payments on the accounts that the taxes left, however long ago.
     std::vector<QString> left;
     for (const QString& account : use.oursAccounts())
@@ -395,11 +394,12 @@ std::optional<Form941> quarterReturn(DataSession& session, const Cursor& rebuilt
     form.liabilities = ledger.liabilities;
     if (!ledger.unrecorded.isEmpty()) dialogs.warn(ledger.unrecorded);
     static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};
-    const QString doubtful = doubtfulDepositsText(
-        ledger.told,
-        QString("the Form 941 for the %1 quarter of %2").arg(ordinals[(run.quarter - 1) & 3]).arg(run.year),
-        "federal income tax, Social Security or Medicare");
-    if (!doubtful.isEmpty()) dialogs.warn(doubtful);
+    const QString name =
+        QString("the Form 941 for the %1 quarter of %2").arg(ordinals[(run.quarter - 1) & 3]).arg(run.year);
+    const QString taxes = "federal income tax, Social Security or Medicare";
+    for (const QString& leftOut :
+         {doubtfulDepositsText(ledger.told, name, taxes), givenUpDepositsText(ledger.told, name, taxes)})
+        if (!leftOut.isEmpty()) dialogs.warn(leftOut);
     // What was booked against what the rates give.
     form.lnfractioncents = form.codeposit - form.lntaxbeforeadj;
     form.lntottaxafteradj = form.lntaxbeforeadj + form.lnfractioncents;
@@ -458,11 +458,8 @@ QuarterFiles payeoq_941(DataSession& session, const Cursor& rebuilt, const Quart
             dialogs.show({QString(blank) + " not found.", Icon::None});
             return {};
         }
-    if (!einParts(company->id)) {
-        dialogs.warn("The federal ID \"" + withoutControlCharacters(company->id).trimmed() + "\" of company " +
-                     run.selection.comp.trimmed() +
-                     " does not have nine digits. Correct it in the Company Heading File before the Form 941 is "
-                     "written.");
+    if (const QString refused = federalIdRefusal(*company, run.selection.comp, "Form 941"); !refused.isEmpty()) {
+        dialogs.warn(refused);
         return {};
     }
 
@@ -483,6 +480,8 @@ QuarterFiles payeoq_941(DataSession& session, const Cursor& rebuilt, const Quart
             return {};
         }
     }
+    if (const QString left = numbersLeftEmpty(*company, run.selection.comp, "Form 941"); writes941 && !left.isEmpty())
+        dialogs.warn(left);
     if (writes941) folders.writeData(files.form941, form941Data(*form, *company, pdf941));
     if (writesB) folders.writeData(files.scheduleB, scheduleBData(*form, *company, pdfB));
     if (writes941) folders.copyBlank(blank941, pdf941);

@@ -7,6 +7,7 @@
 #include "catalogue/payaccts.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace talvo {
 namespace {
@@ -40,16 +41,23 @@ void beginNamedAccounts(DataSession& session)
 
 void noteNamedAccount(DataSession& session, const Column<QString>& setting, const QString& account)
 {
-    const QDate today = session.clock().date();
+    const QDateTime now = session.clock().now();
     const QString name = settingName(setting);
     const QString given = account.trimmed();
     Transaction noting{session};
-    const bool noted = session.count(payaccts::table, payaccts::setting == name && payaccts::glnum == given &&
-                                                          payaccts::until == today && !Condition::deleted()) > 0;
-    if (!noted) {
+    // The same change, noted again by another of its writers, is the setting's last row; a move back and away again
+    // on one day is a change of its own.
+    std::optional<std::pair<std::pair<QDate, int>, QString>> last;
+    for (const Record& row : session.select(payaccts::table, payaccts::setting == name && !Condition::deleted())) {
+        const std::pair at{row[payaccts::until], row.recno()};
+        if (!last || last->first < at) last = {at, row[payaccts::glnum].trimmed()};
+    }
+    if (!last || last->second != given || last->first.first != now.date()) {
         Table record = session.table(payaccts::table);
-        record.append(
-            record.blank().set(payaccts::setting, name).set(payaccts::glnum, given).set(payaccts::until, today));
+        Record row =
+            record.blank().set(payaccts::setting, name).set(payaccts::glnum, given).set(payaccts::until, now.date());
+        if (row.schema().find(payaccts::saved)) row.set(payaccts::saved, now);
+        record.append(row);
     }
     noting.commit();
 }
@@ -65,36 +73,48 @@ NamedAccounts::NamedAccounts(DataSession& session, const Record& settings)
     for (const Column<QString>& setting : recorded) now_[settingName(setting)] = settings[setting].trimmed();
     kept_ = session.dataDirectory().exists(payaccts::table.fileName());
     if (!kept_) return;
-    std::vector<std::tuple<QDate, int, QString, QString>> rows;
+    std::vector<std::tuple<QDate, int, QString, QString, QDateTime>> rows;
     for (const Record& row : session.select(payaccts::table, !Condition::deleted()))
         rows.emplace_back(row[payaccts::until], row.recno(), row[payaccts::setting].trimmed(),
-                          row[payaccts::glnum].trimmed());
-    std::ranges::sort(rows);
-    for (const auto& [until, recno, setting, account] : rows) {
+                          row[payaccts::glnum].trimmed(),
+                          row.schema().find(payaccts::saved) ? row[payaccts::saved] : QDateTime());
+    std::ranges::sort(rows, {}, [](const auto& row) { return std::pair{std::get<0>(row), std::get<1>(row)}; });
+    for (const auto& [until, recno, setting, account, saved] : rows) {
         if (setting.isEmpty())
             since_ = std::max(since_, until);
         else
-            given_[setting].emplace_back(until, account);
+            given_[setting].push_back({until, saved, account});
     }
 }
 
-std::vector<NamedStretch> NamedAccounts::during(const Column<QString>& setting, const QDate& first,
-                                                const QDate& last) const
+std::vector<NamedStretch> NamedAccounts::stretches(const Column<QString>& setting) const
 {
     const QString name = settingName(setting);
     std::vector<NamedStretch> stretches;
     // Without the record, only the settings of now are known.
     QDate from = kept_ ? since_ : QDate();
+    QDateTime namedAt;
     const auto take = [&](const QString& account, const QDate& until) {
-        const bool overlaps = (!until.isValid() || until >= first) && (!from.isValid() || from <= last);
-        if (overlaps && !account.isEmpty()) stretches.push_back({account, from, until});
+        if (!account.isEmpty()) stretches.push_back({account, from, until, namedAt});
     };
     if (const auto found = given_.find(name); found != given_.end())
-        for (const auto& [until, account] : found->second) {
-            take(account, until);
-            from = until;
+        for (const Given& given : found->second) {
+            take(given.account, given.until);
+            from = given.until;
+            // A time is known only where the day is that of the save.
+            namedAt = given.saved.isValid() && given.saved.date() == given.until ? given.saved : QDateTime();
         }
     if (const auto found = now_.find(name); found != now_.end()) take(found->second, {});
+    return stretches;
+}
+
+std::vector<NamedStretch> NamedAccounts::during(const Column<QString>& setting, const QDate& first,
+                                                const QDate& last) const
+{
+    std::vector<NamedStretch> stretches;
+    for (const NamedStretch& stretch : this->stretches(setting))
+        if ((!stretch.until.isValid() || stretch.until >= first) && (!stretch.from.isValid() || stretch.from <= last))
+            stretches.push_back(stretch);
     return stretches;
 }
 

@@ -5,6 +5,8 @@
 
 #include "data/session.h"
 
+#include <QDateTime>
+
 #include <map>
 #include <vector>
 
@@ -22,11 +24,13 @@ void noteNamedAccounts(DataSession& session, const Record& before, const Record&
 void noteNamedAccount(DataSession& session, const Column<QString>& setting, const QString& account);
 
 /// The days over which a setting named an account, both ends counted: the day of a change counts for both accounts.
-/// An invalid `from` is as far back as the books go, an invalid `until` still now.
+/// An invalid `from` is as far back as the books go, an invalid `until` still now. `namedAt` is the moment of the
+/// save that named it, where the record keeps it.
 struct NamedStretch {
     QString account;
     QDate from;
     QDate until;
+    QDateTime namedAt;
 };
 
 class NamedAccounts {
@@ -34,6 +38,8 @@ public:
     /// The record as the books hold it, ending with what `settings` name now.
     NamedAccounts(DataSession& session, const Record& settings);
 
+    /// Every account that `setting` named, in order, none blank.
+    std::vector<NamedStretch> stretches(const Column<QString>& setting) const;
     /// Over the days from `first` to `last`, the accounts that `setting` named, none blank.
     std::vector<NamedStretch> during(const Column<QString>& setting, const QDate& first, const QDate& last) const;
 
@@ -42,8 +48,13 @@ public:
     QString unrecordedText(const QDate& first, const QString& form) const;
 
 private:
-    /// By setting: each account given up, in order, with its last day.
-    std::map<QString, std::vector<std::pair<QDate, QString>>> given_;
+    struct Given {
+        QDate until;
+        QDateTime saved;  ///< Invalid in rows of the first edition of the record.
+        QString account;
+    };
+    /// By setting: each account given up, in order.
+    std::map<QString, std::vector<Given>> given_;
     std::map<QString, QString> now_;
     QDate since_;  ///< The first day the record tells of; invalid where it tells of every day.
     bool kept_ = false;

@@ -80,6 +80,13 @@ QString kindName(const PayrollKind& kind)
     return desc.startsWith("P/R TOT ") ? desc.mid(8) : desc;
 }
 
+QString returnKindName(const PayrollKind& kind)
+{
+    for (size_t at = 0; at < form941TaxColumns.size(); ++at)
+        if (form941TaxColumns[at].qname() == kind.account.qname()) return form941TaxNames[at];
+    return kindName(kind);
+}
+
 std::vector<QString> adjustmentOffsetAccounts(const Record& settings)
 {
     return {settings[install::payexpgl], settings[install::coeficagl], settings[install::coemedgl]};

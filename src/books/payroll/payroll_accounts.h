@@ -3,8 +3,10 @@
 // tell them apart, and follow a kind to the accounts that the settings named before they were changed.
 #pragma once
 
+#include "catalogue/install.h"
 #include "xbase/records/record.h"
 
+#include <array>
 #include <vector>
 
 namespace talvo {
@@ -31,6 +33,16 @@ const PayrollKind* kindNamed(const std::vector<PayrollKind>& kinds, const QStrin
 
 /// The kind as the user knows it, "EMPLOYEE FICA" or a deduction's caption.
 QString kindName(const PayrollKind& kind);
+
+/// The settings of the accounts of the five taxes that the Form 941 reports, and the returns' words for each.
+inline constexpr std::array<Column<QString>, 5> form941TaxColumns{
+    install::empficagl, install::coficagl, install::empmedgl, install::comedgl, install::fedtaxgl};
+inline constexpr std::array<const char*, 5> form941TaxNames{"the employee's Social Security",
+                                                            "the company's Social Security", "the employee's Medicare",
+                                                            "the company's Medicare", "federal income tax"};
+
+/// The kind as the Forms 941 and 940 name it to the user: one of the 941's taxes in its words, another by `kindName`.
+QString returnKindName(const PayrollKind& kind);
 
 /// The expense accounts that an adjustment of the year's totals posts its other side to.
 std::vector<QString> adjustmentOffsetAccounts(const Record& install);

@@ -3,6 +3,7 @@
 #include "base/dates.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace talvo {
 
@@ -66,7 +67,7 @@ Decimal AccountUse::unpaid(const QString& account, const std::vector<Posting>& p
     return unpaid;
 }
 
-AccountReading AccountUse::read(const QString& account, const QDate& day) const
+AccountReading AccountUse::read(const QString& account, const QDate& day, const QDateTime& entered) const
 {
     const auto found = postings_.find(account);
     const std::vector<Posting> none;
@@ -74,8 +75,15 @@ AccountReading AccountUse::read(const QString& account, const QDate& day) const
     AccountReading reading;
     reading.named = named_.contains(account);
     if (const auto stretches = namedOn_.find(account); stretches != namedOn_.end())
-        for (const auto& [from, until] : stretches->second)
-            if ((!from.isValid() || from <= day) && (!until.isValid() || day <= until)) reading.named = true;
+        for (const Named& named : stretches->second) {
+            const bool through = !named.until.isValid() || day <= named.until;
+            if ((!named.from.isValid() || named.from <= day) && through) reading.named = true;
+            // Entered from the save that named the account through the day of the one that gave it up.
+            if (!entered.isValid()) continue;
+            const bool since = named.namedAt.isValid() ? entered >= named.namedAt
+                                                       : !named.from.isValid() || named.from <= entered.date();
+            if (since && (!named.until.isValid() || entered.date() <= named.until)) reading.named = true;
+        }
     reading.inPeriod = carried(postings, first_, day);
     reading.later = carried(postings, day.addDays(1), last_);
     reading.beyond = carried(postings, last_.addDays(1), QDate(9999, 12, 31));
@@ -101,9 +109,9 @@ AccountReading AccountUse::read(const QString& account, const QDate& day) const
     return reading;
 }
 
-AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day) const
+AccountUse::Verdict AccountUse::paidBy(const QString& account, const QDate& day, const QDateTime& entered) const
 {
-    const AccountReading r = read(account, day);
+    const AccountReading r = read(account, day, entered);
     // What stands on the account before it: what the period carried up to its day, or where nothing, what the
     // account carried before the period.
     Carried may = r.inPeriod.any() ? r.inPeriod : r.earlier;
@@ -155,19 +163,60 @@ QString listed(const QStringList& items)
 
 }  // namespace
 
+QString AccountUse::givenUpReason(const TaxDeposit& deposit) const
+{
+    const auto stretches = namedOn_.find(deposit.account);
+    if (stretches == namedOn_.end()) return {};
+    // The taxes' leaving of the account last before the deposit, or where none, the first after it.
+    std::optional<QDate> left;
+    QStringList taxes;
+    for (const Named& named : stretches->second)
+        if (named.until.isValid() && named.until < deposit.day && (!left || *left < named.until)) left = named.until;
+    const bool before = !left.has_value();
+    if (before)
+        for (const Named& named : stretches->second)
+            if (named.until.isValid() && (!left || named.until < *left)) left = named.until;
+    if (!left) return {};
+    if (const auto found = postings_.find(deposit.account); found != postings_.end())
+        for (const Posting& posting : found->second)
+            if (!posting.other.isEmpty() && posting.day > *left) return {};
+    QDate from;
+    for (const Named& named : stretches->second) {
+        const bool gave = named.until == *left;
+        if (gave && !named.tax.isEmpty() && !taxes.contains(named.tax)) taxes << named.tax;
+        if (before && named.from.isValid() && named.from > deposit.day && (!from.isValid() || named.from < from))
+            from = named.from;
+    }
+    const QString which = taxes.isEmpty() ? QString("the return's taxes") : listed(taxes);
+    if (before && from.isValid()) return "the settings named the account for " + which + " only from " + dateText(from);
+    return "the settings gave the account up for " + which + " on " + dateText(*left);
+}
+
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits)
 {
     ToldDeposits told;
     for (const TaxDeposit& deposit : deposits) {
         if (deposit.amount.isZero()) continue;
-        const AccountUse::Verdict verdict = use.paidBy(deposit.account, deposit.day);
+        const AccountUse::Verdict verdict = use.paidBy(deposit.account, deposit.day, deposit.entered);
         if (verdict.paid == AccountUse::Paid::Ours)
             told.counted.push_back(deposit);
         else if (verdict.paid == AccountUse::Paid::Doubtful)
             told.doubtful.emplace_back(deposit, verdict);
+        else if (const QString why = use.givenUpReason(deposit); !why.isEmpty())
+            told.givenUp.emplace_back(deposit, why);
     }
     return told;
 }
+
+namespace {
+
+QString depositLine(const TaxDeposit& deposit, const QString& why)
+{
+    return "Account " + deposit.account.trimmed() + ", " + dateText(deposit.day) + ", " + deposit.amount.grouped(2) +
+           ": " + why + ".";
+}
+
+}  // namespace
 
 QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes)
 {
@@ -180,10 +229,21 @@ QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, cons
             : verdict.oursAfter
                 ? "the account carried " + verdict.others.join(", ") + " before it and " + ours + " after it"
                 : "before it the account carried " + ours + " and also " + verdict.others.join(", ");
-        lines << "Account " + deposit.account.trimmed() + ", " + dateText(deposit.day) + ", " +
-                     deposit.amount.grouped(2) + ": " + why + ".";
+        lines << depositLine(deposit, why);
     }
     return "The books cannot tell which tax these deposits paid, so line 13 of " + form + " leaves them out:\n\n" +
+           lines.join('\n') + "\n\nIf one of them paid " + taxes +
+           ", add it to line 13 and correct the balance before filing.";
+}
+
+QString givenUpDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes)
+{
+    if (told.givenUp.empty()) return {};
+    QStringList lines;
+    for (const auto& [deposit, why] : told.givenUp) lines << depositLine(deposit, why);
+    return "Line 13 of " + form +
+           " leaves out these deposits, on accounts that the settings named for its taxes neither on the deposit's "
+           "day nor when it was entered:\n\n" +
            lines.join('\n') + "\n\nIf one of them paid " + taxes +
            ", add it to line 13 and correct the balance before filing.";
 }

@@ -9,11 +9,16 @@
 // and is named to the user, and left out, where they may be both. On an account that no posting reached before it,
 // it is an early payment of what the account is named for, unless postings follow later in the period; on one that
 // the settings no longer name, which the return's taxes reached only after the period, it may have paid them early.
+// A deposit entered while the settings named its account for the return's taxes is read as one on an account that
+// they name, whatever its date. What would then be another kind's on an account that the settings named for the
+// return's taxes at some time, where no other kind's posting followed the taxes' leaving it, is named to the user
+// and left out.
 #pragma once
 
 #include "base/decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +28,12 @@
 
 namespace talvo {
 
-/// A debit on a payroll liability account, or the sum of those of a day.
+/// A debit on a payroll liability account, or the sum of those of a day entered at one moment.
 struct TaxDeposit {
     QString account;
     QDate day;
     Decimal amount;
+    QDateTime entered;  ///< Invalid where the row does not say.
 };
 
 /// The kinds of payroll posting that a stretch of an account's history holds, or that a deposit may pay.
@@ -70,11 +76,13 @@ public:
 
     /// The accounts that the settings name for the return's taxes.
     void nameForOurs(const std::vector<QString>& accounts) { named_.insert(accounts.begin(), accounts.end()); }
-    /// An account that the settings named for them from `from` through `until`, both counted; an invalid end is
-    /// open. A deposit on it over those days is read as one on an account that they name.
-    void nameForOurs(const QString& account, const QDate& from, const QDate& until)
+    /// An account that the settings named for the return's tax `tax` from `from` through `until`, both counted, and
+    /// from the moment `namedAt` where it is known; an invalid end is open. A deposit on it over those days, or
+    /// entered over them, is read as one on an account that they name.
+    void nameForOurs(const QString& account, const QDate& from, const QDate& until, const QDateTime& namedAt = {},
+                     const QString& tax = {})
     {
-        namedOn_[account].emplace_back(from, until);
+        namedOn_[account].push_back({from, until, namedAt, tax});
     }
     /// A posting of the return's taxes when `other` is empty, of the one that `tax` names where it names one; else of
     /// the kind that `other` names. `amount` is what it owes, less for a debit. Postings after the period tell only
@@ -87,7 +95,7 @@ public:
     /// The accounts that carried the return's taxes, or that the settings name for them now.
     std::set<QString> oursAccounts() const;
 
-    AccountReading read(const QString& account, const QDate& day) const;
+    AccountReading read(const QString& account, const QDate& day, const QDateTime& entered = {}) const;
 
     enum class Paid { Ours, Theirs, Doubtful };
     struct Verdict {
@@ -97,8 +105,13 @@ public:
         bool oursAfter = false;      ///< The return's taxes only as they come to the account after it.
         bool nothingBefore = false;  ///< No payroll posting had reached the account before it.
     };
-    /// What a deposit on `account` on `day` paid, by the kinds that the reading of the account says it may pay.
-    Verdict paidBy(const QString& account, const QDate& day) const;
+    /// What a deposit on `account` on `day`, entered at `entered`, paid, by the kinds that the reading of the account
+    /// says it may pay.
+    Verdict paidBy(const QString& account, const QDate& day, const QDateTime& entered = {}) const;
+
+    /// Why a deposit that would be another kind's is left out, where the settings named its account for the return's
+    /// taxes at some time and no other kind's posting reached it after they left it; empty otherwise.
+    QString givenUpReason(const TaxDeposit& deposit) const;
 
 private:
     struct Posting {
@@ -117,7 +130,13 @@ private:
     QDate first_;
     QDate last_;
     std::set<QString> named_;
-    std::map<QString, std::vector<std::pair<QDate, QDate>>> namedOn_;
+    struct Named {
+        QDate from;
+        QDate until;
+        QDateTime namedAt;
+        QString tax;
+    };
+    std::map<QString, std::vector<Named>> namedOn_;
     std::map<QString, std::vector<Posting>> postings_;
     std::map<QString, std::vector<std::pair<QDate, Decimal>>> payments_;
 };
@@ -126,6 +145,8 @@ private:
 struct ToldDeposits {
     std::vector<TaxDeposit> counted;
     std::vector<std::pair<TaxDeposit, AccountUse::Verdict>> doubtful;
+    /// On accounts that the return's taxes had left, or came to only later, with why.
+    std::vector<std::pair<TaxDeposit, QString>> givenUp;
 };
 
 ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& deposits);
@@ -133,5 +154,7 @@ ToldDeposits tellDeposits(const AccountUse& use, const std::vector<TaxDeposit>& 
 /// Why the doubtful deposits are left out of line 13 of `form` ("the Form 941 for the 1st quarter of 2021"), and what
 /// the user may do; empty when there are none. `taxes` names the return's taxes where a deposit's own do not tell.
 QString doubtfulDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes);
+/// Likewise for the deposits on accounts that the settings named for the return's taxes only at other times.
+QString givenUpDepositsText(const ToldDeposits& told, const QString& form, const QString& taxes);
 
 }  // namespace talvo

@@ -5,6 +5,7 @@
 #include "catalogue/jibrec.h"
 #include "catalogue/revstub.h"
 #include "catalogue/revtotal.h"
+#include "catalogue/tran.h"
 
 namespace talvo {
 namespace {
@@ -38,7 +39,8 @@ QString timeOfRun(QTime time)
 RunTables::RunTables(DataSession& session, const RunParameters& run)
     : session_(session), run_(run), endDate_(dateText(run.enddate)), jibrec_(openJibrec(session)),
       totals_(session.table(revtotal::table).schema()), stubs_(session.table(revstub::table).schema()),
-      history_(session.table(jibhist::table).schema())
+      history_(session.table(jibhist::table).schema()), shares_(session, UnitShares::Storing::Nothing),
+      ledger_(session.table(tran::table).schema())
 {
 }
 
@@ -49,6 +51,8 @@ void RunTables::add(const OwnerStatement& owner)
             if (isUsed_.contains(line.posting)) continue;
             isUsed_.insert(line.posting);
             used_.push_back(line.posting);
+            for (FigurePastField& figure : sharesPastFields(shares_, line.posting->row, ledger_))
+                pastFields_.push_back(figure);
         }
         addUnitStubs(owner, unit);
         addUnit(owner, unit);

@@ -21,7 +21,8 @@ public:
     void store();
     /// Leaves no run to post.
     void discard();
-    /// The figures of the run that its update could not write in the owner history; a run with any is not stored.
+    /// The figures of the run that its update could not write in the owner history, or in the shares of the postings
+    /// that it used; a run with any is not stored.
     const std::vector<FigurePastField>& figuresPastFields() const { return pastFields_; }
 
 private:
@@ -41,6 +42,8 @@ private:
     std::vector<const UnitPosting*> used_;
     QSet<const UnitPosting*> isUsed_;
     const Schema history_;
+    const UnitShares shares_;
+    const Schema ledger_;
     std::vector<FigurePastField> pastFields_;
 };
 

@@ -7,6 +7,8 @@
 #include "catalogue/doi.h"
 #include "catalogue/invnum.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/jibrec.h"
+#include "catalogue/tran.h"
 
 namespace talvo {
 namespace {
@@ -471,12 +473,38 @@ std::vector<FigurePastField> figuresPastFields(const Record& row, const Record& 
             const auto [least, most] = heldRange(*field);
             const Decimal rounded = figure.round(field->decimals);
             if (rounded < least || rounded > most)
-                past.push_back({row[rowner].trimmed(), row[runit].trimmed(), column.qname().toUpper(), where, figure,
+                past.push_back({row[rowner].trimmed(),
+                                row[runit].trimmed(),
+                                {},
+                                column.qname().toUpper(),
+                                where,
+                                figure,
                                 rounded < least ? least : most});
         }
     };
     check(written, history, "the owner history");
     check(held, interest.schema(), "the interest");
+    return past;
+}
+
+std::vector<FigurePastField> sharesPastFields(const UnitShares& units, const Record& posting, const Schema& ledger)
+{
+    std::vector<FigurePastField> past;
+    for (const auto& [column, share] : units.sharesOf(posting)) {
+        const Field* field = ledger.find(column.qname());
+        if (!field) continue;
+        const auto [least, most] = heldRange(*field);
+        if (share >= least && share <= most) continue;
+        const QString entry = "the posting of " + posting[tran::gltranamt].grouped(2) + " to " +
+                              posting[tran::glnum].trimmed() + " on " + dateText(posting[tran::trandt]);
+        past.push_back({{},
+                        posting[tran::lease].trimmed(),
+                        entry,
+                        column.qname().toUpper(),
+                        "the ledger",
+                        share,
+                        share < least ? least : most});
+    }
     return past;
 }
 
@@ -491,6 +519,12 @@ std::vector<FigurePastField> storedFiguresPastFields(DataSession& session, const
         if (const std::optional<Record> interest = interests.find(doi::tag::doi, {comp, row[rowner], row[runit]}))
             for (FigurePastField& figure : figuresPastFields(row, *interest, history)) past.push_back(figure);
     }
+    // The update stores each used posting's shares by the units' fractions of then, which nothing changes before it.
+    const UnitShares units(session, UnitShares::Storing::Nothing);
+    const Schema ledger = session.table(tran::table).schema();
+    session.scan(jibrec::table, {}, [&](const Record& used) {
+        for (FigurePastField& figure : sharesPastFields(units, used, ledger)) past.push_back(figure);
+    });
     return past;
 }
 
@@ -498,14 +532,23 @@ QString figuresPastFieldsText(const std::vector<FigurePastField>& figures, const
 {
     if (figures.empty()) return {};
     QStringList lines;
-    for (const FigurePastField& figure : figures)
-        lines << QString("Owner %1, unit %2: %3 in %4 of %5, which holds %6 %7.")
-                     .arg(figure.owner, figure.unit, figure.figure.grouped(2), figure.field, figure.where,
+    bool shares = false;
+    bool others = false;
+    for (const FigurePastField& figure : figures) {
+        const QString whose = figure.owner.isEmpty() ? "Unit " + figure.unit + ", " + figure.posting
+                                                     : "Owner " + figure.owner + ", unit " + figure.unit;
+        lines << QString("%1: %2 in %3 of %4, which holds %5 %6.")
+                     .arg(whose, figure.figure.grouped(2), figure.field, figure.where,
                           figure.limit < Decimal() ? "no less than" : "no more than", figure.limit.grouped(2));
+        (figure.owner.isEmpty() ? shares : others) = true;
+    }
+    QStringList mend;
+    if (others)
+        mend << "Post the entries behind each of these figures in more than one month, so that each month's share "
+                "fits";
+    if (shares) mend << QString(others ? "split" : "Split") + " each of these postings in parts whose shares fit";
     return refused + ": the update would have to write figures past the limits of their fields.\n\n" +
-           lines.join('\n') +
-           "\n\nPost the entries behind each of these figures in more than one month, so that each month's share "
-           "fits, and run the statements again.";
+           lines.join('\n') + "\n\n" + mend.join(", and ") + ", and run the statements again.";
 }
 
 }  // namespace talvo

@@ -132,7 +132,7 @@ const TableDef payaccts::table{
     .name = "PAYACCTS",
     .schema =
         [] {
-            return schemaOf({setting, glnum, until});
+            return schemaOf({setting, glnum, until, saved});
         },
     .codes =
         [] {

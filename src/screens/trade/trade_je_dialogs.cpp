@@ -119,7 +119,9 @@ protected:
         Panel& notes = body().section("*Note");
         for (const QString& line : sides) notes.note(line);
         notes.note((decreases ? "Will DECREASE" : "Will INCREASE") + amount);
-        if (isPayable_) notes.note("Unit Number needed only if you track A/P by Unit" + unitUse + '.');
+        // The discount's note has always had two blanks before "A/P".
+        const QString track = kind == DocType::Discount ? "track  A/P" : "track A/P";
+        if (isPayable_) notes.note("Unit Number needed only if you " + track + " by Unit" + unitUse + '.');
     }
 
     bool onOk() override

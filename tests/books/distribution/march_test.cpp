@@ -119,5 +119,29 @@ TEST_F(MonthsTest, AMonthWhoseShareDoesNotFitTheOwnerHistoryIsRefusedBeforeItsCh
     EXPECT_EQ(session.table(revtotal::table).count(), 0);
 }
 
+// The update stores the working interests' share of each posting in N(11,2): a sale of 110,000,000.00 among twelve
+// working interests of 0.08 is 105,600,000.00 of it, while each owner's 8,800,000.00 fits his history.
+TEST_F(MonthsTest, AMonthWithAPostingWhoseShareDoesNotFitItsFieldIsRefusedBeforeItsChecksPrint)
+{
+    addUnit("WELL8");
+    for (int n = 1; n <= 12; ++n) {
+        const QString owner = QString::number(30000 + n);
+        addOwner(owner, {{cust::netout, netting::none}});
+        addInterest(owner, "WELL8", ownerType::working, 0.08_d, 0.08_d);
+    }
+    post("WELL8", oil, 110'000'000);
+    EXPECT_EQ(runStatements(), QString());
+    const QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+    EXPECT_THAT(shown[0].toStdString(),
+                testing::HasSubstr("The statements were not stored, and no check can be printed for them: the update "
+                                   "would have to write figures past the limits of their fields.\n\nUnit WELL8, the "
+                                   "posting of 110,000,000.00 to " +
+                                   oil.toStdString() +
+                                   " on 03/15/2021: 105,600,000.00 in WI_AMT of the ledger, which holds no more than "
+                                   "99,999,999.99.\n\n"));
+    EXPECT_EQ(session.table(revtotal::table).count(), 0);
+}
+
 }  // namespace
 }  // namespace talvo

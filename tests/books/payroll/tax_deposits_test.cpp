@@ -10,6 +10,7 @@
 #include "books/payroll/payroll_accounts.h"
 #include "books/payroll/tax_tables.h"
 #include "catalogue/codes.h"
+#include "catalogue/definitions/defining.h"
 #include "catalogue/emp.h"
 #include "catalogue/glmhed.h"
 #include "catalogue/install.h"
@@ -542,7 +543,7 @@ TEST_F(TaxDeposits, TheFederalUnemploymentTaxOnAnAccountThatSocialSecurityLeftTa
     const QStringList warned = depositWarnings(dialogs.takeShown());
     ASSERT_EQ(warned.size(), 1);
     EXPECT_TRUE(warned[0].contains("Account 22100, 04/20/2021, 42.00: before it the account carried the federal "
-                                   "unemployment tax and also EMPLOYEE FICA."))
+                                   "unemployment tax and also the employee's Social Security."))
         << qPrintable(warned[0]);
 }
 
@@ -719,22 +720,50 @@ TEST_F(TaxDeposits, ADepositBeforeAnyPostingOnAnAccountThatTheTaxesReachOnlyInAL
     EXPECT_EQ(amount(g, "f1", 41), "0.00");  // line 13
 }
 
-// The company's name on the Forms 941 and 940 and Schedule B: the code page's letters stay, and every control
-// character goes as a blank, as each field is one line of its file.
-TEST_F(TaxDeposits, AFederalIdWithAControlCharacterIsRefusedAsOneWithoutNineDigits)
+// No blank may stand in a number's place: a federal ID with a control character in it refuses both returns in those
+// words, and a ZIP code or the Form 940's phone number with one is filed empty and said.
+TEST_F(TaxDeposits, AControlCharacterInTheCompanysNumbersIsSaidAndTheFederalIdIsRefusedForIt)
 {
     for (int n = 0; n < 4; ++n) postCheck(n, {1'000, 103.34_d});
+    const auto valueOf = [](const std::map<QString, QString>& file, const char* field) {
+        const auto found = file.find(field);
+        return found == file.end() ? QString() : found->second;
+    };
     for (const QChar control : {QChar(1), QChar('\n'), QChar(0x7F), QChar(0x90)}) {
         SCOPED_TRACE(static_cast<int>(control.unicode()));
         change(glmhed::table, {{glmhed::compid, QString("12-345") + control + "6789"}}, glmhed::compnum == "01");
         EXPECT_TRUE(payeoq_941(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021})
                         .form941.isEmpty());
         EXPECT_TRUE(payeoy_940(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021}).isEmpty());
-        const QStringList told = dialogs.takeShown();
-        ASSERT_EQ(told.size(), 2);
-        for (const QString& said : told)
-            EXPECT_TRUE(said.startsWith("The federal ID \"12-345 6789\" of company 01 does not have nine digits."))
-                << qPrintable(said);
+        EXPECT_EQ(dialogs.takeShown(),
+                  (QStringList{"The federal ID \"12-345 6789\" of company 01 holds a control character. Correct it in "
+                               "the Company Heading File before the Form 941 is written.",
+                               "The federal ID \"12-345 6789\" of company 01 holds a control character. Correct it in "
+                               "the Company Heading File before the Form 940 is written."}));
+
+        change(glmhed::table,
+               {{glmhed::compid, "12-3456789"},
+                {glmhed::compzip, QString("741") + control + "01"},
+                {glmhed::compph, QString("(918)555") + control + "0100"}},
+               glmhed::compnum == "01");
+        QStringList told;
+        const auto f = firstQuarter(told);
+        EXPECT_TRUE(told.contains("The ZIP code of company 01 holds a control character, so the Form 941 and its "
+                                  "payment voucher leave it empty. Correct it in the Company Heading File."))
+            << qPrintable(told.join('\n'));
+        EXPECT_EQ(valueOf(f, "f1_8"), "");
+        EXPECT_EQ(valueOf(f, "f4_6"), "Tulsa, OK");
+        const auto g = form940(told);
+        EXPECT_TRUE(told.contains("The ZIP code of company 01 holds a control character, so the Form 940 and its "
+                                  "payment voucher leave it empty. The phone number of company 01 holds a control "
+                                  "character, so the Form 940 leaves it empty. Correct them in the Company Heading "
+                                  "File."))
+            << qPrintable(told.join('\n'));
+        EXPECT_EQ(valueOf(g, "f1_15"), "");
+        EXPECT_EQ(valueOf(g, "f2_18"), "");
+        change(glmhed::table, {{glmhed::compzip, "74101"}, {glmhed::compph, "(918)555-0100"}}, glmhed::compnum == "01");
+        firstQuarter(told);
+        EXPECT_EQ(told.filter("control character"), QStringList());
     }
 }
 
@@ -918,6 +947,62 @@ TEST_F(TaxDeposits, ANamedDepositSaysWhichOfTheReturnsTaxesItsAccountCarried)
         EXPECT_TRUE(warning.contains(line)) << qPrintable(line) << "\n" << qPrintable(warning);
         change(install::table, {{each.setting, left}, {install::spded1gl, starting[install::spded1gl]}});
     }
+}
+
+// Worked by hand, a case of our own. Four checks of 2,000.00 from January 8, each with 250.00 of federal tax and
+// 124.00 + 124.00 + 29.00 + 29.00 of Social Security and Medicare: line 12 2,224.00. On April 5 at 9:00 Payroll Setup
+// moves the federal tax to 22121 with its postings, and on April 20 to 22122. Dated March 26, 1,000.00 of it is paid
+// on 22121 and entered at 11:00, the rest, 1,224.00, on the accounts of the other taxes; 50.00 on 22121 dated March 30
+// was entered at 8:00, before the save that named the account, and is named; 30.00 on 22120 dated March 31, while the
+// settings still named it, was entered on April 5 at 15:00 and counts: line 13 is 2,254.00.
+TEST_F(TaxDeposits, ADepositCountsWhereItWasEnteredWhileTheSettingsNamedItsAccountAndIsNamedWhereNot)
+{
+    for (int n = 0; n < 4; ++n) postCheck(n, {2'000, 250});
+    const auto enter = [&](const QString& account, const QDate& day, const Decimal& amount, const QDateTime& at) {
+        const int key = addDeposit(*this, account, day, amount, "EFTPS");
+        change(tran::table, {{tran::ctime, at}}, tran::tran_id == key);
+    };
+    enter("22121", {2021, 3, 30}, 50, {{2021, 4, 5}, {8, 0}});
+    move(Move::ThroughSetup, {2021, 4, 5}, install::fedtaxgl, "22121", "FEDTAX");
+    enter("22121", {2021, 3, 26}, 1'000, {{2021, 4, 5}, {11, 0}});
+    for (const auto& [account, paid] :
+         std::vector<std::pair<QString, Decimal>>{{"22100", 496}, {"22110", 496}, {"22105", 116}, {"22115", 116}})
+        enter(account, {2021, 3, 26}, paid, {{2021, 4, 5}, {11, 0}});
+    enter("22120", {2021, 3, 31}, 30, {{2021, 4, 5}, {15, 0}});
+    move(Move::ThroughSetup, {2021, 4, 20}, install::fedtaxgl, "22122", "FEDTAX");
+
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lntottaxafteradj, 2'224);
+    EXPECT_EQ(form->lntottaxdepqtr, 2'254);
+    const QStringList warned = dialogs.takeShown().filter("Line 13 of");
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].startsWith("Line 13 of the Form 941 for the 1st quarter of 2021 leaves out these deposits"))
+        << qPrintable(warned[0]);
+    EXPECT_TRUE(warned[0].contains("Account 22121, 03/30/2021, 50.00: the settings named the account for federal "
+                                   "income tax only from 04/05/2021."))
+        << qPrintable(warned[0]);
+}
+
+// Books whose record was made before it kept the moment of each save: their rows are read by their days alone, and a
+// save on them notes its day as before.
+TEST_F(TaxDeposits, ARecordWithoutTheMomentsOfItsSavesIsReadByItsDays)
+{
+    session.closeTables();
+    const Directory books = session.dataDirectory();
+    ASSERT_TRUE(QFile::remove(QDir(dataPath()).filePath(payaccts::table.fileName())));
+    books.create(payaccts::table.fileName(), schemaOf({payaccts::setting, payaccts::glnum, payaccts::until}));
+    for (int n = 0; n < 4; ++n) postCheck(n, {2'000, 250});
+    const int key = addDeposit(*this, "22121", {2021, 3, 30}, 1'000, "EFTPS");
+    change(tran::table, {{tran::ctime, QDateTime({2021, 4, 5}, {8, 0})}}, tran::tran_id == key);
+    for (const auto& [account, paid] :
+         std::vector<std::pair<QString, Decimal>>{{"22100", 496}, {"22110", 496}, {"22105", 116}, {"22115", 116}})
+        deposit(account, {2021, 3, 26}, paid);
+    move(Move::ThroughSetup, {2021, 4, 5}, install::fedtaxgl, "22121", "FEDTAX");
+    move(Move::ThroughSetup, {2021, 4, 20}, install::fedtaxgl, "22122", "FEDTAX");
+    EXPECT_EQ(rows(payaccts::table).size(), 2u);
+    expectLines(1, 2'224, 2'224, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "catalogue/install.h"
 #include "catalogue/invnum.h"
 #include "catalogue/jibhist.h"
+#include "catalogue/jibrec.h"
 #include "catalogue/statement_options.h"
 #include "support/files.h"
 #include "support/pdf.h"
@@ -216,6 +217,39 @@ TEST_F(UpdateTest, AFigurePastItsFieldInTheOwnerHistoryIsRefusedInWordsBeforeAny
         EXPECT_EQ(livePostings(), 0);
         EXPECT_TRUE(hasStoredRun(session));
     }
+}
+
+// The update stores on each posting of its run the unit's shares of it, in N(11,2). A run stored without that check,
+// one of whose postings of converted books is too large for a share, is refused the same way, and nothing is posted.
+TEST_F(UpdateTest, APostingWhoseShareIsPastItsFieldIsRefusedInWordsBeforeAnythingIsPosted)
+{
+    storeMarchRun();
+    // The three partners' quarters of unit A's revenue: 0.75 x 500,000,000.00.
+    const int key = getKey(session, tran::table.name);
+    table(jibrec::table)
+        .append(addRow(tran::table, {{tran::tran_id, key},
+                                     {tran::inv_id, key},
+                                     {tran::comp, "01"},
+                                     {tran::tran_code, TranCode::GL},
+                                     {tran::glnum, "30100"},
+                                     {tran::lease, "A"},
+                                     {tran::status, 1},
+                                     {tran::cd, side::credit},
+                                     {tran::gltranamt, 500'000'000},
+                                     {tran::trandt, QDate(2021, 3, 15)}}));
+    const int before = livePostings();
+    EXPECT_FALSE(update());
+    const QStringList shown = dialogs.takeShown();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('\n'));
+    EXPECT_THAT(shown[0].toStdString(),
+                HasSubstr("These Operating Statements cannot be updated: the update would have to write figures past "
+                          "the limits of their fields.\n\nUnit A, the posting of 500,000,000.00 to 30100 on "
+                          "03/15/2021: 375,000,000.00 in WI_AMT of the ledger, which holds no more than "
+                          "99,999,999.99.\n\nSplit each of these postings in parts whose shares fit"));
+    EXPECT_EQ(rows(jibhist::table).size(), 0u);
+    EXPECT_EQ(livePostings(), before);
+    EXPECT_EQ(rows(tran::table).back()[tran::wi_amt], 0);
+    EXPECT_TRUE(hasStoredRun(session));
 }
 
 TEST_F(UpdateTest, NegativeSalesArePaidOnlyWithWhatTheStatementTookOffTheCheck)

@@ -1,0 +1,188 @@
+// The deposits of the Forms 941 and 940 where Payroll Setup moves a tax's account, each save made on the screen on its
+// own day and each deposit entered as a G/L transaction: one weekly employee paid 1,000.00 from January 8, with
+// 103.34 of federal tax, 62.00 of Social Security and 14.50 of Medicare for him and for the company on each check.
+#include "books/mods/m_employees.h"
+#include "books/payroll/federal_forms.h"
+#include "books/payroll/payroll_rows.h"
+#include "books/payroll/tax_tables.h"
+#include "catalogue/emp.h"
+#include "catalogue/install.h"
+#include "catalogue/payhrs.h"
+#include "catalogue/qtrytd.h"
+#include "screen_support/screen_test.h"
+
+namespace talvo {
+namespace {
+
+class MovedDeposits : public ScreenTest {
+protected:
+    MovedDeposits()
+    {
+        EXPECT_TRUE(copyTaxTable(session, 2021));
+        addRow(emp::table, {{emp::comp, "01"},
+                            {emp::enumb, "00001"},
+                            {emp::ename, "EMPLOYEE 00001"},
+                            {emp::epaytype, "S"},
+                            {emp::epayperiod, "W"}});
+        addRow(qtrytd::table, {{qtrytd::comp, "01"}, {qtrytd::enumb, "00001"}});
+    }
+
+    /// The checks of the Fridays from `first` weeks after January 8 to before `end`, posted as the update posts them
+    /// to the accounts that the settings name then.
+    void pay(int first, int end)
+    {
+        const Record settings = session.table(install::table).read(1);
+        for (int n = first; n < end; ++n) {
+            const QDate paid = QDate(2021, 1, 8).addDays(7 * n);
+            addRow(payhrs::table, {{payhrs::comp, "01"},
+                                   {payhrs::enumb, "00001"},
+                                   {payhrs::upd_date, paid},
+                                   {payhrs::totpay, 1'000},
+                                   {payhrs::empfiwag, 1'000},
+                                   {payhrs::empmewag, 1'000}});
+            for (const auto& [account, desc, amount] : std::vector<std::tuple<Column<QString>, QString, Decimal>>{
+                     {install::empficagl, "P/R Tot Employee FICA", 62},
+                     {install::coficagl, "P/R Tot Employer FICA", 62},
+                     {install::empmedgl, "P/R Tot Emp'ee Medicare", 14.50_d},
+                     {install::comedgl, "P/R Tot Emp'er Medicare", 14.50_d},
+                     {install::fedtaxgl, "P/R Tot Federal Tax", 103.34_d}})
+                addPayrollPosting(*this, "00001", settings[account], side::credit, amount, desc, paid);
+        }
+    }
+
+    /// Payroll Setup saved at `at`, with `accounts` typed in by their labels.
+    void save(const QDateTime& at, std::initializer_list<std::pair<const char*, const char*>> accounts)
+    {
+        clock.set(at);
+        menu("Payroll > Setup");
+        for (const auto& [label, account] : accounts) type(label, account);
+        press("OK");
+        expectMessage("Are you sure you want to Save changes?", Yes);
+    }
+
+    /// One G/L transaction entered at `at` and dated `day`: each payment debited to its account, the bank credited.
+    void enter(const QDateTime& at, const QDate& day, const std::vector<std::pair<QString, Decimal>>& payments)
+    {
+        clock.set(at);
+        menu("Transactions > Add G/L Transaction");
+        type("Company", "01");
+        type("Transaction Date", day.toString("MMddyyyy"));
+        type("Document Number", "EFTPS");
+        Decimal total;
+        for (const auto& [account, amount] : payments) {
+            type("G/L Account", account);
+            type("C/D", "D");
+            type("Amount", amount.toString(2));
+            press("Add Line");
+            total += amount;
+        }
+        type("G/L Account", "10100");
+        type("C/D", "C");
+        type("Amount", total.toString(2));
+        press("Add Line");
+        press("Save & Close");
+    }
+
+    Cursor rebuilt(const QString& qtr)
+    {
+        return Employees(session).updateQtrYtd({.comp = "01", .qtr = qtr, .year = "2021"});
+    }
+
+    /// A quarter's Form 941, and the message of the deposits that it leaves out.
+    std::pair<Form941, QString> quarter(int quarter)
+    {
+        const std::optional<Form941> form =
+            quarterReturn(session, rebuilt(QString::number(quarter)),
+                          {.selection = {.comp = "01"}, .quarter = quarter, .year = 2021});
+        EXPECT_TRUE(form);
+        const QStringList said = dialogs.takeShown().filter("line 13 of", Qt::CaseInsensitive);
+        return {form.value_or(Form941{}), said.join("\n\n")};
+    }
+
+    /// The first quarter's taxes paid on 03/28, entered on 04/05 once the federal tax is on 22121.
+    const std::vector<std::pair<QString, Decimal>> firstQuarterPaid{
+        {"22121", 1'240.08_d}, {"22100", 744}, {"22110", 744}, {"22105", 174}, {"22115", 174}};
+};
+
+struct LaterSave {
+    const char* name;
+    QDateTime at;
+    const char* to;
+};
+
+void PrintTo(const LaterSave& save, std::ostream* out)
+{
+    *out << save.name;
+}
+
+class DepositsOfAMovedTax : public MovedDeposits, public testing::WithParamInterface<LaterSave> {};
+
+// Worked by hand: twelve checks of 1,240.08 of federal tax, 1,488.00 of Social Security (12.4% of 12,000.00) and
+// 348.00 of Medicare (2.9%): line 12 is 3,076.08, and all of it was paid on 03/28 on the accounts of 04/05, when it was
+// entered. However the federal tax moves on later, the 1,240.08 on 22121 was entered while Setup named it: line 13
+// 3,076.08, and nothing is said of it.
+TEST_P(DepositsOfAMovedTax, ADepositEnteredOnTheAccountThatSetupHadJustNamedStaysOnLine13AfterALaterSave)
+{
+    pay(0, 12);
+    save({{2021, 4, 5}, {9, 0}}, {{"Federal Tax Withholding", "22121"}});
+    enter({{2021, 4, 5}, {10, 30}}, {2021, 3, 28}, firstQuarterPaid);
+    const auto expectPaid = [&] {
+        const auto [form, said] = quarter(1);
+        EXPECT_EQ(form.lntaxbeforeadj, 3'076.08_d);
+        EXPECT_EQ(form.lntottaxdepqtr, 3'076.08_d);
+        EXPECT_EQ(form.lnbalancedue, 0);
+        EXPECT_EQ(said, "");
+    };
+    expectPaid();
+    const LaterSave& later = GetParam();
+    save(later.at, {{"Federal Tax Withholding", later.to}});
+    EXPECT_EQ(rows(install::table)[0][install::fedtaxgl], later.to);
+    expectPaid();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DepositsOfAMovedTax,
+                         testing::Values(LaterSave{"TheNextDay", {{2021, 4, 6}, {9, 0}}, "22122"},
+                                         LaterSave{"InJuly", {{2021, 7, 14}, {9, 0}}, "22122"},
+                                         LaterSave{"BackInJuly", {{2021, 7, 14}, {9, 0}}, "22120"}),
+                         [](const testing::TestParamInfo<LaterSave>& info) { return std::string(info.param.name); });
+
+// Worked by hand: the first quarter's checks on 22120 move with the federal tax to 22121 on 03/31; four checks of
+// April withhold 413.36 of federal tax, with 496.00 of Social Security and 116.00 of Medicare: line 12 1,025.36, all
+// paid on 05/12 on the accounts of the taxes, 413.36 on 22121: line 13 1,025.36. What is paid on 22120 after the
+// move, 40.00 on 04/01 and 826.72 on 05/12, is named by account, date and amount and left out.
+TEST_F(MovedDeposits, ADepositOnTheAccountThatSetupGaveUpBeforeItsDayIsNamed)
+{
+    pay(0, 12);
+    save({{2021, 3, 31}, {17, 0}}, {{"Federal Tax Withholding", "22121"}});
+    pay(12, 16);
+    enter({{2021, 4, 1}, {9, 0}}, {2021, 4, 1}, {{"22120", 40}});
+    enter({{2021, 5, 12}, {9, 0}}, {2021, 5, 12},
+          {{"22120", 826.72_d}, {"22121", 413.36_d}, {"22100", 248}, {"22110", 248}, {"22105", 58}, {"22115", 58}});
+    const auto [form, said] = quarter(2);
+    EXPECT_EQ(form.lntaxbeforeadj, 1'025.36_d);
+    EXPECT_EQ(form.lntottaxdepqtr, 1'025.36_d);
+    for (const char* line : {"Account 22120, 04/01/2021, 40.00: the settings gave the account up for federal income "
+                             "tax on 03/31/2021.",
+                             "Account 22120, 05/12/2021, 826.72: the settings gave the account up for federal income "
+                             "tax on 03/31/2021."})
+        EXPECT_TRUE(said.contains(line)) << line << "\n" << qPrintable(said);
+}
+
+// FUTA moves from 22125 to 22127 on 03/01, with the settings alone, before any accrual: the 24.00 paid on 22125 on
+// 04/30 is named on the Form 940, and line 13 stays 0.00.
+TEST_F(MovedDeposits, AFutaDepositOnTheAccountThatSetupGaveUpIsNamedOnTheForm940)
+{
+    pay(0, 4);
+    save({{2021, 3, 1}, {9, 0}}, {{"FUTA Liability", "22127"}});
+    enter({{2021, 4, 30}, {9, 0}}, {2021, 4, 30}, {{"22125", 24}});
+    const Form940 form = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_EQ(form.deposited, 0);
+    const QStringList said = dialogs.takeShown().filter("line 13 of", Qt::CaseInsensitive);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("Account 22125, 04/30/2021, 24.00: the settings gave the account up for the federal "
+                                 "unemployment tax on 03/01/2021."))
+        << qPrintable(said[0]);
+}
+
+}  // namespace
+}  // namespace talvo
