@@ -97,14 +97,23 @@ bool openTables(DataSession& session, const TableList& tables)
     });
 }
 
-std::optional<std::vector<Table>> openTablesX(DataSession& session, const TableList& tables)
+std::optional<std::vector<Table>> openTablesX(DataSession& session, const TableList& tables, const QString& thenSays)
 {
     std::vector<Table> held;
     for (const TableDef& definition : tables) {
+        bool readOnly = false;
         const auto open = [&] {
-            held.push_back(session.directoryOf(definition).open(definition.fileName(), Access::Exclusive));
+            try {
+                held.push_back(session.directoryOf(definition).open(definition.fileName(), Access::Exclusive));
+            } catch (const TableError& refused) {
+                readOnly = refused.fault() == TableFault::ReadOnly;
+                throw;
+            }
         };
-        if (!reportIfFails(session, definition, open)) return std::nullopt;
+        if (reportIfFails(session, definition, open)) continue;
+        // One who may only read the books has been told so, and the caller's words would only say it again.
+        if (!thenSays.isEmpty() && !readOnly) session.dialogs().warn(thenSays);
+        return std::nullopt;
     }
     return held;
 }

@@ -24,8 +24,10 @@ void refuseIfOnlyRead(const Directory& directory);
 /// False, after a message, at the first table that cannot be opened.
 bool openTables(DataSession& session, const TableList& tables);
 /// Shuts all other forms and workstations out of the tables for as long as the answer is kept. None, after a message,
-/// when one of them cannot be had.
-[[nodiscard]] std::optional<std::vector<Table>> openTablesX(DataSession& session, const TableList& tables);
+/// when one of them cannot be had, and then the caller's `thenSays`, unless the message was that the user may only
+/// read the books: that refusal is said once.
+[[nodiscard]] std::optional<std::vector<Table>> openTablesX(DataSession& session, const TableList& tables,
+                                                            const QString& thenSays = {});
 
 /// Removes the marked rows for good. Unlike `Table::pack` it joins the open transaction, so it is for small tables.
 /// Record numbers change: the caller should hold the table exclusively.

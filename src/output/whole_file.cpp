@@ -12,7 +12,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     try {
         replaceWhole(path, {bytes.constData(), static_cast<size_t>(bytes.size())});
     } catch (const Error& error) {
-        throw Error(QString("%1 could not be written: %2").arg(path, error.message()));
+        throw FileNotWritten(QString("%1 could not be written: %2").arg(path, error.message()));
     }
 }
 
@@ -26,7 +26,7 @@ void judgeWholeFile(const QString& path)
         StagedFiles trial(folder);
         static_cast<void>(trial.create(file.fileName()));
     } catch (const Error& error) {
-        throw Error(QString("%1 could not be written: %2").arg(path, error.message()));
+        throw FileNotWritten(QString("%1 could not be written: %2").arg(path, error.message()));
     }
 }
 

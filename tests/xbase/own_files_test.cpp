@@ -295,6 +295,110 @@ TEST_F(LockFiles, TwoDesksThatOpenBooksWithoutOneAtOnceBothSaveThroughTheOneMade
     }
 }
 
+/// A file system that lacks the newer calls, as a file server's client may: it can make no file without a name, and,
+/// where `noRenameNoReplace`, cannot rename one only where nothing lies either. The first desk to make the lock file
+/// is held a while where another desk could meet it half made: between making it at its name and giving it its
+/// rights, or between renaming it into place and letting go of it. It lays `made` as it is held there.
+class ShareWithoutNewerCalls : public Disk {
+public:
+    ShareWithoutNewerCalls(QString made, bool noRenameNoReplace) : made_(std::move(made)), noRename_(noRenameNoReplace)
+    {
+        use(this);
+    }
+    ShareWithoutNewerCalls(const ShareWithoutNewerCalls&) = delete;
+    ~ShareWithoutNewerCalls() override { use(nullptr); }
+
+    int createUnnamedAt(int, const QString&) override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    int createNewAt(int folder, const QString& path) override
+    {
+        const int made = Disk::createNewAt(folder, path);
+        if (made >= 0 && path.endsWith("/TALVO.LCK")) holdAt();
+        return made;
+    }
+    int renameNewAt(int folder, const QString& from, const QString& to) override
+    {
+        if (noRename_) {
+            errno = EINVAL;
+            return -1;
+        }
+        const int renamed = Disk::renameNewAt(folder, from, to);
+        if (renamed == 0 && to.endsWith("/TALVO.LCK")) holdAt();
+        return renamed;
+    }
+
+private:
+    void holdAt()
+    {
+        const int cause = errno;
+        static_cast<void>(desks::layFile(made_, {}));
+        ::usleep(300'000);
+        errno = cause;
+    }
+
+    QString made_;
+    bool noRename_;
+};
+
+/// Saves `id` at the books in `folder`, and answers what stood in the way: that the desk was made one who may only
+/// read them too.
+std::string saveAt(const QString& folder, int id)
+{
+    const Directory books(folder);
+    if (books.mayOnlyRead()) return "the desk may only read the books";
+    // As a form does: its table is open before the save.
+    Table items = books.open("ITEM");
+    Transaction saving(books);
+    items.append(item::row(id, "saved"));
+    saving.commit();
+    return {};
+}
+
+// Two desks open books that have no lock file yet at once, on a file system without the newer calls, and the second
+// meets the first one's lock file in each window of its making: it waits until it has its rights and its maker has
+// let go of it, and both save through it, neither made a reader.
+TEST_F(LockFiles, TwoDesksOnAShareWithoutTheNewerCallsBothSaveThoughOneMeetsTheOthersLockFileHalfMade)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    items(0);
+    ASSERT_TRUE(desks::letWrite(folder.path()));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        ASSERT_EQ(::chown(QFile::encodeName(file(name)).constData(), desks::deskA, desks::sharedGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file(name)).constData(), 0664), 0);
+    }
+    std::vector<int> saved;
+    int id = 0;
+    for (const bool noRenameNoReplace : {false, true}) {
+        SCOPED_TRACE(noRenameNoReplace ? "made at its name" : "renamed into place");
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            const QString made = file("lock-held");
+            for (const QString& gone : {file("TALVO.LCK"), made}) QFile::remove(gone);
+            const int first = ++id, second = ++id;
+            desks::Desk other(desks::deskB, [&]() -> std::string {
+                waitFor(made);
+                const ShareWithoutNewerCalls share(file("unused"), noRenameNoReplace);
+                return saveAt(folder.path(), second);
+            });
+            EXPECT_EQ(desks::asDesk(desks::deskA,
+                                    [&] {
+                                        const ShareWithoutNewerCalls share(made, noRenameNoReplace);
+                                        return saveAt(folder.path(), first);
+                                    }),
+                      "");
+            EXPECT_EQ(other.result(), "");
+            ASSERT_TRUE(QFileInfo::exists(made)) << "the first desk never made the lock file";
+            saved.insert(saved.end(), {first, second});
+            std::vector<int> ids = idsOf(Directory(folder.path()).open("ITEM"));
+            std::ranges::sort(ids);
+            EXPECT_EQ(ids, saved);
+        }
+    }
+}
+
 /// Lets the other desk at the folder `NOTES` as it is about to be given its name, having its rights already: lays
 /// `made` and waits for the other desk to lay `done`.
 class OtherDeskAtTheNaming : public Disk {

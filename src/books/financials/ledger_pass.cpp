@@ -156,7 +156,7 @@ void storeBalances(DataSession& session, const TableDef& table, const Cursor& ch
         if (std::ranges::any_of(columns, [&](const Column<Decimal>& column) { return row[column] != read[column]; }))
             changed.push_back(&row);
     }
-    if (changed.empty()) return;
+    if (changed.empty() || session.directoryOf(table).mayOnlyRead()) return;
 
     Transaction storing{session};
     Table stored = session.table(table);

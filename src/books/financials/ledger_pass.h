@@ -72,7 +72,8 @@ private:
 };
 
 /// Stores the `columns` of `chart`, which holds all rows of `table` as they were read, where they have changed.
-/// Balances are only caches: of two workstations the later one's stay, and each reports from its own.
+/// Balances are only caches: of two workstations the later one's stay, and each reports from its own. A user who may
+/// only read the books reports from `chart` alike, and nothing is stored.
 void storeBalances(DataSession& session, const TableDef& table, const Cursor& chart,
                    const std::vector<Column<Decimal>>& columns);
 

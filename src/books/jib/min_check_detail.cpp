@@ -336,10 +336,9 @@ Condition MinCheckDetail::inRanges() const
 
 bool MinCheckDetail::whdinfo(OldPrint& oprint)
 {
-    if (request_.clearwhd && !(exclusive_ = openTablesX(session_, {whdinfo::table}))) {
-        session_.dialogs().warn("File whdinfo.dbf cannot be opened for Exclusive use.");
+    if (request_.clearwhd &&
+        !(exclusive_ = openTablesX(session_, {whdinfo::table}, "File whdinfo.dbf cannot be opened for Exclusive use.")))
         return false;
-    }
     Condition wanted = inRanges();
     if (request_.prtrel) wanted &= swhold == flag::no;
     if (request_.mreldate.isValid()) wanted &= swhddate == request_.mreldate && swhold != flag::yes;

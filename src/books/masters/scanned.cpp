@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "books/upkeep/gate/file_targets.h"
 #include "catalogue/scanned.h"
+#include "data/table_access.h"
 #include "xbase/tables/directory.h"
 
 #include <QDir>
@@ -232,6 +233,7 @@ Cursor b_Scanned::getViewDetailX(const Condition& where) const
 
 Record b_Scanned::fileDocument(const ScanEntry& entry, const std::function<void(QFile&)>& write)
 {
+    refuseIfOnlyRead(session().dataDirectory());
     const FileNames names = fileNamesOf(entry.typ);
     const QDateTime now = session().clock().now();
     const QString data = session().dataDirectory().path();
@@ -292,6 +294,8 @@ Record b_Scanned::uploadDocument(const ScanEntry& entry, const QString& source)
 
 void b_Scanned::moveLooseDocuments(const QString& viewed)
 {
+    // Only a tidying of the folder, which one who may only read the books leaves as it is.
+    if (session().dataDirectory().mayOnlyRead()) return;
     const QString data = session().dataDirectory().path();
     const HeldFolder books = HeldFolder::reached(data);
     const HeldFolder folder = keptFolder(data, "SCANS");

@@ -259,6 +259,8 @@ Cursor b_Employees::updateQtrYtd(const QtrYtdParams& params, bool isFileMaintRep
 {
     Cursor everyRow;
     Cursor rebuilt = rebuild(params, isFileMaintReport, everyRow);
+    // The rows are only a cache of the postings and the pay history, which a user who may only read reports from.
+    if (session().directoryOf(qtrytd::table).mayOnlyRead()) return rebuilt;
     Transaction storing{session()};
     Table stored = session().table(qtrytd::table);
     for (Record& row : everyRow) {

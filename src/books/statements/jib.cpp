@@ -101,15 +101,15 @@ void b_JIB::setPrintForSusp(bool print)
     });
 }
 
-Cursor b_JIB::getReport_NonReleasedSummary(const Condition& where)
+Cursor b_JIB::getReport_NonReleasedSummary(const Cursor& interests, const Condition& where)
 {
     return session().query(Sql{R"(select glmhed.compname, cust.name, doi.lnumber, doi.owner, doi.begsusp, doi.netsusmon,
                                          doi.netsusytd, doi.netsusltd, doi.suspense, doi.owntype
-                                  from doi join cust on cust.comp = doi.comp and cust.number = doi.owner
-                                           join glmhed on glmhed.compnum = doi.comp
+                                  from ? doi join cust on cust.comp = doi.comp and cust.number = doi.owner
+                                             join glmhed on glmhed.compnum = doi.comp
                                   where (doi.netsusltd <> 0 or doi.taxsusltd <> 0) and ?
                                   order by doi.owner, doi.lnumber)",
-                               where.on("doi")});
+                               interests, where.on("doi")});
 }
 
 void b_JIB::saveRevTotal()

@@ -59,8 +59,9 @@ public:
     JibValues calcJibValues(const ParamObject& params);
     /// Switches the statements of owners on suspense on or off, for good.
     void setPrintForSusp(bool print);
-    /// The interests that meet `where` and have something in suspense, with `compname` and `name`.
-    Cursor getReport_NonReleasedSummary(const Condition& where);
+    /// The `interests` (as `calcJibValues` answers them) that meet `where` and have something in suspense, with
+    /// `compname` and `name`.
+    Cursor getReport_NonReleasedSummary(const Cursor& interests, const Condition& where);
 
     // ---- After its update
 

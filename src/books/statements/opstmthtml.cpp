@@ -5,7 +5,7 @@
 #include "books/statements/statement_pages.h"
 #include "books/statements/suspense_dates.h"
 #include "catalogue/install.h"
-#include "data/table_access.h"
+#include "xbase/errors.h"
 
 #include <QFile>
 
@@ -58,8 +58,9 @@ int writeOwners(DataSession& session, Distribution& distribution, StatementPages
 StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParameters& parameters,
                         const JibValues& values)
 {
-    // The statements of the month are stored for their checks and update; the other reports only read.
-    if (reptype == ReportType::Statements) refuseIfOnlyRead(session.dataDirectory());
+    // The statements of the month are stored for their checks and update; the other reports only read. One who may
+    // only read the books sees them all the same.
+    const bool readOnly = session.dataDirectory().mayOnlyRead();
     Prt oprt{StatementFormat(session)};
     Distribution distribution(session, reptype, parameters, values, oprt.format.baltdetaillayout);
     const RunParameters& run = distribution.run();
@@ -67,7 +68,7 @@ StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParam
 
     std::optional<RunTables> tables;
     if (reptype == ReportType::Statements) {
-        tables.emplace(session, run).discard();
+        if (!readOnly) tables.emplace(session, run).discard();
         prtCond(oprt, run, distribution.settings()[install::opsetup], session.clock().now());
     } else {
         prtCond_SUSReports(oprt, run);
@@ -76,7 +77,7 @@ StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParam
     StatementPages pages(session, distribution, oprt, files);
     const int owncnt = writeOwners(session, distribution, pages, tables ? &*tables : nullptr);
     const bool datesListed =
-        owncnt > 0 && reptype == ReportType::ReleasedSuspense && sum_Rept(session, run, oprt, files);
+        owncnt > 0 && reptype == ReportType::ReleasedSuspense && !readOnly && sum_Rept(session, run, oprt, files);
     if (owncnt > 0) oprt.endHtmlDoc();
     files.finish();
     // Its update could not post it, so neither its statements nor its checks go out.
@@ -91,6 +92,10 @@ StatementRun opstmthtml(DataSession& session, ReportType reptype, const RunParam
     }
 
     if (tables) tables->store();
+    if (reptype == ReportType::Statements && readOnly)
+        session.dialogs().warn(readOnlyRefusal(session.dataDirectory().path()) +
+                               " The statements are shown, but the run is not stored, so no check can be printed and "
+                               "no update posted for it.");
     if (datesListed) clearSuspenseDates(session, run);
     if (owncnt == 0)
         session.dialogs().show({.text = "No Statements to print.", .icon = Icon::Information, .title = "Veldmarsh"});

@@ -55,12 +55,16 @@ private:
 
     bool onInit() override
     {
-        hold_ = openTablesX(session(), {revtotal::table, revstub::table});
-        if (!hold_) return refuse("File cannot be opened for Exclusive use.");
+        // One who may only read the books sees the month's statements; only their run is not stored.
+        if (!readOnly_) {
+            hold_ =
+                openTablesX(session(), {revtotal::table, revstub::table}, "File cannot be opened for Exclusive use.");
+            if (!hold_) return false;
+        }
         const QString options = settings_[install::opsetup];
         const bool printsAll = hasOption(options, StatementOption::MinimumCheckOwners) &&
                                hasOption(options, StatementOption::SuspenseOwners);
-        return (printsAll || dialogs().ask(needsSummary)) && clearWaitingRun();
+        return (printsAll || dialogs().ask(needsSummary)) && (readOnly_ || clearWaitingRun());
     }
 
     /// False when the user would rather go and update it.
@@ -105,6 +109,8 @@ private:
     bool onFormValid() override
     {
         if (toFile_.get_value() && fileName().isEmpty()) return refuse("No file name.");
+        // The copy is kept among the books.
+        if (toFile_.get_value() && readOnly_) return refuse(readOnlyRefusal(session().dataDirectory().path()));
         return conditions_.hasDates() && isFileNameAccepted("wish");
     }
 
@@ -134,8 +140,10 @@ private:
     bool passesSanity(const RunParameters& run, ReportMode mode)
     {
         const SanityResult result = jib_.sanity(filterOf(run));
-        files_.remove(StatementFiles::pendingPages);
-        files_.remove(StatementFiles::pendingEmail);
+        if (!readOnly_) {
+            files_.remove(StatementFiles::pendingPages);
+            files_.remove(StatementFiles::pendingEmail);
+        }
         if (result.isOk()) return true;
 
         const SanityPageFile failures(result);
@@ -160,7 +168,7 @@ private:
         });
 
         // The run is stored by now, so its pages are kept before a printer has the chance to fail.
-        files_.append(StatementFiles::pendingPages, pages);
+        if (!readOnly_) files_.append(StatementFiles::pendingPages, pages);
         if (copy_) {
             copy_->add(pages);
             if (toPdf_->get_value()) savePagesAsPdf(*this, pages, fileName());
@@ -172,11 +180,12 @@ private:
     void deliver(const QStringList& pages, ReportMode mode)
     {
         const auto has = [this](StatementOption option) { return hasOption(settings_[install::opsetup], option); };
-        const bool emails = has(StatementOption::EmailStatements);
+        // Sending and sorting out the e-mailed statements work from the stored run.
+        const bool emails = !readOnly_ && has(StatementOption::EmailStatements);
         if (emails) JIB_Emailer(session()).email_OpRunToEmail(StatementFiles::pendingPages);
 
         OpstmtConvert1 converter(session(), ConvertTarget::JibParseEmail);
-        const bool skipsEmailed = has(StatementOption::SkipEmailedOwners);
+        const bool skipsEmailed = !readOnly_ && has(StatementOption::SkipEmailedOwners);
         if (skipsEmailed) {
             converter.reportToDbf3(pages);
             converter.dbfToReport2();
@@ -189,6 +198,7 @@ private:
 
     JIB& jib_ = addBizObj<JIB>();
     const Record settings_ = session().table(install::table).read(1);
+    const bool readOnly_ = session().dataDirectory().mayOnlyRead();
     const StatementFiles files_{session().dataDirectory().path()};
     std::optional<std::vector<Table>> hold_;
     std::optional<PagesCopy> copy_;

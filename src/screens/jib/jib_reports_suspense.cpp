@@ -138,8 +138,7 @@ private:
     {
         manager.set("mpdtot", flag::of(isTotals()));
         const ParamObject params = ranges();
-        jib_.calcJibValues(params);
-        return jib_.getReport_NonReleasedSummary(params.where);
+        return jib_.getReport_NonReleasedSummary(jib_.calcJibValues(params).interests, params.where);
     }
 
     void keepCopy(const QStringList& pages) override

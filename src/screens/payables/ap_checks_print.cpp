@@ -24,8 +24,8 @@ constexpr char nothingPrepared[] =
 /// Says so when the table cannot be had.
 std::optional<Table> holdExclusively(frm& form, const TableDef& table, const QString& file)
 {
-    if (const auto held = openTablesX(form.session(), {table})) return held->front();
-    form.dialogs().warn("File " + file + " cannot be opened for Exclusive use.");
+    if (const auto held = openTablesX(form.session(), {table}, "File " + file + " cannot be opened for Exclusive use."))
+        return held->front();
     return std::nullopt;
 }
 

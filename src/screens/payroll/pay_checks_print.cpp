@@ -82,13 +82,9 @@ private:
     /// They stay held until the form goes, so that no other workstation prints or updates meanwhile.
     bool holdTables()
     {
-        register_ = openTablesX(session(), {payreg::table});
-        if (!register_) {
-            dialogs().warn("File Payreg.dbf cannot be opened for Exclusive use.");
-            return false;
-        }
-        postings_ = openTablesX(session(), {paytran::table});
-        if (!postings_) dialogs().warn("File PayTran.dbf cannot be opened for Exclusive use.");
+        register_ = openTablesX(session(), {payreg::table}, "File Payreg.dbf cannot be opened for Exclusive use.");
+        if (!register_) return false;
+        postings_ = openTablesX(session(), {paytran::table}, "File PayTran.dbf cannot be opened for Exclusive use.");
         return postings_.has_value();
     }
 

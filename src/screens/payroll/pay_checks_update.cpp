@@ -35,12 +35,10 @@ public:
 private:
     bool onInit() override
     {
-        held_ = openTablesX(session(), {paqtrytd::table, paytran::table});
-        if (!held_) {
-            dialogs().warn("File PAQTRYTD and PAYTRAN could not be opened for Exclusive use.  Please close all "
-                           "Employee forms, before updating.");
-            return false;
-        }
+        held_ = openTablesX(session(), {paqtrytd::table, paytran::table},
+                            "File PAQTRYTD and PAYTRAN could not be opened for Exclusive use.  Please close all "
+                            "Employee forms, before updating.");
+        if (!held_) return false;
         const std::optional<QString> comp = runToUpdate(session());
         if (!comp) return false;
         cCompany = *comp;

@@ -229,11 +229,8 @@ private:
     /// While no checks wait for their update, the run is this form's until it closes.
     bool takePostings()
     {
-        held_ = openTablesX(session(), {paytran::table});
-        if (!held_) {
-            dialogs().warn("File Paytran.dbf cannot be opened for Exclusive use.");
-            return false;
-        }
+        held_ = openTablesX(session(), {paytran::table}, "File Paytran.dbf cannot be opened for Exclusive use.");
+        if (!held_) return false;
         if (held_->front().count() == 0) return true;
         if (!dialogs().ask("Uh Oh, the last Payroll checks in temporary files were never updated. \n\nClick 'YES' to "
                            "remove the Update data (without update) \n\nClick 'NO' to exit now, and go run the Payroll "

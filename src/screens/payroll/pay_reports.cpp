@@ -69,6 +69,8 @@ protected:
     /// The Form 941 and Schedule B of the quarter from the rows just printed.
     void quarterlyRun()
     {
+        // They are saved among the books, which one who may only read leaves as they are.
+        if (session().dataDirectory().mayOnlyRead()) return;
         const QuarterFiles files =
             payeoq_941(session(), rebuilt_, {.selection = selection(), .quarter = quarter().toInt(), .year = year()});
         if (!files.form941.isEmpty())

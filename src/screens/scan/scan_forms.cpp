@@ -2,6 +2,7 @@
 // The four forms differ only in the table below.
 #include "books/mods/m_scanned.h"
 #include "catalogue/scanned.h"
+#include "data/table_access.h"
 #include "output/scans/scanned_pdf.h"
 #include "ui/screen.h"
 
@@ -115,6 +116,7 @@ private:
     void scan()
     {
         const ScanEntry filing = entry();
+        if (!mayChange(session(), session().dataDirectory())) return;
         waitForScanner(true);
         scanning_.run<std::vector<ScannedPage>>(
             [device = scanner_->get_value()] {
@@ -153,6 +155,7 @@ private:
 
     void upload()
     {
+        if (!mayChange(session(), session().dataDirectory())) return;
         const QString folder = QDir::currentPath();
         QFileDialog chooser(this, "Select a .PDF File", QDir::homePath(), "PDF Files (*.pdf *.PDF)");
         chooser.setFileMode(QFileDialog::ExistingFile);
@@ -173,6 +176,11 @@ private:
         try {
             filed_ = filing();
             return true;
+        } catch (const TableError& refused) {
+            // One who may only read the books is told in the words he was told as they opened.
+            dialogs().warn(refused.fault() == TableFault::ReadOnly ? refused.message()
+                                                                   : failure + "\n\n" + refused.message());
+            return false;
         } catch (const Error& error) {
             dialogs().warn(failure + "\n\n" + error.message());
             return false;

@@ -114,7 +114,8 @@ const FormClass<autobackup_restore> restore{"autobackup_restore"};
 
 const NamedCommand daily{"MakeSysBackup", [] {
                              DataSession session(oApp().workplace());
-                             AutoBackup(session).makeSysBackup();
+                             // One who may only read the books was told so as they opened; this one he did not ask for.
+                             if (!session.dataDirectory().mayOnlyRead()) AutoBackup(session).makeSysBackup();
                          }};
 
 }  // namespace

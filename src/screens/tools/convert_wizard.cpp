@@ -188,8 +188,10 @@ private:
         if (madeTarget_ && held_) QDir(held_->parent.heldPath()).rmdir(held_->name);
     }
 
-    /// The tables of the source that cannot be opened alone: those that another program holds, each by its name, and
-    /// those that cannot be read, each with what was found on the next line.
+    /// The tables of the source that cannot be copied: those that another program holds, each by its name, and those
+    /// that cannot be read, each with what was found on the next line. Each is read, and asked of the lock whether
+    /// another holds it without taking one, as a copy of the books is made, so that one who may only read them can
+    /// convert them into a folder of his own.
     QStringList heldTables(const QString& source) const
     {
         QStringList held;
@@ -198,7 +200,8 @@ private:
         for (const QString& file : tableFilesIn(source)) {
             status.say("Checking file " + myProper(file));
             try {
-                directory.open(file, Access::Exclusive);
+                directory.open(file, Access::Shared);
+                if (directory.isInUse(file)) held << QFileInfo(file).completeBaseName().toUpper();
             } catch (const TableError& error) {
                 held << QFileInfo(file).completeBaseName().toUpper();
                 if (error.fault() != TableFault::InUse) held << error.message();

@@ -48,8 +48,10 @@ bool wayBackIsUnusable(const QString& directory)
 QString readOnlyNotice(const QString& directory)
 {
     return booksMayOnlyBeRead(directory)
-               ? QString("%1 Reports run and print, though the choices made on their forms are not kept; every "
-                         "change that you try is refused, and nothing is changed.")
+               ? QString("%1 Reports run and print from the figures they work out, which are not stored, and the "
+                         "choices made on their forms are not kept; the month's Operating Statements are shown, but "
+                         "their run is not stored. Forms 940 and 941, which are saved among the books, and every "
+                         "change that you try are refused, and nothing is changed.")
                      .arg(readOnlyBooks)
                : QString();
 }

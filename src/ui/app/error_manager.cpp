@@ -2,6 +2,7 @@
 
 #include "catalogue/errors.h"
 #include "data/exceptions.h"
+#include "output/whole_file.h"
 #include "ui/app/application.h"
 #include "ui/app/form_window.h"
 #include "ui/app/main_window.h"
@@ -124,6 +125,9 @@ Choice handleCurrent(const Workplace& workplace, const QString& method, Offer of
         if (refused.fault() != TableFault::ReadOnly) return handleErr(workplace, describe(refused, method), offer);
         workplace.dialogs.warn(refused.message());
         return Cancel;
+    } catch (const FileNotWritten& refused) {
+        workplace.dialogs.warn(refused.message());
+        return Cancel;
     } catch (const std::exception& failure) {
         return handleErr(workplace, describe(failure, method), offer);
     }
@@ -147,6 +151,10 @@ void ErrorManager::handleException(const std::exception& failure, const QString&
 {
     if (const auto* refused = dynamic_cast<const TableError*>(&failure);
         refused && refused->fault() == TableFault::ReadOnly) {
+        workplace_.dialogs.warn(refused->message());
+        return;
+    }
+    if (const auto* refused = dynamic_cast<const FileNotWritten*>(&failure)) {
         workplace_.dialogs.warn(refused->message());
         return;
     }

@@ -106,6 +106,8 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
     if (made < 0) return -1;
     static_cast<void>(lockStaged(made));
     giveOrUndo(made, giveRights, [&] { disk.removeAt(folder, own); });
+    // Named, others may lock it at once: the staged mark alone keeps a clearing away meanwhile.
+    keepStagedMarkAlone(made);
     if (disk.renameNewAt(folder, own, path) == 0) {
         struct flock whole {};
         whole.l_type = F_UNLCK;
@@ -360,8 +362,8 @@ File File::create(const QString& path)
     const QString folderPath = QFileInfo(path).absolutePath();
     const File folder = openFolder(folderPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // One found is as its owner left it.
-        const int found = Disk::current().create(path);
+        // One found is as its owner left it, once it has been given its rights.
+        const int found = createdOnceMade(path);
         if (found >= 0 || errno != ENOENT) return {path, found};
         const int made = madeWithRights(folder.descriptor_, QDir(folderPath).filePath(QFileInfo(path).fileName()),
                                         [&](int made) { shareRights(folder.descriptor_, {}, made, Made::File, path); });

@@ -107,6 +107,10 @@ public:
     /// link, and " followed by `role`, a clause that says what the file must be ("the lock file ... must be a file of
     /// its own").
     static std::optional<File> openPlain(const QString& path, const QString& role);
+    /// As `openPlain`, for a file that another desk may be making at its name where the file system can make none
+    /// otherwise (the lock file): a file that refuses this user while it is that young is opened again once it has
+    /// the rights it was given, so that only those rights make it one that he may only read.
+    static std::optional<File> openPlainOnceMade(const QString& path, const QString& role);
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
     ~File();

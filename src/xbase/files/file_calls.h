@@ -4,6 +4,7 @@
 #include "base/file_rights.h"
 #include "xbase/files/file.h"
 
+#include <chrono>
 #include <functional>
 
 struct stat;
@@ -27,5 +28,24 @@ File::Version versionOf(const struct stat& status);
 int setLock(int descriptor, Offset first, Offset count, Lock lock);
 /// `File::heldFrom` of the open file `descriptor` at `path`.
 std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end);
+
+/// `Disk::create` of `path`, tried again while a refusal may be that of a file that another desk is still making.
+int createdOnceMade(const QString& path);
+/// Lets go of all of a staged file's lock that marks it as a write's at work but its first byte, which still keeps a
+/// clearing of abandoned files away, so that the file may be locked by others once it has its name.
+void keepStagedMarkAlone(int descriptor);
+/// Where the file system can make no file without a name, nor rename one only where nothing lies, another desk makes
+/// it at its name and gives it its rights at once: a refusal met in between is no verdict. It is tried again while the
+/// file is that young (born, or its rights changed, a moment ago), for no longer than that moment and after a pause
+/// each time, so that only the rights a file was given make its user one who may only read.
+class MakingWait {
+public:
+    /// Whether the file at `path` may still be in its making, after the pause before the next try.
+    bool mayBeUnderWay(const QString& path) const;
+
+private:
+    static constexpr std::chrono::seconds moment{2};
+    std::chrono::steady_clock::time_point until_ = std::chrono::steady_clock::now() + moment;
+};
 
 }  // namespace talvo::file_calls

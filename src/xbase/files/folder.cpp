@@ -144,7 +144,7 @@ void Folder::openLockFile()
     const QString role = "the lock file of a folder must be a file of its own";
     std::optional<File> found;
     try {
-        found = File::openPlain(path, role);
+        found = File::openPlainOnceMade(path, role);
         if (found && found->names() > 1) refuseSecondName(*found);
     } catch (const TableError& refused) {
         if (!refused.message().endsWith(role + '.')) throw;

@@ -74,6 +74,10 @@ HeldFolder HeldFolder::keptFolder(const QString& name) const
             try {
                 return makeFolder(name);
             } catch (const TableError&) {
+                // One who may only read the folder is told so in the words that the books tell him as they open.
+                if (::faccessat(descriptor(), ".", W_OK, AT_EACCESS) != 0 && errno == EACCES &&
+                    kindOf(name) == EntryKind::None)
+                    throw TableError(TableFault::ReadOnly, readOnlyRefusal(path()));
                 // Another workstation may have made it in the same moment.
                 if (attempt > 2 || kindOf(name) == EntryKind::None) throw;
                 continue;

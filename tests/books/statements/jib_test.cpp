@@ -104,10 +104,11 @@ TEST_F(JibTest, DeletedInterestsNeitherSpoilNorMakeUpADeck)
 
 TEST_F(JibTest, TheSummaryListsInterestsWithSomethingInSuspense)
 {
-    EXPECT_TRUE(jib.getReport_NonReleasedSummary({}).empty());
+    EXPECT_TRUE(jib.getReport_NonReleasedSummary(session.select(doi::table), {}).empty());
     change(doi::table, {{doi::taxsusltd, 5}});
-    EXPECT_EQ(jib.getReport_NonReleasedSummary(doi::comp == "01").size(), 1);
-    EXPECT_TRUE(jib.getReport_NonReleasedSummary(doi::owner == "10002").empty());
+    const Cursor interests = session.select(doi::table);
+    EXPECT_EQ(jib.getReport_NonReleasedSummary(interests, doi::comp == "01").size(), 1);
+    EXPECT_TRUE(jib.getReport_NonReleasedSummary(interests, doi::owner == "10002").empty());
 }
 
 TEST_F(JibTest, DamagedDigitsOfAnInterestNameTheirFileRowAndColumn)

@@ -5,12 +5,20 @@
 #include "base/file_rights.h"
 #include "base/replacing_file.h"
 #include "books/checks/revchk.h"
+#include "books/financials/statements.h"
+#include "books/financials/well_reports.h"
 #include "books/mailing/mail.h"
 #include "books/masters/note_file.h"
+#include "books/mods/m_afe.h"
 #include "books/mods/m_doi.h"
+#include "books/mods/m_employees.h"
 #include "books/mods/m_expand.h"
+#include "books/mods/m_gl.h"
 #include "books/mods/m_index_pack.h"
+#include "books/mods/m_jib.h"
 #include "books/mods/m_scanned.h"
+#include "books/mods/m_units.h"
+#include "books/mods/m_vendors.h"
 #include "books/payroll/w2_forms.h"
 #include "books/statements/opstmthtml.h"
 #include "books/statements/opupd.h"
@@ -885,6 +893,90 @@ TEST_F(SharedBooks, ARestoreReadsABackupInAFolderThatTheUserMayOnlyReadAndRefuse
               "");
     EXPECT_THAT(changedFiles(backup, backedUp), testing::IsEmpty());
     EXPECT_EQ(asDesk(deskA, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+}
+
+/// The values of the rows of a cursor, a line each: an empty one (blank, zero) as nothing, as a report prints it.
+std::string rowsOf(const Cursor& rows)
+{
+    QString all;
+    for (const Record& row : rows) {
+        for (const Field& field : rows.schema().fields()) {
+            const Value value = row.value(field);
+            all += (value.isEmpty() ? QString() : value.text()) + '|';
+        }
+        all += '\n';
+    }
+    return all.toStdString();
+}
+
+/// What each report that works out and stores its figures shows for `comp` on `date`, in the order run: the balance
+/// sheet, the profit and loss, the wells' profit and loss by working and by company interest, the wells' costs, the
+/// interests in suspense and prepaid, the owners' and vendors' year, the payroll's quarter.
+std::string reportsOf(DataSession& session, const QString& comp, QDate date)
+{
+    const ParamObject month{
+        .comp = comp, .date = date, .begDate = QDate(date.year(), date.month(), 1), .endDate = date};
+    std::string shown = rowsOf(getReport_Balance(session, comp, date));
+    shown += rowsOf(GL(session).calcBalances(month).rows);
+    shown += rowsOf(getReport_Well_PL(session, month, {.comp = comp}, {}).rows);
+    shown += rowsOf(getReport_Well_PL(session, month, {.comp = comp}, {.companyInterest = true}).rows);
+    shown += rowsOf(AFE(session).calcBalances(month, {.useLtdFromOE = true}).rows);
+    JIB jib(session);
+    const JibValues values = jib.calcJibValues(month);
+    shown += rowsOf(values.interests) + rowsOf(values.owners);
+    shown += rowsOf(jib.getReport_NonReleasedSummary(values.interests, {}));
+    shown += rowsOf(DOI(session).getReport_Prepay(month, true));
+    shown += rowsOf(Vendors(session).calcBalances(month));
+    const QString quarter = QString::number((date.month() - 1) / 3 + 1);
+    shown +=
+        rowsOf(Employees(session).updateQtrYtd({.comp = comp, .qtr = quarter, .year = QString::number(date.year())}));
+    return shown;
+}
+
+// One who may only read the books runs every report that works its figures out afresh: on fresh books, and after a
+// colleague ran them for another date, he sees what she sees for his date, and not a byte of the books changes.
+TEST_F(SharedBooks, OneWhoMayOnlyReadSeesEachReportsFiguresAsAColleagueDoesAndTheBooksStayAsTheyWere)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    // The well's oil of March, which its profit and loss shares by the interests of the division of interest.
+    Record sale = table(tran::table).blank().set(tran::comp, firstCompany).set(tran::lease, "WELL1");
+    sale.set(tran::tran_code, TranCode::GL).set(tran::trandt, QDate(2021, 3, 20)).set(tran::status, 1);
+    sale.set(tran::tran_id, 900003).set(tran::glnum, "30100").set(tran::cd, side::credit).set(tran::gltranamt, 500);
+    sale.set(tran::prod, product::oil).set(tran::produnits, 50).set(tran::proddt, QDate(2021, 3, 1));
+    table(tran::table).append(sale);
+    session.closeTables();
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    const QString comp = firstCompany;
+    const QDate his(2021, 3, 31);
+    const QDate hers(2021, 1, 31);
+    const auto run = [&](uid_t user, QDate date, bool readOnly) {
+        return asDesk(user, [&]() -> std::string {
+            Workstation desk(books, copy->program(), user == deskA ? 2 : 3);
+            if (desk.session.dataDirectory().mayOnlyRead() != readOnly) return "not the desk meant";
+            return "rows:" + reportsOf(desk.session, comp, date);
+        });
+    };
+    ASSERT_EQ(asDesk(deskA,
+                     [&] {
+                         const Workstation desk(books, copy->program(), 2);
+                         static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                         return std::string();
+                     }),
+              "");
+    desks::leaveTo(deskA, books);
+    const std::map<QString, QByteArray> fresh = folderContents(books);
+    const std::string onFreshBooks = run(deskB, his, true);
+    ASSERT_TRUE(onFreshBooks.starts_with("rows:")) << onFreshBooks;
+    EXPECT_THAT(changedFiles(books, fresh), testing::IsEmpty());
+
+    const std::string herOtherDate = run(deskA, hers, false);
+    ASSERT_TRUE(herOtherDate.starts_with("rows:")) << herOtherDate;
+    EXPECT_NE(herOtherDate, onFreshBooks) << "the two dates show the same figures, and tell nothing apart";
+    const std::map<QString, QByteArray> afterHers = folderContents(books);
+    EXPECT_EQ(run(deskB, his, true), onFreshBooks) << "after a colleague ran them for another date";
+    EXPECT_THAT(changedFiles(books, afterHers), testing::IsEmpty());
+    EXPECT_EQ(run(deskA, his, false), onFreshBooks) << "as the colleague sees them";
 }
 
 TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)

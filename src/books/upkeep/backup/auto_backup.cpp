@@ -86,6 +86,7 @@ QString AutoBackup::todaysName() const
 
 std::optional<HeldFolder> AutoBackup::makeFolder(const QString& folder)
 {
+    if (!mayChange(session(), session().dataDirectory())) return std::nullopt;
     try {
         return books().keptFolder(folder);
     } catch (const Error& failure) {

@@ -75,8 +75,11 @@ QString Conversion::refusal(const QString& source) const
     for (const QString& table : tables) {
         if (!existsIn(source, table + ".DBF"))
             return QString("The table %1 is missing from %2, so the books cannot be converted.").arg(table, source);
+        // Read, and asked of the lock whether another program holds it without taking one, so that one who may only
+        // read the earlier edition's books converts them into a folder of his own too.
         try {
-            directory.open(table + ".DBF", Access::Exclusive);
+            directory.open(table + ".DBF", Access::Shared);
+            if (directory.isInUse(table + ".DBF")) fail(TableFault::InUse, pathIn(source, table + ".DBF"));
         } catch (const Error& error) {
             return QString("The table %1 cannot be opened, so the books cannot be converted: %2")
                 .arg(table, error.message());
@@ -123,13 +126,14 @@ QString refusalOfHeld(const Workplace& folders, const QString& source, const Hel
     return refusal.value_or(QString());
 }
 
-bool markUnfinished(const HeldFolder& work)
+/// Why the mark could not be laid, in the system's words; none where it was.
+std::optional<QString> markUnfinished(const HeldFolder& work)
 {
     try {
         layWorkMark(work, unfinishedMark);
-        return true;
-    } catch (const Error&) {
-        return false;
+        return std::nullopt;
+    } catch (const Error& failure) {
+        return failure.message();
     }
 }
 
@@ -186,12 +190,16 @@ QString madeWorkFolder(const HeldTarget& target, const QString& workName, std::o
                     .arg(QDir::toNativeSeparators(pathIn(target.path(), mark)));
     try {
         held = parent.makeFolder(workName);
-    } catch (const Error&) {
-        return QString("The folder %1 cannot be made.").arg(shownWork);
+    } catch (const Error& failure) {
+        return QString("The folder %1 cannot be made. %2").arg(shownWork, failure.message());
     }
-    if (!held || parent.identityOf(workName) != held->identity() || !markUnfinished(*held)) {
+    if (!held || parent.identityOf(workName) != held->identity()) {
         if (held) removeWorkFolder(parent, workName, unfinishedMark, held->identity());
-        return QString("The folder %1 cannot be made.").arg(shownWork);
+        return QString("The folder %1 cannot be made: another took its place as it was made.").arg(shownWork);
+    }
+    if (const std::optional<QString> unmarked = markUnfinished(*held)) {
+        removeWorkFolder(parent, workName, unfinishedMark, held->identity());
+        return QString("The folder %1 cannot be made. %2").arg(shownWork, *unmarked);
     }
     return {};
 }
@@ -275,6 +283,9 @@ bool Conversion::run(const QString& source, const HeldTarget& target, const std:
     const QString shownSource = QFileInfo(source).absoluteFilePath();
     {
         StatusScope status(session_.progress());
+        // As a copy of the books is made: under the lock that a reader takes, so that no commit there is copied half
+        // made.
+        const ReadLock moment{Directory(source)};
         const std::optional<CopyFailure> copy = copyPlainFiles(source, work, [&](const QString& name) {
             status.say("Copying file " + QDir::toNativeSeparators(pathIn(target.path(), name)));
         });

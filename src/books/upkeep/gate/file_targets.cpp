@@ -7,7 +7,9 @@
 #include "catalogue/catalogue.h"
 #include "data/workplace.h"
 #include "outside/installation.h"
+#include "xbase/errors.h"
 #include "xbase/files/journal.h"
+#include "xbase/tables/directory.h"
 
 #include <QDir>
 
@@ -15,6 +17,15 @@
 
 namespace talvo {
 namespace {
+
+bool mayOnlyReadBooks(const QString& books)
+{
+    try {
+        return Directory(books).mayOnlyRead();
+    } catch (const Error&) {
+        return false;
+    }
+}
 
 /// How a refusal shows a path.
 QString shownPath(const QString& path)
@@ -40,6 +51,10 @@ struct Target {
 /// complete backup, which a restore copies into the books as it stands, or it is one of those under another name.
 std::optional<QString> refusalOfKept(const Workplace& folders, const Target& target)
 {
+    // One who may only read the books writes nothing among them, in the words that he was told as they opened.
+    if (!folders.cDataDirectory.isEmpty() && target.place.isWithin(Place::of(folders.cDataDirectory)) &&
+        mayOnlyReadBooks(folders.cDataDirectory))
+        return readOnlyRefusal(folders.cDataDirectory);
     // What is no table takes no table's name there, also where none lies yet.
     const bool present = target.present || target.writing != Writing::Table;
     const QString ofTheBooks =

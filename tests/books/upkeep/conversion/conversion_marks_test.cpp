@@ -7,6 +7,7 @@
 #include "books/upkeep/conversion/folder_moves.h"
 #include "support/desks.h"
 #include "support/files.h"
+#include "xbase/errors.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +176,50 @@ TEST_F(ConversionMarks, BooksConvertedIntoAFolderOfTheGroupLeaveItItsOwnerGroupA
         EXPECT_FALSE(QFileInfo::exists(target() + "/REPLACED.RUN"));
         EXPECT_FALSE(QFileInfo::exists(target() + "/REPLACING.RUN"));
     }
+}
+
+// One who may only read an earlier edition's books, another user's folder, converts them into a folder of his own, and
+// they stay as they were to the byte; where he may not make the folder, he is told the system's cause.
+TEST_F(ConversionMarks, OneWhoMayOnlyReadTheEarlierBooksConvertsThemIntoAFolderOfHisOwn)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    earlier.add("GLMHED", {{"compnum", "01"}, {"fiscalyear", "12/31/2021"}});
+    earlier.add("INSTALL", {});
+    addPostedInvoice("01", "INV1", "125.00");
+    session.closeTables();
+    // The program's folder and the books are the group's, as an installation that the desks share.
+    desks::share(programPath(), 02775);
+    // The earlier books' owner has had them open, so that their lock file lies there too.
+    ASSERT_EQ(desks::asDesk(desks::deskA,
+                            [&] {
+                                static_cast<void>(Directory(earlier.path()).open("GLMHED.DBF"));
+                                return std::string();
+                            }),
+              "");
+    desks::leaveTo(desks::deskA, earlier.path());
+    ASSERT_TRUE(QFileInfo::exists(earlier.path() + "/TALVO.LCK"));
+    const std::map<QString, QByteArray> before = folderContents(earlier.path());
+    const QString own = programPath() + "/Own";
+    const QString locked = programPath() + "/Locked";
+    for (const QString& folder : {own, locked}) ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), desks::deskB, desks::deskB), 0);
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    const auto convertAs = [&](const QString& into) {
+        return desks::asDesk(desks::deskB, [&]() -> std::string {
+            Workstation desk(dataPath(), programPath(), 3);
+            desk.dialogs.willAnswer({Answer::No});
+            Conversion conversion(desk.session);
+            if (conversion.run(earlier.path(), into)) return {};
+            return (conversion.failure() + "\n" + desk.dialogs.takeShown().join("\n")).toStdString();
+        });
+    };
+    EXPECT_EQ(convertAs(own + "/Converted"), "");
+    EXPECT_TRUE(existsIn(own + "/Converted", "jibhist.dbf"));
+    const std::string refused = convertAs(locked + "/Converted");
+    EXPECT_THAT(refused, testing::HasSubstr("cannot be made"));
+    EXPECT_THAT(refused, testing::HasSubstr("Permission denied"));
+    EXPECT_THAT(refused, testing::Not(testing::HasSubstr(readOnlyBooks)));
+    EXPECT_THAT(changedFiles(earlier.path(), before), testing::IsEmpty());
 }
 
 }  // namespace
