@@ -985,6 +985,17 @@ TEST_F(TaxDeposits, ADepositCountsWhereItWasEnteredWhileTheSettingsNamedItsAccou
         << qPrintable(warned[0]);
 }
 
+// Each of Payroll Setup's writers notes a change, once; a move away, back and away again on one day is three changes,
+// and the record keeps each account given up.
+TEST_F(TaxDeposits, MovesAwayBackAndAwayAgainOnOneDayAreEachKept)
+{
+    for (const char* to : {"22121", "22120", "22122"})
+        move(Move::ThroughSetup, {2021, 4, 5}, install::fedtaxgl, to, "FEDTAX");
+    QStringList kept;
+    for (const Record& row : rows(payaccts::table)) kept << row[payaccts::glnum] + " " + dateText(row[payaccts::until]);
+    EXPECT_EQ(kept, (QStringList{"22120 04/05/2021", "22121 04/05/2021", "22120 04/05/2021"}));
+}
+
 // Books whose record was made before it kept the moment of each save: their rows are read by their days alone, and a
 // save on them notes its day as before.
 TEST_F(TaxDeposits, ARecordWithoutTheMomentsOfItsSavesIsReadByItsDays)
