@@ -32,8 +32,10 @@
 #include "books/year_end/error_list.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/mail.h"
+#include "catalogue/paytran.h"
 #include "catalogue/scanned.h"
 #include "catalogue/tran.h"
+#include "data/table_access.h"
 #include "output/whole_file.h"
 #include "support/desks.h"
 #include "support/earlier_edition.h"
@@ -180,8 +182,12 @@ const std::vector<KindOfWork> kindsOfWork{
          run.prodmonth = run.opmonth = "03/2021";
          run.stmdate = "March 2021";
          desk.clock.set({run.enddate, {13, 5}});
-         opstmthtml(desk.session, ReportType::Statements, run,
-                    DOI(desk.session).calcJibValues({.comp = firstCompany, .date = desk.workplace.today}));
+         const StatementRun shown =
+             opstmthtml(desk.session, ReportType::Statements, run,
+                        DOI(desk.session).calcJibValues({.comp = firstCompany, .date = desk.workplace.today}));
+         // One who may only read the books sees the statements; only their run is not stored, which he is told once.
+         if (desk.session.dataDirectory().mayOnlyRead())
+             return shown.aprintfiles.isEmpty() ? "no statements were shown" : failedIn("the statements' run", desk);
          RecordingPrinters printers;
          desk.clock.advance(60);
          desk.dialogs.willAnswer({Answer::Yes, Answer::Yes, Answer::Yes});
@@ -977,6 +983,73 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadSeesEachReportsFiguresAsAColleagueDoesAndTh
     EXPECT_EQ(run(deskB, his, true), onFreshBooks) << "after a colleague ran them for another date";
     EXPECT_THAT(changedFiles(books, afterHers), testing::IsEmpty());
     EXPECT_EQ(run(deskA, his, false), onFreshBooks) << "as the colleague sees them";
+}
+
+// Each change that one who may only read the books tries beside a commit is refused once, in the words he was told as
+// they opened: a table held for itself, the kept folders of the backups and the scans, a file he names among the
+// books. A list that a desk who may write the books cannot replace is refused in its own words, as a plain refusal.
+TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    ASSERT_EQ(asDesk(deskA,
+                     [&] {
+                         const Workstation desk(books, copy->program(), 2);
+                         static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                         return std::string();
+                     }),
+              "");
+    desks::leaveTo(deskA, books);
+    const std::map<QString, QByteArray> before = folderContents(books);
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         std::string faults;
+                         const auto toldOnce = [&](const char* what, const QStringList& shown) {
+                             if (shown.size() != 1 || !shown[0].startsWith(readOnlyBooks))
+                                 faults += std::string(what) + ": " + shown.join(" / ").toStdString() + "\n";
+                         };
+                         const auto refused = [&](const char* what, const std::function<void()>& change) {
+                             QStringList shown;
+                             try {
+                                 change();
+                             } catch (const Error& error) {
+                                 shown << error.message();
+                             }
+                             shown << desk.dialogs.takeShown();
+                             toldOnce(what, shown);
+                         };
+                         refused("a table held for itself", [&] {
+                             if (openTablesX(desk.session, {paytran::table},
+                                             "File Paytran.dbf cannot be opened for Exclusive use."))
+                                 throw Error("it was held");
+                         });
+                         refused("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
+                         refused("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
+                         refused("a scan", [&] { fileAScan(desk, "FROM-B"); });
+                         refused("a saved report named in the books", [&] {
+                             if (const auto refusal =
+                                     OutsideFile::refusal(desk.workplace, QDir(books).filePath("March.rpz")))
+                                 throw Error(*refusal);
+                         });
+                         return faults;
+                     }),
+              "");
+    EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+    // The desk that may write the books, and not the list of their 1099s' faults, which another left read-only.
+    ASSERT_TRUE(desks::layFile(QDir(books).filePath("Err1099.txt"), "an earlier list").empty());
+    ::chmod(QFile::encodeName(QDir(books).filePath("Err1099.txt")).constData(), 0444);
+    EXPECT_EQ(asDesk(deskA,
+                     [&]() -> std::string {
+                         try {
+                             judgeWholeFile(QDir(books).filePath("Err1099.txt"));
+                         } catch (const FileNotWritten& refused) {
+                             return refused.message().contains("Err1099.txt") ? "" : refused.message().toStdString();
+                         }
+                         return "it was not refused";
+                     }),
+              "");
 }
 
 TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)
