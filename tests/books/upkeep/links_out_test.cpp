@@ -17,6 +17,7 @@
 
 #include <QDirIterator>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -404,15 +405,19 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
     struct Case {
         const char* leadsTo;
         QString words;
+        uid_t by = desks::deskB;
     };
     const std::vector<Case> cases{
         {"PRIV/VENDOR.DBF", QString("who may not pass through %1 himself").arg(privateFolder)},
         {"VENDOR.HERS", QString("who may not read and write %1 himself").arg(dataPath() + "/VENDOR.HERS")},
         {"VENDOR.DBF", QString("File '%1' is a link that leads to no file: it leads to itself").arg(at)},
+        // One whom the system does not list cannot be judged.
+        {"VENDOR.HERS", "laid by the user of uid 65533, whom the system lists no groups for", desks::deskA},
     };
     for (const Case& laid : cases) {
         SCOPED_TRACE(laid.leadsTo);
-        ASSERT_EQ(desks::linkAs(desks::deskB, laid.leadsTo, at), "");
+        if (laid.by != desks::deskB && ::getpwuid(laid.by)) continue;  // This machine lists him.
+        ASSERT_EQ(desks::linkAs(laid.by, laid.leadsTo, at), "");
         const QByteArray before = bytesOf(dataPath() + "/VENDOR.HERS");
         const QString said = saidBy([&] {
             MasterFiles(session.dataDirectory()).addVendor("B0003");

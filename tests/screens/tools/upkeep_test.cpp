@@ -96,6 +96,28 @@ TEST_F(UpkeepScreens, SelectAllAloneCountsAsAChoiceThatRebuildsNothing)
     }
 }
 
+// A link at a table's name that leads out of the books leaves that table out of the backup, which completes and names
+// it, as Create Copy does.
+TEST_F(UpkeepScreens, ABackupLeavesOutATableAtALinkOutOfTheBooksAndNamesIt)
+{
+    const QString elsewhere = programPath() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::copy(dataPath() + "/VENDOR.DBF", elsewhere + "/GHOST.DBF"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/GHOST.DBF", dataPath() + "/GHOST.DBF"));
+    const QString folder = programPath() + "/Backups";
+    QDir().mkpath(folder);
+    session.closeTables();
+    menu("Tools > Backup/Restore > Make a Complete Backup...");
+    type("Backup To", folder);
+    press("OK");
+    expectMessage("Routine completed...");
+    shot("backup-left-out");
+    expectMessage(QString("File '%1' is a link to %2, out of the folder")
+                      .arg(dataPath() + "/GHOST.DBF", elsewhere + "/GHOST.DBF"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/VENDOR.DBF"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/GHOST.DBF"));
+}
+
 TEST_F(UpkeepScreens, ARestoreUndoesWhatWasPostedSinceTheBackup)
 {
     const QString folder = programPath() + "/My Backups";
