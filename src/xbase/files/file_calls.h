@@ -30,6 +30,9 @@ int setLock(int descriptor, Offset first, Offset count, Lock lock);
 /// there any more. A link that leads out of the folder (`folderShown` in words), to no file, to a pipe or to a device
 /// is refused in words that name it (`shown`) and where it leads.
 int openThroughLink(int folder, const QString& name, const QString& shown, const QString& folderShown, bool writing);
+/// Where the open file `descriptor` lies on a file server whose client may give the size it has cached, makes
+/// `status` as long as reading it is.
+void learnSizeByReading(int descriptor, struct stat& status);
 /// `File::heldFrom` of the open file `descriptor` at `path`.
 std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end);
 
