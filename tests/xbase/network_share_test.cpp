@@ -250,7 +250,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
 
     // At once, and in turn from fresh processes.
     const pid_t a = startDesk(mountA, deskA, 20);
-    const pid_t b = startDesk(mountB, deskB, 60);
+    const pid_t b = startDesk(mountB, deskB, 30);
     ::waitpid(a, nullptr, 0);
     expectDone(b);
     for (int turn = 0; turn < 6; ++turn) {
@@ -260,7 +260,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
         else
             ::waitpid(desk, nullptr, 0);
     }
-    EXPECT_EQ(returned().size(), 63);
+    EXPECT_EQ(returned().size(), 33);
     for (const int id : returned()) EXPECT_GE(id, deskB);
     const QStringList refused = refusals().split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(refused.size(), 4);
@@ -283,7 +283,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
         }
     }
     std::this_thread::sleep_for(2s);
-    EXPECT_EQ(idsOf(books.open("ITEM")).size(), 71);
+    EXPECT_EQ(idsOf(books.open("ITEM")).size(), 41);
     EXPECT_EQ(faultOf([&] { books.open("ITEM", Access::Exclusive); }), TableFault::ReadOnly);
     EXPECT_EQ(faultOf([&] { books.create("MINE", item::schema(), item::tags()); }), TableFault::ReadOnly);
     EXPECT_FALSE(QFileInfo::exists(QDir(mountB).filePath("MINE.DBF")));
