@@ -47,8 +47,31 @@ constexpr unsigned long networkKinds[] = {
 };
 constexpr unsigned long userSpaceKind = 0x65735546;  // FUSE, which serves local disks too
 
-/// The kind of file system on `device` by the mount table, with the source it was mounted from.
-std::pair<QString, QString> mountedAs(dev_t device)
+/// How the mount table gives a path: octal escapes for blanks, tabs, new lines and backslashes.
+QString unescaped(const QByteArray& field)
+{
+    QByteArray plain;
+    for (qsizetype at = 0; at < field.size(); ++at) {
+        bool octal = false;
+        const int code = field[at] == '\\' && at + 3 < field.size() ? field.mid(at + 1, 3).toInt(&octal, 8) : 0;
+        if (octal) {
+            plain += static_cast<char>(code);
+            at += 3;
+        } else {
+            plain += field[at];
+        }
+    }
+    return QFile::decodeName(plain);
+}
+
+struct Mount {
+    QString type;    // as the mount table names it
+    QString source;  // what was mounted, "server:/volume" for a share
+    QString point;   // where
+};
+
+/// The mount of `device` by the mount table.
+Mount mountOf(dev_t device)
 {
     QFile table("/proc/self/mountinfo");
     if (!table.open(QIODevice::ReadOnly)) return {};
@@ -56,45 +79,173 @@ std::pair<QString, QString> mountedAs(dev_t device)
     for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         const qsizetype separator = fields.indexOf("-");
-        if (fields.size() > 2 && fields[2] == wanted && separator > 0 && separator + 2 < fields.size())
-            return {QString::fromUtf8(fields[separator + 1]), QString::fromUtf8(fields[separator + 2])};
+        if (fields.size() > 4 && fields[2] == wanted && separator > 0 && separator + 2 < fields.size())
+            return {QString::fromUtf8(fields[separator + 1]), QString::fromUtf8(fields[separator + 2]),
+                    unescaped(fields[4])};
     }
     return {};
 }
 
-std::optional<QString> networkKind(const struct statfs& system, dev_t device)
+std::optional<QString> networkKind(const struct statfs& system, const Mount& mount)
 {
     const auto kind = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFUL;
     const bool network = std::ranges::find(networkKinds, kind) != std::end(networkKinds);
     if (!network && kind != userSpaceKind) return std::nullopt;
-    const auto [type, source] = mountedAs(device);
     // A file system in user space reaches a server where it was mounted from one ("server:/volume").
-    if (kind == userSpaceKind && !source.contains(':')) return std::nullopt;
-    return type.isEmpty() ? QString("network") : type;
+    if (kind == userSpaceKind && !mount.source.contains(':')) return std::nullopt;
+    return mount.type.isEmpty() ? QString("network") : mount.type;
+}
+
+/// The command lines of the GlusterFS clients that serve the mount at `point`, which each names last.
+std::vector<QStringList> glusterClientsOf(const QString& point)
+{
+    std::vector<QStringList> clients;
+    for (const QString& process : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!process.front().isDigit()) continue;
+        QFile name("/proc/" + process + "/comm");
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "glusterfs") continue;
+        QFile line("/proc/" + process + "/cmdline");
+        if (!line.open(QIODevice::ReadOnly)) continue;
+        QStringList arguments;
+        for (const QByteArray& argument : line.readAll().split('\0'))
+            if (!argument.isEmpty()) arguments << QFile::decodeName(argument);
+        // As the mount command gives it, with no link on the way: looking up another mount could wait on its server.
+        if (!arguments.isEmpty() && QDir::cleanPath(arguments.back()) == QDir::cleanPath(point))
+            clients.push_back(arguments);
+    }
+    return clients;
+}
+
+/// The options of a GlusterFS client's command line that make it ask the server: direct I/O, without which a read
+/// gives what the file held before another workstation wrote it for as long as the system keeps its pages, and no time
+/// for which the system may keep a file's size or what a name stands for. Those it lacks.
+QStringList mountOptionsLacked(const QStringList& client)
+{
+    const auto valueOf = [&](const QString& option) -> std::optional<QString> {
+        for (const QString& argument : client) {
+            if (argument == "--" + option) return QString();
+            if (argument.startsWith("--" + option + '=')) return argument.section('=', 1).toLower();
+        }
+        return std::nullopt;
+    };
+    QStringList lacked;
+    const std::optional<QString> direct = valueOf("direct-io-mode");
+    if (!direct || !QStringList{"", "enable", "on", "yes", "true", "1"}.contains(*direct))
+        lacked << "direct-io-mode=enable";
+    for (const char* timeout : {"attribute-timeout", "entry-timeout", "negative-timeout"}) {
+        bool number = false;
+        const std::optional<QString> value = valueOf(timeout);
+        if (!value || value->toDouble(&number) != 0 || !number) lacked << QString(timeout) + "=0";
+    }
+    return lacked;
+}
+
+/// The volume's options that turn off the caches of the client's stack, each for the translator it leaves out.
+constexpr std::pair<const char*, const char*> volumeCaches[] = {
+    {"performance/md-cache", "performance.stat-prefetch"},
+    {"performance/write-behind", "performance.write-behind"},
+    {"performance/quick-read", "performance.quick-read"},
+    {"performance/open-behind", "performance.open-behind"},
+    {"performance/io-cache", "performance.io-cache"},
+    {"performance/read-ahead", "performance.read-ahead"},
+    {"performance/readdir-ahead", "performance.readdir-ahead"},
+};
+
+/// The caches that the client's stack holds now, by the volume's options that would turn them off: the client shows
+/// its stack under the mount's own folder .meta, and takes up a change of the volume's options while it runs. None
+/// where it does not show it.
+std::optional<QStringList> volumeCachesOn(const QString& point)
+{
+    const QDir graph(point + "/.meta/graphs/active");
+    const QStringList parts = graph.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (parts.isEmpty()) return std::nullopt;
+    QStringList on;
+    for (const QString& part : parts) {
+        QFile type(graph.filePath(part + "/type"));
+        if (!type.open(QIODevice::ReadOnly)) continue;
+        const QByteArray kind = type.readAll().trimmed();
+        for (const auto& [translator, option] : volumeCaches)
+            if (kind == translator && !on.contains(option)) on << option;
+    }
+    return on;
+}
+
+/// "a", "a and b", "a, b and c".
+QString listed(QStringList items)
+{
+    const QString last = items.takeLast();
+    return items.isEmpty() ? last : items.join(", ") + " and " + last;
+}
+
+enum class Client { Local, Unjudged, Caches, ReadsTheServer };
+
+struct Judged {
+    Client client = Client::Local;
+    QString kind;
+    QString why;  // What makes it answer from its cache.
+};
+
+/// What serves `path`, asked anew each time: the volume's options may change while the program runs.
+Judged judgeClientAt(const QString& path)
+{
+    struct statfs system {};
+    struct stat status {};
+    const QByteArray systemPath = QFile::encodeName(path);
+    if (::statfs(systemPath.constData(), &system) != 0 || ::stat(systemPath.constData(), &status) != 0) return {};
+    const auto kind = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFUL;
+    if (kind != userSpaceKind && std::ranges::find(networkKinds, kind) == std::end(networkKinds)) return {};
+    const Mount mount = mountOf(status.st_dev);
+    const std::optional<QString> network = networkKind(system, mount);
+    if (!network) return {};
+    Judged verdict{Client::Unjudged, *network, {}};
+    if (mount.type != "fuse.glusterfs" || mount.point.isEmpty()) return verdict;
+    // Where this workstation cannot see its client, as from a container of its own, it cannot tell.
+    const std::vector<QStringList> clients = glusterClientsOf(mount.point);
+    if (clients.empty()) return verdict;
+    QStringList lacked;
+    for (const QStringList& client : clients)
+        for (const QString& option : mountOptionsLacked(client))
+            if (!lacked.contains(option)) lacked << option;
+    const std::optional<QStringList> cachesOn = volumeCachesOn(mount.point);
+    QStringList why;
+    if (!lacked.isEmpty()) why << "it was mounted without " + listed(lacked);
+    if (cachesOn && !cachesOn->isEmpty()) why << "its volume keeps " + listed(*cachesOn) + " on";
+    if (!why.isEmpty()) return {Client::Caches, *network, why.join(", and ")};
+    if (cachesOn) verdict.client = Client::ReadsTheServer;
+    return verdict;
 }
 
 }  // namespace
 
 std::optional<QString> networkFileSystemAt(const QString& path)
 {
-    struct statfs system {};
-    struct stat status {};
-    const QByteArray systemPath = QFile::encodeName(path);
-    if (::statfs(systemPath.constData(), &system) != 0 || ::stat(systemPath.constData(), &status) != 0)
-        return std::nullopt;
-    return networkKind(system, status.st_dev);
+    const Judged judged = judgeClientAt(path);
+    if (judged.client == Client::Local) return std::nullopt;
+    return judged.kind;
 }
 
 std::optional<QString> networkShareNotice(const QString& folder)
 {
-    const std::optional<QString> kind = networkFileSystemAt(folder);
-    if (!kind) return std::nullopt;
+    const Judged judged = judgeClientAt(folder);
+    if (judged.client == Client::Caches) return cachingClientRefusal(folder);
+    if (judged.client != Client::Unjudged) return std::nullopt;
     return QString("The books in '%1' lie on a network file system (%2). A save that one workstation reports can be "
                    "lost where the client of another answers from its cache, which this workstation cannot see. "
                    "Mount the books on every workstation with the client's caches off, as \"Several workstations\" "
                    "in the README says: for GlusterFS the mount's direct-io-mode=enable, attribute-timeout=0, "
                    "entry-timeout=0 and negative-timeout=0, and the volume's performance caches off.")
-        .arg(folder, *kind);
+        .arg(folder, judged.kind);
+}
+
+std::optional<QString> cachingClientRefusal(const QString& folder)
+{
+    const Judged judged = judgeClientAt(folder);
+    if (judged.client != Client::Caches) return std::nullopt;
+    return QString("The books in '%1' may only be read on this workstation: they lie on a network file system (%2) "
+                   "whose client here answers from its cache, since %3, so that a save through it could be lost, or "
+                   "take a colleague's with it. Set the client and the volume as \"Several workstations\" in the "
+                   "README says, and start the program again.")
+        .arg(folder, judged.kind, judged.why);
 }
 
 bool mayBeServedFromCache(int descriptor)

@@ -24,11 +24,9 @@ enum class TableFault {
 /// What a user who may read the books and not write them is told, once as they open and at every change he tries.
 inline constexpr char readOnlyBooks[] = "You may read these books and not change them.";
 
-/// The refusal of a change to the books in `folder` that such a user tried.
-inline QString readOnlyRefusal(const QString& folder)
-{
-    return QString("%1 Nothing has been changed in '%2'.").arg(readOnlyBooks, folder);
-}
+/// The refusal of a change to the books in `folder` that such a user tried, or that was tried through a client of a
+/// network file system that answers from its cache.
+QString readOnlyRefusal(const QString& folder);
 
 class TableError : public Error {
 public:

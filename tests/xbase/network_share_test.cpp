@@ -29,19 +29,21 @@ protected:
     NetworkShare() { skipDiskSyncs(false); }
 
     /// Serves the volume, with the client's caches of the volume on or off, and mounts it twice with `options`.
-    void serve(bool volumeCaches, const QStringList& options)
+    void serve(bool volumeCaches, const QStringList& options) { serve(volumeCaches, options, options); }
+    /// Likewise, desk A's mount with `optionsA` and desk B's with `optionsB`; the tables are made through B.
+    void serve(bool volumeCaches, const QStringList& optionsA, const QStringList& optionsB)
     {
         if (server.whyNot()) GTEST_SKIP() << "No network file system can be tried here: " << *server.whyNot();
         if (!volumeCaches) {
             for (const QString& cache : FileServer::volumeCaches)
                 ASSERT_TRUE(server.set(cache, "off")) << server.said();
         }
-        const std::optional<QString> first = server.mount("a", options);
-        const std::optional<QString> second = server.mount("b", options);
+        const std::optional<QString> first = server.mount("a", optionsA);
+        const std::optional<QString> second = server.mount("b", optionsB);
         if (!first || !second) GTEST_SKIP() << "FUSE would not mount the volume here: " << server.said();
         mountA = *first;
         mountB = *second;
-        Directory books(mountA);
+        Directory books(mountB);
         books.create("ITEM", item::schema(), item::tags());
         books.create("OTHER", item::schema(), item::tags());
     }
@@ -176,9 +178,21 @@ TEST_F(NetworkShare, WithTheClientsCachesOffNoSaveIsLostInTurnAtOnceOrWhenADeskI
     expectEverySaveOnce(mountB);
 }
 
-TEST_F(NetworkShare, ASizeThatTheClientCachedDoesNotMakeATableDamaged)
+/// Saves `id` through `books` in a transaction that writes both tables.
+void saveThrough(const Directory& books, int id)
 {
-    ASSERT_NO_FATAL_FAILURE(serve(true, {"--direct-io-mode=enable"}));
+    Transaction saving(books);
+    const Record row = item::row(id, QString::number(id)).set(item::note, QString(700, 'x'));
+    books.open("ITEM").append(row);
+    books.open("OTHER").append(row);
+    saving.commit();
+}
+
+// Each save right after the other desk's, from tables that each desk had open before, and at once; and a table whose
+// rows seem to run past its end, which a client may show by a size it cached, is not told as damaged.
+TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndAShortTableIsNotCalledDamaged)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
     const pid_t a = startDesk(mountA, deskA, 40);
     const pid_t b = startDesk(mountB, deskB, 40);
     expectDone(a);
@@ -186,6 +200,102 @@ TEST_F(NetworkShare, ASizeThatTheClientCachedDoesNotMakeATableDamaged)
     EXPECT_EQ(refusals().toStdString(), "");
     EXPECT_EQ(returned().size(), 80);
     expectEverySaveOnce(mountB);
+
+    // In turn.
+    const Directory first(mountA);
+    const Directory second(mountB);
+    const Table openA = first.open("ITEM");
+    const Table openB = second.open("ITEM");
+    std::set<int> saved;
+    for (int turn = 0; turn < 16; ++turn) {
+        const int id = (turn % 2 ? deskB : deskA) + 500 + turn;
+        EXPECT_NO_THROW(saveThrough(turn % 2 ? second : first, id)) << "turn " << turn;
+        saved.insert(id);
+    }
+    const std::vector<int> ids = idsOf(second.open("ITEM"));
+    for (const int id : saved) EXPECT_TRUE(std::ranges::count(ids, id) == 1) << "entry " << id;
+
+    // A table that is cut short in truth looks the same through such a client, so it is not told as damaged, nor is
+    // a restore advised, which would lose every entry since the backup.
+    {
+        QFile table(QDir(mountB).filePath("OTHER.DBF"));
+        ASSERT_TRUE(table.open(QIODevice::ReadWrite) && table.resize(table.size() - 725));
+    }
+    try {
+        idsOf(Directory(mountA).open("OTHER"));
+        ADD_FAILURE() << "a table cut short was read";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.fault(), TableFault::InputOutput);
+        EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("seems shorter than its header says"));
+        EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("damaged")));
+        EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("Restore")));
+    }
+}
+
+// A workstation whose client keeps the system's pages of the books, mounted by hand or after a restart, may read the
+// books and save nothing; the correctly mounted workstation beside it loses none of its saves.
+TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(false, {}, FileServer::uncachedMount));
+    const std::string refusal = "The books in '" + mountA.toStdString() +
+                                "' may only be read on this workstation: they lie on a network file system "
+                                "(fuse.glusterfs) whose client here answers from its cache, since it was mounted "
+                                "without direct-io-mode=enable, attribute-timeout=0, entry-timeout=0 and "
+                                "negative-timeout=0, so that a save";
+    ASSERT_TRUE(networkShareNotice(mountA));
+    EXPECT_THAT(networkShareNotice(mountA)->toStdString(), testing::StartsWith(refusal));
+    EXPECT_EQ(networkShareNotice(mountB), std::nullopt);
+    EXPECT_TRUE(Directory(mountA).mayOnlyRead());
+    EXPECT_FALSE(Directory(mountB).mayOnlyRead());
+
+    // At once, and in turn from fresh processes.
+    const pid_t a = startDesk(mountA, deskA, 20);
+    const pid_t b = startDesk(mountB, deskB, 30);
+    ::waitpid(a, nullptr, 0);
+    expectDone(b);
+    for (int turn = 0; turn < 6; ++turn) {
+        const pid_t desk = startDesk(turn % 2 ? mountB : mountA, (turn % 2 ? deskB : deskA) + 1'000 + turn, 1);
+        if (turn % 2)
+            expectDone(desk);
+        else
+            ::waitpid(desk, nullptr, 0);
+    }
+    EXPECT_EQ(returned().size(), 33);
+    for (const int id : returned()) EXPECT_GE(id, deskB);
+    const QStringList refused = refusals().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(refused.size(), 4);
+    for (const QString& said : refused)
+        EXPECT_THAT(said.toStdString(),
+                    testing::AllOf(testing::HasSubstr(refusal),
+                                   testing::EndsWith("Nothing has been changed in '" + mountA.toStdString() + "'.")));
+    expectEverySaveOnce(mountB);
+
+    // What it reads is the books, also right after the other desk's saves, never a sound table called damaged; a
+    // table of its own and one held for itself, as Tools, Index holds them, are refused likewise.
+    const Directory books(mountA);
+    const Directory other(mountB);
+    for (int turn = 0; turn < 8; ++turn) {
+        saveThrough(other, deskB + 2'000 + turn);
+        try {
+            idsOf(books.open("ITEM"));
+        } catch (const TableError& error) {
+            EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("seems shorter than its header says"));
+        }
+    }
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(idsOf(books.open("ITEM")).size(), 41);
+    EXPECT_EQ(faultOf([&] { books.open("ITEM", Access::Exclusive); }), TableFault::ReadOnly);
+    EXPECT_EQ(faultOf([&] { books.create("MINE", item::schema(), item::tags()); }), TableFault::ReadOnly);
+    EXPECT_FALSE(QFileInfo::exists(QDir(mountB).filePath("MINE.DBF")));
+
+    // A cache that the volume turns on reaches every client at once, which each workstation sees of its own.
+    ASSERT_TRUE(server.set("performance.quick-read", "on")) << server.said();
+    for (int wait = 0; wait < 50 && !networkShareNotice(mountB); ++wait) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(networkShareNotice(mountB));
+    EXPECT_THAT(networkShareNotice(mountB)->toStdString(),
+                testing::HasSubstr("whose client here answers from its cache, since its volume keeps "
+                                   "performance.quick-read on, so that a save"));
+    EXPECT_EQ(faultOf([&] { saveThrough(Directory(mountB), deskB + 3'000); }), TableFault::ReadOnly);
 }
 
 // A colleague lays through his client a sparse file of 64 GiB and one of 1 GiB, and a lock file whose right checksum
@@ -213,34 +323,40 @@ TEST_F(NetworkShare, SparseFilesAndAClaimOfThemLaidThroughOneClientAreRefusedAtO
     EXPECT_LE(QFileInfo(QDir(mountB).filePath("TALVO.JNL")).size(), ownFiles);
 }
 
-TEST_F(NetworkShare, TheStartTellsWhatTheClientMustBeSetToAndALostConnectionIsNoMissingTable)
+// The client of a workstation ended, while a save is under way and before the next: whatever looks up the books,
+// their folder, the lock file or a table, is told the connection's failure, never missing books or another's change.
+TEST_F(NetworkShare, ALostConnectionIsToldAsItsOwnOnEveryPathOfASave)
 {
-    ASSERT_NO_FATAL_FAILURE(serve(true, {}));
-    const std::optional<QString> notice = networkShareNotice(mountA);
-    ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->startsWith("The books in '" + mountA + "' lie on a network file system (fuse.glusterfs)."))
-        << notice->toStdString();
-    EXPECT_TRUE(notice->contains("direct-io-mode=enable, attribute-timeout=0"));
+    ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    EXPECT_EQ(networkShareNotice(mountA), std::nullopt);
     EXPECT_FALSE(networkShareNotice(log.path()));
-
     // A table that this workstation has looked up before, and one that the other made since.
     Directory(mountB).create("THIRD", item::schema(), item::tags());
+    const Directory books(mountA);
+    std::optional<Transaction> saving(std::in_place, books);
+    books.open("ITEM").append(item::row(deskA));
+    books.open("OTHER").append(item::row(deskA));
+
     server.killClient("a");
     std::this_thread::sleep_for(500ms);
-    const auto refusalOf = [&](const QString& table) -> std::string {
+    const std::string lost = "Transport endpoint is not connected.";
+    const auto refusalOf = [&](const std::function<void()>& act) -> std::string {
         try {
-            Directory(mountA).open(table);
+            act();
         } catch (const TableError& error) {
             EXPECT_EQ(error.fault(), TableFault::InputOutput) << error.message().toStdString();
             return error.message().toStdString();
         }
-        return "opened through a client that has ended";
+        return "done through a client that has ended";
     };
+    EXPECT_THAT(refusalOf([&] { saving->commit(); }), testing::EndsWith(": " + lost));
+    saving.reset();
+    EXPECT_THAT(refusalOf([&] { saveThrough(Directory(mountA), deskA + 1); }), testing::EndsWith(": " + lost));
+    EXPECT_THAT(refusalOf([&] { saveThrough(books, deskA + 2); }), testing::EndsWith(": " + lost));
     // Its client may still know the first, and fail at the lock file.
-    EXPECT_THAT(refusalOf("ITEM"), testing::EndsWith(": Transport endpoint is not connected."));
-    EXPECT_EQ(
-        refusalOf("THIRD"),
-        ("File '" + mountA + "/THIRD.DBF' cannot be looked up: Transport endpoint is not connected.").toStdString());
+    EXPECT_THAT(refusalOf([&] { Directory(mountA).open("ITEM"); }), testing::EndsWith(": " + lost));
+    EXPECT_EQ(refusalOf([&] { Directory(mountA).open("THIRD"); }),
+              "File '" + mountA.toStdString() + "/THIRD.DBF' cannot be looked up: " + lost);
     // The other workstation goes on.
     expectDone(startDesk(mountB, deskB, 2));
     expectEverySaveOnce(mountB);

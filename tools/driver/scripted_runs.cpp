@@ -59,6 +59,7 @@ void startDeclining(Driver& driver, const QString& menuEntry)
         reply(driver, {{"import settings from this installation?", Answer::No},
                        {"data directory name has spaces"},
                        {"running low on diskspace"},
+                       {"lie on a network file system"},
                        {"Auto backup is complete."}});
         if (driver.isMenuEnabled(menuEntry)) break;
         const bool offersReport = driver.screenText().contains("Would you like a report");

@@ -1,4 +1,5 @@
 // Turning to another set of books, and making a new one.
+#include "base/machine.h"
 #include "base/paths.h"
 #include "books/mods/m_index_pack.h"
 #include "books/upkeep/data_check.h"
@@ -108,7 +109,10 @@ private:
             return true;
         }
         dialogs().inform("Data Directory has been changed to " + selectedDirectory_);
-        checkOnStartUp(oApp().session());
+        // As at the start: books that may only be read here are left as they are, and what a network file system
+        // needs of this workstation is told.
+        if (!booksMayOnlyBeRead(oApp().cDataDirectory())) checkOnStartUp(oApp().session());
+        if (const std::optional<QString> notice = networkShareNotice(oApp().cDataDirectory())) dialogs().warn(*notice);
         return true;
     }
 

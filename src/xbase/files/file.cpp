@@ -144,46 +144,7 @@ namespace {
 std::atomic<Disk*> replacementDisk;
 std::atomic<bool> syncsSkipped;
 
-/// A client of a file server may give the size it has cached, which another workstation has since made larger,
-/// while a read gives what the server holds: there the size is where reading ends. Each read asks the server, so a
-/// local disk, whose size is always true, is not asked.
-void learnSizeByReading(int descriptor, struct stat& status)
-{
-    if (!mayBeServedFromCache(descriptor)) return;
-    char bytes[4096];
-    for (qint64 done; (done = ::pread(descriptor, bytes, sizeof bytes, status.st_size)) != 0;) {
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return;
-        status.st_size += done;
-    }
-}
-
 }  // namespace
-
-namespace file_calls {
-
-std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end)
-{
-    if (from >= end) return {end, end};
-    const Offset data = Disk::current().seek(path, descriptor, from, SEEK_DATA);
-    if (data < 0 && errno == ENXIO) {
-        // None past `from`: but a client of a file server may say so past the size it has cached, where the server
-        // holds more.
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0) return {from, end};
-        const Offset cached = status.st_size;
-        learnSizeByReading(descriptor, status);
-        if (status.st_size == cached) return {end, end};
-    }
-    // A file system that knows nothing of holes.
-    if (data < 0) return {from, end};
-    if (data >= end) return {end, end};
-    const Offset hole = Disk::current().seek(path, descriptor, data, SEEK_HOLE);
-    // A hole laid at the very byte since is taken for bytes held, as where nothing could be told.
-    return {data, hole <= data ? end : std::min(hole, end)};
-}
-
-}  // namespace file_calls
 
 void skipDiskSyncs(bool skip)
 {
@@ -433,10 +394,15 @@ int File::names() const
 File::Version File::versionAtPath() const
 {
     struct stat status {};
-    if (::stat(systemPath_.constData(), &status) != 0) return {};
+    if (::stat(systemPath_.constData(), &status) != 0) {
+        // Nothing at the path, or a link that leads nowhere, is another file's version; a server out of reach says
+        // nothing of the file.
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) return {};
+        failByErrno(path_);
+    }
     // This very file, whose size is learnt as its own.
     struct stat own {};
-    if (mayBeServedFromCache(descriptor_) && ::fstat(descriptor_, &own) == 0 && own.st_dev == status.st_dev &&
+    if (talvo::mayBeServedFromCache(descriptor_) && ::fstat(descriptor_, &own) == 0 && own.st_dev == status.st_dev &&
         own.st_ino == status.st_ino)
         learnSizeByReading(descriptor_, status);
     return versionOf(status);

@@ -118,10 +118,15 @@ public:
     const QString& path() const { return path_; }
     QString name() const;
     Version version() const;
+    /// Its version with the size read again past the pages that the system keeps of the file, where a client of a
+    /// file server may have given one that it cached.
+    Version freshVersion() const;
+    /// Whether its file system's client may answer from a cache, a file's size among them.
+    bool mayBeServedFromCache() const;
     FileIdentity identity() const;
     /// How many names it has in all the folders of its disk.
     int names() const;
-    /// Of whatever file has this one's path now; all zero when none has.
+    /// Of whatever file has this one's path now; all zero when none has. Throws where the path cannot be looked up.
     Version versionAtPath() const;
 
     /// What lies past the end of the file reads as zeros.

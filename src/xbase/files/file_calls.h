@@ -26,6 +26,9 @@ int madeWithRights(int folder, const QString& path, const std::function<void(int
 File::Version versionOf(const struct stat& status);
 /// An open file's lock on a range, as `fcntl` answers.
 int setLock(int descriptor, Offset first, Offset count, Lock lock);
+/// Where the open file `descriptor` lies on a file server whose client may give the size it has cached, makes
+/// `status` as long as reading it is.
+void learnSizeByReading(int descriptor, struct stat& status);
 /// `File::heldFrom` of the open file `descriptor` at `path`.
 std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset from, Offset end);
 

@@ -1,5 +1,6 @@
 #include "xbase/files/folder.h"
 
+#include "base/machine.h"
 #include "base/paths.h"
 #include "xbase/bytes.h"
 
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -75,11 +77,30 @@ QString fileOfBooksAt(const QString& link)
     return folders.contains(target.absolutePath()) ? target.filePath() : QString();
 }
 
-/// Something lies at `path`, if only a link that leads nowhere.
+[[noreturn]] void unreachable(const QString& path)
+{
+    throw TableError(
+        TableFault::InputOutput,
+        QString("File '%1' cannot be looked up: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+/// Something lies at `path`, if only a link that leads nowhere. Only a look-up that finds nothing says that nothing
+/// lies there: a server out of reach says nothing of the file.
 bool liesAt(const QString& path)
 {
     struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    unreachable(path);
+}
+
+/// The folder is there, as a folder; its look-up failing otherwise than by finding nothing is told as it failed.
+bool isFolder(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) return S_ISDIR(status.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) return false;
+    unreachable(path);
 }
 
 [[noreturn]] void busy(const QString& folder)
@@ -89,6 +110,12 @@ bool liesAt(const QString& path)
 }
 
 }  // namespace
+
+QString readOnlyRefusal(const QString& folder)
+{
+    return QString("%1 Nothing has been changed in '%2'.")
+        .arg(cachingClientRefusal(folder).value_or(readOnlyBooks), folder);
+}
 
 QString withoutStagedNames(QString message)
 {
@@ -137,7 +164,9 @@ void Folder::openLockFile()
     lockFile_.reset();
     verdict_.reset();
     ++era_;
-    if (!QFileInfo(path_).isDir()) fail(TableFault::NotFound, path_);
+    if (!isFolder(path_)) fail(TableFault::NotFound, path_);
+    // Judged once for each opening of the lock file, which a mount made again opens anew.
+    cachingClient_ = cachingClientRefusal(path_);
     const QString path = pathIn(path_, lockFileName);
     // The journal is written into it, so a link laid at its name, or a file of the books given that name as well,
     // would take the journal.
@@ -207,7 +236,7 @@ void Folder::use(const QString& fileName, Lock lock)
 {
     openLockFile();
     // Only a change needs a table to itself, and a lock file open for reading only can give none.
-    if (lock == Lock::Exclusive && lockFile_ && !lockFile_->isWritable())
+    if (lock == Lock::Exclusive && ((lockFile_ && !lockFile_->isWritable()) || cachingClient_))
         throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
     if (lockFile_ && !lockFile_->tryLock(useByte(fileName), 1, lock)) fail(TableFault::InUse, pathIn(path_, fileName));
     uses_[fileName.toUpper()] = lock;
@@ -228,7 +257,8 @@ bool Folder::isUsedByOthers(const QString& fileName)
 bool Folder::mayOnlyRead()
 {
     openLockFile();
-    return lockFile_ ? !lockFile_->isWritable() : QFileInfo(path_).isDir();
+    if (cachingClient_) return true;
+    return lockFile_ ? !lockFile_->isWritable() : isFolder(path_);
 }
 
 void Folder::waitFor(Offset first, Offset count, Lock lock)
@@ -280,6 +310,8 @@ bool Folder::catchUp()
 void Folder::recover()
 {
     while (!catchUp()) {
+        // What it would take back and what it would write over may be what its client cached, not what is there.
+        if (cachingClient_) throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
         const CommitLock lock(*this);
         journal().recover();
     }
@@ -327,7 +359,8 @@ void Folder::begin()
     if (!inTransaction()) {
         if (reads_ > 0) throw Error(QString("The files in '%1' cannot be changed while they are read.").arg(path_));
         openLockFile();
-        if (!lockFile_ || !lockFile_->isWritable()) throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
+        if (!lockFile_ || !lockFile_->isWritable() || cachingClient_)
+            throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
         if (threadHolds(&Folder::holdsWriterLock_) || threadHolds(&Folder::holdsReadLock_)) busy(path_);
         try {
             waitFor(turnByte, 1, Lock::Exclusive);
@@ -438,9 +471,16 @@ void Folder::replace(const std::vector<Rename>& renames, QStringList removed)
 
 std::optional<QString> Folder::settle()
 {
-    if (!QFileInfo(path_).isDir() || !hasLockFile() || inTransaction() || reads_ > 0) return std::nullopt;
+    if (inTransaction() || reads_ > 0) return std::nullopt;
     try {
+        if (!isFolder(path_) || !hasLockFile()) return std::nullopt;
         openLockFile();
+        if (lockFile_ && cachingClient_) {
+            if (journal().header().length == 0) return std::nullopt;
+            return QString("The last change to the books in '%1' was cut off, and cannot be taken back on this "
+                           "workstation. %2")
+                .arg(path_, *cachingClient_);
+        }
         if (!lockFile_ || threadHolds(&Folder::holdsWriterLock_) || threadHolds(&Folder::holdsReadLock_))
             return std::nullopt;
         const bool cutOff = journal().header().length != 0;

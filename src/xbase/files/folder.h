@@ -36,7 +36,8 @@ public:
     /// Whether another user has `fileName` open, asked without a lock of this user's.
     bool isUsedByOthers(const QString& fileName);
     /// Whether this user may read the folder's books and not change them: its lock file, through which every change
-    /// passes, is not his to write, or there is none and the folder is not his to write in.
+    /// passes, is not his to write, or there is none and the folder is not his to write in, or the workstation's
+    /// client of a network file system answers from its cache.
     bool mayOnlyRead();
 
     void beginRead();
@@ -90,6 +91,7 @@ private:
     QString path_;
     std::optional<File> lockFile_;  // None in a folder that cannot be written.
     quint64 lockFileInode_ = 0;
+    std::optional<QString> cachingClient_;  // Why the books may only be read through this workstation's client.
     /// Of its journal, judged once for each of its stamps: every table open would otherwise judge it again.
     std::optional<Journal::Verdict> verdict_;
     std::map<QString, std::weak_ptr<OpenTable>> tables_;

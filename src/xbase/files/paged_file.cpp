@@ -18,6 +18,15 @@ Offset pageStart(Offset offset)
 
 PagedFile::PagedFile(File file) : file_(std::move(file)), version_(file_.version()), size_(version_.size) {}
 
+void PagedFile::learnSizeAgain()
+{
+    if (isChanged()) return;
+    cached_.clear();
+    ++changeCount_;
+    version_ = file_.freshVersion();
+    size_ = version_.size;
+}
+
 bool PagedFile::isIntact() const
 {
     const File::Version now = file_.versionAtPath();

@@ -27,6 +27,8 @@ public:
     const File& file() const { return file_; }
     Offset size() const { return size_; }
     Offset sizeOnDisk() const { return version_.size; }
+    /// Reads the size again past what the client of a file server may have cached; a file with nothing written only.
+    void learnSizeAgain();
     /// False when the file was written or replaced by someone else since it was opened.
     bool isCurrent() const { return file_.versionAtPath() == version_; }
     /// A weaker promise, which a change of the file's owner or rights does not break.

@@ -115,7 +115,26 @@ RowsFile::RowsFile(File file, const Schema& known) : pages_(std::move(file))
     if (schema_.fields().empty() || flagBytes != (hasFlags ? byteAt(&header[afterColumns + widthAt]) : 0) ||
         count() < 0)
         fail(TableFault::NotATable, pages_.path());
-    if (const Offset needed = offsetOf(count()) + storedRowSize_; needed > pages_.size()) {
+    Offset needed = offsetOf(count()) + storedRowSize_;
+    if (needed > pages_.size() && pages_.file().mayBeServedFromCache()) {
+        // The size may be one that the client cached while another workstation added rows, and the header the
+        // server's: both are read again.
+        pages_.learnSizeAgain();
+        start = pages_.page(0);
+        needed = offsetOf(count()) + storedRowSize_;
+        if (needed > pages_.size())
+            throw TableError(TableFault::InputOutput,
+                             QString("File '%1' seems shorter than its header says: it counts %2 rows, which take %3 "
+                                     "bytes, but this workstation's client of the network file system gives %4. The "
+                                     "client may answer with what it kept of the file while another workstation "
+                                     "wrote it: try again in a moment, and see that the books are mounted here as "
+                                     "\"Several workstations\" in the README says.")
+                                 .arg(pages_.path())
+                                 .arg(count())
+                                 .arg(needed)
+                                 .arg(pages_.size()));
+    }
+    if (needed > pages_.size()) {
         throw TableError(TableFault::NotATable,
                          QString("File '%1' is damaged: its header counts %2 rows, which take %3 bytes, but the file "
                                  "holds %4. Restore the file from a backup.")
