@@ -31,6 +31,7 @@
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
 #include "books/year_end/error_list.h"
+#include "catalogue/afe.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/mail.h"
 #include "catalogue/paytran.h"
@@ -951,6 +952,8 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadSeesEachReportsFiguresAsAColleagueDoesAndTh
     sale.set(tran::tran_id, 900003).set(tran::glnum, "30100").set(tran::cd, side::credit).set(tran::gltranamt, 500);
     sale.set(tran::prod, product::oil).set(tran::produnits, 50).set(tran::proddt, QDate(2021, 3, 1));
     table(tran::table).append(sale);
+    Record account = table(afe::table).blank().set(afe::comp, firstCompany).set(afe::afenumber, "WELL1");
+    table(afe::table).append(account.set(afe::afenum, "30100").set(afe::afedesc, "Oil Sales"));
     session.closeTables();
     const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
     const QString books = copy->books();
