@@ -1037,6 +1037,7 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
                    refused("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
                    refused("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
                    refused("a scan", [&] { fileAScan(desk, "FROM-B"); });
+                   refused("a note", [&] { NoteFile(books, "VENDOR 00100").write("Called about it."); });
                    refused("the Form 940", [&] {
                        const Cursor year =
                            Employees(desk.session).updateQtrYtd({.comp = firstCompany, .qtr = "0", .year = "2021"});
