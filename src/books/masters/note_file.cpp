@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "xbase/errors.h"
+#include "xbase/tables/directory.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +14,7 @@ namespace talvo {
 namespace {
 
 constexpr qint64 mostNoteBytes = 16 << 20;
+constexpr char newNote[] = "--Add Notes Here---";
 
 /// A name that reads as a path out of the folder: from its root or a drive, or up through "..".
 bool leadsOut(const QString& name)
@@ -60,9 +63,10 @@ HeldFolder NoteFile::folderOf(const QString& dataDirectory)
 }
 
 NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
-    : folder_(folderOf(dataDirectory)), name_(folder_.spelled(checkedName(name)))
+    : books_(dataDirectory), readOnly_(Directory(dataDirectory).mayOnlyRead()), folder_(folderOf(dataDirectory)),
+      name_(folder_.spelled(checkedName(name)))
 {
-    if (folder_.kindOf(name_) == EntryKind::None) write("--Add Notes Here---");
+    if (!readOnly_ && folder_.kindOf(name_) == EntryKind::None) write(newNote);
 }
 
 QString NoteFile::read() const
@@ -76,6 +80,7 @@ QString NoteFile::read() const
     } catch (const TableError& refused) {
         throw Error(refused.message() + instead);
     }
+    if (!file && readOnly_) return newNote;
     if (!file) throw Error(QString("%1 cannot be read: it is not there.").arg(folder_.filePath(name_)));
     const Offset size = file->version().size;
     if (size > mostNoteBytes)
@@ -89,6 +94,7 @@ QString NoteFile::read() const
 
 void NoteFile::write(const QString& text) const
 {
+    if (readOnly_) throw TableError(TableFault::ReadOnly, readOnlyRefusal(books_));
     const std::string bytes = toCodePage(text).replace("\n", "\r\n").toStdString();
     replaceWhole(folder_, name_, bytes);
 }

@@ -11,6 +11,8 @@ class NoteFile {
 public:
     /// Creates the folder and the file when they are missing. Whatever `name` holds, the file lies in that folder:
     /// the folder is reached as the books keep it, and a link at the file's name is never read or written through.
+    /// For one who may only read the books nothing is made: a missing file reads as a new one would, and a write is
+    /// refused in his words (`TableFault::ReadOnly`).
     NoteFile(const QString& dataDirectory, const QString& name);
 
     /// The name of the file of `name` in the folder NOTES; empty when `name` cannot be one, as one that reads as a path
@@ -26,6 +28,8 @@ public:
     void write(const QString& text) const;
 
 private:
+    QString books_;
+    bool readOnly_;
     HeldFolder folder_;
     QString name_;
 };

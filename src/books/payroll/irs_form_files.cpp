@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "catalogue/glmhed.h"
 #include "data/session.h"
+#include "data/table_access.h"
 #include "output/whole_file.h"
 #include "xbase/files/opener.h"
 
@@ -135,6 +136,8 @@ QString FormFolders::dataPath(const QString& name) const
 
 void FormFolders::writeData(const QString& name, const QByteArray& text) const
 {
+    // Saved among the books, as the copy of the blank beside it: one who may only read them is told so, in his words.
+    refuseIfOnlyRead(Directory(data_));
     writeWholeFile(pathIn(data_, name), text);
 }
 
@@ -143,6 +146,7 @@ void FormFolders::copyBlank(const QString& blank, const QString& copy, bool keep
     const QString target = pathIn(data_, copy);
     const QFileInfo at(target);
     if (keep && at.isFile() && !at.isSymLink()) return;
+    refuseIfOnlyRead(Directory(data_));
     QByteArray bytes;
     try {
         bytes = readPlainFile(pathIn(program_, blank), qint64(256) << 20);

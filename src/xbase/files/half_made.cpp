@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace talvo {
 namespace file_calls {
@@ -26,8 +27,10 @@ bool MakingWait::mayBeUnderWay(const QString& path) const
     using namespace std::chrono;
     if (steady_clock::now() > until_) return false;
     struct statx status {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME,
-                &status) != 0)
+    // Its maker may always write a file of his own, so only another user's can refuse this one in its making.
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_BTIME | STATX_CTIME | STATX_UID, &status) != 0 ||
+        status.stx_uid == ::geteuid())
         return false;
     const statx_timestamp made = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime;
     const auto age = system_clock::now() - system_clock::time_point(seconds(made.tv_sec) + nanoseconds(made.tv_nsec));
@@ -40,10 +43,14 @@ bool MakingWait::mayBeUnderWay(const QString& path) const
 int createdOnceMade(const QString& path)
 {
     const MakingWait making;
-    int found = Disk::current().create(path);
-    while (found < 0 && (errno == EACCES || errno == EPERM) && making.mayBeUnderWay(path))
-        found = Disk::current().create(path);
-    return found;
+    for (;;) {
+        const int found = Disk::current().create(path);
+        const int cause = errno;
+        if (found >= 0 || (cause != EACCES && cause != EPERM) || !making.mayBeUnderWay(path)) {
+            errno = cause;
+            return found;
+        }
+    }
 }
 
 }  // namespace file_calls

@@ -19,6 +19,7 @@
 #include "books/mods/m_scanned.h"
 #include "books/mods/m_units.h"
 #include "books/mods/m_vendors.h"
+#include "books/payroll/federal_forms.h"
 #include "books/payroll/w2_forms.h"
 #include "books/statements/opstmthtml.h"
 #include "books/statements/opupd.h"
@@ -30,6 +31,7 @@
 #include "books/upkeep/key_code_change.h"
 #include "books/upkeep/new_directory.h"
 #include "books/year_end/error_list.h"
+#include "catalogue/afe.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/mail.h"
 #include "catalogue/paytran.h"
@@ -950,6 +952,8 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadSeesEachReportsFiguresAsAColleagueDoesAndTh
     sale.set(tran::tran_id, 900003).set(tran::glnum, "30100").set(tran::cd, side::credit).set(tran::gltranamt, 500);
     sale.set(tran::prod, product::oil).set(tran::produnits, 50).set(tran::proddt, QDate(2021, 3, 1));
     table(tran::table).append(sale);
+    Record account = table(afe::table).blank().set(afe::comp, firstCompany).set(afe::afenumber, "WELL1");
+    table(afe::table).append(account.set(afe::afenum, "30100").set(afe::afedesc, "Oil Sales"));
     session.closeTables();
     const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
     const QString books = copy->books();
@@ -991,7 +995,11 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadSeesEachReportsFiguresAsAColleagueDoesAndTh
 TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
-    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
+        QFile blank(QDir(laid.program()).filePath("f940_21.pdf"));
+        ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+        blank.write("%PDF-1.4 the IRS's blank form");
+    });
     const QString books = copy->books();
     ASSERT_EQ(asDesk(deskA,
                      [&] {
@@ -1002,40 +1010,46 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
               "");
     desks::leaveTo(deskA, books);
     const std::map<QString, QByteArray> before = folderContents(books);
-    EXPECT_EQ(asDesk(deskB,
-                     [&]() -> std::string {
-                         Workstation desk(books, copy->program(), 3);
-                         std::string faults;
-                         const auto toldOnce = [&](const char* what, const QStringList& shown) {
-                             if (shown.size() != 1 || !shown[0].startsWith(readOnlyBooks))
-                                 faults += std::string(what) + ": " + shown.join(" / ").toStdString() + "\n";
-                         };
-                         const auto refused = [&](const char* what, const std::function<void()>& change) {
-                             QStringList shown;
-                             try {
-                                 change();
-                             } catch (const Error& error) {
-                                 shown << error.message();
-                             }
-                             shown << desk.dialogs.takeShown();
-                             toldOnce(what, shown);
-                         };
-                         refused("a table held for itself", [&] {
-                             if (openTablesX(desk.session, {paytran::table},
-                                             "File Paytran.dbf cannot be opened for Exclusive use."))
-                                 throw Error("it was held");
-                         });
-                         refused("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
-                         refused("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
-                         refused("a scan", [&] { fileAScan(desk, "FROM-B"); });
-                         refused("a saved report named in the books", [&] {
-                             if (const auto refusal =
-                                     OutsideFile::refusal(desk.workplace, QDir(books).filePath("March.rpz")))
-                                 throw Error(*refusal);
-                         });
-                         return faults;
-                     }),
-              "");
+    EXPECT_EQ(
+        asDesk(deskB,
+               [&]() -> std::string {
+                   Workstation desk(books, copy->program(), 3);
+                   std::string faults;
+                   const auto toldOnce = [&](const char* what, const QStringList& shown) {
+                       if (shown.size() != 1 || !shown[0].startsWith(readOnlyBooks))
+                           faults += std::string(what) + ": " + shown.join(" / ").toStdString() + "\n";
+                   };
+                   const auto refused = [&](const char* what, const std::function<void()>& change) {
+                       QStringList shown;
+                       try {
+                           change();
+                       } catch (const Error& error) {
+                           shown << error.message();
+                       }
+                       shown << desk.dialogs.takeShown();
+                       toldOnce(what, shown);
+                   };
+                   refused("a table held for itself", [&] {
+                       if (openTablesX(desk.session, {paytran::table},
+                                       "File Paytran.dbf cannot be opened for Exclusive use."))
+                           throw Error("it was held");
+                   });
+                   refused("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
+                   refused("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
+                   refused("a scan", [&] { fileAScan(desk, "FROM-B"); });
+                   refused("a note", [&] { NoteFile(books, "VENDOR 00100").write("Called about it."); });
+                   refused("the Form 940", [&] {
+                       const Cursor year =
+                           Employees(desk.session).updateQtrYtd({.comp = firstCompany, .qtr = "0", .year = "2021"});
+                       payeoy_940(desk.session, year, {.selection = {.comp = firstCompany}, .prefix = "x_"});
+                   });
+                   refused("a saved report named in the books", [&] {
+                       if (const auto refusal = OutsideFile::refusal(desk.workplace, QDir(books).filePath("March.rpz")))
+                           throw Error(*refusal);
+                   });
+                   return faults;
+               }),
+        "");
     EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
     // The desk that may write the books, and not the list of their 1099s' faults, which another left read-only.
     ASSERT_TRUE(desks::layFile(QDir(books).filePath("Err1099.txt"), "an earlier list").empty());

@@ -306,5 +306,24 @@ TEST_F(ConvertWizardScreens, ADamagedEarlierTableAndAFullDiskAreToldWithTheFileT
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
+TEST_F(ConvertWizardScreens, ATableThatAnotherHoldsIsNamedAndStopsTheCopyAndTheBooksAreOnlyRead)
+{
+    const QString target = programPath() + "/Converted";
+    const std::map<QString, QByteArray> before = folderContents(earlier.path());
+    {
+        // Another program's hold on the ledger, as a form of another workstation has it.
+        const Directory elsewhere(earlier.path());
+        const Table held = elsewhere.open("TRAN.DBF", Access::Exclusive);
+        startConversion(*this, earlier.path(), target);
+        expectMessage("All data files must be closed in Source Data Directory before a the data can be copied.\nTRAN");
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    press("Convert");
+    expectMessage("Have you been using State Tax as Oklahoma Non-Resident State Tax?", Answer::No);
+    expectMessage("A copy of Data Directory " + earlier.path() + " has been made in " + target);
+    EXPECT_TRUE(existsIn(target, "jibhist.dbf"));
+    EXPECT_THAT(changedFiles(earlier.path(), before), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace talvo
