@@ -143,9 +143,8 @@ void HtmlPages::paint(int index, QPainter& painter)
     if (!hasPage(index)) return;
     const State::Page& page = state_->pages[index];
     PageDocument document(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices);
-    // The width comes first: set after the text, it would lay the page out once more.
-    document.setTextWidth(room.width());
     document.setHtml(page.style.document(page.body));
+    document.setTextWidth(room.width());
     // A page that is too long is set wider and then drawn smaller, so that it keeps the margins of the others.
     if (const double excess = document.size().height() / room.height(); excess > 1)
         document.setTextWidth(room.width() * excess);

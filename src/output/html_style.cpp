@@ -5,6 +5,9 @@
 namespace talvo {
 namespace {
 
+/// Tags of pages that are not alike are not all kept.
+constexpr qsizetype mostRemembered = 10'000;
+
 QRegularExpression pattern(const char* text)
 {
     return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption);
@@ -74,15 +77,23 @@ int HtmlStyle::spareWidth(std::span<const QRegularExpressionMatch> following) co
 
 QString HtmlStyle::widthOf(const QString& attributes) const
 {
+    const auto known = adapted_->widths.constFind(attributes);
+    if (known != adapted_->widths.cend()) return *known;
     static const auto className = pattern(R"(\bclass\s*=\s*["']?(\w+))");
     static const auto styleWidth = pattern(R"((?<![-\w])width:\s*(\d+%?))");
     QString width = widthAttribute().match(attributes).captured(1);
     if (width.isEmpty()) width = styleWidth.match(attributes).captured(1);
-    return width.isEmpty() ? widthOfClass_.value(className.match(attributes).captured(1).toLower()) : width;
+    if (width.isEmpty()) width = widthOfClass_.value(className.match(attributes).captured(1).toLower());
+    if (adapted_->widths.size() >= mostRemembered) adapted_->widths.clear();
+    adapted_->widths.insert(attributes, width);
+    return width;
 }
 
 QString HtmlStyle::adaptedTag(const QString& element, QString attributes, int widening) const
 {
+    const QString key = element + QString::number(widening) + '<' + attributes;
+    const auto known = adapted_->tags.constFind(key);
+    if (known != adapted_->tags.cend()) return *known;
     static const auto span = pattern(R"(\bcolspan\s*=\s*["']?[2-9])");
 
     // Qt takes a width only from the attribute, and would share that of a spanning cell out evenly, whatever the
@@ -92,7 +103,8 @@ QString HtmlStyle::adaptedTag(const QString& element, QString attributes, int wi
     attributes.remove(widthAttribute());
     if (!width.isEmpty() && !attributes.contains(span)) attributes += " width=\"" + width + '"';
     if (attributes.contains(':')) attributes = adaptedDeclarations(attributes);
-    return '<' + element + attributes + '>';
+    if (adapted_->tags.size() >= mostRemembered) adapted_->tags.clear();
+    return *adapted_->tags.insert(key, '<' + element + attributes + '>');
 }
 
 }  // namespace talvo

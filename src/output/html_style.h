@@ -5,6 +5,7 @@
 #include <QRegularExpressionMatch>
 #include <QString>
 
+#include <memory>
 #include <span>
 
 namespace talvo {
@@ -25,6 +26,12 @@ private:
 
     QString rules_;
     QHash<QString, QString> widthOfClass_;
+    /// The pages of a run repeat a few dozen tags thousands of times: each is adapted once. Copies share them.
+    struct Adapted {
+        QHash<QString, QString> widths;
+        QHash<QString, QString> tags;
+    };
+    std::shared_ptr<Adapted> adapted_ = std::make_shared<Adapted>();
 };
 
 }  // namespace talvo
