@@ -77,8 +77,8 @@ inline int oneProcessor(int display)
 /// tests, and ctest counts a skipped test as passed.
 class RealWindow {
 public:
-    /// With `answerDelay`, each answered modal window keeps the program busy for that many milliseconds as it leaves
-    /// the screen.
+    /// With `answerDelay`, the program takes each key for a modal window that many milliseconds late, so that the keys
+    /// typed right behind it come with it.
     explicit RealWindow(bool managed, int answerDelay = 0)
     {
         for (QProcess* process : {&server_, &manager_, &busy_, &program_}) endsWithTheTest(*process);

@@ -57,9 +57,9 @@ struct Burst {
     /// Typed ahead of the burst, which then comes only once the question that these ask has the focus: the keys
     /// behind its answer are sent to the box itself, which has gone by the time they arrive.
     QStringList asking = {};
-    /// Each answered question keeps the program busy a moment as it leaves the screen, so that the keys behind the
-    /// answer come before the program has gone on.
-    bool busyAnswers = false;
+    /// The program takes the answer to a question late, with the keys typed right behind it, which then come before
+    /// it has gone on to what the answer leaves in front.
+    bool lateAnswers = false;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -75,7 +75,7 @@ protected:
     /// The program with the Quick Menu's File Maintenance open, whose "3" opens the Vendors form.
     static std::unique_ptr<RealWindow> quickMenu(bool managed)
     {
-        auto window = std::make_unique<RealWindow>(managed, GetParam().busyAnswers ? 300 : 0);
+        auto window = std::make_unique<RealWindow>(managed, GetParam().lateAnswers ? 300 : 0);
         // The start reads the vendors too: the form is known to be open once they are open again.
         if (!eventually([&] { return !window->holdsOpen("VENDOR.DBF"); }))
             throw std::runtime_error("the vendors stay open before their form is");
@@ -234,7 +234,7 @@ const auto kinds = testing::Values(
           {false, {}},
           nullptr,
           {"alt+d"}},
-    Burst{"Alt R typed behind Y while the answer keeps the program busy waits for the delete and recalls the vendor",
+    Burst{"Alt R typed behind Y that the program takes late waits for the delete and recalls the vendor",
           vendors,
           true,
           {"y", "alt+r"},

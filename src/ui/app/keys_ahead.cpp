@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -113,6 +114,16 @@ xcb_connection_t* connection()
 {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+void answerLateForTests(const xcb_key_press_event_t& key)
+{
+    // Where a window test asks for it, a key for a modal window is taken that many milliseconds late, as by a program
+    // that a busy machine wakes late, so that the keys typed right behind it come in the same go: behind an answer,
+    // before the program has gone on to what the answer leaves in front.
+    static const int late = qEnvironmentVariableIntValue("TALVO_TEST_ANSWER_DELAY");
+    if (late <= 0 || (key.response_type & 0x7F) != XCB_KEY_PRESS || key.response_type & 0x80) return;
+    if (const QWidget* window = windowOf(key.event); window && window->isModal()) QThread::msleep(late);
 }
 #endif
 
@@ -409,6 +420,7 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    answerLateForTests(*key);
     // One sent again comes back marked as sent. Where its window has left the screen meanwhile, a box that a key
     // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
     const bool sentAgain = event->response_type & 0x80;

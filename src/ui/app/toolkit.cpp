@@ -63,12 +63,6 @@ void waitAsTestsAsk(const QObject* receiver, const QEvent* event)
     if (delay <= 0 || !receiver->isWidgetType()) return;
     const auto* widget = static_cast<const QWidget*>(receiver);
     if (event->type() == QEvent::Show && widget->isWindow() && widget->isModal()) QThread::msleep(delay);
-    // Where they ask it too, an answered window keeps the program busy for a moment after it has left the screen, as
-    // the work that an answer starts does, so that the keys typed behind the answer come before the program has gone
-    // on to what the answer leaves in front.
-    static const int answered = qEnvironmentVariableIntValue("TALVO_TEST_ANSWER_DELAY");
-    if (event->type() == QEvent::Hide && widget->isWindow() && widget->isModal() && answered > 0)
-        QThread::msleep(answered);
     const QWidget* window = widget->window();
     if (event->type() == QEvent::KeyPress && window->isModal() && window->windowType() != Qt::Popup &&
         !window->isActiveWindow())
