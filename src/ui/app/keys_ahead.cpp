@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -55,6 +56,16 @@ QList<QAbstractButton*> buttonsDown(const QWidget& window)
     QList<QAbstractButton*> down = window.findChildren<QAbstractButton*>();
     down.removeIf([](const QAbstractButton* button) { return !button->isDown(); });
     return down;
+}
+
+/// Whether a push button of `window` is on its way to being clicked, as one that its letter pressed shows going down
+/// for a moment. Tool buttons are left out: a file chooser's show the mode that they stand for as down.
+bool isClicking(const QWidget& window)
+{
+    const QList<QAbstractButton*> down = buttonsDown(window);
+    return std::ranges::any_of(down, [](const QAbstractButton* button) {
+        return qobject_cast<const QPushButton*>(button) && !button->isChecked();
+    });
 }
 
 bool isShownWindow(unsigned id)
@@ -273,7 +284,7 @@ void KeysAhead::giveHeld()
     if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress) return;
     QWidget* to = held_.empty() ? nullptr : receiverOfHeld();
     // So too behind a button that a key sent straight to its window pressed, as a message box's Alt and letter do.
-    if (to && held_.front()->type() == QEvent::KeyPress && !buttonsDown(*to->window()).isEmpty()) return;
+    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window())) return;
     // The window system may have given the window the focus before Qt has made it the active one. Its field is entered
     // as Qt does, selecting its text to be typed over or putting the caret at its start, which would undo the keys
     // given to it before: it is made the active one first.
@@ -359,7 +370,7 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
     // list's popup among them.
     const bool given = giving_ && (!event->spontaneous() || widget->window()->windowType() == Qt::Popup);
     // A key pressed while a button of its window is on its way to being clicked waits for the click.
-    const bool clicking = type != QEvent::KeyRelease && !buttonsDown(*widget->window()).isEmpty();
+    const bool clicking = type != QEvent::KeyRelease && isClicking(*widget->window());
     if (!given && ((open && !toBox) || settling_ || clicking || !held_.empty())) {
         hold(event);
         return true;
