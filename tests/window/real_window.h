@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <stdexcept>
 #include <vector>
 
@@ -75,7 +77,9 @@ inline int oneProcessor(int display)
 /// tests, and ctest counts a skipped test as passed.
 class RealWindow {
 public:
-    explicit RealWindow(bool managed)
+    /// With `answerDelay`, the program takes each key for a modal window that many milliseconds late, so that the keys
+    /// typed right behind it come with it.
+    explicit RealWindow(bool managed, int answerDelay = 0)
     {
         for (QProcess* process : {&server_, &manager_, &busy_, &program_}) endsWithTheTest(*process);
         // With no reset as its last client leaves: a server that resets as one xdotool ends refuses the program that
@@ -93,6 +97,8 @@ public:
         environment_.insert("DISPLAY", display);
         environment_.insert("QT_QPA_PLATFORM", "xcb");
         environment_.insert("TALVO_TEST_MODAL_DELAY", QString::number(slowWindows));
+        environment_.insert("TALVO_TEST_KEYS_LOG", home_.filePath("keys.log"));
+        if (answerDelay > 0) environment_.insert("TALVO_TEST_ANSWER_DELAY", QString::number(answerDelay));
         if (managed) {
             manager_.setProcessEnvironment(environment_);
             manager_.start("openbox", {});
@@ -142,6 +148,7 @@ public:
 
     ~RealWindow()
     {
+        if (testing::Test::HasFailure()) tellWhatWasLeft();
         program_.kill();
         program_.waitForFinished();
         busy_.kill();
@@ -154,10 +161,25 @@ public:
 
     QString programPath() const { return home_.filePath("Talvo"); }
 
-    /// Until the program waits for the user, with all that it was sent done.
+    /// Until the program waits for the user, with all that it was sent done and no key that it holds still to give.
     bool settles() const
     {
-        return eventually([this] { return waiting(); });
+        return eventually([this] { return waiting() && keysHeld() == 0; });
+    }
+
+    /// The keys that the program holds for a window still to come or to take the focus, as its log last counted them.
+    int keysHeld() const
+    {
+        QFile log(home_.filePath("keys.log"));
+        if (!log.open(QIODevice::ReadOnly)) return 0;
+        static const QRegularExpression counted(", (\\d+) (held|left)$");
+        log.seek(std::max<qint64>(0, log.size() - 8192));
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            const QRegularExpressionMatch count = counted.match(QString::fromUtf8(*line));
+            if (count.hasMatch()) return count.captured(1).toInt();
+        }
+        return 0;
     }
 
     /// Escape out of the form that holds `table` open, back to what opened it.
@@ -201,6 +223,22 @@ public:
         return std::ranges::any_of(open, [&](const QString& name) {
             return QFileInfo(descriptors.filePath(name)).symLinkTarget().endsWith('/' + table);
         });
+    }
+
+    /// What the program had on the screen, and the last of what it did with the keys: the boxes asked and answered,
+    /// and each key held and given, with the number still held.
+    void tellWhatWasLeft() const
+    {
+        QStringList shown;
+        for (const QString& id : windows(".")) shown << run("xdotool", {"getwindowname", id}, environment_);
+        std::cerr << "On the screen: " << shown.join(" | ").toStdString() << "\nIn front: " << focused().toStdString()
+                  << '\n';
+        QFile log(home_.filePath("keys.log"));
+        if (!log.open(QIODevice::ReadOnly)) return;
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        std::cerr << "The last of the keys:\n";
+        for (qsizetype line = std::max<qsizetype>(0, lines.size() - 40); line < lines.size(); ++line)
+            std::cerr << lines[line].toStdString() << '\n';
     }
 
 private:

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace talvo {
@@ -20,12 +22,18 @@ namespace {
 struct Row {
     bool deleted = false;
     QString name;
-    bool operator==(const Row&) const = default;
+    /// Counted up by each save; none where a burst saves the row.
+    std::optional<int> saveId = {};
+    bool operator==(const Row& other) const
+    {
+        return deleted == other.deleted && name == other.name && (!saveId || !other.saveId || *saveId == *other.saveId);
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row)
 {
-    return out << (row.deleted ? "deleted " : "") << '"' << row.name.toStdString() << '"';
+    out << (row.deleted ? "deleted " : "") << '"' << row.name.toStdString() << '"';
+    return row.saveId ? out << " saved " << *row.saveId << " times" : out;
 }
 
 /// A form of the Quick Menu's File Maintenance: the key that opens it, its table, and where the first row of its
@@ -49,6 +57,9 @@ struct Burst {
     /// Typed ahead of the burst, which then comes only once the question that these ask has the focus: the keys
     /// behind its answer are sent to the box itself, which has gone by the time they arrive.
     QStringList asking = {};
+    /// The program takes the answer to a question late, with the keys typed right behind it, which then come before
+    /// it has gone on to what the answer leaves in front.
+    bool lateAnswers = false;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -64,7 +75,7 @@ protected:
     /// The program with the Quick Menu's File Maintenance open, whose "3" opens the Vendors form.
     static std::unique_ptr<RealWindow> quickMenu(bool managed)
     {
-        auto window = std::make_unique<RealWindow>(managed);
+        auto window = std::make_unique<RealWindow>(managed, GetParam().lateAnswers ? 300 : 0);
         // The start reads the vendors too: the form is known to be open once they are open again.
         if (!eventually([&] { return !window->holdsOpen("VENDOR.DBF"); }))
             throw std::runtime_error("the vendors stay open before their form is");
@@ -79,7 +90,9 @@ protected:
     {
         const Table table = Directory{window.programPath() + "/TvData"}.open(form.table);
         const Record row = table.read(1);
-        return {row.isDeleted(), row[form.table == QString("CUST") ? cust::name : vendor::name].trimmed()};
+        const bool owners = form.table == QString("CUST");
+        return {row.isDeleted(), row[owners ? cust::name : vendor::name].trimmed(),
+                row[owners ? cust::save_id : vendor::save_id]};
     }
 
     static inline std::unique_ptr<RealWindow> window_;
@@ -113,7 +126,12 @@ void TypedAhead::typeEachBurst() const
         SCOPED_TRACE("burst " + std::to_string(sent));
         Row after = burst.after;
         if (burst.form.key) {
-            if (after.name.isEmpty()) after.name = firstRow(window, burst.form).name;
+            // A burst that leaves the name as it was saves nothing either.
+            if (after.name.isEmpty()) {
+                const Row was = firstRow(window, burst.form);
+                after.name = was.name;
+                after.saveId = was.saveId;
+            }
             // Typed once the form shows its rows: the question is the first that the form asks.
             window.keys({burst.form.key});
             ASSERT_TRUE(eventually([&] { return window.holdsOpen(table); })) << "The form did not open";
@@ -142,7 +160,8 @@ void TypedAhead::typeEachBurst() const
         }
         // Once the program has done all that was typed, the row is still as the burst left it (a burst that ends
         // where it began is seen only now), and nothing typed is left over to answer a later question.
-        EXPECT_TRUE(window.settles());
+        // A question may still be on the screen while the button that a key pressed shows going down.
+        EXPECT_TRUE(eventually([&] { return window.settles() && !window.questionOpen(); }));
         if (!burst.opens) EXPECT_EQ(firstRow(window, burst.form), after);
         EXPECT_FALSE(window.questionOpen());
 
@@ -200,6 +219,7 @@ const auto kinds = testing::Values(
           true,
           {"alt+d", "y", "alt+r"},
           {false, {}}},
+    Burst{"after a click on the grid N keeps the owner", owners, true, {"alt+d", "n"}, {false, {}}},
     Burst{"N typed at the question on the screen keeps the vendor and a new name goes to the form",
           vendors,
           true,
@@ -214,6 +234,19 @@ const auto kinds = testing::Values(
           {false, {}},
           nullptr,
           {"alt+d"}},
+    Burst{"Alt R typed behind Y that the program takes late waits for the delete and recalls the vendor",
+          vendors,
+          true,
+          {"y", "alt+r"},
+          {false, {}},
+          nullptr,
+          {"alt+d"},
+          true},
+    Burst{"Alt R behind Alt Y waits for the Yes that Alt Y presses and recalls the vendor",
+          vendors,
+          true,
+          {"alt+d", "alt+y", "alt+r"},
+          {false, {}}},
     Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
           {},
           false,

@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -54,6 +58,16 @@ QList<QAbstractButton*> buttonsDown(const QWidget& window)
     return down;
 }
 
+/// Whether a push button of `window` is on its way to being clicked, as one that its letter pressed shows going down
+/// for a moment. Tool buttons are left out: a file chooser's show the mode that they stand for as down.
+bool isClicking(const QWidget& window)
+{
+    const QList<QAbstractButton*> down = buttonsDown(window);
+    return std::ranges::any_of(down, [](const QAbstractButton* button) {
+        return qobject_cast<const QPushButton*>(button) && !button->isChecked();
+    });
+}
+
 bool isShownWindow(unsigned id)
 {
     const QWindowList windows = QGuiApplication::allWindows();
@@ -72,11 +86,55 @@ QWidget* windowOf(unsigned id)
     return found == windows.end() ? nullptr : *found;
 }
 
+/// The log that the window tests ask for, by naming its file in TALVO_TEST_KEYS_LOG: the boxes as they are asked and
+/// answered, and each key as it is held and given, so that a test that fails can tell which keys the program still
+/// held.
+void note(const QString& what)
+{
+    static QFile* const log = [] {
+        const QString path = qEnvironmentVariable("TALVO_TEST_KEYS_LOG");
+        auto* file = path.isEmpty() ? nullptr : new QFile(path);
+        if (file && !file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            delete file;
+            file = nullptr;
+        }
+        return file;
+    }();
+    static QElapsedTimer clock;
+    if (!log) return;
+    if (!clock.isValid()) clock.start();
+    log->write(QString("%1 %2\n").arg(clock.elapsed(), 7).arg(what).toUtf8());
+}
+
+QString nameOf(const QObject* object)
+{
+    if (!object) return "nothing";
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    const QString title = widget && widget->window() ? widget->window()->windowTitle() : QString();
+    return QString("%1 of \"%2\"").arg(object->metaObject()->className(), title);
+}
+
+QString nameOf(const QKeyEvent& key)
+{
+    const QString kind = key.type() == QEvent::KeyPress ? "press" : "release";
+    return kind + ' ' + QKeySequence(key.keyCombination()).toString();
+}
+
 #ifdef TALVO_XCB
 xcb_connection_t* connection()
 {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+void answerLateForTests(const xcb_key_press_event_t& key)
+{
+    // Where a window test asks for it, a key for a modal window is taken that many milliseconds late, as by a program
+    // that a busy machine wakes late, so that the keys typed right behind it come in the same go: behind an answer,
+    // before the program has gone on to what the answer leaves in front.
+    static const int late = qEnvironmentVariableIntValue("TALVO_TEST_ANSWER_DELAY");
+    if (late <= 0 || (key.response_type & 0x7F) != XCB_KEY_PRESS || key.response_type & 0x80) return;
+    if (const QWidget* window = windowOf(key.event); window && window->isModal()) QThread::msleep(late);
 }
 #endif
 
@@ -132,6 +190,7 @@ bool KeysAhead::isOfBox(const QWidget* widget, const QWidget* box) const
 
 void KeysAhead::asking(QWidget* box)
 {
+    note("asks " + nameOf(box));
     boxes_.emplace_back(box);
     // A held key that opens a box is being given as the box asks: the keys held behind it are this box's.
     wasGiving_.push_back(giving_);
@@ -173,6 +232,7 @@ void KeysAhead::answered(QWidget* box)
     }
     std::erase(boxes_, QPointer<QWidget>(box));
     std::erase(boxes_, QPointer<QWidget>());
+    note("answered " + nameOf(box));
     // Until the program waits again, for what the answer leaves in front.
     settling_ = true;
 }
@@ -185,6 +245,7 @@ void KeysAhead::hold(QEvent* event)
         return;
     }
     held_.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone()));
+    note("holds " + nameOf(*held_.back()) + QString(", %1 held").arg(held_.size()));
 }
 
 QWidget* KeysAhead::receiverOfHeld() const
@@ -221,12 +282,26 @@ void KeysAhead::giveHeld()
     // let go is given still: a button that the space bar holds down clicks as the bar is let go.
     if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
     if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress) return;
-    if (QWidget* to = held_.empty() ? nullptr : receiverOfHeld()) {
+    QWidget* to = held_.empty() ? nullptr : receiverOfHeld();
+    // So too behind a button that a key sent straight to its window pressed, as a message box's Alt and letter do.
+    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window())) return;
+    // The window system may have given the window the focus before Qt has made it the active one. Its field is entered
+    // as Qt does, selecting its text to be typed over or putting the caret at its start, which would undo the keys
+    // given to it before: it is made the active one first.
+    if (QWidget* window = to ? to->window() : nullptr;
+        window && window->windowType() != Qt::Popup && !window->isActiveWindow()) {
+        note("activates " + nameOf(window));
+        QApplication::setActiveWindow(window);
+        to = receiverOfHeld();
+    }
+    if (to) {
         giving_ = true;
         const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
         held_.pop_front();
         const QPointer<QWidget> window = to->window();
         const QList<QAbstractButton*> wereDown = buttonsDown(*window);
+        note("gives " + nameOf(*key) + " to " + nameOf(to) + ", active " + nameOf(QApplication::activeWindow()) +
+             ", focus " + nameOf(QApplication::focusWidget()) + QString(", %1 left").arg(held_.size()));
         QCoreApplication::sendEvent(to, key.get());
         giving_ = false;
         if (window && key->type() == QEvent::KeyPress) {
@@ -271,7 +346,15 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
         // the Escape or the entry that closes a menu of the menu bar, comes to its window once it has left the
         // screen, and would be lost there: it is held for what is in front now, and the keys behind it with it.
         const bool gone = !window->isVisible();
-        if (giving_ || !(blocked || gone || settling_ || !held_.empty())) return false;
+        // One for the window that has the window system's focus but that Qt has yet to make the active one would
+        // reach its field before the field is entered.
+        const QWidget* focused = windowOf(focus_);
+        const bool early =
+            !window->isActive() && window->type() != Qt::Popup && focused && focused->windowHandle() == window;
+        // While a held key is being given, a key of the window system that comes meanwhile waits its turn like any
+        // other, behind an answer too; but a list or menu that the given key opened takes its keys as they come.
+        if (giving_ && window->type() == Qt::Popup) return false;
+        if (!(blocked || gone || early || settling_ || !held_.empty())) return false;
         hold(event);
         return true;
     }
@@ -285,10 +368,15 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
     // A key for a window that the box blocks, one typed behind an answer before the program has gone on to what the
     // answer leaves in front, and one behind held keys. Otherwise every key goes where it is sent, a menu's or a
     // list's popup among them.
-    if (!giving_ && ((open && !toBox) || settling_ || !held_.empty())) {
+    const bool given = giving_ && (!event->spontaneous() || widget->window()->windowType() == Qt::Popup);
+    // A key pressed while a button of its window is on its way to being clicked waits for the click.
+    const bool clicking = type != QEvent::KeyRelease && isClicking(*widget->window());
+    if (!given && ((open && !toBox) || settling_ || clicking || !held_.empty())) {
         hold(event);
         return true;
     }
+    if (type == QEvent::KeyPress && event->spontaneous())
+        note("lets " + nameOf(*static_cast<QKeyEvent*>(event)) + " go to " + nameOf(receiver));
     if (toBox && open != showing_ && type == QEvent::KeyPress) {
         if (QAbstractButton* button = buttonOfLetter(*open, *static_cast<QKeyEvent*>(event))) {
             button->click();
@@ -336,12 +424,14 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
             focus_ = focus->event;
+            note("the window system's focus to " + nameOf(windowOf(focus_)));
             if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
         }
         return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    answerLateForTests(*key);
     // One sent again comes back marked as sent. Where its window has left the screen meanwhile, a box that a key
     // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
     const bool sentAgain = event->response_type & 0x80;

@@ -4,6 +4,8 @@
 // the box's default. Every modal window that the program shows is seen as it shows and as it hides; while one is open,
 // the keys for the windows it blocks are held and given to it in the order typed, and those that follow its answer
 // go, in order, to what the answer leaves in front: another window, or the form, once the program waits for the user.
+// A window is given keys only once Qt has made it the active one, so that its field has been entered before it takes
+// them; and a key waits behind a button that is on its way to being clicked.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

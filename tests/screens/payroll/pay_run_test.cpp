@@ -220,5 +220,22 @@ TEST_F(PayRunScreens, HoursAreRefusedBeyondTheLeaveAndForASecondCompany)
     EXPECT_EQ(session.table(paytran::table).count(), 1);
 }
 
+// Pay underlines the a of its caption, since First, Prior, Next and Last take its P: Alt+A presses it though the A/P
+// pad of the menu bar has A too, and Alt+Y, which no button of the form takes, opens the Payroll pad.
+TEST_F(PayRunScreens, PaysLetterPressesItBeforeTheMenuBarsPad)
+{
+    menu("Payroll > Enter Hours");
+    type("Company", "01");
+    press("OK");
+    EXPECT_FALSE(isEnabled("Regular Hrs"));
+    key("Alt+A");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(isEnabled("Regular Hrs"));
+    key("Alt+Y");
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(QApplication::activePopupWidget()->inherits("QMenu"));
+    key("Esc");
+}
+
 }  // namespace
 }  // namespace talvo

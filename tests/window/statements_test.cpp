@@ -1,0 +1,144 @@
+// Keys typed behind the warning that Operating Statements asks as it opens, before its form is on the screen, when a
+// run is still waiting in the work tables: behind 1 (Clear) the whole choice of a new run and its pages shown, behind 0
+// (Exit) what is in front once the warning has closed the way to the form. What they did is read in the work tables
+// and on the screen.
+#include "books/statements/stored_run.h"
+#include "catalogue/revtotal.h"
+#include "xbase/tables/directory.h"
+#include "xbase/tables/table.h"
+
+#include "last_run.h"
+#include "real_window.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace talvo {
+namespace {
+
+constexpr char mainWindow[] = "^Talvo 2021 .*Data Directory";
+
+/// JIB, Operating Statements from the main window.
+const QStringList operatingStatements{"alt+j", "Down", "Return"};
+
+struct Burst {
+    const char* what;
+    bool clears;  ///< Behind 1, which clears the waiting run for a new one; else behind 0.
+};
+
+void PrintTo(const Burst& burst, std::ostream* out)
+{
+    *out << '"' << burst.what << '"';
+}
+
+/// Few, as each runs a month's statements.
+constexpr int bursts = 4;
+
+class StatementWarning : public testing::TestWithParam<Burst> {
+protected:
+    static std::unique_ptr<RealWindow> started(bool managed)
+    {
+        auto window = std::make_unique<RealWindow>(managed);
+        runLastMonth(books(*window), window->programPath());
+        return window;
+    }
+
+    static QString books(const RealWindow& window) { return window.programPath() + "/TvData"; }
+
+    /// The dates of the run that waits in the work tables.
+    static QString waitingRun(const RealWindow& window)
+    {
+        const std::optional<RunTrailer> run = readTrailer(Directory{books(window)}.open(revtotal::table.fileName()));
+        return run ? run->begDate.trimmed() + " - " + run->endDate.trimmed() : QString("none");
+    }
+
+    void TearDown() override { window_.reset(); }
+    void typeEachBurst() const;
+
+    static inline std::unique_ptr<RealWindow> window_;
+};
+
+class StatementWarningBare : public StatementWarning {
+protected:
+    void SetUp() override { window_ = started(false); }
+};
+
+class StatementWarningManaged : public StatementWarning {
+protected:
+    void SetUp() override { window_ = started(true); }
+};
+
+void StatementWarning::typeEachBurst() const
+{
+    const Burst& burst = GetParam();
+    RealWindow& window = *window_;
+    for (int sent = 1; sent <= bursts && !HasFailure(); ++sent) {
+        SCOPED_TRACE("burst " + std::to_string(sent));
+        const QString before = waitingRun(window);
+        ASSERT_NE(before, "none");
+        QStringList keys = operatingStatements;
+        if (burst.clears) {
+            // The last month, to a last day of its own each time, so that a burst that did nothing is seen: the
+            // company, the dates five fields on, the production and operating months three on, then View and the
+            // pages' OK.
+            const QDate month = QDate::currentDate().addMonths(-1);
+            const QDate first(month.year(), month.month(), 1);
+            const QDate last = first.addMonths(1).addDays(-1 - sent % 2);
+            keys << "1" << typing("01") << QStringList(5, "Tab") << typing(first.toString("MMddyyyy")) << "Tab"
+                 << typing(last.toString("MMddyyyy")) << QStringList(3, "Tab") << typing(month.toString("MMyyyy"))
+                 << "Tab" << typing(month.toString("MMyyyy")) << "alt+v"
+                 << "Return";
+            window.keys(keys);
+            EXPECT_TRUE(eventually([&] { return window.focused() == "Print Preview"; }))
+                << "In front: " << window.focused().toStdString();
+            EXPECT_TRUE(window.settles());
+            // The preview, the pages' choice and the form, which holds the work tables for itself.
+            for (int tries = 0; tries < 6 && !window.focused().contains(QRegularExpression(mainWindow)); ++tries) {
+                window.keys({"Escape"});
+                QThread::msleep(500);
+                window.settles();
+            }
+            ASSERT_TRUE(eventually([&] { return !window.holdsOpen("REVTOTAL.DBF"); }));
+            const QString wanted = first.toString("MM/dd/yyyy") + " - " + last.toString("MM/dd/yyyy");
+            EXPECT_EQ(waitingRun(window).toStdString(), wanted.toStdString());
+        } else {
+            // The warning closes the way to the form, and J C behind it open the checks from the Quick Menu.
+            keys << "0"
+                 << "j"
+                 << "c";
+            window.keys(keys);
+            EXPECT_TRUE(eventually([&] { return window.focused() == "Print - Revenue Checks"; }))
+                << "In front: " << window.focused().toStdString();
+            EXPECT_TRUE(window.settles());
+            EXPECT_EQ(waitingRun(window).toStdString(), before.toStdString());
+            window.keys({"Escape"});
+        }
+        ASSERT_TRUE(eventually([&] { return window.focused().contains(QRegularExpression(mainWindow)); }))
+            << "In front: " << window.focused().toStdString();
+    }
+}
+
+TEST_P(StatementWarningBare, takesTheKeysBehindItsAnswer)
+{
+    typeEachBurst();
+}
+
+TEST_P(StatementWarningManaged, takesTheKeysBehindItsAnswer)
+{
+    typeEachBurst();
+}
+
+const auto kinds = testing::Values(Burst{"1 clears the waiting run and the keys behind it choose a new one", true},
+                                   Burst{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false});
+
+std::string nameOf(const testing::TestParamInfo<Burst>& info)
+{
+    return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, kinds, nameOf);
+INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningManaged, kinds, nameOf);
+
+}  // namespace
+}  // namespace talvo
