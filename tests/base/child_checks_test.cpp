@@ -59,25 +59,31 @@ TEST(ChildChecks, AChildsFailedChecksFailTheTestAtTheirOwnPlace)
     }
 }
 
-// A child's own child tells its checks to its parent, which tells them on: each reaches the test once.
+// A child's own child tells its checks to its parent, which tells them on: each reaches the test once. What had
+// failed before its fork is none of the grandchild's.
 TEST(ChildChecks, TheChecksOfAChildsChildReachTheTestOnceAndPassingOnesNotAtAll)
 {
     const pid_t child = forkChecked();
     if (child == 0) {
+        EXPECT_TRUE(false) << "the child's own check";
         const pid_t grandchild = forkChecked();
         if (grandchild == 0) {
-            EXPECT_TRUE(false) << "in the grandchild";
-            _exit(0);
+            const bool cleanAtFork = !failedSinceFork();
+            EXPECT_TRUE(false) << "the grandchild's check";
+            _exit(cleanAtFork && failedSinceFork() ? 0 : 1);
         }
         EXPECT_TRUE(true);
-        waitChecked(grandchild, nullptr);
-        _exit(0);
+        int status = -1;
+        waitChecked(grandchild, &status);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
     }
     int status = -1;
     testing::TestPartResultArray recorded;
     waitRecording(child, status, recorded);
-    ASSERT_EQ(recorded.size(), 1);
-    EXPECT_THAT(recorded.GetTestPartResult(0).message(), testing::HasSubstr("in the grandchild"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(recorded.size(), 2);
+    EXPECT_THAT(recorded.GetTestPartResult(0).message(), testing::HasSubstr("the child's own check"));
+    EXPECT_THAT(recorded.GetTestPartResult(1).message(), testing::HasSubstr("the grandchild's check"));
 }
 
 TEST(ChildChecks, ACheckThatFailsInADesksWorkFailsTheTest)

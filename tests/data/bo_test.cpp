@@ -219,7 +219,7 @@ TEST_F(BoTest, TwoProcessesNeverTakeTheSameKey)
     const pid_t other = forkChecked();
     if (other == 0) {
         EXPECT_NO_THROW(takeKeys());
-        _exit(HasFailure());
+        _exit(failedSinceFork());
     }
     EXPECT_NO_THROW(takeKeys());
     int status = -1;

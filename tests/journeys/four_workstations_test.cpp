@@ -49,7 +49,7 @@ protected:
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         try {
             const auto own = otherWorkstation();
-            while (!tally.closing && !HasFailure()) {
+            while (!tally.closing && !failedSinceFork()) {
                 chore(own->session);
                 std::this_thread::sleep_for(pause);
             }
@@ -58,7 +58,7 @@ protected:
             ADD_FAILURE() << failure.what();
         }
         std::fflush(stdout);
-        _exit(HasFailure());
+        _exit(failedSinceFork());
     }
 
     pid_t startEntering(int desk, std::chrono::milliseconds pause)

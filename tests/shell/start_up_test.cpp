@@ -212,7 +212,7 @@ TEST_F(StartUp, FirstSignInsAtTheSameMomentGetNumbersOfTheirOwn)
     const pid_t other = forkChecked();
     if (other == 0) {
         EXPECT_NO_THROW(signIn("EAST"));
-        _exit(HasFailure());
+        _exit(failedSinceFork());
     }
     EXPECT_NO_THROW(signIn("WEST"));
     int status = -1;

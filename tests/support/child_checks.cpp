@@ -29,6 +29,10 @@ std::map<pid_t, int>& childFiles()
     return files;
 }
 
+/// This process, where `forkChecked` made it, and the checks that have failed in it since.
+pid_t forkedAs = 0;
+int failedInChild = 0;
+
 /// In a child, writes each check that fails in it to `file`; not in a process it forks in turn, which has its own.
 class Sender : public testing::EmptyTestEventListener {
 public:
@@ -37,6 +41,7 @@ public:
     void OnTestPartResult(const testing::TestPartResult& result) override
     {
         if (::getpid() != own_ || !result.failed()) return;
+        ++failedInChild;
         const std::string file = result.file_name() ? result.file_name() : "";
         const std::string message = result.message();
         const Head head{result.fatally_failed(), result.line_number(), std::uint32_t(file.size()),
@@ -106,6 +111,8 @@ pid_t forkChecked()
         // Those of the parent's other children are none of this one's.
         for (const auto& [other, theirs] : childFiles()) ::close(theirs);
         childFiles().clear();
+        forkedAs = ::getpid();
+        failedInChild = 0;
         testing::UnitTest::GetInstance()->listeners().Append(new Sender(file));
         return 0;
     }
@@ -134,6 +141,11 @@ pid_t waitChecked(pid_t child, int* status, int options)
         ::close(file);
     }
     return ended;
+}
+
+bool failedSinceFork()
+{
+    return forkedAs == ::getpid() ? failedInChild > 0 : testing::Test::HasFailure();
 }
 
 }  // namespace talvo

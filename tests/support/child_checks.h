@@ -15,4 +15,8 @@ pid_t forkChecked();
 /// current test here.
 pid_t waitChecked(pid_t child, int* status, int options = 0);
 
+/// In a child made by `forkChecked`, whether a check has failed in it since its fork, whatever its parent's test had
+/// met before; elsewhere, whether the current test has failed.
+bool failedSinceFork();
+
 }  // namespace talvo
