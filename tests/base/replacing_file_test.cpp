@@ -1,6 +1,7 @@
 #include "base/replacing_file.h"
 
 #include "base/staging.h"
+#include "support/child_checks.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ void killMidWrite(const QString& path, qint64 bytes)
 {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
+    const pid_t child = forkChecked();
     if (child == 0) {
         ReplacingFile file(path);
         if (!file.open()) _exit(1);
@@ -85,7 +86,7 @@ void killMidWrite(const QString& path, qint64 bytes)
     ASSERT_EQ(::read(ready[0], &written, 1), 1);
     ::kill(child, SIGKILL);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    waitChecked(child, &status);
     ::close(ready[0]);
     ::close(ready[1]);
     ASSERT_TRUE(WIFSIGNALED(status));

@@ -3,6 +3,7 @@
 #include "catalogue/vendor.h"
 #include "data/bo.h"
 #include "data/exceptions.h"
+#include "support/child_checks.h"
 #include "support/test_books.h"
 
 #include <sys/wait.h>
@@ -215,14 +216,14 @@ TEST_F(BoTest, TwoProcessesNeverTakeTheSameKey)
             checks.append(checks.blank().set(bank::b_id, getKey(desk.session, "RACE")));
         }
     };
-    const pid_t other = fork();
+    const pid_t other = forkChecked();
     if (other == 0) {
         EXPECT_NO_THROW(takeKeys());
-        _exit(HasFailure());
+        _exit(failedSinceFork());
     }
     EXPECT_NO_THROW(takeKeys());
     int status = -1;
-    waitpid(other, &status, 0);
+    waitChecked(other, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(session.queryValue({"select count(distinct b_id) from bank"}), 2 * keysEach);
     EXPECT_EQ(session.count(nextkey::table, nextkey::tablename == "RACE"), 1);

@@ -2,6 +2,7 @@
 // reports.
 #include "books/financials/trial_balance.h"
 #include "catalogue/catalogue.h"
+#include "support/child_checks.h"
 #include "support/indexes.h"
 #include "support/payables.h"
 #include "support/test_books.h"
@@ -44,11 +45,11 @@ protected:
     /// Does `chore` over and over until closing time, and ends with 1 at its first failure.
     pid_t startWorkstation(std::chrono::milliseconds pause, const std::function<void(DataSession&)>& chore)
     {
-        if (const pid_t child = fork()) return child;
+        if (const pid_t child = forkChecked()) return child;
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         try {
             const auto own = otherWorkstation();
-            while (!tally.closing && !HasFailure()) {
+            while (!tally.closing && !failedSinceFork()) {
                 chore(own->session);
                 std::this_thread::sleep_for(pause);
             }
@@ -57,7 +58,7 @@ protected:
             ADD_FAILURE() << failure.what();
         }
         std::fflush(stdout);
-        _exit(HasFailure());
+        _exit(failedSinceFork());
     }
 
     pid_t startEntering(int desk, std::chrono::milliseconds pause)
@@ -90,7 +91,7 @@ protected:
     static int statusOf(pid_t child)
     {
         int status = 0;
-        waitpid(child, &status, 0);
+        waitChecked(child, &status);
         return status;
     }
 

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/staging.h"
+#include "support/child_checks.h"
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/programs.h"
@@ -121,7 +122,7 @@ TEST_F(ZippyTest, AnArchiveKilledHalfWayLeavesWhatTheNextOneClears)
     const QString users = putFile(archive + ".a1B2c3", "a file of the user's");
     int told[2];
     ASSERT_EQ(::pipe(told), 0);
-    const pid_t child = ::fork();
+    const pid_t child = forkChecked();
     if (child == 0) {
         StopsHalfWay stopping(told[1]);
         Zippy(stopping).zip({table}, archive);
@@ -132,7 +133,7 @@ TEST_F(ZippyTest, AnArchiveKilledHalfWayLeavesWhatTheNextOneClears)
     ASSERT_EQ(::read(told[0], &word, 1), 1);
     ::kill(child, SIGKILL);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    waitChecked(child, &status);
     ::close(told[0]);
     ::close(told[1]);
     ASSERT_TRUE(WIFSIGNALED(status));

@@ -8,6 +8,7 @@
 #include "catalogue/cust.h"
 #include "catalogue/vendor.h"
 #include "screen_support/screen_test.h"
+#include "support/child_checks.h"
 #include "support/crafted_journals.h"
 #include "support/desks.h"
 #include "support/fatal_disk.h"
@@ -90,7 +91,7 @@ protected:
             EXPECT_TRUE(QFile::rename(QDir(folder).filePath(name), QDir(share).filePath(name)));
             EXPECT_TRUE(QFile::link(QDir(share).filePath(name), QDir(folder).filePath(name)));
         }
-        const pid_t child = fork();
+        const pid_t child = forkChecked();
         if (child == 0) {
             Workstation doomed(folder, programPath(), 2);
             std::optional<KilledAtRename> atRename;
@@ -102,7 +103,7 @@ protected:
             _exit(work(doomed) ? 0 : 1);
         }
         int status = -1;
-        waitpid(child, &status, 0);
+        waitChecked(child, &status);
         EXPECT_TRUE(WIFEXITED(status)) << status;
         if (WEXITSTATUS(status) == killed) return true;
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the work failed of itself";
@@ -304,7 +305,7 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
     int said[2];
     ASSERT_EQ(::pipe(said), 0);
     const QByteArray path = QFile::encodeName(folder);
-    const pid_t child = fork();
+    const pid_t child = forkChecked();
     if (child == 0) {
         ::close(said[0]);
         if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -321,7 +322,7 @@ TEST_F(CutOffCommits, ARestoreKilledAtAnyRenameLeavesBooksThatTheStartOpensWhole
     for (qint64 got; (got = ::read(said[0], part, sizeof part)) > 0;) words.append(part, got);
     ::close(said[0]);
     int status = -1;
-    waitpid(child, &status, 0);
+    waitChecked(child, &status);
     if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no folder can be mounted for reading only here";
     EXPECT_THAT(words.toStdString(), testing::HasSubstr("was cut off, and cannot be taken back here, since its lock "
                                                         "file " +

@@ -9,6 +9,7 @@
 #include "catalogue/users.h"
 #include "screen_support/screen_test.h"
 #include "shell/start_checks.h"
+#include "support/child_checks.h"
 #include "support/desks.h"
 #include "support/files.h"
 #include "ui/app/application.h"
@@ -208,14 +209,14 @@ TEST_F(StartUp, FirstSignInsAtTheSameMomentGetNumbersOfTheirOwn)
         for (int count = 0; count < signInsEach; ++count)
             UserManager(desk.workplace).login(office + QString::number(count));
     };
-    const pid_t other = fork();
+    const pid_t other = forkChecked();
     if (other == 0) {
         EXPECT_NO_THROW(signIn("EAST"));
-        _exit(HasFailure());
+        _exit(failedSinceFork());
     }
     EXPECT_NO_THROW(signIn("WEST"));
     int status = -1;
-    waitpid(other, &status, 0);
+    waitChecked(other, &status);
     EXPECT_EQ(status, 0);
 
     QSet<int> numbers;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "support/child_checks.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -115,7 +116,8 @@ inline std::optional<std::string> cannotChangeUser()
 }
 
 /// A desk at work: `work` runs as `user` in a child process from the start, under the umask `mask`, beside this
-/// process and any other desk, until `result` waits for what it reports.
+/// process and any other desk, until `result` waits for what it reports. Each check that fails in its work fails the
+/// current test here too, at the check's own place.
 class Desk {
 public:
     Desk(uid_t user, const std::function<std::string()>& work, mode_t mask = 022)
@@ -125,7 +127,7 @@ public:
             answer_ = "no pipe";
             return;
         }
-        child_ = ::fork();
+        child_ = forkChecked();
         if (child_ == 0) {
             ::close(channel[0]);
             std::string said;
@@ -168,7 +170,7 @@ public:
         for (ssize_t got; (got = ::read(said_, part, sizeof part)) > 0;) said.append(part, static_cast<size_t>(got));
         ::close(said_);
         int status = 0;
-        const bool ended = ::waitpid(std::exchange(child_, 0), &status, 0) > 0 && WIFEXITED(status);
+        const bool ended = waitChecked(std::exchange(child_, 0), &status) > 0 && WIFEXITED(status);
         answer_ = ended ? said : "the desk's process died: " + said;
         return *answer_;
     }

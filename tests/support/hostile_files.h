@@ -3,6 +3,8 @@
 // tests up, however the reader behaves.
 #pragma once
 
+#include "support/child_checks.h"
+
 #include <QFile>
 #include <QString>
 
@@ -75,7 +77,7 @@ inline QString answerOf(const std::function<QString()>& reader, unsigned seconds
 {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe for the answer";
-    const pid_t child = ::fork();
+    const pid_t child = forkChecked();
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(seconds);
@@ -112,8 +114,7 @@ inline QString answerOf(const std::function<QString()>& reader, unsigned seconds
     }
     ::close(channel[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitChecked(child, &status);
     if (WIFSIGNALED(status))
         return QString("no answer: the reader was stopped by signal %1, having waited or read without end")
             .arg(WTERMSIG(status));

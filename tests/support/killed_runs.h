@@ -2,6 +2,7 @@
 // which dies in place of its first change, then of its second, and so on until one run lives to its end.
 #pragma once
 
+#include "support/child_checks.h"
 #include "support/fatal_disk.h"
 #include "support/test_books.h"
 
@@ -29,14 +30,14 @@ inline void killAtEachChange(const QString& books, const QString& program,
         const QTemporaryDir copy;
         for (const QFileInfo& file : QDir(books).entryInfoList(QDir::Files))
             QFile::copy(file.filePath(), copy.filePath(file.fileName()));
-        const pid_t child = fork();
+        const pid_t child = forkChecked();
         if (child == 0) {
             Workstation doomed(copy.path(), program, 2);
             const FatalDisk disk(moment);
             _exit(work(doomed) ? 0 : 1);
         }
         int status = -1;
-        waitpid(child, &status, 0);
+        waitChecked(child, &status);
 
         Workstation next(copy.path(), program, 3);
         check(next, copy.path());

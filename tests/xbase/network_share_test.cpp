@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "base/machine.h"
+#include "support/child_checks.h"
 #include "support/fatal_disk.h"
 #include "support/file_server.h"
 #include "support/journal_reads.h"
@@ -54,7 +55,7 @@ protected:
     pid_t startDesk(const QString& mount, int first, int count, std::optional<int> diesAt = {})
     {
         const QString notes = log.filePath(QString("saved-%1").arg(first));
-        const pid_t child = ::fork();
+        const pid_t child = forkChecked();
         if (child != 0) return child;
         server.forgetInChild();
         QFile saved(notes);
@@ -83,7 +84,7 @@ protected:
     void expectDone(pid_t desk)
     {
         int status = -1;
-        ::waitpid(desk, &status, 0);
+        waitChecked(desk, &status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << refusals().toStdString();
     }
 
@@ -157,7 +158,7 @@ TEST_F(NetworkShare, WithTheClientsCachesOffNoSaveIsLostInTurnAtOnceOrWhenADeskI
         const pid_t doomed = startDesk(change % 2 ? mountA : mountB, deskA + 10'000 + change, 1, change);
         const pid_t other = startDesk(change % 2 ? mountB : mountA, deskB + 10'000 + 10 * change, 2);
         int status = -1;
-        ::waitpid(doomed, &status, 0);
+        waitChecked(doomed, &status);
         expectDone(other);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalDisk::killed) << refusals().toStdString();
@@ -171,7 +172,7 @@ TEST_F(NetworkShare, WithTheClientsCachesOffNoSaveIsLostInTurnAtOnceOrWhenADeskI
         const pid_t other = startDesk(round % 2 ? mountB : mountA, deskB + 20'000 * (round + 1), 5);
         std::this_thread::sleep_for(200ms + std::chrono::milliseconds(random() % 300));
         ::kill(doomed, SIGKILL);
-        ::waitpid(doomed, nullptr, 0);
+        waitChecked(doomed, nullptr);
         expectDone(other);
     }
     expectEverySaveOnce(mountA);

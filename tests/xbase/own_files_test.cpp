@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "base/staging.h"
+#include "support/child_checks.h"
 #include "support/desks.h"
 #include "xbase/files/file.h"
 #include "xbase/files/folder.h"
@@ -534,7 +535,7 @@ protected:
         int stagedPipe[2];
         EXPECT_EQ(::pipe(toldPipe), 0);
         EXPECT_EQ(::pipe(stagedPipe), 0);
-        const pid_t child = fork();
+        const pid_t child = forkChecked();
         if (child == 0) {
             const WritingDisk disk(way, stagedPipe[1], toldPipe[0]);
             try {
@@ -559,7 +560,7 @@ protected:
     {
         if (writer.paused) std::ignore = ::write(writer.told, "g", 1);
         int status = -1;
-        waitpid(writer.process, &status, 0);
+        waitChecked(writer.process, &status);
         ::close(writer.told);
         ::close(writer.staged);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "support/child_checks.h"
 #include "support/printers.h"
 #include "xbase/bytes.h"
 #include "xbase/files/file.h"
@@ -169,7 +170,7 @@ TEST_F(Safety, AMishapAtAnyWriteLeavesTheOldStateOrTheNew)
 /// Adds the next row to both tables, `times` times, in a process of its own.
 pid_t startWriter(const QString& path, int times)
 {
-    const pid_t child = fork();
+    const pid_t child = forkChecked();
     if (child != 0) return child;
     try {
         const Directory books(path);
@@ -193,10 +194,10 @@ TEST_F(Safety, AKilledProcessLeavesWholeTransactions)
     for (int round = 0; round < 40; ++round) {
         const int before = directory.open("ITEM").count();
         const pid_t writer = startWriter(folder.path(), 1'000'000);
-        while (directory.open("ITEM").count() == before) ASSERT_EQ(waitpid(writer, nullptr, WNOHANG), 0);
+        while (directory.open("ITEM").count() == before) ASSERT_EQ(waitChecked(writer, nullptr, WNOHANG), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
         kill(writer, SIGKILL);
-        waitpid(writer, nullptr, 0);
+        waitChecked(writer, nullptr);
         ASSERT_TRUE(contentsOf(directory.open("ITEM")) == contentsOf(directory.open("OTHER")));
     }
 }
@@ -210,7 +211,7 @@ TEST_F(Safety, FourWritersLoseNoRowAndAReaderNeverSeesHalfATransaction)
 
     for (const pid_t writer : writers) {
         int status = 0;
-        while (waitpid(writer, &status, WNOHANG) == 0) {
+        while (waitChecked(writer, &status, WNOHANG) == 0) {
             const ReadLock moment(directory);
             EXPECT_EQ(first.count(), second.count());
         }
@@ -387,7 +388,7 @@ TEST_F(Safety, AHugeWayBackIsReadAPieceAtATime)
     appendLittleEndian<quint64>(header, 12345);
     writeFile(lockFile, QByteArray::fromStdString(header).leftJustified(512, '\0'));
     ASSERT_TRUE(QFile(lockFile).resize(size));
-    const pid_t child = ::fork();
+    const pid_t child = forkChecked();
     if (child == 0) {
         // Far less memory than the way back would take.
         const rlimit limit{qint64{1} << 30, qint64{1} << 30};
@@ -407,7 +408,7 @@ TEST_F(Safety, AHugeWayBackIsReadAPieceAtATime)
         }
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitChecked(child, &status), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -81,7 +81,8 @@ TEST_F(WayBack, NeverReadsThroughALinkOutOfTheBooks)
         const std::string peer = asDesk(colleague, [&] {
             if (!QFile::link(laid.leadsTo, file(laid.link))) return std::string("not laid");
             writeFile(file("TALVO.LCK"), cutOffJournal(fileStep(laid.link, 12, {{0, "EVIL"}})));
-            return bytesOf(file(laid.link)).toStdString();
+            QFile through(file(laid.link));
+            return through.open(QIODevice::ReadOnly) ? "read: " + through.readAll().toStdString() : std::string();
         });
         ASSERT_EQ(peer, "") << "the colleague cannot read the private file himself";
         const QByteArray journal = bytesOf(file("TALVO.LCK"));

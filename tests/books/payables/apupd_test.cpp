@@ -3,6 +3,7 @@
 
 #include "books/mods/m_ap_check.h"
 #include "catalogue/vendor.h"
+#include "support/child_checks.h"
 #include "support/payables.h"
 #include "support/test_books.h"
 #include "xbase/files/file.h"
@@ -49,7 +50,7 @@ protected:
     /// False when it was killed.
     bool updateInAnotherProcess(int writes)
     {
-        const pid_t child = fork();
+        const pid_t child = forkChecked();
         if (child == 0) {
             const auto other = otherWorkstation();
             ApCheck own(other->session);
@@ -59,7 +60,7 @@ protected:
             _exit(0);
         }
         int status = 0;
-        waitpid(child, &status, 0);
+        waitChecked(child, &status);
         return status == 0;
     }
 

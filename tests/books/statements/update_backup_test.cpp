@@ -11,6 +11,7 @@
 #include "catalogue/gl.h"
 #include "catalogue/jibhist.h"
 #include "catalogue/jibrec.h"
+#include "support/child_checks.h"
 #include "support/fatal_disk.h"
 #include "support/full_disk.h"
 
@@ -236,14 +237,14 @@ int updateKilledAt(int moment, const BooksTest& from, const QString& folder, con
     const QString programPath = from.programPath();
     for (const QFileInfo& file : QDir(from.dataPath()).entryInfoList(QDir::Files))
         QFile::copy(file.filePath(), folder + '/' + file.fileName());
-    const pid_t child = fork();
+    const pid_t child = forkChecked();
     if (child == 0) {
         Workstation doomed(folder, programPath, 2);
         const FatalDisk disk(moment);
         _exit(!opupd(doomed.session, printers, request));
     }
     int status = -1;
-    waitpid(child, &status, 0);
+    waitChecked(child, &status);
     return status;
 }
 

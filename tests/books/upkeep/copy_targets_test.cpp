@@ -3,6 +3,7 @@
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/child_checks.h"
 #include "support/desks.h"
 #include "support/fatal_disk.h"
 #include "support/files.h"
@@ -559,14 +560,14 @@ TEST_F(KilledCopies, ACopyCutOffAtAnyRenameLeavesTheOlderCopyAsItWasOrTheNewOneW
             SCOPED_TRACE(moment);
             ASSERT_LT(moment, 1'000);
             const QString target = laidAgain(earlier, "Target");
-            const pid_t child = fork();
+            const pid_t child = forkChecked();
             if (child == 0) {
                 Workstation doomed(dataPath(), programPath(), 2);
                 const FatalDisk disk(moment, FatalDisk::Counted::Renames);
                 _exit(make(doomed.session, target) ? 0 : 1);
             }
             int status = -1;
-            waitpid(child, &status, 0);
+            waitChecked(child, &status);
             ASSERT_TRUE(WIFEXITED(status));
             // As the next start on the folder, or the next copy into it, takes back what was cut off.
             EXPECT_EQ(Directory(target).settle(), std::nullopt);

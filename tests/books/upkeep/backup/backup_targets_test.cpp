@@ -3,6 +3,7 @@
 #include "books/upkeep/gate/folder_targets.h"
 #include "books/upkeep/new_directory.h"
 
+#include "support/child_checks.h"
 #include "support/full_disk.h"
 #include "support/swapped_folders.h"
 #include "support/test_books.h"
@@ -273,7 +274,7 @@ TEST_F(BackupTargets, TwoBackupsOfTwoCompaniesIntoOneFolderAtOnceLeaveOneCompany
                                                              {booksOf("Second", "SECOND.DBF"), "SECOND.DBF"}};
     session.closeTables();
     const auto backUp = [&](const QString& books, const QString& folder) {
-        const pid_t child = fork();
+        const pid_t child = forkChecked();
         if (child == 0) {
             Workstation desk(books, programPath(), books.endsWith("First") ? 2 : 3);
             _exit(CompleteBackup(desk.session).backUpTo(folder) ? 0 : 1);
@@ -288,7 +289,7 @@ TEST_F(BackupTargets, TwoBackupsOfTwoCompaniesIntoOneFolderAtOnceLeaveOneCompany
         if (round % 3 != 2) {
             const pid_t older = backUp(companies[round % 3].first, folder);
             int status = -1;
-            ASSERT_EQ(waitpid(older, &status, 0), older);
+            ASSERT_EQ(waitChecked(older, &status), older);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
         const bool firstFirst = round % 2 == 0;
@@ -297,7 +298,7 @@ TEST_F(BackupTargets, TwoBackupsOfTwoCompaniesIntoOneFolderAtOnceLeaveOneCompany
         const pid_t second = backUp(companies[firstFirst ? 1 : 0].first, folder);
         for (const pid_t child : {first, second}) {
             int status = -1;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_EQ(waitChecked(child, &status), child);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a backup that was not made";
         }
         const QString note = CompleteBackup::describe(folder);

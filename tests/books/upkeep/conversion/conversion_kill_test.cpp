@@ -4,6 +4,7 @@
 #include "books/upkeep/conversion/folder_moves.h"
 
 #include "base/paths.h"
+#include "support/child_checks.h"
 #include "support/earlier_edition.h"
 #include "support/fatal_disk.h"
 #include "support/test_books.h"
@@ -113,7 +114,7 @@ protected:
     int convertKilledAt(int moment, const QString& source, const QString& target, bool swaps = true)
     {
         session.closeTables();
-        const pid_t child = fork();
+        const pid_t child = forkChecked();
         if (child == 0) {
             Workstation doomed(dataPath(), programPath(), 2);
             doomed.dialogs.willAnswer({Answer::No});
@@ -122,7 +123,7 @@ protected:
             _exit(Conversion(doomed.session).run(source, target) ? 0 : 1);
         }
         int status = -1;
-        waitpid(child, &status, 0);
+        waitChecked(child, &status);
         return status;
     }
 
