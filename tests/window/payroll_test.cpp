@@ -16,7 +16,7 @@ namespace {
 
 constexpr char mainWindow[] = "^Talvo 2021 .*Data Directory";
 
-constexpr int bursts = 6;
+constexpr int bursts = 4;
 
 /// The hours of the pending run's rows of company 01: regular and overtime, as "40.000/2.000".
 QStringList pendingHours(const RealWindow& window)

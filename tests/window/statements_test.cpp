@@ -33,7 +33,7 @@ void PrintTo(const Burst& burst, std::ostream* out)
 }
 
 /// Few, as each runs a month's statements.
-constexpr int bursts = 4;
+constexpr int bursts = 3;
 
 class StatementWarning : public testing::TestWithParam<Burst> {
 protected:

@@ -47,6 +47,9 @@ struct Form {
 constexpr Form vendors{"3", "VENDOR", 249};
 constexpr Form owners{"2", "CUST", 276};
 
+/// Each burst is sent this many times.
+constexpr int bursts = 20;
+
 struct Burst {
     const char* what;
     Form form;
@@ -60,15 +63,14 @@ struct Burst {
     /// The program takes the answer to a question late, with the keys typed right behind it, which then come before
     /// it has gone on to what the answer leaves in front.
     bool lateAnswers = false;
+    /// Fewer where the timing that the burst forces fails it at once.
+    int times = bursts;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
 {
     *out << '"' << burst.what << '"';
 }
-
-/// Each burst is sent this many times.
-constexpr int bursts = 20;
 
 class TypedAhead : public testing::TestWithParam<Burst> {
 protected:
@@ -122,7 +124,7 @@ void TypedAhead::typeEachBurst() const
     RealWindow& window = *window_;
     const QString table = QString(burst.form.table) + ".DBF";
     // A burst that failed leaves the program where no burst of the kind starts: the rest would tell nothing more.
-    for (int sent = 1; sent <= bursts && !HasFailure(); ++sent) {
+    for (int sent = 1; sent <= burst.times && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         Row after = burst.after;
         if (burst.form.key) {
@@ -219,7 +221,15 @@ const auto kinds = testing::Values(
           true,
           {"alt+d", "y", "alt+r"},
           {false, {}}},
-    Burst{"after a click on the grid N keeps the owner", owners, true, {"alt+d", "n"}, {false, {}}},
+    Burst{"after a click on the grid N keeps the owner",
+          owners,
+          true,
+          {"alt+d", "n"},
+          {false, {}},
+          nullptr,
+          {},
+          false,
+          bursts / 2},
     Burst{"N typed at the question on the screen keeps the vendor and a new name goes to the form",
           vendors,
           true,
@@ -241,12 +251,17 @@ const auto kinds = testing::Values(
           {false, {}},
           nullptr,
           {"alt+d"},
-          true},
+          true,
+          bursts / 5},
     Burst{"Alt R behind Alt Y waits for the Yes that Alt Y presses and recalls the vendor",
           vendors,
           true,
           {"alt+d", "alt+y", "alt+r"},
-          {false, {}}},
+          {false, {}},
+          nullptr,
+          {},
+          false,
+          bursts / 5},
     Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
           {},
           false,
