@@ -237,7 +237,7 @@ QString payeoy_940(DataSession& session, const Cursor& rebuilt, const YearRun& r
     const QString comp = run.selection.comp.trimmed();
     const QString name = run.prefix + form940FileName(comp, run.year);
     const QString copy = "f940_21" + comp + "_" + QString::number(run.year) + ".pdf";
-    if (run.prefix.isEmpty()) QFile::remove(folders.dataPath("x_" + name));
+    if (run.prefix.isEmpty()) QFile::remove(folders.writtenPath("x_" + name));
     folders.copyBlank(blank940, copy, true);
     folders.writeData(name, form940Data(form, *company, copy));
     return name;

@@ -19,7 +19,6 @@
 #include "catalogue/qtrytd.h"
 #include "catalogue/tran.h"
 #include "data/session.h"
-#include "data/table_access.h"
 
 #include <map>
 #include <set>
@@ -438,7 +437,6 @@ QString scheduleBFileName(const QString& comp, int year, int quarter)
 QuarterFiles payeoq_941(DataSession& session, const Cursor& rebuilt, const QuarterRun& run)
 {
     requirePlainCompanyCode(run.selection.comp);
-    refuseIfOnlyRead(session.dataDirectory());
     Dialogs& dialogs = session.dialogs();
     if (run.selection.isPartial() && run.prefix.isEmpty()) {
         dialogs.inform("The Form 941 and its Schedule B are filed for the whole company, so they are not written "

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace talvo {
 namespace {
@@ -98,6 +101,21 @@ FormFileRow readMarkers(const QStringList& lines, FormList list)
     return row;
 }
 
+/// The folder of this process's own for the forms of one who may only read the books: made as first needed, where
+/// the system keeps temporary files, for this user alone to read and write, and removed as the program ends.
+QString ownFormsFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()) {
+        folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath("talvo-forms-XXXXXX"));
+        if (!folder->isValid())
+            throw Error("These books may only be read, so the form is written to a folder of your own, and none "
+                        "could be made in " +
+                        QDir::tempPath() + ": " + folder->errorString());
+    }
+    return folder->path();
+}
+
 QStringList linesUntilBlank(QFile& file)
 {
     QStringList lines;
@@ -112,8 +130,14 @@ QStringList linesUntilBlank(QFile& file)
 }  // namespace
 
 FormFolders::FormFolders(DataSession& session)
-    : data_(session.dataDirectory().path()), program_(session.workplace().cProgramDirectory)
+    : data_(session.dataDirectory().path()), program_(session.workplace().cProgramDirectory),
+      apart_(session.dataDirectory().mayOnlyRead())
 {
+}
+
+QString FormFolders::writtenFolder() const
+{
+    return apart_ ? ownFormsFolder() : data_;
 }
 
 bool FormFolders::hasBlank(const QString& blank) const
@@ -124,7 +148,7 @@ bool FormFolders::hasBlank(const QString& blank) const
 bool FormFolders::isInUse(const QString& copy) const
 {
     // Only a plain file of its own can be held open by a viewer; whatever else lies at the name is replaced.
-    const QFileInfo at(pathIn(data_, copy));
+    const QFileInfo at(writtenPath(copy));
     QFile file(at.filePath());
     return at.isFile() && !at.isSymLink() && !file.open(QIODevice::ReadWrite);
 }
@@ -134,19 +158,21 @@ QString FormFolders::dataPath(const QString& name) const
     return pathIn(data_, name);
 }
 
+QString FormFolders::writtenPath(const QString& name) const
+{
+    return pathIn(writtenFolder(), name);
+}
+
 void FormFolders::writeData(const QString& name, const QByteArray& text) const
 {
-    // Saved among the books, as the copy of the blank beside it: one who may only read them is told so, in his words.
-    refuseIfOnlyRead(Directory(data_));
-    writeWholeFile(pathIn(data_, name), text);
+    writeWholeFile(writtenPath(name), text);
 }
 
 void FormFolders::copyBlank(const QString& blank, const QString& copy, bool keep) const
 {
-    const QString target = pathIn(data_, copy);
+    const QString target = writtenPath(copy);
     const QFileInfo at(target);
     if (keep && at.isFile() && !at.isSymLink()) return;
-    refuseIfOnlyRead(Directory(data_));
     QByteArray bytes;
     try {
         bytes = readPlainFile(pathIn(program_, blank), qint64(256) << 20);
@@ -197,6 +223,7 @@ std::vector<FormFileRow> formFiles(DataSession& session, FormList list,
 
 void deleteFormFile(DataSession& session, const std::vector<FormFileRow>& rows, int index)
 {
+    refuseIfOnlyRead(session.dataDirectory());
     const FormFileRow& row = rows.at(index);
     const QString folder = session.dataDirectory().path();
     if (!isPlainFileName(row.dataFile)) return;

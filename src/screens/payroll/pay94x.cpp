@@ -100,7 +100,8 @@ private:
         pdf_View(folders.dataPath(dataFile));
     }
 
-    /// The working date's quarter or year of the company, worked out afresh as a preview.
+    /// The working date's quarter or year of the company, worked out afresh as a preview, and shown from where the
+    /// forms of this user are written.
     void current(const QString& comp)
     {
         const QDate today = session().today();
@@ -113,7 +114,7 @@ private:
                                         "print.");
             const QString name =
                 payeoy_940(session(), rebuilt, {.selection = {.comp = comp}, .year = today.year(), .prefix = "x_"});
-            if (!name.isEmpty()) open(name, {});
+            if (!name.isEmpty()) pdf_View(FormFolders(session()).writtenPath(name));
             return;
         }
         const bool scheduleB = shape_.list == FormList::ScheduleB;
@@ -131,7 +132,7 @@ private:
                                                .prefix = "x_",
                                                .scheduleB = scheduleB});
         const QString name = scheduleB ? files.scheduleB : files.form941;
-        if (!name.isEmpty()) open(name, {});
+        if (!name.isEmpty()) pdf_View(FormFolders(session()).writtenPath(name));
     }
 
     /// None, once the user is told why, where no worksheet of a plain file lies at its name.

@@ -3,11 +3,14 @@
 // forms that a report leads to are worked out from the very rows that it printed.
 #include "books/mods/m_companys.h"
 #include "books/mods/m_employees.h"
+#include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
 #include "catalogue/emp.h"
 #include "catalogue/paqtrytd.h"
 #include "catalogue/qtrytd.h"
 #include "ui/screen.h"
+
+#include <QFileInfo>
 
 namespace talvo {
 namespace {
@@ -69,14 +72,27 @@ protected:
     /// The Form 941 and Schedule B of the quarter from the rows just printed.
     void quarterlyRun()
     {
-        // They are saved among the books, which one who may only read leaves as they are.
-        if (session().dataDirectory().mayOnlyRead()) return;
         const QuarterFiles files =
             payeoq_941(session(), rebuilt_, {.selection = selection(), .quarter = quarter().toInt(), .year = year()});
-        if (!files.form941.isEmpty())
-            dialogs().inform("The Form 941 and its Schedule B have been saved as " + files.form941 + " and " +
-                             files.scheduleB +
-                             ". View them from Add-Ons, Reports/Forms, Federal Payroll Reports/Forms.");
+        if (!files.form941.isEmpty()) tellSaved({files.form941, files.scheduleB});
+    }
+
+    /// Where the forms just written lie: among the books, or, where these may only be read, in a folder of the
+    /// user's own. `names` are the Form 941 and its Schedule B, or the Form 940.
+    void tellSaved(const QStringList& names)
+    {
+        const bool quarterly = names.size() > 1;
+        const QString forms = quarterly ? "the Form 941 and its Schedule B have" : "the Form 940 has";
+        const QString them = quarterly ? "them" : "it";
+        const FormFolders folders(session());
+        if (!folders.writesApart())
+            return dialogs().inform(forms.left(1).toUpper() + forms.mid(1) + " been saved as " + names.join(" and ") +
+                                    ". View " + them + " from Add-Ons, Reports/Forms, Federal Payroll Reports/Forms.");
+        dialogs().inform("These books may only be read, so " + forms + " been written as " + names.join(" and ") +
+                         " to " + QFileInfo(folders.writtenPath(names[0])).path() +
+                         ", a folder of your own that is removed as the program closes; nothing is saved among the "
+                         "books. Open " +
+                         them + " from there with your PDF reader.");
     }
 
     void setVariables(ReportManager& manager)
@@ -139,9 +155,7 @@ private:
     {
         if (!generate940_.get_value()) return;
         const QString name = payeoy_940(session(), rebuilt_, {.selection = selection(), .year = year()});
-        if (!name.isEmpty())
-            dialogs().inform("The Form 940 has been saved as " + name +
-                             ". View it from Add-Ons, Reports/Forms, Federal Payroll Reports/Forms.");
+        if (!name.isEmpty()) tellSaved({name});
     }
 
     opt& report_ = page().add<opt>("Report");

@@ -50,8 +50,9 @@ QString readOnlyNotice(const QString& directory)
     return booksMayOnlyBeRead(directory)
                ? QString("%1 Reports run and print from the figures they work out, which are not stored, and the "
                          "choices made on their forms are not kept; the month's Operating Statements are shown, but "
-                         "their run is not stored. Forms 940 and 941, which are saved among the books, and every "
-                         "change that you try are refused, and nothing is changed.")
+                         "their run is not stored. Forms 940 and 941 are written with the same figures to a folder of "
+                         "your own, which is removed as the program closes, and not saved among the books. Every "
+                         "change that you try is refused, and nothing is changed.")
                      .arg(readOnlyBooks)
                : QString();
 }

@@ -19,6 +19,7 @@
 #include "books/mods/m_scanned.h"
 #include "books/mods/m_units.h"
 #include "books/mods/m_vendors.h"
+#include "books/payroll/federal_form_files.h"
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/w2_forms.h"
 #include "books/statements/opstmthtml.h"
@@ -995,11 +996,7 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadSeesEachReportsFiguresAsAColleagueDoesAndTh
 TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
-    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
-        QFile blank(QDir(laid.program()).filePath("f940_21.pdf"));
-        ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
-        blank.write("%PDF-1.4 the IRS's blank form");
-    });
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
     const QString books = copy->books();
     ASSERT_EQ(asDesk(deskA,
                      [&] {
@@ -1010,46 +1007,41 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
               "");
     desks::leaveTo(deskA, books);
     const std::map<QString, QByteArray> before = folderContents(books);
-    EXPECT_EQ(
-        asDesk(deskB,
-               [&]() -> std::string {
-                   Workstation desk(books, copy->program(), 3);
-                   std::string faults;
-                   const auto toldOnce = [&](const char* what, const QStringList& shown) {
-                       if (shown.size() != 1 || !shown[0].startsWith(readOnlyBooks))
-                           faults += std::string(what) + ": " + shown.join(" / ").toStdString() + "\n";
-                   };
-                   const auto refused = [&](const char* what, const std::function<void()>& change) {
-                       QStringList shown;
-                       try {
-                           change();
-                       } catch (const Error& error) {
-                           shown << error.message();
-                       }
-                       shown << desk.dialogs.takeShown();
-                       toldOnce(what, shown);
-                   };
-                   refused("a table held for itself", [&] {
-                       if (openTablesX(desk.session, {paytran::table},
-                                       "File Paytran.dbf cannot be opened for Exclusive use."))
-                           throw Error("it was held");
-                   });
-                   refused("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
-                   refused("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
-                   refused("a scan", [&] { fileAScan(desk, "FROM-B"); });
-                   refused("a note", [&] { NoteFile(books, "VENDOR 00100").write("Called about it."); });
-                   refused("the Form 940", [&] {
-                       const Cursor year =
-                           Employees(desk.session).updateQtrYtd({.comp = firstCompany, .qtr = "0", .year = "2021"});
-                       payeoy_940(desk.session, year, {.selection = {.comp = firstCompany}, .prefix = "x_"});
-                   });
-                   refused("a saved report named in the books", [&] {
-                       if (const auto refusal = OutsideFile::refusal(desk.workplace, QDir(books).filePath("March.rpz")))
-                           throw Error(*refusal);
-                   });
-                   return faults;
-               }),
-        "");
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         std::string faults;
+                         const auto toldOnce = [&](const char* what, const QStringList& shown) {
+                             if (shown.size() != 1 || !shown[0].startsWith(readOnlyBooks))
+                                 faults += std::string(what) + ": " + shown.join(" / ").toStdString() + "\n";
+                         };
+                         const auto refused = [&](const char* what, const std::function<void()>& change) {
+                             QStringList shown;
+                             try {
+                                 change();
+                             } catch (const Error& error) {
+                                 shown << error.message();
+                             }
+                             shown << desk.dialogs.takeShown();
+                             toldOnce(what, shown);
+                         };
+                         refused("a table held for itself", [&] {
+                             if (openTablesX(desk.session, {paytran::table},
+                                             "File Paytran.dbf cannot be opened for Exclusive use."))
+                                 throw Error("it was held");
+                         });
+                         refused("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
+                         refused("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
+                         refused("a scan", [&] { fileAScan(desk, "FROM-B"); });
+                         refused("a note", [&] { NoteFile(books, "VENDOR 00100").write("Called about it."); });
+                         refused("a saved report named in the books", [&] {
+                             if (const auto refusal =
+                                     OutsideFile::refusal(desk.workplace, QDir(books).filePath("March.rpz")))
+                                 throw Error(*refusal);
+                         });
+                         return faults;
+                     }),
+              "");
     EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
     // The desk that may write the books, and not the list of their 1099s' faults, which another left read-only.
     ASSERT_TRUE(desks::layFile(QDir(books).filePath("Err1099.txt"), "an earlier list").empty());
@@ -1064,6 +1056,79 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadIsRefusedEachOtherChangeOnceInHisWords)
                          return "it was not refused";
                      }),
               "");
+}
+
+/// The federal forms of the pay week's quarter and year, as the desk writes them: each file's name and bytes, after
+/// the folder that they were written to.
+std::string federalFormsOf(Workstation& desk, const QString& books)
+{
+    const QString quarter = b_Employees::getQtr(paidWeekDay);
+    const QString year = QString::number(paidWeekDay.year());
+    const Cursor quarterRows = Employees(desk.session).updateQtrYtd({.comp = "01", .qtr = quarter, .year = year});
+    const QuarterFiles quarterly =
+        payeoq_941(desk.session, quarterRows, {.selection = {.comp = "01"}, .quarter = quarter.toInt(), .year = 2021});
+    const Cursor yearRows = Employees(desk.session).updateQtrYtd({.comp = "01", .qtr = "0", .year = year});
+    const QString annual = payeoy_940(desk.session, yearRows, {.selection = {.comp = "01"}, .year = 2021});
+    if (quarterly.form941.isEmpty() || annual.isEmpty())
+        return "not written: " + desk.dialogs.takeShown().join(" / ").toStdString();
+    const FormFolders folders(desk.session);
+    const QString folder = QFileInfo(folders.writtenPath(annual)).path();
+    std::string written = "in the books: " + std::string(folder == books ? "yes" : "no") + "\n";
+    if (folder != books) {
+        struct stat status {};
+        ::stat(QFile::encodeName(folder).constData(), &status);
+        written += QString("mode %1, owner %2\n").arg(status.st_mode & 07777, 0, 8).arg(status.st_uid).toStdString();
+    }
+    for (const QString& name : QDir(folder).entryList({"*941*", "*940*"}, QDir::Files, QDir::Name))
+        written += name.toStdString() + ":\n" + fileContent(QDir(folder).filePath(name)).toStdString() + "\n";
+    return written;
+}
+
+// One who may only read the books gets the Forms 941 and 940 that a colleague who may write them saves, byte for byte,
+// written to a folder of his own that no one else may read, and not a byte of the books changes.
+TEST_F(SharedBooks, OneWhoMayOnlyReadGetsTheFederalFormsAColleagueSavesInAFolderOfHisOwn)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    PaidWeeks paid(*this);
+    paid.enter("0002");
+    paid.printAndUpdate();
+    session.closeTables();
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
+        for (const char* name : {blank941, blankScheduleB, blank940}) {
+            QFile blank(QDir(laid.program()).filePath(name));
+            ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+            blank.write(QByteArray("%PDF-1.4 the IRS's blank ") + name);
+        }
+    });
+    const QString books = copy->books();
+    ASSERT_EQ(asDesk(deskA,
+                     [&] {
+                         const Workstation desk(books, copy->program(), 2);
+                         static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                         return std::string();
+                     }),
+              "");
+    desks::leaveTo(deskA, books);
+    const std::map<QString, QByteArray> before = folderContents(books);
+    const auto formsOf = [&](uid_t user) {
+        return asDesk(user, [&]() -> std::string {
+            Workstation desk(books, copy->program(), user == deskA ? 2 : 3);
+            return "forms:" + federalFormsOf(desk, books);
+        });
+    };
+    const std::string his = formsOf(deskB);
+    ASSERT_TRUE(his.starts_with("forms:in the books: no\nmode 700, owner " + std::to_string(deskB) + "\n")) << his;
+    EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+    EXPECT_EQ(formsOf(deskB), his) << "again, in the same words";
+    EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+
+    const std::string hers = formsOf(deskA);
+    ASSERT_TRUE(hers.starts_with("forms:in the books: yes\n")) << hers;
+    const std::string hisForms = his.substr(his.find("F940_"));
+    EXPECT_EQ(hers.substr(hers.find("F940_")), hisForms);
+    EXPECT_THAT(hisForms, testing::HasSubstr("F941_01_21_4.xfdf:"));
+    EXPECT_THAT(hisForms, testing::HasSubstr("F941b_01_21_4.xfdf:"));
+    EXPECT_THAT(hisForms, testing::HasSubstr("f941_01_21_4.pdf:\n%PDF-1.4 the IRS's blank f941_22.pdf"));
 }
 
 TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)
