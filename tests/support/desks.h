@@ -364,4 +364,20 @@ inline void leaveTo(uid_t owner, const QString& folder)
     }
 }
 
+/// Copies the program directory `program`, with its books, into `to`, gives it all to the shared group, and leaves the
+/// books to `deskA` alone to write, as a colleague's that the other desk may only read. Answers the books' folder.
+inline QString shareWithAReader(const QString& program, const QString& to)
+{
+    QDirIterator entries(program, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo file(entries.next());
+        const QString copy = QDir(to).filePath(QDir(program).relativeFilePath(file.filePath()));
+        QDir().mkpath(QFileInfo(copy).path());
+        EXPECT_TRUE(QFile::copy(file.filePath(), copy)) << copy.toStdString();
+    }
+    share(to, 02775);
+    leaveTo(deskA, QDir(to).filePath("Books"));
+    return QDir(to).filePath("Books");
+}
+
 }  // namespace talvo::desks
