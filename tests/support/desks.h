@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cerrno>
@@ -120,6 +121,9 @@ class Desk {
 public:
     Desk(uid_t user, const std::function<std::string()>& work, mode_t mask = 022)
     {
+        // The child has only the thread that forks it, while the pool of threads would count on those it had: they are
+        // let go first, and the child starts its own as it needs them.
+        QThreadPool::globalInstance()->waitForDone();
         int channel[2];
         if (::pipe(channel) != 0) {
             answer_ = "no pipe";
