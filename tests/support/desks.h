@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cerrno>
@@ -122,6 +123,9 @@ class Desk {
 public:
     Desk(uid_t user, const std::function<std::string()>& work, mode_t mask = 022)
     {
+        // The child has only the thread that forks it, while the pool of threads would count on those it had: they are
+        // let go first, and the child starts its own as it needs them.
+        QThreadPool::globalInstance()->waitForDone();
         int channel[2];
         if (::pipe(channel) != 0) {
             answer_ = "no pipe";
@@ -364,6 +368,22 @@ inline void leaveTo(uid_t owner, const QString& folder)
         const QFileInfo entry(entries.next());
         if (!entry.isSymLink()) give(entry.filePath(), entry.isDir() ? 02755 : 0644);
     }
+}
+
+/// Copies the program directory `program`, with its books, into `to`, gives it all to the shared group, and leaves the
+/// books to `deskA` alone to write, as a colleague's that the other desk may only read. Answers the books' folder.
+inline QString shareWithAReader(const QString& program, const QString& to)
+{
+    QDirIterator entries(program, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo file(entries.next());
+        const QString copy = QDir(to).filePath(QDir(program).relativeFilePath(file.filePath()));
+        QDir().mkpath(QFileInfo(copy).path());
+        EXPECT_TRUE(QFile::copy(file.filePath(), copy)) << copy.toStdString();
+    }
+    share(to, 02775);
+    leaveTo(deskA, QDir(to).filePath("Books"));
+    return QDir(to).filePath("Books");
 }
 
 }  // namespace talvo::desks

@@ -8,7 +8,6 @@
 #include "support/files.h"
 #include "xbase/errors.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 
 namespace talvo {
@@ -37,18 +36,10 @@ public:
                                  {tran::gltranamt, amount}});
         }
         session.closeTables();
-        QDirIterator entries(programPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (entries.hasNext()) {
-            const QFileInfo file(entries.next());
-            const QString to = shared_.filePath(QDir(programPath()).relativeFilePath(file.filePath()));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(file.filePath(), to);
-        }
-        desks::share(shared_.path(), 02775);
-        desks::leaveTo(desks::deskA, shared_.filePath("Books"));
+        const QString books = desks::shareWithAReader(programPath(), shared_.path());
         setup.programDirectory = shared_.path();
-        setup.dataDirectory = shared_.filePath("Books");
-        return shared_.filePath("Books");
+        setup.dataDirectory = books;
+        return books;
     }
 
     /// Views the report of the screen in front, and prints the preview into the shared program directory, outside

@@ -3,11 +3,15 @@
 #include "catalogue/tran.h"
 #include "data/session.h"
 #include "screen_support/screen_test.h"
+#include "support/desks.h"
+#include "support/files.h"
 #include "support/hostile_files.h"
 #include "support/paid_week.h"
+#include "xbase/errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace talvo {
 namespace {
@@ -63,6 +67,55 @@ TEST_F(PayFormsScreens, TheQuarterlyReportSavesThe941AndTheListOpensIt)
     expectMessage("Are you sure you want to delete the selected report?", Yes);
     EXPECT_FALSE(saved("F941b_01_21_4.xfdf"));
     EXPECT_FALSE(saved("f941b_01_21_4.pdf"));
+}
+
+// One who may only read the books runs the quarter's report and views the current Form 940 from the list: both are
+// written to a folder of his own, as a colleague's are saved among the books, and not a byte of the books changes.
+TEST_F(PayFormsScreens, OneWhoMayOnlyReadTheBooksGetsTheFederalFormsInAFolderOfHisOwn)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    session.closeTables();
+    const QTemporaryDir shared;
+    const QString books = desks::shareWithAReader(programPath(), shared.path());
+    setup.programDirectory = shared.path();
+    setup.dataDirectory = books;
+    setup.computer = "DESK3";
+    clock.set({QDate(2021, 12, 1), QTime(9, 0)});
+    const std::map<QString, QByteArray> before = folderContents(books);
+    const std::string his = desks::asDesk(desks::deskB, [&]() -> std::string {
+        expectMessage(readOnlyBooks);
+        menu("Payroll > Quarterly Reports > QTR Report");
+        type("Company", "01");
+        choose("Quarter/Year", "4 (Oct - Dec)");
+        press("View");
+        press("Close");
+        const QString told = expectMessage("These books may only be read, so the Form 941 and its Schedule B have been "
+                                           "written as F941_01_21_4.xfdf and F941b_01_21_4.xfdf to ");
+        press("Close");
+        const QString folder = told.section(" to ", 1).section(", a folder of your own", 0, 0);
+        menu("Add-Ons > Reports/Forms > Federal Payroll Reports/Forms > Form 940");
+        selectRow(0);
+        press("View");
+        const QString preview = desktop.opened.value(0);
+        const QString waiting = message();
+        stop();
+        if (QFileInfo(preview).path() != folder || QFileInfo(preview).fileName() != "x_F940_01_2021.xfdf")
+            return "the preview " + preview.toStdString() + " is not in " + folder.toStdString() + ": " +
+                   waiting.toStdString();
+        if ((QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther)) != 0)
+            return folder.toStdString() + " may be read by others";
+        return "form:" + fileContent(folder + "/F941_01_21_4.xfdf").toStdString();
+    });
+    ASSERT_TRUE(his.starts_with("form:<?xml")) << his;
+    EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+
+    menu("Payroll > Quarterly Reports > QTR Report");
+    type("Company", "01");
+    choose("Quarter/Year", "4 (Oct - Dec)");
+    press("View");
+    press("Close");
+    expectMessage("The Form 941 and its Schedule B have been saved as F941_01_21_4.xfdf");
+    EXPECT_EQ(his.substr(5), fileContent(books + "/F941_01_21_4.xfdf").toStdString()) << "as a colleague saves it";
 }
 
 TEST_F(PayFormsScreens, TheQuarterlyReportNamesADepositWhoseTaxTheBooksCannotTell)
