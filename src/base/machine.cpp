@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
@@ -65,6 +68,7 @@ QString unescaped(const QByteArray& field)
 }
 
 struct Mount {
+    QByteArray id;   // the mount table's own number for it, which a mount made again does not keep
     QString type;    // as the mount table names it
     QString source;  // what was mounted, "server:/volume" for a share
     QString point;   // where
@@ -80,7 +84,7 @@ Mount mountOf(dev_t device)
         const QList<QByteArray> fields = line.trimmed().split(' ');
         const qsizetype separator = fields.indexOf("-");
         if (fields.size() > 4 && fields[2] == wanted && separator > 0 && separator + 2 < fields.size())
-            return {QString::fromUtf8(fields[separator + 1]), QString::fromUtf8(fields[separator + 2]),
+            return {fields[0], QString::fromUtf8(fields[separator + 1]), QString::fromUtf8(fields[separator + 2]),
                     unescaped(fields[4])};
     }
     return {};
@@ -185,7 +189,9 @@ struct Judged {
     QString why;  // What makes it answer from its cache.
 };
 
-/// What serves `path`, asked anew each time: the volume's options may change while the program runs.
+Judged judgeClient(const Mount& mount, const QString& network);
+
+/// What serves `path`. The volume's options may change while the program runs, and the mount be made again.
 Judged judgeClientAt(const QString& path)
 {
     struct statfs system {};
@@ -199,6 +205,29 @@ Judged judgeClientAt(const QString& path)
     if (!network) return {};
     Judged verdict{Client::Unjudged, *network, {}};
     if (mount.type != "fuse.glusterfs" || mount.point.isEmpty()) return verdict;
+    // Every table and every save asks, and asking the client is dear: what it answered holds while the mount is the
+    // same one, and its volume's stack the same, which a change of the volume's options makes anew under a name of
+    // its own. Where the stack cannot be named, the client is asked every time.
+    const QString stack = QFileInfo(mount.point + "/.meta/graphs/active").symLinkTarget();
+    const QString known = stack.isEmpty() ? QString() : QString::fromLatin1(mount.id) + ' ' + mount.point + ' ' + stack;
+    static std::mutex guard;
+    static std::map<QString, Judged> judged;
+    if (!known.isEmpty()) {
+        const std::scoped_lock lock(guard);
+        if (const auto found = judged.find(known); found != judged.end()) return found->second;
+    }
+    verdict = judgeClient(mount, *network);
+    if (!known.isEmpty()) {
+        const std::scoped_lock lock(guard);
+        judged[known] = verdict;
+    }
+    return verdict;
+}
+
+/// What serves the GlusterFS mount `mount`, asked of its client and of the stack its volume gives it.
+Judged judgeClient(const Mount& mount, const QString& network)
+{
+    Judged verdict{Client::Unjudged, network, {}};
     // Where this workstation cannot see its client, as from a container of its own, it cannot tell.
     const std::vector<QStringList> clients = glusterClientsOf(mount.point);
     if (clients.empty()) return verdict;
@@ -210,7 +239,7 @@ Judged judgeClientAt(const QString& path)
     QStringList why;
     if (!lacked.isEmpty()) why << "it was mounted without " + listed(lacked);
     if (cachesOn && !cachesOn->isEmpty()) why << "its volume keeps " + listed(*cachesOn) + " on";
-    if (!why.isEmpty()) return {Client::Caches, *network, why.join(", and ")};
+    if (!why.isEmpty()) return {Client::Caches, network, why.join(", and ")};
     if (cachesOn) verdict.client = Client::ReadsTheServer;
     return verdict;
 }
