@@ -14,6 +14,7 @@ class QPainter;
 namespace talvo {
 
 class Progress;
+struct PageDrawing;
 
 inline constexpr double pointsPerInch = 72;
 inline constexpr QSizeF letterPaper{8.5 * pointsPerInch, 11 * pointsPerInch};
@@ -30,6 +31,9 @@ public:
     virtual bool hasPage(int index) = 0;
     /// Draws a page that exists. One unit of `painter` is one point; take fonts from `pageFont`.
     virtual void paint(int index, QPainter& painter) = 0;
+    /// Fills `drawing` with what `paint` would draw, for pages that can say so, so that a PDF is written without a
+    /// painter. False where the page must be painted.
+    virtual bool draw(int /*index*/, PageDrawing& /*drawing*/) { return false; }
 
     /// Lays out the whole document.
     int pageCount();
