@@ -216,20 +216,23 @@ TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndAShortTableIsNotCal
     const std::vector<int> ids = idsOf(second.open("ITEM"));
     for (const int id : saved) EXPECT_TRUE(std::ranges::count(ids, id) == 1) << "entry " << id;
 
-    // A table that is cut short in truth looks the same through such a client, so it is not told as damaged, nor is
-    // a restore advised, which would lose every entry since the backup.
-    {
-        QFile table(QDir(mountB).filePath("OTHER.DBF"));
-        ASSERT_TRUE(table.open(QIODevice::ReadWrite) && table.resize(table.size() - 725));
-    }
-    try {
-        idsOf(Directory(mountA).open("OTHER"));
-        ADD_FAILURE() << "a table cut short was read";
-    } catch (const TableError& error) {
-        EXPECT_EQ(error.fault(), TableFault::InputOutput);
-        EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("seems shorter than its header says"));
-        EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("damaged")));
-        EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("Restore")));
+    // A table or its memos cut short in truth look the same through such a client, so neither is told as damaged,
+    // nor is a restore advised, which would lose every entry since the backup.
+    for (const char* name : {"OTHER.DBF", "ITEM.FPT"}) {
+        SCOPED_TRACE(name);
+        {
+            QFile file(QDir(mountB).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() - 725));
+        }
+        try {
+            contentsOf(Directory(mountA).open(QString(name).section('.', 0, 0)));
+            ADD_FAILURE() << "a file cut short was read";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.fault(), TableFault::InputOutput);
+            EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("seems shorter than its"));
+            EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("damaged")));
+            EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("Restore")));
+        }
     }
 }
 

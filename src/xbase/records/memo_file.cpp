@@ -57,7 +57,23 @@ Offset MemoFile::lengthAt(Offset block)
                              .arg(block));
     char prefix[prefixSize];
     pages_.read(start, prefix);
-    const Offset length = qFromBigEndian<quint32>(prefix + 4);
+    Offset length = qFromBigEndian<quint32>(prefix + 4);
+    if (start + prefixSize + length > pages_.size() && pages_.file().mayBeServedFromCache()) {
+        // The size, and what lies past it, may be what the client cached before another workstation added the memo:
+        // both are read again.
+        pages_.learnSizeAgain();
+        pages_.read(start, prefix);
+        length = qFromBigEndian<quint32>(prefix + 4);
+        if (start + prefixSize + length > pages_.size())
+            throw TableError(TableFault::InputOutput,
+                             QString("File '%1' seems shorter than its table says: a memo at block %2 runs past the "
+                                     "end that this workstation's client of the network file system gives. The "
+                                     "client may answer with what it kept of the file while another workstation "
+                                     "wrote it: try again in a moment, and see that the books are mounted here as "
+                                     "\"Several workstations\" in the README says.")
+                                 .arg(pages_.path())
+                                 .arg(block));
+    }
     if (qFromBigEndian<quint32>(prefix) > lastKind || start + prefixSize + length > pages_.size())
         throw TableError(TableFault::NotATable,
                          QString("File '%1' is damaged: a memo at block %2 runs past the end of the file. Restore the "
