@@ -1,5 +1,7 @@
 #include "tools/driver/scripted_runs.h"
 
+#include "base/error.h"
+#include "base/machine.h"
 #include "catalogue/catalogue.h"
 #include "xbase/tables/directory.h"
 
@@ -54,12 +56,17 @@ bool reply(Driver& driver, const std::vector<Reply>& replies)
 
 void startDeclining(Driver& driver, const QString& menuEntry)
 {
+    // Where this workstation's client of a network file system answers from its cache, the program opens the books
+    // for reading only and refuses every change of the run: it stops before it starts, in the words that say why.
+    if (const std::optional<QString> refusal = cachingClientRefusal(driver.setup.dataDirectory)) throw Error(*refusal);
     driver.start();
     while (true) {
+        // Of books on a network file system, the notice of what every client must be set to is taken, never the
+        // refusal of a client that answers from its cache.
         reply(driver, {{"import settings from this installation?", Answer::No},
                        {"data directory name has spaces"},
                        {"running low on diskspace"},
-                       {"lie on a network file system"},
+                       {"A save that one workstation reports can be lost where the client of another"},
                        {"Auto backup is complete."}});
         if (driver.isMenuEnabled(menuEntry)) break;
         const bool offersReport = driver.screenText().contains("Would you like a report");
