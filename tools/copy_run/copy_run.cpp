@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -47,10 +48,17 @@ void workCopy(const QString& original, const QDir& out, ManualClock& clock, cons
 {
     const QString books = out.absoluteFilePath("books");
     if (QFileInfo::exists(books)) throw Error(books + " is there already. Remove it, or name another folder.");
-    if (original.isEmpty())
-        makeSampleBooks(books, clock.date());
-    else
+    if (original.isEmpty()) {
+        // Making the sample posts a year of history, look-up by look-up: on a network file system, where each goes to
+        // the server, that takes many times as long as the month itself. So it is made in a private folder on this
+        // computer, which goes once the copy is laid.
+        const QTemporaryDir scratch;
+        if (!scratch.isValid()) throw Error("No folder for the sample books could be made: " + scratch.errorString());
+        makeSampleBooks(scratch.filePath("books"), clock.date());
+        copyFolder(scratch.filePath("books"), books);
+    } else {
         copyFolder(original, books);
+    }
 
     const ProgramCopy program(TALVO_SOURCE_DIR, settings);
     Driver driver(
