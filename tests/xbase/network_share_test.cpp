@@ -29,7 +29,8 @@ class NetworkShare : public testing::Test {
 protected:
     NetworkShare() { skipDiskSyncs(false); }
 
-    /// Serves the volume, with the client's caches of the volume on or off, and mounts it twice with `options`.
+    /// Serves the volume, with the client's caches of the volume on or off, and mounts it twice with `options`. Where
+    /// the test is skipped, it must return at once: the mounts are none, and a `Directory` of none is the working one.
     void serve(bool volumeCaches, const QStringList& options) { serve(volumeCaches, options, options); }
     /// Likewise, desk A's mount with `optionsA` and desk B's with `optionsB`; the tables are made through B.
     void serve(bool volumeCaches, const QStringList& optionsA, const QStringList& optionsB)
@@ -137,6 +138,7 @@ protected:
 TEST_F(NetworkShare, WithTheClientsCachesOffNoSaveIsLostInTurnAtOnceOrWhenADeskIsKilled)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    if (IsSkipped()) return;
 
     // In turn, each save by a fresh process of its desk.
     for (int turn = 0; turn < 12; ++turn)
@@ -194,6 +196,7 @@ void saveThrough(const Directory& books, int id)
 TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndAShortTableIsNotCalledDamaged)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    if (IsSkipped()) return;
     const pid_t a = startDesk(mountA, deskA, 40);
     const pid_t b = startDesk(mountB, deskB, 40);
     expectDone(a);
@@ -241,6 +244,7 @@ TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndAShortTableIsNotCal
 TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, {}, FileServer::uncachedMount));
+    if (IsSkipped()) return;
     const std::string refusal = "The books in '" + mountA.toStdString() +
                                 "' may only be read on this workstation: they lie on a network file system "
                                 "(fuse.glusterfs) whose client here answers from its cache, since it was mounted "
@@ -308,6 +312,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
 TEST_F(NetworkShare, SparseFilesAndAClaimOfThemLaidThroughOneClientAreRefusedAtOnceThroughTheOther)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    if (IsSkipped()) return;
     qint64 ownFiles = 0;
     for (const QFileInfo& own : QDir(mountA).entryInfoList(QDir::Files))
         if (!own.fileName().startsWith("TALVO.")) ownFiles += own.size() + own.fileName().size() + 64;
@@ -332,6 +337,7 @@ TEST_F(NetworkShare, SparseFilesAndAClaimOfThemLaidThroughOneClientAreRefusedAtO
 TEST_F(NetworkShare, ALostConnectionIsToldAsItsOwnOnEveryPathOfASave)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    if (IsSkipped()) return;
     EXPECT_EQ(networkShareNotice(mountA), std::nullopt);
     EXPECT_FALSE(networkShareNotice(log.path()));
     // A table that this workstation has looked up before, and one that the other made since.
