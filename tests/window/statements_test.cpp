@@ -7,6 +7,7 @@
 #include "xbase/tables/directory.h"
 #include "xbase/tables/table.h"
 
+#include "forced_timing.h"
 #include "last_run.h"
 #include "real_window.h"
 
@@ -22,9 +23,15 @@ constexpr char mainWindow[] = "^Talvo 2021 .*Data Directory";
 /// JIB, Operating Statements from the main window.
 const QStringList operatingStatements{"alt+j", "Down", "Return"};
 
+/// Few, as each runs a month's statements.
+constexpr int bursts = 3;
+
 struct Burst {
     const char* what;
     bool clears;  ///< Behind 1, which clears the waiting run for a new one; else behind 0.
+    Timing timing = {};
+    /// Fewer where the timing that the burst forces fails it at once.
+    int times = bursts;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -32,14 +39,11 @@ void PrintTo(const Burst& burst, std::ostream* out)
     *out << '"' << burst.what << '"';
 }
 
-/// Few, as each runs a month's statements.
-constexpr int bursts = 3;
-
 class StatementWarning : public testing::TestWithParam<Burst> {
 protected:
     static std::unique_ptr<RealWindow> started(bool managed)
     {
-        auto window = std::make_unique<RealWindow>(managed);
+        auto window = startedWith(GetParam().timing, [&] { return std::make_unique<RealWindow>(managed); });
         runLastMonth(books(*window), window->programPath());
         return window;
     }
@@ -73,7 +77,7 @@ void StatementWarning::typeEachBurst() const
 {
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
-    for (int sent = 1; sent <= bursts && !HasFailure(); ++sent) {
+    for (int sent = 1; sent <= burst.times && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         const QString before = waitingRun(window);
         ASSERT_NE(before, "none");
@@ -129,8 +133,13 @@ TEST_P(StatementWarningManaged, takesTheKeysBehindItsAnswer)
     typeEachBurst();
 }
 
-const auto kinds = testing::Values(Burst{"1 clears the waiting run and the keys behind it choose a new one", true},
-                                   Burst{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false});
+const auto kinds = testing::Values(
+    Burst{"1 clears the waiting run and the keys behind it choose a new one", true},
+    Burst{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false},
+    Burst{"behind 1 the form that Qt makes active late takes the keys typed once its first field is entered", true,
+          lateActivation, 2},
+    Burst{"behind 0 the main window that Qt makes active late takes the keys for the Quick Menu", false, lateActivation,
+          2});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {

@@ -136,7 +136,42 @@ void answerLateForTests(const xcb_key_press_event_t& key)
     if (late <= 0 || (key.response_type & 0x7F) != XCB_KEY_PRESS || key.response_type & 0x80) return;
     if (const QWidget* window = windowOf(key.event); window && window->isModal()) QThread::msleep(late);
 }
+
+/// Where a window test asks for it, Qt hears that many milliseconds late that the window system has given a window the
+/// focus, as a window manager that is slow to say so leaves it: the window has the keys of the window system before Qt
+/// has made it the active one and entered its first field. True where the focus is taken late.
+bool activateLateForTests(QObject* context, const xcb_focus_in_event_t& focus)
+{
+    static const int late = qEnvironmentVariableIntValue("TALVO_TEST_ACTIVATION_DELAY");
+    if (late <= 0 || focus.response_type & 0x80) return false;
+    const QWidget* window = windowOf(focus.event);
+    if (!window || window->windowType() == Qt::Popup || window->isActiveWindow()) return false;
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), &focus, sizeof focus);
+    // Sent back to the window, marked as sent, which is then heard like the first.
+    QTimer::singleShot(late, context, [raw, to = focus.event]() mutable {
+        xcb_connection_t* x = connection();
+        xcb_send_event(x, 0, to, XCB_EVENT_MASK_FOCUS_CHANGE, raw.data());
+        xcb_flush(x);
+    });
+    return true;
+}
 #endif
+
+/// Where a window test asks for it, the program goes on that many milliseconds after a box has left the screen, still
+/// taking what the window system sends but without waiting for it, as a program that draws while it works does: a key
+/// typed then is typed behind the answer, before the program has gone on to what the answer leaves in front.
+void goOnAfterAnswerForTests()
+{
+    static const int busy = qEnvironmentVariableIntValue("TALVO_TEST_WORK_AFTER_ANSWER");
+    if (busy <= 0) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < busy) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
 
 }  // namespace
 
@@ -235,6 +270,7 @@ void KeysAhead::answered(QWidget* box)
     note("answered " + nameOf(box));
     // Until the program waits again, for what the answer leaves in front.
     settling_ = true;
+    goOnAfterAnswerForTests();
 }
 
 void KeysAhead::hold(QEvent* event)
@@ -426,6 +462,7 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
             focus_ = focus->event;
             note("the window system's focus to " + nameOf(windowOf(focus_)));
             if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
+            return activateLateForTests(this, *focus);
         }
         return false;
     }
