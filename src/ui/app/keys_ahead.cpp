@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef TALVO_XCB
@@ -315,12 +316,13 @@ void KeysAhead::giveHeld()
     if (giving_ || working_) return;
     // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
     // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
-    // let go is given still: a button that the space bar holds down clicks as the bar is let go.
+    // let go is given still: a button that the space bar holds down clicks as the bar is let go, and the bar let go
+    // goes ahead of the keys pressed before it, which wait for that click.
     if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
-    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress) return;
+    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress && !letGoFirst()) return;
     QWidget* to = held_.empty() ? nullptr : receiverOfHeld();
     // So too behind a button that a key sent straight to its window pressed, as a message box's Alt and letter do.
-    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window())) return;
+    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window()) && !letGoFirst()) return;
     // The window system may have given the window the focus before Qt has made it the active one. Its field is entered
     // as Qt does, selecting its text to be typed over or putting the caret at its start, which would undo the keys
     // given to it before: it is made the active one first.
@@ -350,6 +352,18 @@ void KeysAhead::giveHeld()
     }
     // Once all is given, keys go their own way again until the next box asks.
     if (held_.empty() && stashed_.empty() && inFlight_ == 0) settling_ = false;
+}
+
+bool KeysAhead::letGoFirst()
+{
+    // The space bar holds a button down and clicks it as it is let go; a typist who has pressed the next key before
+    // letting it go has typed that key behind the click, which it waits for, and which would then never come.
+    const auto letGo = std::ranges::find_if(held_, [](const std::unique_ptr<QKeyEvent>& key) {
+        return key->type() == QEvent::KeyRelease && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select);
+    });
+    if (letGo == held_.end()) return false;
+    std::rotate(held_.begin(), letGo, std::next(letGo));
+    return true;
 }
 
 bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
