@@ -16,7 +16,7 @@ struct Timing {
     int milliseconds = 0;
 };
 
-/// Qt hears late that the window system has given a window the focus: the window has the keys before Qt has
+/// Qt hears late that the window system has given a modal window the focus: the window has the keys before Qt has
 /// made it the active one and entered its first field.
 constexpr Timing lateActivation{"TALVO_TEST_ACTIVATION_DELAY", 250};
 

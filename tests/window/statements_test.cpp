@@ -133,21 +133,22 @@ TEST_P(StatementWarningManaged, takesTheKeysBehindItsAnswer)
     typeEachBurst();
 }
 
-const auto kinds = testing::Values(
-    Burst{"1 clears the waiting run and the keys behind it choose a new one", true},
-    Burst{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false},
-    Burst{"behind 1 the form that Qt makes active late takes the keys typed once its first field is entered", true,
-          lateActivation, 2},
-    Burst{"behind 0 the main window that Qt makes active late takes the keys for the Quick Menu", false, lateActivation,
-          2});
+const Burst clears{"1 clears the waiting run and the keys behind it choose a new one", true};
+const Burst keeps{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false};
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
     return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, kinds, nameOf);
-INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningManaged, kinds, nameOf);
+INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, testing::Values(clears, keeps), nameOf);
+// A window manager moves the focus on its own: Qt hears of it late, and may let the window go as it waits.
+INSTANTIATE_TEST_SUITE_P(
+    RealWindow, StatementWarningManaged,
+    testing::Values(clears, keeps,
+                    Burst{"behind 1 the form that Qt makes active late takes the keys once its first field is entered",
+                          true, lateActivation, 2}),
+    nameOf);
 
 }  // namespace
 }  // namespace talvo

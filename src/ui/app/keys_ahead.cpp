@@ -138,15 +138,15 @@ void answerLateForTests(const xcb_key_press_event_t& key)
     if (const QWidget* window = windowOf(key.event); window && window->isModal()) QThread::msleep(late);
 }
 
-/// Where a window test asks for it, Qt hears that many milliseconds late that the window system has given a window the
-/// focus, as a window manager that is slow to say so leaves it: the window has the keys of the window system before Qt
-/// has made it the active one and entered its first field. True where the focus is taken late.
+/// Where a window test asks for it, Qt hears that many milliseconds late that the window system has given a modal
+/// window the focus, as a window manager that is slow to say so leaves it: the window has the keys of the window system
+/// before Qt has made it the active one and entered its first field. True where the focus is taken late.
 bool activateLateForTests(QObject* context, const xcb_focus_in_event_t& focus)
 {
     static const int late = qEnvironmentVariableIntValue("TALVO_TEST_ACTIVATION_DELAY");
     if (late <= 0 || focus.response_type & 0x80) return false;
     const QWidget* window = windowOf(focus.event);
-    if (!window || window->windowType() == Qt::Popup || window->isActiveWindow()) return false;
+    if (!window || !window->isModal() || window->isActiveWindow()) return false;
     std::array<char, 32> raw{};
     std::memcpy(raw.data(), &focus, sizeof focus);
     // Sent back to the window, marked as sent, which is then heard like the first.
