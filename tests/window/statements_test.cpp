@@ -1,7 +1,7 @@
 // Keys typed behind the warning that Operating Statements asks as it opens, before its form is on the screen, when a
 // run is still waiting in the work tables: behind 1 (Clear) the whole choice of a new run and its pages shown, behind 0
-// (Exit) what is in front once the warning has closed the way to the form. What they did is read in the work tables
-// and on the screen.
+// (Exit) what is in front once the warning has closed the way to the form; and behind 1 once more where Qt hears late
+// that the window manager has given the form the focus. What they did is read in the work tables and on the screen.
 #include "books/statements/stored_run.h"
 #include "catalogue/revtotal.h"
 #include "xbase/tables/directory.h"

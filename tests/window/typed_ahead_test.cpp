@@ -160,7 +160,7 @@ void TypedAhead::typeEachBurst() const
         after.name.replace('@', QString::number(sent));
         window.keys(keys);
         if (!burst.behind.isEmpty()) {
-            ASSERT_TRUE(eventually([&] { return !window.questionOpen(); }, 5'000)) << "The question stays";
+            ASSERT_TRUE(eventually([&] { return !window.questionOpen(); })) << "The question stays";
             window.keys(burst.behind);
         }
         if (burst.opens) {
@@ -285,6 +285,8 @@ const auto kinds = testing::Values(
     Burst{"Alt R typed while the space bar holds Yes down waits for the delete and recalls the owner",
           owners,
           true,
+          // Behind a Shift that the box takes for nothing, the space bar held down while Alt R is pressed, as a
+          // typist's fingers roll from one key to the next.
           {"shift", "keydown", "space", "keydown", "alt+r", "keyup", "space", "keyup", "alt+r"},
           {false, {}},
           nullptr,
