@@ -357,11 +357,12 @@ void KeysAhead::giveHeld()
 bool KeysAhead::letGoFirst()
 {
     // The space bar holds a button down and clicks it as it is let go; a typist who has pressed the next key before
-    // letting it go has typed that key behind the click, which it waits for, and which would then never come.
+    // letting it go has typed that key behind the click, which it waits for, and which would then never come. Only the
+    // bar that is down now: one pressed again behind lets go after that press.
     const auto letGo = std::ranges::find_if(held_, [](const std::unique_ptr<QKeyEvent>& key) {
-        return key->type() == QEvent::KeyRelease && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select);
+        return key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
     });
-    if (letGo == held_.end()) return false;
+    if (letGo == held_.end() || (*letGo)->type() != QEvent::KeyRelease) return false;
     std::rotate(held_.begin(), letGo, std::next(letGo));
     return true;
 }
