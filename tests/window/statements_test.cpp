@@ -1,12 +1,13 @@
 // Keys typed behind the warning that Operating Statements asks as it opens, before its form is on the screen, when a
 // run is still waiting in the work tables: behind 1 (Clear) the whole choice of a new run and its pages shown, behind 0
-// (Exit) what is in front once the warning has closed the way to the form. What they did is read in the work tables
-// and on the screen.
+// (Exit) what is in front once the warning has closed the way to the form; and behind 1 once more where Qt hears late
+// that the window manager has given the form the focus. What they did is read in the work tables and on the screen.
 #include "books/statements/stored_run.h"
 #include "catalogue/revtotal.h"
 #include "xbase/tables/directory.h"
 #include "xbase/tables/table.h"
 
+#include "forced_timing.h"
 #include "last_run.h"
 #include "real_window.h"
 
@@ -22,9 +23,15 @@ constexpr char mainWindow[] = "^Talvo 2021 .*Data Directory";
 /// JIB, Operating Statements from the main window.
 const QStringList operatingStatements{"alt+j", "Down", "Return"};
 
+/// Few, as each runs a month's statements.
+constexpr int bursts = 3;
+
 struct Burst {
     const char* what;
     bool clears;  ///< Behind 1, which clears the waiting run for a new one; else behind 0.
+    Timing timing = {};
+    /// Fewer where the timing that the burst forces fails it at once.
+    int times = bursts;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -32,14 +39,11 @@ void PrintTo(const Burst& burst, std::ostream* out)
     *out << '"' << burst.what << '"';
 }
 
-/// Few, as each runs a month's statements.
-constexpr int bursts = 3;
-
 class StatementWarning : public testing::TestWithParam<Burst> {
 protected:
     static std::unique_ptr<RealWindow> started(bool managed)
     {
-        auto window = std::make_unique<RealWindow>(managed);
+        auto window = startedWith(GetParam().timing, [&] { return std::make_unique<RealWindow>(managed); });
         runLastMonth(books(*window), window->programPath());
         return window;
     }
@@ -73,7 +77,7 @@ void StatementWarning::typeEachBurst() const
 {
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
-    for (int sent = 1; sent <= bursts && !HasFailure(); ++sent) {
+    for (int sent = 1; sent <= burst.times && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         const QString before = waitingRun(window);
         ASSERT_NE(before, "none");
@@ -129,16 +133,22 @@ TEST_P(StatementWarningManaged, takesTheKeysBehindItsAnswer)
     typeEachBurst();
 }
 
-const auto kinds = testing::Values(Burst{"1 clears the waiting run and the keys behind it choose a new one", true},
-                                   Burst{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false});
+const Burst clears{"1 clears the waiting run and the keys behind it choose a new one", true};
+const Burst keeps{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false};
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
     return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, kinds, nameOf);
-INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningManaged, kinds, nameOf);
+INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, testing::Values(clears, keeps), nameOf);
+// A window manager moves the focus on its own: Qt hears of it late, and may let the window go as it waits.
+INSTANTIATE_TEST_SUITE_P(
+    RealWindow, StatementWarningManaged,
+    testing::Values(clears, keeps,
+                    Burst{"behind 1 the form that Qt makes active late takes the keys once its first field is entered",
+                          true, lateActivation, 2}),
+    nameOf);
 
 }  // namespace
 }  // namespace talvo

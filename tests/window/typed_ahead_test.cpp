@@ -7,6 +7,7 @@
 #include "xbase/tables/directory.h"
 #include "xbase/tables/table.h"
 
+#include "forced_timing.h"
 #include "real_window.h"
 
 #include <QRegularExpression>
@@ -65,6 +66,9 @@ struct Burst {
     bool lateAnswers = false;
     /// Fewer where the timing that the burst forces fails it at once.
     int times = bursts;
+    Timing timing = {};
+    /// Typed once the question that the burst answers has left the screen, while the program goes on after the answer.
+    QStringList behind = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -77,7 +81,8 @@ protected:
     /// The program with the Quick Menu's File Maintenance open, whose "3" opens the Vendors form.
     static std::unique_ptr<RealWindow> quickMenu(bool managed)
     {
-        auto window = std::make_unique<RealWindow>(managed, GetParam().lateAnswers ? 300 : 0);
+        auto window = startedWith(
+            GetParam().timing, [&] { return std::make_unique<RealWindow>(managed, GetParam().lateAnswers ? 300 : 0); });
         // The start reads the vendors too: the form is known to be open once they are open again.
         if (!eventually([&] { return !window->holdsOpen("VENDOR.DBF"); }))
             throw std::runtime_error("the vendors stay open before their form is");
@@ -154,6 +159,10 @@ void TypedAhead::typeEachBurst() const
         for (const QString& key : burst.keys) keys << (key == "@" ? typing(QString::number(sent)) : QStringList{key});
         after.name.replace('@', QString::number(sent));
         window.keys(keys);
+        if (!burst.behind.isEmpty()) {
+            ASSERT_TRUE(eventually([&] { return !window.questionOpen(); })) << "The question stays";
+            window.keys(burst.behind);
+        }
         if (burst.opens) {
             EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); })) << "No form opened";
         } else {
@@ -262,6 +271,28 @@ const auto kinds = testing::Values(
           {},
           false,
           bursts / 5},
+    Burst{"Alt R typed once Y has closed the question waits for the delete and recalls the owner",
+          owners,
+          true,
+          {"y"},
+          {false, {}},
+          nullptr,
+          {"alt+d"},
+          false,
+          2,
+          workAfterAnswer,
+          {"alt+r"}},
+    Burst{"Alt R typed while the space bar holds Yes down waits for the delete and recalls the owner",
+          owners,
+          true,
+          // Behind a Shift that the box takes for nothing, the space bar held down while Alt R is pressed, as a
+          // typist's fingers roll from one key to the next.
+          {"shift", "keydown", "space", "keydown", "alt+r", "keyup", "space", "keyup", "alt+r"},
+          {false, {}},
+          nullptr,
+          {"alt+d"},
+          false,
+          2},
     Burst{"File Exit then N and Ctrl T opens Add G L Transaction",
           {},
           false,

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef TALVO_XCB
@@ -136,7 +137,42 @@ void answerLateForTests(const xcb_key_press_event_t& key)
     if (late <= 0 || (key.response_type & 0x7F) != XCB_KEY_PRESS || key.response_type & 0x80) return;
     if (const QWidget* window = windowOf(key.event); window && window->isModal()) QThread::msleep(late);
 }
+
+/// Where a window test asks for it, Qt hears that many milliseconds late that the window system has given a modal
+/// window the focus, as a window manager that is slow to say so leaves it: the window has the keys of the window system
+/// before Qt has made it the active one and entered its first field. True where the focus is taken late.
+bool activateLateForTests(QObject* context, const xcb_focus_in_event_t& focus)
+{
+    static const int late = qEnvironmentVariableIntValue("TALVO_TEST_ACTIVATION_DELAY");
+    if (late <= 0 || focus.response_type & 0x80) return false;
+    const QWidget* window = windowOf(focus.event);
+    if (!window || !window->isModal() || window->isActiveWindow()) return false;
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), &focus, sizeof focus);
+    // Sent back to the window, marked as sent, which is then heard like the first.
+    QTimer::singleShot(late, context, [raw, to = focus.event]() mutable {
+        xcb_connection_t* x = connection();
+        xcb_send_event(x, 0, to, XCB_EVENT_MASK_FOCUS_CHANGE, raw.data());
+        xcb_flush(x);
+    });
+    return true;
+}
 #endif
+
+/// Where a window test asks for it, the program goes on that many milliseconds after a box has left the screen, still
+/// taking what the window system sends but without waiting for it, as a program that draws while it works does: a key
+/// typed then is typed behind the answer, before the program has gone on to what the answer leaves in front.
+void goOnAfterAnswerForTests()
+{
+    static const int busy = qEnvironmentVariableIntValue("TALVO_TEST_WORK_AFTER_ANSWER");
+    if (busy <= 0) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < busy) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
 
 }  // namespace
 
@@ -235,6 +271,7 @@ void KeysAhead::answered(QWidget* box)
     note("answered " + nameOf(box));
     // Until the program waits again, for what the answer leaves in front.
     settling_ = true;
+    goOnAfterAnswerForTests();
 }
 
 void KeysAhead::hold(QEvent* event)
@@ -279,12 +316,13 @@ void KeysAhead::giveHeld()
     if (giving_ || working_) return;
     // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
     // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
-    // let go is given still: a button that the space bar holds down clicks as the bar is let go.
+    // let go is given still: a button that the space bar holds down clicks as the bar is let go, and the bar let go
+    // goes ahead of the keys pressed before it, which wait for that click.
     if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
-    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress) return;
+    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress && !letGoFirst()) return;
     QWidget* to = held_.empty() ? nullptr : receiverOfHeld();
     // So too behind a button that a key sent straight to its window pressed, as a message box's Alt and letter do.
-    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window())) return;
+    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window()) && !letGoFirst()) return;
     // The window system may have given the window the focus before Qt has made it the active one. Its field is entered
     // as Qt does, selecting its text to be typed over or putting the caret at its start, which would undo the keys
     // given to it before: it is made the active one first.
@@ -314,6 +352,19 @@ void KeysAhead::giveHeld()
     }
     // Once all is given, keys go their own way again until the next box asks.
     if (held_.empty() && stashed_.empty() && inFlight_ == 0) settling_ = false;
+}
+
+bool KeysAhead::letGoFirst()
+{
+    // The space bar holds a button down and clicks it as it is let go; a typist who has pressed the next key before
+    // letting it go has typed that key behind the click, which it waits for, and which would then never come. Only the
+    // bar that is down now: one pressed again behind lets go after that press.
+    const auto letGo = std::ranges::find_if(held_, [](const std::unique_ptr<QKeyEvent>& key) {
+        return key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
+    });
+    if (letGo == held_.end() || (*letGo)->type() != QEvent::KeyRelease) return false;
+    std::rotate(held_.begin(), letGo, std::next(letGo));
+    return true;
 }
 
 bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
@@ -426,6 +477,7 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
             focus_ = focus->event;
             note("the window system's focus to " + nameOf(windowOf(focus_)));
             if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
+            return activateLateForTests(this, *focus);
         }
         return false;
     }

@@ -52,6 +52,9 @@ private:
     bool isOfBox(const QWidget* widget, const QWidget* box) const;
     void hold(QEvent* event);
     void giveHeld();
+    /// Whether a held key lets go of a button that it holds down, which is then given ahead of the keys that wait for
+    /// the button's click.
+    bool letGoFirst();
     /// The widget that the held keys go to now, if any: the box once it is shown, or with no box the field of the
     /// window in front once that window is active.
     QWidget* receiverOfHeld() const;
