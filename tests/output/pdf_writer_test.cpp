@@ -121,6 +121,7 @@ TEST_F(PdfWriterTest, ADrawingOfTwoFontsLinesFillsAndAPictureReadsAndLooksAsPain
     Drawn drawn(pages);
     const QByteArray pdf = pdfOf(drawn);
     EXPECT_EQ(differences(drawn), QStringList());
+    EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf")));
     // The picture drawn twice is held once.
     EXPECT_EQ(pdf.count("/Subtype /Image /Width 40 "), 2);  // Its colours and its mask.
     const QString path = file("drawn.pdf", pdf);
@@ -142,6 +143,7 @@ TEST_F(PdfWriterTest, APageThatCannotBeWrittenStraightHasAllPainted)
     pages[1].items.emplace_back(PageDrawing::Fill{QRectF(50, 80, 100, 20), QColor(0, 0, 255, 100)});
     Drawn drawn(pages);
     EXPECT_EQ(differences(drawn), QStringList());
+    EXPECT_FALSE(writtenStraight(folder.filePath("written.pdf")));
 }
 
 struct CountedPages : Progress {
@@ -191,6 +193,7 @@ TEST_F(PdfWriterTest, LinePrinterPagesAreWrittenStraightAndReadAndLookAsPainted)
         PageDrawing drawing;
         ASSERT_TRUE(pages.draw(0, drawing));
         EXPECT_EQ(differences(pages), QStringList()) << size;
+        EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf")));
     }
 }
 

@@ -78,6 +78,11 @@ constexpr int antialiasing = 128;
 
 }  // namespace
 
+bool writtenStraight(const QString& path)
+{
+    return !outputOf("pdfinfo", {path}).contains("Producer:");
+}
+
 QString pdfToolsMissing()
 {
     for (const char* tool : {"pdftotext", "pdftoppm"})

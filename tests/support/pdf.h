@@ -37,6 +37,8 @@ std::vector<QImage> pdfPictures(const QString& path, int dpi = 100);
 /// out, and each pixel at 100 dots to the inch but the edges of letters, which two writers may smooth apart. Empty
 /// when they are the same.
 QStringList pdfDifferences(const QString& written, const QString& painted);
+/// Whether the file was written straight from the pages' drawings: the painter's writer names itself as producer.
+bool writtenStraight(const QString& path);
 /// Why such a comparison cannot be made here, or empty when it can.
 QString pdfToolsMissing();
 
