@@ -52,17 +52,17 @@ public:
     /// The run of `text`, or none when a character needs another font or its neighbours to be set.
     std::optional<QGlyphRun> of(const QString& text, double y)
     {
-        QList<quint32> ids;
-        QList<QPointF> positions;
-        ids.reserve(text.size());
-        positions.reserve(text.size());
+        QList<quint32> ids(text.size());
+        QList<QPointF> positions(text.size());
+        quint32* id = ids.data();
+        QPointF* position = positions.data();
         double x = 0;
         for (const QChar c : text) {
             auto found = known_.constFind(c.unicode());
             if (found == known_.cend()) found = known_.insert(c.unicode(), learn(c));
             if (!found->has_value()) return {};
-            ids << (*found)->index;
-            positions << QPointF(x, y);
+            *id++ = (*found)->index;
+            *position++ = QPointF(x, y);
             x += (*found)->advance;
         }
         QGlyphRun run;

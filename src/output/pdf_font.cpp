@@ -188,6 +188,13 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
         // Rounded as the PDF is told, so that the positions reckoned from it are the reader's.
         pdf->widths_[glyph] = std::round(advance * 1000.0 / pdf->unitsPerEm_ * 1000) / 1000;
     }
+    pdf->blank_.resize(glyphs);
+    for (quint32 glyph = 0; glyph < glyphs; ++glyph) {
+        const auto offset = [&](quint32 g) {
+            return pdf->longOffsets_ ? u32(pdf->loca_, g * 4) : u16(pdf->loca_, g * 2) * 2;
+        };
+        pdf->blank_[glyph] = offset(glyph) == offset(glyph + 1);
+    }
     pdf->used_.assign(glyphs, false);
     if (!pdf->used_.empty()) pdf->used_[0] = true;
     pdf->postScriptName_ = postScriptNameOf(font.fontTable("name"));

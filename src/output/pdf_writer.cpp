@@ -298,30 +298,39 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
     content += "Tf\n";
     double pen = 0, baseline = 0;
     bool inArray = false;
+    // A line of the same font moves the pen back by the same amount after each glyph, said once and then copied.
+    double lastBehind = 0;
+    QByteArray lastBehindText;
     for (qsizetype at = 0; at < ids.size(); ++at) {
-        if (!font.use(ids[at])) return false;
+        const quint32 glyph = ids[at];
+        if (!font.use(glyph)) return false;
+        if (font.blank(glyph)) continue;  // A space draws nothing: the next glyph is placed where it lies.
         const QPointF point = positions[at];
-        if (at == 0 || std::abs(point.y() - baseline) > 1e-6) {
+        if (!inArray || std::abs(point.y() - baseline) > 1e-6) {
             if (inArray) content += ">] TJ\n";
             content += "1 0 0 -1 ";
-            put(content, point.x());
-            put(content, point.y());
+            put(content, point.x(), 4);
+            put(content, point.y(), 4);
             content += "Tm [<";
             inArray = true;
-            pen = point.x();
+            pen = std::round(point.x() * 1e4) / 1e4;
             baseline = point.y();
         } else {
             // Where the reader's pen stands after the glyphs before, in thousandths of the size to move it back.
-            const double behind = std::round((pen - point.x()) * 1000 / size * 100) / 100;
+            const double behind = std::round((pen - point.x()) * 1000 / size * 1000) / 1000;
             if (behind != 0) {
-                content += "> ";
-                put(content, behind, 3);
-                content += '<';
+                if (behind != lastBehind || lastBehindText.isEmpty()) {
+                    lastBehind = behind;
+                    lastBehindText = "> ";
+                    put(lastBehindText, behind, 3);
+                    lastBehindText += '<';
+                }
+                content += lastBehindText;
                 pen -= behind * size / 1000;
             }
         }
-        putGlyph(content, ids[at]);
-        pen += font.width(ids[at]) * size / 1000;
+        putGlyph(content, glyph);
+        pen += font.width(glyph) * size / 1000;
     }
     if (inArray) content += ">] TJ\n";
     content += "ET\n";
