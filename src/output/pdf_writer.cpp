@@ -10,12 +10,14 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace talvo {
 namespace {
 
 /// A number as PDF reads it, to `decimals` places and without the zeros at its end.
-void put(QByteArray& out, double value, int decimals = 3)
+template <class Bytes>
+void put(Bytes& out, double value, int decimals = 3)
 {
     char buffer[48];
     static constexpr double scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
@@ -31,7 +33,7 @@ void put(QByteArray& out, double value, int decimals = 3)
     out += ' ';
 }
 
-void putColor(QByteArray& out, const QColor& color, const char* op)
+void putColor(std::string& out, const QColor& color, const char* op)
 {
     put(out, color.redF(), 4);
     put(out, color.greenF(), 4);
@@ -40,7 +42,7 @@ void putColor(QByteArray& out, const QColor& color, const char* op)
     out += '\n';
 }
 
-void putGlyph(QByteArray& out, quint32 glyph)
+void putGlyph(std::string& out, quint32 glyph)
 {
     static constexpr char digits[] = "0123456789abcdef";
     const char hex[4] = {digits[glyph >> 12 & 15], digits[glyph >> 8 & 15], digits[glyph >> 4 & 15],
@@ -63,14 +65,20 @@ QByteArray textString(const QString& text)
     return hex + '>';
 }
 
+QByteArray deflated(const char* bytes, qsizetype size)
+{
+    // Without the length that Qt puts before zlib's own stream.
+    return qCompress(reinterpret_cast<const uchar*>(bytes), size).sliced(4);
+}
 QByteArray deflated(const QByteArray& bytes)
 {
-    return qCompress(bytes).sliced(4);  // Without the length that Qt puts before zlib's own stream.
+    return deflated(bytes.constData(), bytes.size());
 }
 
 struct Font {
     std::unique_ptr<PdfFont> font;
     int object;
+    std::string select;  ///< "BT /F7 ", which begins its text.
 };
 
 struct Image {
@@ -89,7 +97,7 @@ struct PdfWriter::State {
     QHash<QByteArray, int> fontsByKey;
     QHash<QRawFont, int> fontsByRaw;
     std::map<std::pair<bool, qint64>, Image> images;
-    QByteArray content;
+    std::string content;  // Of the page being written; it keeps its room from page to page.
     bool failed = false;
 
     static constexpr int catalogObject = 1, pagesObject = 2, resourcesObject = 3, infoObject = 4;
@@ -127,7 +135,10 @@ struct PdfWriter::State {
         if (index == -2) {
             std::unique_ptr<PdfFont> font = PdfFont::of(raw);
             index = font ? static_cast<int>(fonts.size()) : -1;
-            if (font) fonts.push_back({std::move(font), reserve()});
+            if (font) {
+                const int number = reserve();
+                fonts.push_back({std::move(font), number, "BT /F" + std::to_string(number) + ' '});
+            }
             fontsByKey.insert(key, index);
         }
         fontsByRaw.insert(raw, index);
@@ -199,6 +210,7 @@ bool PdfWriter::addPage(const PageDrawing& drawing)
     State& s = *state_;
     if (s.failed || !drawing.transform.isAffine()) return false;
     s.content.clear();
+    s.content.reserve(1 << 16);
     // The drawing's points run down from the paper's top; the PDF's run up from its bottom. The drawing's own
     // transform is written in tenths of a point, to the precision of the painter's PDFs, so that a letter that lies
     // on the edge of a pixel falls on the same side of it as it always has.
@@ -218,7 +230,7 @@ bool PdfWriter::addPage(const PageDrawing& drawing)
         return false;
     }
     const int contents = s.reserve();
-    s.stream(contents, {}, deflated(s.content));
+    s.stream(contents, {}, deflated(s.content.data(), qsizetype(s.content.size())));
     const int page = s.reserve();
     s.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(s.size.width()) + ' ' +
                        QByteArray::number(s.size.height()) + "] /Resources 3 0 R /Contents " +
@@ -273,7 +285,7 @@ bool PdfWriter::State::write(const PageDrawing& drawing)
             content += "q ";
             for (const double value : {rect.width(), 0.0, 0.0, -rect.height(), rect.x(), rect.y() + rect.height()})
                 put(content, value, 4);
-            content += "cm /I" + QByteArray::number(image) + " Do Q\n";
+            content += "cm /I" + std::to_string(image) + " Do Q\n";
         }
     }
     return true;
@@ -293,14 +305,14 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
     const QList<QPointF> positions = run.positions();
     if (positions.size() != ids.size()) return false;
 
-    content += "BT /F" + QByteArray::number(fonts[index].object) + ' ';
+    content += fonts[index].select;
     put(content, size);
     content += "Tf\n";
     double pen = 0, baseline = 0;
     bool inArray = false;
     // A line of the same font moves the pen back by the same amount after each glyph, said once and then copied.
     double lastBehind = 0;
-    QByteArray lastBehindText;
+    std::string lastBehindText;
     for (qsizetype at = 0; at < ids.size(); ++at) {
         const quint32 glyph = ids[at];
         if (!font.use(glyph)) return false;
@@ -319,7 +331,7 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
             // Where the reader's pen stands after the glyphs before, in thousandths of the size to move it back.
             const double behind = std::round((pen - point.x()) * 1000 / size * 1000) / 1000;
             if (behind != 0) {
-                if (behind != lastBehind || lastBehindText.isEmpty()) {
+                if (behind != lastBehind || lastBehindText.empty()) {
                     lastBehind = behind;
                     lastBehindText = "> ";
                     put(lastBehindText, behind, 3);
