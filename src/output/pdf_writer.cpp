@@ -65,10 +65,12 @@ QByteArray textString(const QString& text)
     return hex + '>';
 }
 
-QByteArray deflated(const char* bytes, qsizetype size)
+/// Zlib's stream of `bytes`. The pages' own are compressed fast: they are most of the work and, even so, take less
+/// room than the painter's PDFs ever did.
+QByteArray deflated(const char* bytes, qsizetype size, int level = -1)
 {
     // Without the length that Qt puts before zlib's own stream.
-    return qCompress(reinterpret_cast<const uchar*>(bytes), size).sliced(4);
+    return qCompress(reinterpret_cast<const uchar*>(bytes), size, level).sliced(4);
 }
 QByteArray deflated(const QByteArray& bytes)
 {
@@ -230,7 +232,7 @@ bool PdfWriter::addPage(const PageDrawing& drawing)
         return false;
     }
     const int contents = s.reserve();
-    s.stream(contents, {}, deflated(s.content.data(), qsizetype(s.content.size())));
+    s.stream(contents, {}, deflated(s.content.data(), qsizetype(s.content.size()), 1));
     const int page = s.reserve();
     s.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(s.size.width()) + ' ' +
                        QByteArray::number(s.size.height()) + "] /Resources 3 0 R /Contents " +

@@ -8,10 +8,13 @@
 #include "support/programs.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -135,15 +138,40 @@ TEST_F(PdfWriterTest, ADrawingOfTwoFontsLinesFillsAndAPictureReadsAndLooksAsPain
 // A page that must be painted has the whole file painted, so that no page is left out or drawn otherwise.
 TEST_F(PdfWriterTest, APageThatCannotBeWrittenStraightHasAllPainted)
 {
-    std::vector<PageDrawing> pages(2);
-    add(pages[0], "First page", pageFont("Liberation Sans", 12), QPointF(50, 50));
     QFont underlined = pageFont("Liberation Sans", 12);
     underlined.setUnderline(true);
-    add(pages[1], "Underlined", underlined, QPointF(50, 50));
-    pages[1].items.emplace_back(PageDrawing::Fill{QRectF(50, 80, 100, 20), QColor(0, 0, 255, 100)});
-    Drawn drawn(pages);
-    EXPECT_EQ(differences(drawn), QStringList());
-    EXPECT_FALSE(writtenStraight(folder.filePath("written.pdf")));
+    // A family of this computer with neither a slanted nor a bold face, which the font engine makes up.
+    const QStringList families = QFontDatabase::families();
+    const auto plain = std::ranges::find_if(families, [](const QString& family) {
+        const QStringList styles = QFontDatabase::styles(family);
+        return family.startsWith("DejaVu") && std::ranges::none_of(styles, [](const QString& style) {
+                   return style.contains("Italic") || style.contains("Oblique") || style.contains("Bold");
+               });
+    });
+    const QString plainFamily = plain != families.end() ? *plain : "DejaVu Sans";
+    const QFont madeUpSlant = pageFont(plainFamily, 12, false, true);
+    const QFont madeUpBold = pageFont(plainFamily, 12, true);
+    struct Case {
+        const char* name;
+        std::function<void(PageDrawing&)> draw;
+    };
+    const std::vector<Case> cases{
+        {"underlined", [&](PageDrawing& page) { add(page, "Underlined", underlined, QPointF(50, 50)); }},
+        {"see-through",
+         [&](PageDrawing& page) {
+             page.items.emplace_back(PageDrawing::Fill{QRectF(50, 80, 100, 20), QColor(0, 0, 255, 100)});
+         }},
+        {"slanted by the engine", [&](PageDrawing& page) { add(page, "Slanted", madeUpSlant, QPointF(50, 50)); }},
+        {"made bold by the engine", [&](PageDrawing& page) { add(page, "Bold", madeUpBold, QPointF(50, 50)); }},
+    };
+    for (const Case& each : cases) {
+        std::vector<PageDrawing> pages(2);
+        add(pages[0], "First page", pageFont("Liberation Sans", 12), QPointF(50, 50));
+        each.draw(pages[1]);
+        Drawn drawn(pages);
+        EXPECT_EQ(differences(drawn), QStringList()) << each.name;
+        EXPECT_FALSE(writtenStraight(folder.filePath("written.pdf"))) << each.name;
+    }
 }
 
 struct CountedPages : Progress {
