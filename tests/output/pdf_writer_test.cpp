@@ -111,6 +111,7 @@ TEST_F(PdfWriterTest, ADrawingOfTwoFontsLinesFillsAndAPictureReadsAndLooksAsPain
     add(first, "Owner's Statement", pageFont("Liberation Sans", 14, true), QPointF(50, 45), Qt::white);
     add(first, "Oil Sales   1,200.00   Peña (½) – “net” ×3", pageFont("Liberation Serif", 12), QPointF(50, 90));
     add(first, "Total You Receive 9.50", pageFont("Liberation Sans", 12, true), QPointF(50, 120));
+    add(first, QString::fromUtf8("No\u00a0break\u00a0\u00a0spaces"), pageFont("Liberation Sans", 10), QPointF(50, 135));
     add(first, "italic and mono", pageFont("Liberation Mono", 10, false, true), QPointF(300, 120));
     first.items.emplace_back(PageDrawing::Line{QLineF(40, 150, 540, 150), 1.5, QColor(80, 80, 80)});
     first.items.emplace_back(PageDrawing::Line{QLineF(300, 160, 300, 260), 0.5});
