@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QImageWriter>
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <string>
@@ -15,22 +14,32 @@
 namespace talvo {
 namespace {
 
-/// A number as PDF reads it, to `decimals` places and without the zeros at its end.
+/// A number as PDF reads it, to `decimals` places (at most 8) and without the zeros at its end.
 template <class Bytes>
 void put(Bytes& out, double value, int decimals = 3)
 {
-    char buffer[48];
     static constexpr double scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    const double scale = scales[std::clamp(decimals, 0, 8)];
-    const double rounded = std::abs(value) < 1e12 ? std::round(value * scale) / scale : 0;
-    auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, decimals);
-    if (error != std::errc()) end = buffer + (std::snprintf(buffer, sizeof buffer, "0"));
-    char* last = end;
-    while (last > buffer && last[-1] == '0') --last;
-    if (last > buffer && last[-1] == '.') --last;
-    out.append(buffer, last - buffer);
-    out += ' ';
+    decimals = std::clamp(decimals, 0, 8);
+    // Far beyond any paper; a reader takes such a number as the edge of its world all the same.
+    const double scaled = std::clamp(value * scales[decimals], -9e17, 9e17);
+    long long whole = std::llround(scaled);
+    const bool negative = whole < 0;
+    auto digits = static_cast<unsigned long long>(negative ? -whole : whole);
+    while (decimals > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+    }
+    char buffer[32];
+    char* start = std::end(buffer);
+    *--start = ' ';
+    for (int place = 0; place < decimals; ++place, digits /= 10) *--start = static_cast<char>('0' + digits % 10);
+    if (decimals > 0) *--start = '.';
+    do {
+        *--start = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits > 0);
+    if (negative) *--start = '-';
+    out.append(start, std::end(buffer) - start);
 }
 
 void putColor(std::string& out, const QColor& color, const char* op)
