@@ -115,6 +115,7 @@ TEST_F(PdfWriterTest, ADrawingOfTwoFontsLinesFillsAndAPictureReadsAndLooksAsPain
     add(first, "italic and mono", pageFont("Liberation Mono", 10, false, true), QPointF(300, 120));
     first.items.emplace_back(PageDrawing::Line{QLineF(40, 150, 540, 150), 1.5, QColor(80, 80, 80)});
     first.items.emplace_back(PageDrawing::Line{QLineF(300, 160, 300, 260), 0.5});
+    first.items.emplace_back(PageDrawing::Line{QLineF(320, 160, 420, 260), 0});  // As thin as the device draws.
     first.items.emplace_back(PageDrawing::Fill{QRectF(40, 270, 200, 20), QColor(230, 230, 230)});
     first.items.emplace_back(PageDrawing::Picture{QRectF(600, 40, 115, 69), logo, 7});
     first.items.emplace_back(PageDrawing::Picture{QRectF(50, 300, 60, 60), photo, 8});
