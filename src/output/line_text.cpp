@@ -78,9 +78,16 @@ private:
         double advance;
     };
 
+    /// Only for a character that keeps its place in the line and has the font's own glyph: not one of a script read
+    /// from the right, which the layout turns about, nor a mark set on the letter before it.
     std::optional<Glyph> learn(QChar c)
     {
-        if (c.isSurrogate() || c.category() == QChar::Other_Control) return {};
+        static constexpr QChar::Direction turned[] = {QChar::DirR,   QChar::DirAL,  QChar::DirAN,  QChar::DirRLE,
+                                                      QChar::DirRLO, QChar::DirLRE, QChar::DirLRO, QChar::DirPDF,
+                                                      QChar::DirRLI, QChar::DirLRI, QChar::DirFSI, QChar::DirPDI};
+        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Control ||
+            std::ranges::find(turned, c.direction()) != std::end(turned))
+            return {};
         const QList<QGlyphRun> runs = laidOut(QString(2, c), 0);
         if (runs.size() != 1 || runs[0].glyphIndexes().size() != 2) return {};
         const QGlyphRun& run = runs[0];

@@ -216,6 +216,7 @@ TEST_F(PdfWriterTest, LinePrinterPagesAreWrittenStraightAndReadAndLookAsPainted)
     text.line("   1000  JOHN Q. PEÑA").at(40, "07/31/2021").at(60, "$****1,234.56");
     text.line("   ONE THOUSAND TWO HUNDRED THIRTY-FOUR AND 56/100 DOLLARS");
     text.line("   Owner 李明 (¼ interest) ~{}[]|\\^`@#%");
+    text.line(QString::fromUtf8("   Memo \u05e9\u05dc\u05d5\u05dd 12, Jose\u0301 Pe\u00f1a"));
     text.eject();
     for (int row = 0; row < 70; ++row) text.line(QString("row %1").arg(row)).at(30, "1,200.00");
     for (const double size : {double(LinePages::normalFontSize), 9.5}) {
