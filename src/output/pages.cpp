@@ -81,6 +81,7 @@ std::optional<QByteArray> drawnPdf(Pages& pages, Progress* progress, PageRange r
     PageDrawing drawing;
     if (!pages.hasPage(range.first) || !pages.draw(range.first, drawing)) return {};
     const int end = endOf(pages, range);
+    if (end <= range.first) return {};
     std::optional<ProgressScope> bar;
     if (progress) bar.emplace(*progress, pages.title(), end - range.first);
     PdfWriter writer(pages.title(), programTitle, pages.pageSize());
