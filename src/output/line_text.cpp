@@ -1,9 +1,12 @@
 #include "output/line_text.h"
 
 #include "base/text.h"
+#include "output/page_drawing.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace talvo {
 namespace {
@@ -14,6 +17,88 @@ constexpr QChar formEnd = u'\v';
 // At the normal font size, in points.
 constexpr double lineHeight = pointsPerInch / 6;
 constexpr double baseline = 9;
+
+QFont lineFont()
+{
+    return pageFont("Courier New", LinePages::normalFontSize);
+}
+
+/// A line as the text layout sets it, from x 0 on its baseline at `y`: the glyph runs of each font it takes.
+QList<QGlyphRun> laidOut(const QString& text, double y)
+{
+    QTextLayout layout(text, lineFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& point : positions) point.ry() += y - line.ascent();
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+/// How the font sets each character, learned once for each from the text layout, so that a line's glyphs are found
+/// without laying it out: every character of the fixed-pitch font takes its own glyph and advance.
+class LineGlyphs {
+public:
+    static LineGlyphs& shared()
+    {
+        thread_local LineGlyphs glyphs;
+        return glyphs;
+    }
+
+    /// The run of `text`, or none when a character needs another font or its neighbours to be set.
+    std::optional<QGlyphRun> of(const QString& text, double y)
+    {
+        QList<quint32> ids(text.size());
+        QList<QPointF> positions(text.size());
+        quint32* id = ids.data();
+        QPointF* position = positions.data();
+        double x = 0;
+        for (const QChar c : text) {
+            auto found = known_.constFind(c.unicode());
+            if (found == known_.cend()) found = known_.insert(c.unicode(), learn(c));
+            if (!found->has_value()) return {};
+            *id++ = (*found)->index;
+            *position++ = QPointF(x, y);
+            x += (*found)->advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setGlyphIndexes(ids);
+        run.setPositions(positions);
+        return run;
+    }
+
+private:
+    struct Glyph {
+        quint32 index;
+        double advance;
+    };
+
+    /// Only for a character that keeps its place in the line and has the font's own glyph: not one of a script read
+    /// from the right, which the layout turns about, nor a mark set on the letter before it.
+    std::optional<Glyph> learn(QChar c)
+    {
+        static constexpr QChar::Direction turned[] = {QChar::DirR,   QChar::DirAL,  QChar::DirAN,  QChar::DirRLE,
+                                                      QChar::DirRLO, QChar::DirLRE, QChar::DirLRO, QChar::DirPDF,
+                                                      QChar::DirRLI, QChar::DirLRI, QChar::DirFSI, QChar::DirPDI};
+        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Control ||
+            std::ranges::find(turned, c.direction()) != std::end(turned))
+            return {};
+        const QList<QGlyphRun> runs = laidOut(QString(2, c), 0);
+        if (runs.size() != 1 || runs[0].glyphIndexes().size() != 2) return {};
+        const QGlyphRun& run = runs[0];
+        if (!font_.isValid()) font_ = run.rawFont();
+        if (run.rawFont() != font_ || run.glyphIndexes()[0] != run.glyphIndexes()[1]) return {};
+        return Glyph{run.glyphIndexes()[0], run.positions()[1].x() - run.positions()[0].x()};
+    }
+
+    QRawFont font_;
+    QHash<char16_t, std::optional<Glyph>> known_;
+};
 
 }  // namespace
 
@@ -101,6 +186,26 @@ void LinePages::paint(int index, QPainter& painter)
         painter.drawText(QPointF(0, y), trimRight(line));
         y += lineHeight;
     }
+}
+
+bool LinePages::draw(int index, PageDrawing& drawing)
+{
+    drawing.transform = QTransform().translate(leftMargin, 0).scale(scale_, scale_);
+    drawing.items.clear();
+    double y = baseline;
+    for (const QString& line : sheets_.at(index)) {
+        const QString text = trimRight(line);
+        if (!text.isEmpty()) {
+            if (std::optional<QGlyphRun> run = LineGlyphs::shared().of(text, y)) {
+                drawing.items.emplace_back(PageDrawing::Glyphs{std::move(*run)});
+            } else {
+                for (QGlyphRun& each : laidOut(text, y))
+                    drawing.items.emplace_back(PageDrawing::Glyphs{std::move(each)});
+            }
+        }
+        y += lineHeight;
+    }
+    return true;
 }
 
 }  // namespace talvo

@@ -54,6 +54,7 @@ public:
     QSizeF pageSize() const override { return letterPaper; }
     bool hasPage(int index) override { return index < std::ssize(sheets_); }
     void paint(int index, QPainter& painter) override;
+    bool draw(int index, PageDrawing& drawing) override;
 
 private:
     QString title_;

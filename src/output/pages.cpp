@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/progress.h"
 #include "base/text.h"
+#include "output/page_drawing.h"
+#include "output/pdf_writer.h"
 #include "output/whole_file.h"
 
 #include <QBuffer>
@@ -11,6 +13,15 @@
 #include <QPdfWriter>
 
 namespace talvo {
+namespace {
+
+/// The end of `range`: the page after its last, or after the document's.
+int endOf(Pages& pages, PageRange range)
+{
+    return range.last && pages.hasPage(*range.last) ? *range.last + 1 : pages.pageCount();
+}
+
+}  // namespace
 
 int Pages::pageCount()
 {
@@ -44,7 +55,7 @@ void setPaper(QPagedPaintDevice& device, const Pages& pages)
 void paintPages(Pages& pages, QPagedPaintDevice& device, PageRange range, Progress* progress)
 {
     const Error failure(QString("\"%1\" could not be printed.").arg(pages.title()));
-    const int end = range.last && pages.hasPage(*range.last) ? *range.last + 1 : pages.pageCount();
+    const int end = endOf(pages, range);
     std::optional<ProgressScope> bar;
     if (progress) bar.emplace(*progress, pages.title(), end - range.first);
 
@@ -62,8 +73,31 @@ void paintPages(Pages& pages, QPagedPaintDevice& device, PageRange range, Progre
     if (!painter.end()) throw failure;
 }
 
+namespace {
+
+/// The PDF written straight from the pages' drawings, or none when a page must be painted.
+std::optional<QByteArray> drawnPdf(Pages& pages, Progress* progress, PageRange range)
+{
+    PageDrawing drawing;
+    if (!pages.hasPage(range.first) || !pages.draw(range.first, drawing)) return {};
+    const int end = endOf(pages, range);
+    if (end <= range.first) return {};
+    std::optional<ProgressScope> bar;
+    if (progress) bar.emplace(*progress, pages.title(), end - range.first);
+    PdfWriter writer(pages.title(), programTitle, pages.pageSize());
+    for (int index = range.first; index < end; ++index) {
+        if (bar) bar->step(generatingPage(index, index, end));
+        if (index > range.first && !pages.draw(index, drawing)) return {};
+        if (!writer.addPage(drawing)) return {};
+    }
+    return writer.finish();
+}
+
+}  // namespace
+
 QByteArray pdfOf(Pages& pages, Progress* progress, PageRange range)
 {
+    if (std::optional<QByteArray> drawn = drawnPdf(pages, progress, range)) return std::move(*drawn);
     QByteArray bytes;
     QBuffer file(&bytes);
     file.open(QIODevice::WriteOnly);

@@ -1,9 +1,17 @@
 // The sample books' June, printed to PDF through the screens: every page of the statements and checks reads as the
 // pages kept beside this test, which were printed before the pages were set faster. A change to what the owners get
 // shows here page by page.
+#include "base/dates.h"
+#include "books/checks/revchk.h"
+#include "books/mods/m_doi.h"
+#include "books/statements/opstmthtml.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/revtotal.h"
+#include "output/old_print.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
+#include "support/programs.h"
+#include "support/recording_printers.h"
 #include "tools/history/sample_history.h"
 #include "tools/month_end/month_end.h"
 
@@ -34,6 +42,35 @@ void expectSamePages(const QString& pdf, const QString& kept)
     }
 }
 
+/// Has every job written twice: straight from what its pages draw, as the program writes them, and painted, as
+/// every page was written before.
+class BothWays : public RecordingPrinters {
+public:
+    void print(Pages& pages, int printer) override
+    {
+        RecordingPrinters::print(pages, printer);
+        Painted painted(pages);
+        painted_ << folder_.filePath(QString("painted-%1.pdf").arg(jobs.size()));
+        writePdf(painted, painted_.last());
+    }
+    QStringList painted_;
+
+private:
+    class Painted : public Pages {
+    public:
+        explicit Painted(Pages& pages) : pages_(pages) {}
+        QString title() const override { return pages_.title(); }
+        QSizeF pageSize() const override { return pages_.pageSize(); }
+        bool hasPage(int index) override { return pages_.hasPage(index); }
+        void paint(int index, QPainter& painter) override { pages_.paint(index, painter); }
+
+    private:
+        Pages& pages_;
+    };
+
+    QTemporaryDir folder_;
+};
+
 class MonthPages : public ScreenTest {
 protected:
     MonthPages() : ScreenTest(Kind::None)
@@ -52,6 +89,38 @@ TEST_F(MonthPages, JunesStatementsAndChecksReadAsTheyDidPageByPage)
     june.printChecks();
     expectSamePages(QDir(programPath()).filePath("checks.pdf"), "checks");
     june.update();
+}
+
+// The checks go into the PDF straight from what their pages draw: each page reads as the painted one, and looks as
+// it but for the smoothing of the letters' edges.
+TEST_F(MonthPages, JunesChecksWrittenStraightReadAndLookAsPainted)
+{
+    if (const QString missing = pdfToolsMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const QDate june(2021, 6, 1);
+    const RunParameters run{.mcompnum = firstCompany,
+                            .begdate = june,
+                            .enddate = getEndMonth(june),
+                            .donetout = true,
+                            .prodmonth = "06/2021",
+                            .opmonth = "06/2021"};
+    const JibValues values = DOI(session).calcJibValues({.comp = firstCompany, .date = today});
+    ASSERT_GT(opstmthtml(session, ReportType::Statements, run, values).owncnt, 0);
+
+    BothWays printers;
+    dialogs.willAnswer({No, Yes, No, No, No});
+    OldPrint oprint(session, printers);
+    Cursor totals = session.select(revtotal::table);
+    const RevenueCheckRun checks{.company = firstCompany,
+                                 .checkDate = getEndMonth(june),
+                                 .prodMonth = "06/2021",
+                                 .getCheckNumber = [] { return 1000; }};
+    ASSERT_TRUE(revchk(oprint, checks, totals).isAccepted());
+    ASSERT_FALSE(printers.jobs.isEmpty());
+    for (qsizetype job = 0; job < printers.jobs.size(); ++job) {
+        EXPECT_GE(pdfPages(printers.jobs[job]).size(), 1);
+        EXPECT_TRUE(writtenStraight(printers.jobs[job]));
+        EXPECT_EQ(pdfDifferences(printers.jobs[job], printers.painted_[job]), QStringList()) << "job " << job + 1;
+    }
 }
 
 }  // namespace

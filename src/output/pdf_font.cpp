@@ -1,0 +1,341 @@
+#include "output/pdf_font.h"
+
+#include <algorithm>
+#include <map>
+
+namespace talvo {
+namespace {
+
+// The font's own tables are read with every offset checked: a table that is short reads as zeros.
+quint32 u8(const QByteArray& table, qsizetype at)
+{
+    return at >= 0 && at < table.size() ? static_cast<quint8>(table[at]) : 0;
+}
+quint32 u16(const QByteArray& table, qsizetype at)
+{
+    return u8(table, at) << 8 | u8(table, at + 1);
+}
+qint32 s16(const QByteArray& table, qsizetype at)
+{
+    return static_cast<qint16>(u16(table, at));
+}
+quint32 u32(const QByteArray& table, qsizetype at)
+{
+    return u16(table, at) << 16 | u16(table, at + 2);
+}
+
+void put16(QByteArray& bytes, quint32 value)
+{
+    bytes += static_cast<char>(value >> 8 & 0xff);
+    bytes += static_cast<char>(value & 0xff);
+}
+void put32(QByteArray& bytes, quint32 value)
+{
+    put16(bytes, value >> 16);
+    put16(bytes, value & 0xffff);
+}
+void set16(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    bytes[at] = static_cast<char>(value >> 8 & 0xff);
+    bytes[at + 1] = static_cast<char>(value & 0xff);
+}
+void set32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    set16(bytes, at, value >> 16);
+    set16(bytes, at + 2, value & 0xffff);
+}
+
+quint32 checksum(const QByteArray& table)
+{
+    quint32 sum = 0;
+    for (qsizetype at = 0; at < table.size(); at += 4) sum += u32(table, at);
+    return sum;
+}
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'f', 3).replace(".000", "");
+}
+
+/// The glyphs that a composite glyph is built of.
+std::vector<quint32> componentsOf(const QByteArray& glyph)
+{
+    std::vector<quint32> components;
+    if (glyph.size() < 10 || s16(glyph, 0) >= 0) return components;
+    constexpr quint32 wordArguments = 0x1, scale = 0x8, more = 0x20, xyScale = 0x40, twoByTwo = 0x80;
+    for (qsizetype at = 10; at + 4 <= glyph.size();) {
+        const quint32 flags = u16(glyph, at);
+        components.push_back(u16(glyph, at + 2));
+        at += 4 + (flags & wordArguments ? 4 : 2);
+        at += flags & scale ? 2 : flags & xyScale ? 4 : flags & twoByTwo ? 8 : 0;
+        if (!(flags & more)) break;
+    }
+    return components;
+}
+
+/// The PostScript name from the name table, of letters, digits and hyphens only.
+QByteArray postScriptNameOf(const QByteArray& names)
+{
+    const quint32 count = u16(names, 2);
+    const quint32 strings = u16(names, 4);
+    for (quint32 record = 0; record < count; ++record) {
+        const qsizetype at = 6 + record * 12;
+        if (u16(names, at + 6) != 6) continue;
+        const quint32 platform = u16(names, at);
+        const QByteArray raw = names.mid(strings + u16(names, at + 10), u16(names, at + 8));
+        QByteArray name;
+        for (qsizetype c = platform == 1 ? 0 : 1; c < raw.size(); c += platform == 1 ? 1 : 2)
+            if (QChar::isLetterOrNumber(static_cast<uchar>(raw[c])) || raw[c] == '-') name += raw[c];
+        if (!name.isEmpty() && (platform == 1 || platform == 3)) return name;
+    }
+    return {};
+}
+
+/// Calls `each(code, glyph)` for every character that the best Unicode subtable of `cmap` maps.
+template <class Each>
+void forEachMapping(const QByteArray& cmap, Each each)
+{
+    qsizetype format4 = -1, format12 = -1;
+    for (quint32 table = 0, count = u16(cmap, 2); table < count; ++table) {
+        const quint32 platform = u16(cmap, 4 + table * 8), encoding = u16(cmap, 6 + table * 8);
+        const qsizetype at = u32(cmap, 8 + table * 8);
+        if (platform != 0 && !(platform == 3 && (encoding == 1 || encoding == 10))) continue;
+        if (u16(cmap, at) == 12) format12 = at;
+        if (u16(cmap, at) == 4 && format4 < 0) format4 = at;
+    }
+    if (format12 >= 0) {
+        for (quint32 group = 0, groups = u32(cmap, format12 + 12); group < groups; ++group) {
+            const qsizetype at = format12 + 16 + qsizetype(group) * 12;
+            const quint32 first = u32(cmap, at), last = std::min(u32(cmap, at + 4), 0x10ffffu);
+            for (quint32 code = first; code <= last && code >= first; ++code)
+                each(code, u32(cmap, at + 8) + code - first);
+        }
+        return;
+    }
+    if (format4 < 0) return;
+    const quint32 segments = u16(cmap, format4 + 6) / 2;
+    const qsizetype ends = format4 + 14, starts = ends + segments * 2 + 2, deltas = starts + segments * 2,
+                    ranges = deltas + segments * 2;
+    for (quint32 segment = 0; segment < segments; ++segment) {
+        const quint32 first = u16(cmap, starts + segment * 2), last = u16(cmap, ends + segment * 2);
+        const quint32 delta = u16(cmap, deltas + segment * 2), range = u16(cmap, ranges + segment * 2);
+        for (quint32 code = first; code <= last && code < 0xffff; ++code) {
+            quint32 glyph = 0;
+            if (range == 0) {
+                glyph = (code + delta) & 0xffff;
+            } else {
+                glyph = u16(cmap, ranges + segment * 2 + range + (code - first) * 2);
+                if (glyph != 0) glyph = (glyph + delta) & 0xffff;
+            }
+            if (glyph != 0) each(code, glyph);
+        }
+    }
+}
+
+QByteArray utf16Hex(quint32 code)
+{
+    QByteArray hex;
+    const auto unit = [&](quint32 value) { hex += QByteArray::number(value, 16).rightJustified(4, '0'); };
+    if (code < 0x10000) {
+        unit(code);
+    } else {
+        unit(0xd800 + ((code - 0x10000) >> 10));
+        unit(0xdc00 + ((code - 0x10000) & 0x3ff));
+    }
+    return hex;
+}
+
+}  // namespace
+
+QByteArray PdfFont::keyOf(const QRawFont& font)
+{
+    return font.familyName().toUtf8() + '/' + font.styleName().toUtf8() + '/' + QByteArray::number(font.weight()) +
+           '/' + QByteArray::number(font.style()) + '/' + font.fontTable("head").toHex();
+}
+
+std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
+{
+    std::unique_ptr<PdfFont> pdf(new PdfFont);
+    pdf->font_ = font;
+    pdf->head_ = font.fontTable("head");
+    pdf->hhea_ = font.fontTable("hhea");
+    pdf->maxp_ = font.fontTable("maxp");
+    pdf->loca_ = font.fontTable("loca");
+    pdf->glyf_ = font.fontTable("glyf");
+    pdf->hmtx_ = font.fontTable("hmtx");
+    pdf->post_ = font.fontTable("post");
+    pdf->os2_ = font.fontTable("OS/2");
+    pdf->cmap_ = font.fontTable("cmap");
+    if (pdf->head_.size() < 54 || pdf->hhea_.size() < 36 || pdf->maxp_.size() < 6 || pdf->loca_.isEmpty() ||
+        pdf->glyf_.isEmpty() || pdf->hmtx_.isEmpty())
+        return nullptr;
+    // Restricted licence: the font may not leave this computer.
+    if ((u16(pdf->os2_, 8) & 0x000f) == 0x0002) return nullptr;
+    const quint32 weightClass = u16(pdf->os2_, 4);
+    const quint32 selection = u16(pdf->os2_, 62);
+    const bool slanted = (selection & 0x0201) != 0 || u32(pdf->post_, 4) != 0 || (u16(pdf->head_, 44) & 2) != 0;
+    if (font.weight() >= QFont::DemiBold && weightClass != 0 && weightClass < 550) return nullptr;
+    if (font.style() != QFont::StyleNormal && !slanted) return nullptr;
+
+    pdf->unitsPerEm_ = std::max<int>(16, u16(pdf->head_, 18));
+    pdf->longOffsets_ = s16(pdf->head_, 50) != 0;
+    const quint32 glyphs = u16(pdf->maxp_, 4);
+    if (pdf->loca_.size() < (glyphs + 1) * (pdf->longOffsets_ ? 4 : 2)) return nullptr;
+    const quint32 metrics = std::max<quint32>(1, u16(pdf->hhea_, 34));
+    pdf->widths_.resize(std::max<quint32>(glyphs, 1));
+    for (quint32 glyph = 0; glyph < pdf->widths_.size(); ++glyph) {
+        const quint32 advance = u16(pdf->hmtx_, std::min(glyph, metrics - 1) * 4);
+        // Rounded as the PDF is told, so that the positions reckoned from it are the reader's.
+        pdf->widths_[glyph] = std::round(advance * 1000.0 / pdf->unitsPerEm_ * 1000) / 1000;
+    }
+    pdf->blank_.resize(glyphs);
+    for (quint32 glyph = 0; glyph < glyphs; ++glyph) {
+        const auto offset = [&](quint32 g) {
+            return pdf->longOffsets_ ? u32(pdf->loca_, g * 4) : u16(pdf->loca_, g * 2) * 2;
+        };
+        pdf->blank_[glyph] = offset(glyph) == offset(glyph + 1);
+    }
+    pdf->used_.assign(glyphs, false);
+    if (!pdf->used_.empty()) pdf->used_[0] = true;
+    pdf->postScriptName_ = postScriptNameOf(font.fontTable("name"));
+    if (pdf->postScriptName_.isEmpty()) {
+        for (const QChar c : font.familyName() + '-' + font.styleName())
+            if (c.isLetterOrNumber() && c.unicode() < 128) pdf->postScriptName_ += c.toLatin1();
+    }
+    return pdf;
+}
+
+QByteArray PdfFont::subset() const
+{
+    const auto offset = [&](quint32 glyph) -> qsizetype {
+        return longOffsets_ ? u32(loca_, glyph * 4) : u16(loca_, glyph * 2) * 2;
+    };
+    const auto glyphData = [&](quint32 glyph) {
+        const qsizetype start = offset(glyph), end = offset(glyph + 1);
+        return end > start && end <= glyf_.size() ? glyf_.mid(start, end - start) : QByteArray();
+    };
+    std::vector<bool> kept = used_;
+    std::vector<quint32> pending;
+    for (quint32 glyph = 0; glyph < kept.size(); ++glyph)
+        if (kept[glyph]) pending.push_back(glyph);
+    while (!pending.empty()) {
+        const quint32 glyph = pending.back();
+        pending.pop_back();
+        for (const quint32 part : componentsOf(glyphData(glyph))) {
+            if (part < kept.size() && !kept[part]) {
+                kept[part] = true;
+                pending.push_back(part);
+            }
+        }
+    }
+
+    QByteArray glyf, loca;
+    for (quint32 glyph = 0; glyph < kept.size(); ++glyph) {
+        put32(loca, static_cast<quint32>(glyf.size()));
+        if (!kept[glyph]) continue;
+        glyf += glyphData(glyph);
+        while (glyf.size() % 4) glyf += '\0';
+    }
+    put32(loca, static_cast<quint32>(glyf.size()));
+    QByteArray head = head_;
+    set32(head, 8, 0);
+    set16(head, 50, 1);
+
+    std::map<QByteArray, QByteArray> tables{{"glyf", glyf},  {"head", head}, {"hhea", hhea_},
+                                            {"hmtx", hmtx_}, {"loca", loca}, {"maxp", maxp_}};
+
+    const auto count = static_cast<quint32>(tables.size());
+    quint32 power = 1, log = 0;
+    while (power * 2 <= count) power *= 2, ++log;
+    QByteArray font;
+    put32(font, 0x00010000);
+    put16(font, count);
+    put16(font, power * 16);
+    put16(font, log);
+    put16(font, count * 16 - power * 16);
+    qsizetype at = 12 + count * 16;
+    QByteArray data;
+    qsizetype headAt = 0;
+    for (const auto& [tag, table] : tables) {
+        if (tag == "head") headAt = at;
+        font += tag;
+        put32(font, checksum(table));
+        put32(font, static_cast<quint32>(at));
+        put32(font, static_cast<quint32>(table.size()));
+        data += table;
+        while (data.size() % 4) data += '\0';
+        at = 12 + count * 16 + data.size();
+    }
+    font += data;
+    set32(font, headAt + 8, 0xb1b0afba - checksum(font));
+    return font;
+}
+
+QByteArray PdfFont::widthArray() const
+{
+    QByteArray array = "[";
+    for (quint32 glyph = 0; glyph < used_.size(); ++glyph) {
+        if (!used_[glyph]) continue;
+        quint32 last = glyph;
+        while (last + 1 < used_.size() && used_[last + 1]) ++last;
+        array += QByteArray::number(glyph) + " [";
+        for (quint32 each = glyph; each <= last; ++each) array += number(widths_[each]) + ' ';
+        array.chop(1);
+        array += "] ";
+        glyph = last;
+    }
+    array += ']';
+    return array;
+}
+
+QByteArray PdfFont::toUnicode() const
+{
+    // A glyph that several characters share reads as the first of them: a no-break space reads as a space.
+    std::vector<quint32> text(used_.size(), 0);
+    forEachMapping(cmap_, [&](quint32 code, quint32 glyph) {
+        if (glyph < text.size() && used_[glyph] && text[glyph] == 0) text[glyph] = code;
+    });
+    QByteArray map;
+    int entries = 0;
+    QByteArray block;
+    const auto flush = [&] {
+        if (entries == 0) return;
+        map += QByteArray::number(entries) + " beginbfchar\n" + block + "endbfchar\n";
+        entries = 0;
+        block.clear();
+    };
+    for (quint32 glyph = 1; glyph < text.size(); ++glyph) {
+        if (text[glyph] == 0) continue;
+        block += '<' + QByteArray::number(glyph, 16).rightJustified(4, '0') + "> <" + utf16Hex(text[glyph]) + ">\n";
+        if (++entries == 100) flush();
+    }
+    flush();
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <ffff>\nendcodespacerange\n" +
+           map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+QByteArray PdfFont::descriptor() const
+{
+    const double scale = 1000.0 / unitsPerEm_;
+    const bool fixedPitch = u32(post_, 12) != 0;
+    const double angle = static_cast<qint32>(u32(post_, 4)) / 65536.0;
+    const qint32 capHeight = u16(os2_, 0) >= 2 && os2_.size() >= 90 ? s16(os2_, 88) : s16(hhea_, 4);
+    const int flags = 4 | (fixedPitch ? 1 : 0) | (angle != 0 ? 64 : 0);
+    return "/Flags " + QByteArray::number(flags) + " /FontBBox [" + number(s16(head_, 36) * scale) + ' ' +
+           number(s16(head_, 38) * scale) + ' ' + number(s16(head_, 40) * scale) + ' ' +
+           number(s16(head_, 42) * scale) + "] /ItalicAngle " + number(angle) + " /Ascent " +
+           number(s16(hhea_, 4) * scale) + " /Descent " + number(s16(hhea_, 6) * scale) + " /CapHeight " +
+           number(capHeight * scale) + " /StemV 80";
+}
+
+QByteArray PdfFont::baseName(int number) const
+{
+    QByteArray tag;
+    for (int letter = 0, rest = number; letter < 6; ++letter, rest /= 26) tag += static_cast<char>('A' + rest % 26);
+    return tag + '+' + postScriptName_;
+}
+
+}  // namespace talvo
