@@ -1056,11 +1056,18 @@ TEST_F(TaxDeposits, ARecordWithoutTheMomentsOfItsSavesGainsThemAtTheFirstSave)
 }
 
 // While a colleague has the record of the first edition open, a save notes its day alone, as before, and the next
-// save that finds the record free gives it the moments.
+// save that finds the record free gives it the moments. The row without a moment is read by its day: the 1,000.00
+// entered on 22121 on the day of the save that named it, before it, counts, and line 13 is 2,224.00.
 TEST_F(TaxDeposits, ARecordOpenElsewhereGainsTheMomentsOfSavesOnceFree)
 {
     session.closeTables();
     makeFirstEditionRecord(session.dataDirectory());
+    for (int n = 0; n < 4; ++n) postCheck(n, {2'000, 250});
+    const int key = addDeposit(*this, "22121", {2021, 3, 30}, 1'000, "EFTPS");
+    change(tran::table, {{tran::ctime, QDateTime({2021, 4, 5}, {8, 0})}}, tran::tran_id == key);
+    for (const auto& [account, paid] :
+         std::vector<std::pair<QString, Decimal>>{{"22100", 496}, {"22110", 496}, {"22105", 116}, {"22115", 116}})
+        deposit(account, {2021, 3, 26}, paid);
     {
         auto colleague = otherWorkstation();
         colleague->session.table(payaccts::table);
@@ -1070,6 +1077,7 @@ TEST_F(TaxDeposits, ARecordOpenElsewhereGainsTheMomentsOfSavesOnceFree)
     move(Move::ThroughSetup, {2021, 4, 20}, install::fedtaxgl, "22122", "FEDTAX");
     EXPECT_EQ(recordRows(*this), (QStringList{"12/01/2020", "FUTAGL 22190 12/15/2020", "FEDTAXGL 22120 04/05/2021",
                                               "FEDTAXGL 22121 04/20/2021 04/20 09:00"}));
+    expectLines(1, 2'224, 2'224, 0);
 }
 
 }  // namespace
