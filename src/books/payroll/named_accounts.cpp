@@ -23,12 +23,28 @@ QString settingName(const Column<QString>& setting)
     return setting.qname().toUpper();
 }
 
+/// A record made before it kept the moment of each save gains the column at the first save that finds it unused by
+/// colleagues. Its rows keep what they hold, without a moment; until then each save notes its day alone.
+void keepMomentsOfSaves(DataSession& session)
+{
+    const Directory books = session.dataDirectory();
+    if (session.table(payaccts::table).schema().find(payaccts::saved) || books.mayOnlyRead() || books.inTransaction())
+        return;
+    session.closeTables();
+    try {
+        Table own = books.open(payaccts::table.fileName(), Access::Exclusive);
+        if (!own.schema().find(payaccts::saved)) own.restructure(own.schema().with({Field(payaccts::saved)}));
+    } catch (const TableError& error) {
+        if (error.fault() != TableFault::InUse) throw;
+    }
+}
+
 }  // namespace
 
 void beginNamedAccounts(DataSession& session)
 {
     const Directory books = session.dataDirectory();
-    if (books.exists(payaccts::table.fileName())) return;
+    if (books.exists(payaccts::table.fileName())) return keepMomentsOfSaves(session);
     if (books.inTransaction())
         throw Error("The record of the payroll accounts must be made before the settings are written.");
     // Books kept before the record: it tells nothing of the days before this one.

@@ -12,8 +12,8 @@
 
 namespace talvo {
 
-/// Makes the record where the books lack it, marking the day it begins. Outside a transaction, before one that may
-/// change the settings' accounts.
+/// Makes the record where the books lack it, marking the day it begins, and gives a record of the first edition the
+/// moments of the saves to come. Outside a transaction, before one that may change the settings' accounts.
 void beginNamedAccounts(DataSession& session);
 
 /// Notes, inside the transaction that writes `after` over `before`, each payroll account that the settings give up,

@@ -996,14 +996,42 @@ TEST_F(TaxDeposits, MovesAwayBackAndAwayAgainOnOneDayAreEachKept)
     EXPECT_EQ(kept, (QStringList{"22120 04/05/2021", "22121 04/05/2021", "22120 04/05/2021"}));
 }
 
-// Books whose record was made before it kept the moment of each save: their rows are read by their days alone, and a
-// save on them notes its day as before.
-TEST_F(TaxDeposits, ARecordWithoutTheMomentsOfItsSavesIsReadByItsDays)
+/// A record made before it kept the moment of each save: the mark of its start and an account given up long ago.
+void makeFirstEditionRecord(const Directory& books)
+{
+    ASSERT_TRUE(QFile::remove(QDir(books.path()).filePath(payaccts::table.fileName())));
+    Table record =
+        books.create(payaccts::table.fileName(), schemaOf({payaccts::setting, payaccts::glnum, payaccts::until}));
+    Transaction making{books};
+    record.append(record.blank().set(payaccts::until, QDate(2020, 12, 1)));
+    record.append(record.blank()
+                      .set(payaccts::setting, "FUTAGL")
+                      .set(payaccts::glnum, "22190")
+                      .set(payaccts::until, QDate(2020, 12, 15)));
+    making.commit();
+}
+
+/// Each row of the record: setting, account, day and the moment of its save where it has one.
+QStringList recordRows(BooksTest& test)
+{
+    QStringList kept;
+    for (const Record& row : test.rows(payaccts::table)) {
+        const Field* saved = row.schema().find(payaccts::saved);
+        kept << (row[payaccts::setting].trimmed() + " " + row[payaccts::glnum].trimmed() + " " +
+                 dateText(row[payaccts::until]) + " " +
+                 (saved ? row[payaccts::saved].toString("MM/dd hh:mm") : "no column"))
+                    .simplified();
+    }
+    return kept;
+}
+
+// Worked by hand, as the case above with a record of the first edition: the first save, on April 5 at 9:00, gives the
+// record the moments of the saves and keeps its rows. 1,000.00 on 22121 dated March 30 and entered that day at 8:00,
+// before the save that named the account, is named and does not count: line 13 is the other taxes' 1,224.00.
+TEST_F(TaxDeposits, ARecordWithoutTheMomentsOfItsSavesGainsThemAtTheFirstSave)
 {
     session.closeTables();
-    const Directory books = session.dataDirectory();
-    ASSERT_TRUE(QFile::remove(QDir(dataPath()).filePath(payaccts::table.fileName())));
-    books.create(payaccts::table.fileName(), schemaOf({payaccts::setting, payaccts::glnum, payaccts::until}));
+    makeFirstEditionRecord(session.dataDirectory());
     for (int n = 0; n < 4; ++n) postCheck(n, {2'000, 250});
     const int key = addDeposit(*this, "22121", {2021, 3, 30}, 1'000, "EFTPS");
     change(tran::table, {{tran::ctime, QDateTime({2021, 4, 5}, {8, 0})}}, tran::tran_id == key);
@@ -1012,7 +1040,43 @@ TEST_F(TaxDeposits, ARecordWithoutTheMomentsOfItsSavesIsReadByItsDays)
         deposit(account, {2021, 3, 26}, paid);
     move(Move::ThroughSetup, {2021, 4, 5}, install::fedtaxgl, "22121", "FEDTAX");
     move(Move::ThroughSetup, {2021, 4, 20}, install::fedtaxgl, "22122", "FEDTAX");
-    EXPECT_EQ(rows(payaccts::table).size(), 2u);
+    EXPECT_EQ(recordRows(*this),
+              (QStringList{"12/01/2020", "FUTAGL 22190 12/15/2020", "FEDTAXGL 22120 04/05/2021 04/05 09:00",
+                           "FEDTAXGL 22121 04/20/2021 04/20 09:00"}));
+
+    const std::optional<Form941> form =
+        quarterReturn(session, rebuilt("1"), {.selection = {.comp = "01"}, .quarter = 1, .year = 2021});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->lntottaxafteradj, 2'224);
+    EXPECT_EQ(form->lntottaxdepqtr, 1'224);
+    const QString warned = dialogs.takeShown().filter("Line 13 of").join('\n');
+    EXPECT_TRUE(warned.contains("Account 22121, 03/30/2021, 1,000.00: the settings named the account for federal "
+                                "income tax only from 04/05/2021."))
+        << qPrintable(warned);
+}
+
+// While a colleague has the record of the first edition open, a save notes its day alone, as before, and the next
+// save that finds the record free gives it the moments. The row without a moment is read by its day: the 1,000.00
+// entered on 22121 on the day of the save that named it, before it, counts, and line 13 is 2,224.00.
+TEST_F(TaxDeposits, ARecordOpenElsewhereGainsTheMomentsOfSavesOnceFree)
+{
+    session.closeTables();
+    makeFirstEditionRecord(session.dataDirectory());
+    for (int n = 0; n < 4; ++n) postCheck(n, {2'000, 250});
+    const int key = addDeposit(*this, "22121", {2021, 3, 30}, 1'000, "EFTPS");
+    change(tran::table, {{tran::ctime, QDateTime({2021, 4, 5}, {8, 0})}}, tran::tran_id == key);
+    for (const auto& [account, paid] :
+         std::vector<std::pair<QString, Decimal>>{{"22100", 496}, {"22110", 496}, {"22105", 116}, {"22115", 116}})
+        deposit(account, {2021, 3, 26}, paid);
+    {
+        auto colleague = otherWorkstation();
+        colleague->session.table(payaccts::table);
+        move(Move::ThroughSetup, {2021, 4, 5}, install::fedtaxgl, "22121", "FEDTAX");
+    }
+    EXPECT_EQ(recordRows(*this).last(), "FEDTAXGL 22120 04/05/2021 no column");
+    move(Move::ThroughSetup, {2021, 4, 20}, install::fedtaxgl, "22122", "FEDTAX");
+    EXPECT_EQ(recordRows(*this), (QStringList{"12/01/2020", "FUTAGL 22190 12/15/2020", "FEDTAXGL 22120 04/05/2021",
+                                              "FEDTAXGL 22121 04/20/2021 04/20 09:00"}));
     expectLines(1, 2'224, 2'224, 0);
 }
 

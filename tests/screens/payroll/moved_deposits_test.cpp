@@ -5,8 +5,12 @@
 #include "books/payroll/federal_forms.h"
 #include "books/payroll/payroll_rows.h"
 #include "books/payroll/tax_tables.h"
+#include "catalogue/accounts.h"
+#include "catalogue/definitions/defining.h"
 #include "catalogue/emp.h"
+#include "catalogue/gl.h"
 #include "catalogue/install.h"
+#include "catalogue/payaccts.h"
 #include "catalogue/payhrs.h"
 #include "catalogue/qtrytd.h"
 #include "screen_support/screen_test.h"
@@ -166,6 +170,33 @@ TEST_F(MovedDeposits, ADepositOnTheAccountThatSetupGaveUpBeforeItsDayIsNamed)
                              "Account 22120, 05/12/2021, 826.72: the settings gave the account up for federal income "
                              "tax on 03/31/2021."})
         EXPECT_TRUE(said.contains(line)) << line << "\n" << qPrintable(said);
+}
+
+// Books whose record of the payroll accounts was made before it kept the moment of each save: the save on the screen
+// gives it that moment. The first quarter's taxes, paid on 03/28, are entered on 04/05 at 8:00, an hour before the save
+// that names 22121, which gives it up with its postings on 04/20: the 1,240.08 on it is named, and line 13 is the other
+// taxes' 1,836.00.
+TEST_F(MovedDeposits, ASaveOnARecordOfTheFirstEditionKeepsItsMoment)
+{
+    session.closeTables();
+    const Directory books = session.dataDirectory();
+    QFile::remove(QDir(books.path()).filePath(payaccts::table.fileName()));
+    books.create(payaccts::table.fileName(), schemaOf({payaccts::setting, payaccts::glnum, payaccts::until}));
+    addRow(gl::table, {{gl::comp, "01"},
+                       {gl::glnum, "22121"},
+                       {gl::gldesc, "FEDERAL TAX WITHHELD"},
+                       {gl::gltype, accountType::posting},
+                       {gl::glcol, 1}});
+    pay(0, 12);
+    enter({{2021, 4, 5}, {8, 0}}, {2021, 3, 28}, firstQuarterPaid);
+    save({{2021, 4, 5}, {9, 0}}, {{"Federal Tax Withholding", "22121"}});
+    save({{2021, 4, 20}, {9, 0}}, {{"Federal Tax Withholding", "22122"}});
+    const auto [form, said] = quarter(1);
+    EXPECT_EQ(form.lntaxbeforeadj, 3'076.08_d);
+    EXPECT_EQ(form.lntottaxdepqtr, 1'836);
+    const char* line = "Account 22121, 03/28/2021, 1,240.08: the settings named the account for federal income tax "
+                       "only from 04/05/2021.";
+    EXPECT_TRUE(said.contains(line)) << line << "\n" << qPrintable(said);
 }
 
 // FUTA moves from 22125 to 22127 on 03/01, with the settings alone, before any accrual: the 24.00 paid on 22125 on
