@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -115,13 +116,7 @@ public:
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             environment_.insert(place, path);
         }
-        QProcess layOut;
-        layOut.setProcessEnvironment(environment_);
-        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", programPath(), TALVO_BUILD_DIR});
-        if (!layOut.waitForFinished(120'000) || layOut.exitCode() != 0) throw std::runtime_error("no lay-out");
-        QProcess books;
-        books.start(TALVO_BUILD_DIR "/tools/makebooks", {"sample", programPath() + "/TvData"});
-        if (!books.waitForFinished(300'000) || books.exitCode() != 0) throw std::runtime_error("no sample books");
+        if (!copyLaidOut()) layOut();
 
         program_.setProcessEnvironment(environment_);
         program_.setWorkingDirectory(programPath());
@@ -242,6 +237,35 @@ public:
     }
 
 private:
+    /// The program and its sample books as a run of the tests laid them out once, copied: the same files as the
+    /// lay-out's and the books' own, in a fraction of the time. Not where they lead up to another day than today.
+    bool copyLaidOut() const
+    {
+        const QString laidOut = TALVO_BUILD_DIR "/tests/window-program";
+        QFile made(laidOut + "/made");
+        if (!made.open(QIODevice::ReadOnly) ||
+            QString::fromLatin1(made.readAll()).trimmed() != QDate::currentDate().toString(Qt::ISODate))
+            return false;
+        QProcess copy;
+        copy.start("cp", {"-R", laidOut + "/Talvo", programPath()});
+        if (copy.waitForFinished(120'000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0)
+            return true;
+        QDir(programPath()).removeRecursively();
+        return false;
+    }
+
+    /// The program laid out as a newcomer's is, and the sample books made for it.
+    void layOut()
+    {
+        QProcess layOut;
+        layOut.setProcessEnvironment(environment_);
+        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", programPath(), TALVO_BUILD_DIR});
+        if (!layOut.waitForFinished(120'000) || layOut.exitCode() != 0) throw std::runtime_error("no lay-out");
+        QProcess books;
+        books.start(TALVO_BUILD_DIR "/tools/makebooks", {"sample", programPath() + "/TvData"});
+        if (!books.waitForFinished(300'000) || books.exitCode() != 0) throw std::runtime_error("no sample books");
+    }
+
     /// The program, its X server and its window manager all wait for events, and none of their threads has run for a
     /// moment: what was sent has been done, down to the windows it opened or closed.
     bool waiting() const
