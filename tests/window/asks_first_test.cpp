@@ -4,6 +4,7 @@
 // Escape behind its answer, and the keys after that open Vendor too. What the burst did is read in the books: nothing
 // changed where the answer kept the form shut, or what the answer alone changes.
 #include "base/crypt.h"
+#include "catalogue/apcheck.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/emp.h"
 #include "catalogue/kvop.h"
@@ -95,6 +96,32 @@ void payrollLeftPrinted(const RealWindow& window)
                            .set(paytran::tdesc, "Payroll checks")
                            .set(paytran::ttrandt, QDate::currentDate()));
     saving.commit();
+}
+
+/// A check of the payables printed as number 5001 and never updated.
+void payablesLeftPrinted(const RealWindow& window)
+{
+    const Directory directory{books(window)};
+    Transaction saving{directory};
+    Table checks = directory.open(apcheck::table.fileName());
+    if (checks.count() == 0)
+        checks.append(checks.blank()
+                          .set(apcheck::ck_id, 1)
+                          .set(apcheck::ck_fk_inv, 1)
+                          .set(apcheck::ckcomp, "01")
+                          .set(apcheck::ckamt, Decimal(250))
+                          .set(apcheck::chkno, "5001"));
+    saving.commit();
+}
+
+/// The numbers of the payables' checks.
+QString payablesNumbers(const RealWindow& window)
+{
+    QStringList numbers;
+    Directory{books(window)}.open(apcheck::table.fileName()).scan([&](const Record& row) {
+        numbers << "#" + row[apcheck::chkno].trimmed();
+    });
+    return numbers.join(' ');
 }
 
 constexpr char payrollPassword[] = "payday";
@@ -217,6 +244,8 @@ const auto kinds = testing::Values(
     Burst{"Enter to the payroll update warning that nothing is printed", payrollUpdate + "Return"},
     Burst{"Enter to the payables checks note that none are prepared", payablesChecks + "Return"},
     Burst{"Enter to the payables update note that none are prepared", payablesUpdate + "Return"},
+    Burst{"Escape at the payables checks printed and never updated keeps their numbers", payablesChecks + "Escape",
+          payablesLeftPrinted, nullptr, payablesNumbers, "#5001"},
     Burst{"Enter to the revenue checks warning that no statements are run", revenueChecks + "Return"},
     Burst{"Enter to the statements update warning that no statements are run", statementsUpdate + "Return"},
     Burst{"N to printing payroll checks over some never updated keeps them", payrollChecks + "n", nullptr,
