@@ -3,6 +3,8 @@
 // them.
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -115,13 +118,7 @@ public:
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             environment_.insert(place, path);
         }
-        QProcess layOut;
-        layOut.setProcessEnvironment(environment_);
-        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", programPath(), TALVO_BUILD_DIR});
-        if (!layOut.waitForFinished(120'000) || layOut.exitCode() != 0) throw std::runtime_error("no lay-out");
-        QProcess books;
-        books.start(TALVO_BUILD_DIR "/tools/makebooks", {"sample", programPath() + "/TvData"});
-        if (!books.waitForFinished(300'000) || books.exitCode() != 0) throw std::runtime_error("no sample books");
+        if (!copyLaidOut()) layOut();
 
         program_.setProcessEnvironment(environment_);
         program_.setWorkingDirectory(programPath());
@@ -164,7 +161,10 @@ public:
     /// Until the program waits for the user, with all that it was sent done and no key that it holds still to give.
     bool settles() const
     {
-        return eventually([this] { return waiting() && keysHeld() == 0; });
+        if (eventually([this] { return waiting() && keysHeld() == 0; })) return true;
+        std::cerr << "Still busy: "
+                  << (unsettled_.isEmpty() ? QString("no thread; keys held") : unsettled_).toStdString() << '\n';
+        return false;
     }
 
     /// The keys that the program holds for a window still to come or to take the focus, as its log last counted them.
@@ -242,31 +242,85 @@ public:
     }
 
 private:
+    /// The program and its sample books as a run of the tests laid them out once, copied: the same files as the
+    /// lay-out's and the books' own, in a fraction of the time. Not where they lead up to another day than today, nor
+    /// where the program or the books' maker was built again since.
+    bool copyLaidOut() const
+    {
+        const QString laidOut = TALVO_BUILD_DIR "/tests/window-program";
+        QFile made(laidOut + "/made");
+        if (!made.open(QIODevice::ReadOnly) ||
+            QString::fromLatin1(made.readAll()).trimmed() != QDate::currentDate().toString(Qt::ISODate))
+            return false;
+        const QDateTime when = QFileInfo(made).lastModified();
+        for (const char* built : {TALVO_BUILD_DIR "/src/talvo", TALVO_BUILD_DIR "/tools/makebooks"})
+            if (QFileInfo(built).lastModified() > when) return false;
+        QProcess copy;
+        copy.start("cp", {"-R", laidOut + "/Talvo", programPath()});
+        if (copy.waitForFinished(120'000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0)
+            return true;
+        QDir(programPath()).removeRecursively();
+        return false;
+    }
+
+    /// The program laid out as a newcomer's is, and the sample books made for it.
+    void layOut()
+    {
+        QProcess layOut;
+        layOut.setProcessEnvironment(environment_);
+        layOut.start(TALVO_SOURCE_DIR "/scripts/lay-out", {"--no-books", programPath(), TALVO_BUILD_DIR});
+        if (!layOut.waitForFinished(120'000) || layOut.exitCode() != 0) throw std::runtime_error("no lay-out");
+        QProcess books;
+        books.start(TALVO_BUILD_DIR "/tools/makebooks", {"sample", programPath() + "/TvData"});
+        if (!books.waitForFinished(300'000) || books.exitCode() != 0) throw std::runtime_error("no sample books");
+    }
+
     /// The program, its X server and its window manager all wait for events, and none of their threads has run for a
     /// moment: what was sent has been done, down to the windows it opened or closed.
     bool waiting() const
     {
         std::vector<qint64> processes{program_.processId(), server_.processId()};
         if (manager_.state() == QProcess::Running) processes.push_back(manager_.processId());
-        const auto quiet = [&](qint64& ran) {
-            ran = 0;
-            bool all = true;
+        // Each thread's time run, by its path under /proc; and, for a failing test, what was busy.
+        const auto quiet = [&](std::map<QString, qint64>& ran) {
+            ran.clear();
+            QStringList busy;
             for (const qint64 process : processes) {
                 const QString tasks = QString("/proc/%1/task").arg(process);
                 QFile main(QString("%1/%2/syscall").arg(tasks).arg(process));
-                all = all && main.open(QIODevice::ReadOnly) && waitsForEvents(main.readAll());
+                const QByteArray call = main.open(QIODevice::ReadOnly) ? main.readAll() : QByteArray("gone");
+                if (!waitsForEvents(call))
+                    busy << QString("%1 in %2").arg(nameOf(tasks, process), call.split(' ').front());
                 for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                     QFile times(tasks + '/' + task + "/schedstat");
-                    if (times.open(QIODevice::ReadOnly)) ran += times.readAll().split(' ').front().toLongLong();
+                    if (times.open(QIODevice::ReadOnly))
+                        ran[tasks + '/' + task] = times.readAll().split(' ').front().toLongLong();
                 }
             }
-            return all;
+            unsettled_ = busy.join(", ");
+            return busy.isEmpty();
         };
-        qint64 before = 0;
-        qint64 after = 0;
+        std::map<QString, qint64> before;
+        std::map<QString, qint64> after;
         if (!quiet(before)) return false;
         QThread::msleep(30);
-        return quiet(after) && after == before;
+        if (!quiet(after)) return false;
+        QStringList ran;
+        for (const auto& [task, time] : after)
+            if (!before.contains(task) || before.at(task) != time) ran << nameOf(task, 0) + " ran";
+        for (const auto& [task, time] : before)
+            if (!after.contains(task)) ran << nameOf(task, 0) + " ended";
+        unsettled_ = ran.join(", ");
+        return ran.isEmpty();
+    }
+
+    /// A thread's or process's name, with its number: of `tasks`/`id`, or of the thread whose path `tasks` is.
+    static QString nameOf(const QString& tasks, qint64 id)
+    {
+        const QString path = id ? QString("%1/%2").arg(tasks).arg(id) : tasks;
+        QFile comm(path + "/comm");
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : "?";
+        return QString("%1 (%2)").arg(name, path.section('/', 2));
     }
 
     /// A thread's present call to the system, as /proc gives it, is one that waits for events: "running" where it runs.
@@ -291,6 +345,8 @@ private:
     QProcess busy_;
     QProcess program_;
     QString main_;
+    mutable QString
+        unsettled_;  ///< What kept the program, its X server or its window manager busy when last looked at.
 };
 
 /// The keys that type `text`, which is of small letters, digits and spaces.
