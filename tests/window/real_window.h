@@ -242,7 +242,7 @@ public:
     }
 
 private:
-    /// The program and its sample books as a run of the tests laid them out once, copied: the same files as the
+    /// The program and its sample books as the build laid them out once, copied: the same files as the
     /// lay-out's and the books' own, in a fraction of the time. Not where they lead up to another day than today, nor
     /// where the program or the books' maker was built again since.
     bool copyLaidOut() const
