@@ -3,7 +3,9 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "output/drawing_recorder.h"
 #include "output/html_style.h"
+#include "output/page_drawing.h"
 #include "output/picture_file.h"
 #include "output/whole_file.h"
 #include "outside/books_programs.h"
@@ -14,6 +16,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTransform>
 
 namespace talvo {
 namespace {
@@ -138,24 +141,62 @@ QStringList HtmlPages::picturesLeftOut() const
     return state_->leftOut;
 }
 
+/// A page's document laid out on its sheet, and how it is put there: too long a page is set wider and then drawn
+/// smaller, so that it keeps the margins of the others.
+struct HtmlPages::LaidOut {
+    PageDocument document;
+    QTransform toPaper;
+
+    LaidOut(State& state, const State::Page& page)
+        : document(state.pictures, state.leftOut, page.folder, state.books, state.choices)
+    {
+        document.setHtml(page.style.document(page.body));
+        document.setTextWidth(room.width());
+        if (const double excess = document.size().height() / room.height(); excess > 1)
+            document.setTextWidth(room.width() * excess);
+        const double shrink =
+            std::min({1.0, room.width() / document.size().width(), room.height() / document.size().height()});
+        toPaper.translate(margin, margin);
+        toPaper.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
+    }
+
+    void paint(QPainter& painter)
+    {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);  // Also under a dark desktop theme.
+        document.documentLayout()->draw(&painter, context);
+    }
+};
+
+bool HtmlPages::draw(int index, PageDrawing& drawing)
+{
+    if (!hasPage(index)) return false;
+    LaidOut page(*state_, state_->pages[index]);
+    drawing = {page.toPaper, {}};
+    DrawingRecorder recorder(drawing);
+    {
+        QPainter painter(&recorder);
+        page.paint(painter);
+    }
+    if (!recorder.kept()) drawing = {};
+    return recorder.kept();
+}
+
 void HtmlPages::paint(int index, QPainter& painter)
 {
-    if (!hasPage(index)) return;
-    const State::Page& page = state_->pages[index];
-    PageDocument document(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices);
-    document.setHtml(page.style.document(page.body));
-    document.setTextWidth(room.width());
-    // A page that is too long is set wider and then drawn smaller, so that it keeps the margins of the others.
-    if (const double excess = document.size().height() / room.height(); excess > 1)
-        document.setTextWidth(room.width() * excess);
-    const double shrink =
-        std::min({1.0, room.width() / document.size().width(), room.height() / document.size().height()});
+    PageDrawing drawing;
+    if (draw(index, drawing))
+        talvo::paint(drawing, painter);
+    else
+        paintAsLaidOut(index, painter);
+}
 
-    painter.translate(margin, margin);
-    painter.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);  // Also under a dark desktop theme.
-    document.documentLayout()->draw(&painter, context);
+void HtmlPages::paintAsLaidOut(int index, QPainter& painter)
+{
+    if (!hasPage(index)) return;
+    LaidOut page(*state_, state_->pages[index]);
+    painter.setTransform(page.toPaper, true);
+    page.paint(painter);
 }
 
 int printIt(Printers& printers, const QString& file, bool ask, int printer, const QString& booksFolder)

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/progress.h"
+#include "output/page_drawing.h"
 #include "output/picture_file.h"
 #include "outside/books_programs.h"
 #include "support/desks.h"
@@ -180,6 +181,39 @@ TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutUnlessTheUser
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", before);
+}
+
+QImage painted(const std::function<void(QPainter&)>& paint)
+{
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    paint(painter);
+    return page;
+}
+
+// A page is painted from its drawing, which a PDF is written from; one that a drawing cannot hold (here for its
+// underlined words) is painted as it is laid out, and looks the same.
+TEST(HtmlPages, APageIsPaintedFromItsDrawingOrElseAsItIsLaidOut)
+{
+    const QTemporaryDir folder;
+    const QStringList files{
+        putFile(folder.filePath("Z.TMP"), head + statement("A", 3) + "</BODY></HTML>"),
+        putFile(folder.filePath("Z__1.TMP"), head + statement("B", 3) + "<U>Note</U></BODY></HTML>")};
+    HtmlPages pages(files);
+    PageDrawing drawing;
+    ASSERT_TRUE(pages.draw(0, drawing));
+    EXPECT_TRUE(std::ranges::any_of(drawing.items, [](const PageDrawing::Item& item) {
+        const auto* glyphs = std::get_if<PageDrawing::Glyphs>(&item);
+        return glyphs && !glyphs->run.glyphIndexes().isEmpty();
+    }));
+    EXPECT_FALSE(pages.draw(1, drawing));
+    EXPECT_TRUE(drawing.items.empty());
+    for (const int page : {0, 1}) {
+        const QImage laidOut = painted([&](QPainter& painter) { pages.paintAsLaidOut(page, painter); });
+        EXPECT_EQ(painted([&](QPainter& painter) { pages.paint(page, painter); }), laidOut) << page;
+        EXPECT_NE(laidOut, painted([](QPainter&) {}));
+    }
 }
 
 TEST(HtmlPages, ReadsOnlyAsFarAsAskedAndAsksForThePrinterOnce)
