@@ -7,6 +7,7 @@
 #include "output/html_style.h"
 #include "output/page_drawing.h"
 #include "output/picture_file.h"
+#include "output/typeset/page_layout.h"
 #include "output/whole_file.h"
 #include "outside/books_programs.h"
 
@@ -104,6 +105,8 @@ struct HtmlPages::State {
     Pictures pictures;
     QStringList leftOut;
     ProgramChoices choices{ProgramChoices::userFile()};
+    typeset::Typesetter typesetter;
+    int laidOutByRichText = 0;
 
     void read(const QString& path)
     {
@@ -141,23 +144,38 @@ QStringList HtmlPages::picturesLeftOut() const
     return state_->leftOut;
 }
 
-/// A page's document laid out on its sheet, and how it is put there: too long a page is set wider and then drawn
-/// smaller, so that it keeps the margins of the others.
+int HtmlPages::laidOutByRichText() const
+{
+    return state_->laidOutByRichText;
+}
+
+namespace {
+
+/// Too long a page is set wider and then drawn smaller, so that it keeps the margins of the others.
+QTransform toPaper(QSizeF size)
+{
+    const double shrink = std::min({1.0, room.width() / size.width(), room.height() / size.height()});
+    QTransform transform;
+    transform.translate(margin, margin);
+    transform.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
+    return transform;
+}
+
+}  // namespace
+
+/// A page's document laid out on its sheet by the rich text, for pages that the typesetter does not know.
 struct HtmlPages::LaidOut {
     PageDocument document;
     QTransform toPaper;
 
-    LaidOut(State& state, const State::Page& page)
+    LaidOut(State& state, const State::Page& page, const QString& html)
         : document(state.pictures, state.leftOut, page.folder, state.books, state.choices)
     {
-        document.setHtml(page.style.document(page.body));
+        document.setHtml(html);
         document.setTextWidth(room.width());
         if (const double excess = document.size().height() / room.height(); excess > 1)
             document.setTextWidth(room.width() * excess);
-        const double shrink =
-            std::min({1.0, room.width() / document.size().width(), room.height() / document.size().height()});
-        toPaper.translate(margin, margin);
-        toPaper.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
+        toPaper = talvo::toPaper(document.size());
     }
 
     void paint(QPainter& painter)
@@ -171,12 +189,24 @@ struct HtmlPages::LaidOut {
 bool HtmlPages::draw(int index, PageDrawing& drawing)
 {
     if (!hasPage(index)) return false;
-    LaidOut page(*state_, state_->pages[index]);
-    drawing = {page.toPaper, {}};
+    const State::Page& page = state_->pages[index];
+    const QString html = page.style.document(page.body);
+    if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12))) {
+        std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room.width());
+        if (set && set->height > room.height())
+            set = state_->typesetter.set(*flow, room.width() * set->height / room.height());
+        if (set) {
+            drawing = {toPaper({set->width, set->height}), std::move(set->items)};
+            return true;
+        }
+    }
+    ++state_->laidOutByRichText;
+    LaidOut laidOut(*state_, page, html);
+    drawing = {laidOut.toPaper, {}};
     DrawingRecorder recorder(drawing);
     {
         QPainter painter(&recorder);
-        page.paint(painter);
+        laidOut.paint(painter);
     }
     if (!recorder.kept()) drawing = {};
     return recorder.kept();
@@ -194,9 +224,10 @@ void HtmlPages::paint(int index, QPainter& painter)
 void HtmlPages::paintAsLaidOut(int index, QPainter& painter)
 {
     if (!hasPage(index)) return;
-    LaidOut page(*state_, state_->pages[index]);
-    painter.setTransform(page.toPaper, true);
-    page.paint(painter);
+    const State::Page& page = state_->pages[index];
+    LaidOut laidOut(*state_, page, page.style.document(page.body));
+    painter.setTransform(laidOut.toPaper, true);
+    laidOut.paint(painter);
 }
 
 int printIt(Printers& printers, const QString& file, bool ask, int printer, const QString& booksFolder)

@@ -24,7 +24,8 @@ public:
     QSizeF pageSize() const override { return letterPaper; }
     bool hasPage(int index) override;
     /// A picture that cannot be shown leaves its place empty: the page, which goes to the owners, says nothing of it.
-    /// Painted from its drawing, as a PDF writes it.
+    /// Painted from its drawing, as a PDF writes it. The statements' pages are set by a typesetter of their own, which
+    /// lays out what they use as the rich text does.
     void paint(int index, QPainter& painter) override;
     bool draw(int index, PageDrawing& drawing) override;
     /// Paints the page straight from its laid-out document, as the pages are painted that a drawing cannot hold.
@@ -32,6 +33,9 @@ public:
 
     /// Why each picture that the pages painted so far left out is not shown, once each, for the operator.
     QStringList picturesLeftOut() const;
+    /// How many of the pages drawn so far held what the pages' own typesetter does not know, and were laid out by
+    /// the general rich text instead (which is slower, and draws the same).
+    int laidOutByRichText() const;
 
 private:
     struct State;

@@ -1,6 +1,6 @@
-// The sample books' June statements, painted from the drawings that a PDF is written from, look as their laid-out
-// documents paint them: on paper at 100 dpi, no pixel differs but where both pages have ink close by, as the edges of
-// letters may differ when a run of glyphs is drawn in place of the laid-out line, and those few.
+// The sample books' June statements, set by the pages' own typesetter into the drawings that a PDF is written from,
+// look as the rich text paints them: on paper at 100 dpi, no pixel differs but where both pages have ink close by, as
+// the edges of letters may differ when a run of glyphs is drawn in place of the laid-out line, and those few.
 #include "books/mods/m_doi.h"
 #include "books/statements/opstmthtml.h"
 #include "catalogue/catalogue.h"
@@ -106,6 +106,8 @@ TEST_F(StatementDrawing, EachPageIsDrawnAsItsDocumentPaintsIt)
     }
     EXPECT_GT(count, 30);
     EXPECT_EQ(kept, count) << "pages that must be painted as laid out";
+    // All but the run's conditions, which stand in preformatted text at the head of the first file.
+    EXPECT_EQ(pages.laidOutByRichText(), 1);
     std::printf("%d pages; the most that differ: %d pixels of page %d\n", count, worst.pixels, worstPage);
 }
 
