@@ -192,10 +192,7 @@ bool HtmlPages::draw(int index, PageDrawing& drawing)
     const State::Page& page = state_->pages[index];
     const QString html = page.style.document(page.body);
     if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12))) {
-        std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room.width());
-        if (set && set->height > room.height())
-            set = state_->typesetter.set(*flow, room.width() * set->height / room.height());
-        if (set) {
+        if (std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room)) {
             drawing = {toPaper({set->width, set->height}), std::move(set->items)};
             return true;
         }

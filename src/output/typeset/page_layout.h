@@ -36,14 +36,19 @@ public:
         double width = 0, height = 0;  ///< Of the whole document, as the rich text gives its size.
         std::vector<PageDrawing::Item> items;
     };
-    /// `flow` laid out `width` pixels wide. None where it takes what is not known after all.
-    std::optional<Page> set(const Flow& flow, double width);
+    /// `flow` laid out as wide as `room`, or wider by as much as it is too long for it, as the statements' pages are
+    /// (then drawn smaller to fit). None where it takes what is not known after all.
+    std::optional<Page> set(const Flow& flow, QSizeF room);
 
 private:
     struct Layout;
-    QHash<QString, std::shared_ptr<Face>> faces_;
     friend struct Layout;
     Face& face(const TextStyle& style);
+    /// Where a line may break within `word`, after its first letter.
+    const std::vector<int>& breaksWithin(const QString& word);
+
+    std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
+    QHash<QString, std::vector<int>> breaks_;
 };
 
 }  // namespace talvo::typeset
