@@ -106,6 +106,7 @@ struct HtmlPages::State {
     QStringList leftOut;
     ProgramChoices choices{ProgramChoices::userFile()};
     typeset::Typesetter typesetter;
+    typeset::TableCache tables;
     int laidOutByRichText = 0;
 
     void read(const QString& path)
@@ -191,7 +192,7 @@ bool HtmlPages::draw(int index, PageDrawing& drawing)
     if (!hasPage(index)) return false;
     const State::Page& page = state_->pages[index];
     const QString html = page.style.document(page.body);
-    if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12))) {
+    if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12), &state_->tables)) {
         if (std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room)) {
             drawing = {toPaper({set->width, set->height}), std::move(set->items)};
             return true;

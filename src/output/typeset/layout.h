@@ -3,6 +3,7 @@
 
 #include "output/typeset/page_layout.h"
 
+#include <array>
 #include <unordered_map>
 
 namespace talvo::typeset {
@@ -53,16 +54,22 @@ struct BlockBox {
 };
 
 struct TableBox;
+/// A table laid out, where its flow puts it. The same table at the same width is laid out once for all pages.
+struct PlacedTable {
+    std::shared_ptr<const TableBox> box;
+    Fixed x, y;
+};
 struct FlowBox {
-    std::vector<std::variant<BlockBox, std::shared_ptr<TableBox>>> items;
+    std::vector<std::variant<BlockBox, PlacedTable>> items;
 };
 
 struct TableBox {
-    const Table* table = nullptr;
-    Fixed x, y, width, height;
+    std::shared_ptr<const Table> table;
+    Fixed width, height;
     Fixed effectiveBorder[4];
     std::vector<Fixed> columnPositions, widths, rowPositions, heights;
     std::vector<FlowBox> cells;
+    std::vector<std::array<Fixed, 4>> paddings;  ///< Of each cell, by edge.
     Fixed minimumWidth, maximumWidth;
 };
 
@@ -112,7 +119,7 @@ struct Typesetter::Layout {
     static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
     FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
-    void layoutTable(const Table& table, TableBox& box, Fixed frameWidth, bool nested);
+    void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested);
     void drawFlow(const FlowBox& flow, QPointF offset);
     void drawBlock(const BlockBox& box, QPointF offset);
     void drawTable(const TableBox& box, QPointF offset);

@@ -176,22 +176,32 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
     for (size_t i = 0; i < flow.items.size(); ++i) {
         const auto& item = flow.items[i];
         if (const auto* table = std::get_if<std::shared_ptr<Table>>(&item)) {
-            auto laid = std::make_shared<TableBox>();
             const Fixed tableWidth = width != Fixed() ? width : frameWidth(**table, room);
-            layoutTable(**table, *laid, tableWidth, width != Fixed());
-            laid->x = room.left;
-            laid->y = room.y;
+            std::shared_ptr<const TableBox> laid;
+            // A table of the page's own flow is laid out the same wherever it stands.
+            const QPair<const Table*, int> key{table->get(), tableWidth.value};
+            if (width == Fixed()) laid = setter.tables_.value(key);
+            if (!laid) {
+                auto made = std::make_shared<TableBox>();
+                layoutTable(*table, *made, tableWidth, width != Fixed());
+                laid = made;
+                if (width == Fixed()) {
+                    if (setter.tables_.size() > 20'000) setter.tables_.clear();
+                    setter.tables_.insert(key, laid);
+                }
+            }
+            PlacedTable placed{laid, room.left, room.y};
             if (room.right - room.left > laid->width) {
                 if ((*table)->align & Qt::AlignRight)
-                    laid->x += room.right - laid->width;
+                    placed.x += room.right - laid->width;
                 else if ((*table)->align & Qt::AlignHCenter)
-                    laid->x += (room.right - laid->width) / 2;
+                    placed.x += (room.right - laid->width) / 2;
             }
             room.y += laid->height;
             room.minimumWidth = max(room.minimumWidth, laid->minimumWidth);
             room.maximumWidth = min(room.maximumWidth, laid->maximumWidth);
             previousTable = laid.get();
-            box.items.emplace_back(std::move(laid));
+            box.items.emplace_back(std::move(placed));
             continue;
         }
         const Block& block = std::get<Block>(item);
@@ -277,8 +287,7 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room)
             FlowBox box = layout.layoutFlow(flow, space, {});
             Fixed widest = space.right;
             for (const auto& item : box.items)
-                if (const auto* table = std::get_if<std::shared_ptr<TableBox>>(&item))
-                    widest = max(widest, (*table)->width);
+                if (const auto* table = std::get_if<PlacedTable>(&item)) widest = max(widest, table->box->width);
             page.width = max(widest, space.contentsWidth).toReal();
             page.height = space.y.toReal();
             return box;

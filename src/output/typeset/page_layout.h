@@ -14,6 +14,8 @@
 namespace talvo::typeset {
 
 /// A font as the layout measures it.
+struct TableBox;
+
 struct Face {
     QRawFont raw;
     Fixed ascent, descent, leading;
@@ -48,6 +50,8 @@ private:
     const std::vector<int>& breaksWithin(const QString& word);
 
     std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
+    /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
+    QHash<QPair<const Table*, int>, std::shared_ptr<const TableBox>> tables_;
     QHash<QString, std::vector<int>> breaks_;
 };
 

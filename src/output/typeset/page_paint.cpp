@@ -7,10 +7,10 @@ namespace talvo::typeset {
 void Typesetter::Layout::drawFlow(const FlowBox& flow, QPointF offset)
 {
     for (const auto& item : flow.items) {
-        if (const auto* table = std::get_if<std::shared_ptr<TableBox>>(&item))
+        if (const auto* table = std::get_if<PlacedTable>(&item))
             // A table is drawn from the whole pixel nearest its place, so that its borders meet.
-            drawTable(**table,
-                      QPointF(QPointF(offset.x() + (*table)->x.toReal(), offset.y() + (*table)->y.toReal()).toPoint()));
+            drawTable(*table->box,
+                      QPointF(QPointF(offset.x() + table->x.toReal(), offset.y() + table->y.toReal()).toPoint()));
         else
             drawBlock(std::get<BlockBox>(item), offset);
     }
@@ -60,8 +60,8 @@ void Typesetter::Layout::drawTable(const TableBox& box, QPointF offset)
             if (cell.background) items.push_back(PageDrawing::Fill{rect, *cell.background, false});
             drawBorders(table, cell, QRectF(rect.toRect()));
             drawFlow(box.cells[&cell - table.cells.data()],
-                     rect.topLeft() +
-                         QPointF(cellPadding(table, cell, Left).toReal(), cellPadding(table, cell, Top).toReal()));
+                     rect.topLeft() + QPointF(box.paddings[&cell - table.cells.data()][Left].toReal(),
+                                              box.paddings[&cell - table.cells.data()][Top].toReal()));
         }
 }
 

@@ -9,9 +9,31 @@ namespace {
 /// Thrown where the page holds what the typesetter does not know.
 struct Unknown {};
 
-QHash<QString, QString> attributesOf(QStringView text)
+/// A tag's attributes, by their names in small letters.
+class Attributes {
+public:
+    bool contains(const char* name) const { return find(name) != nullptr; }
+    QString value(const char* name) const
+    {
+        const QString* found = find(name);
+        return found ? *found : QString();
+    }
+    void insert(const QString& name, const QString& value) { items_.emplace_back(name, value); }
+    const std::vector<std::pair<QString, QString>>& items() const { return items_; }
+
+private:
+    const QString* find(const char* name) const
+    {
+        for (const auto& [key, value] : items_)
+            if (key == QLatin1StringView(name)) return &value;
+        return nullptr;
+    }
+    std::vector<std::pair<QString, QString>> items_;
+};
+
+Attributes parsedAttributes(QStringView text)
 {
-    QHash<QString, QString> attributes;
+    Attributes attributes;
     qsizetype i = 0;
     const auto skipSpace = [&] {
         while (i < text.size() && text[i].isSpace()) ++i;
@@ -40,10 +62,23 @@ QHash<QString, QString> attributesOf(QStringView text)
                 value = text.mid(start, i - start).toString();
             }
         }
-        if (attributes.contains(name)) throw Unknown();
+        if (std::any_of(attributes.items().begin(), attributes.items().end(),
+                        [&](const auto& item) { return item.first == name; }))
+            throw Unknown();
         attributes.insert(name, value);
     }
     return attributes;
+}
+
+/// The pages repeat a few dozen tags thousands of times: each is read once.
+const Attributes& attributesOf(QStringView text)
+{
+    thread_local QHash<QString, Attributes> known;
+    const QString key = text.toString();
+    auto found = known.constFind(key);
+    if (found != known.cend()) return *found;
+    if (known.size() > 10'000) known.clear();
+    return *known.insert(key, parsedAttributes(text));
 }
 
 struct Declaration {
@@ -51,7 +86,7 @@ struct Declaration {
     QString value;
 };
 
-std::vector<Declaration> declarationsOf(QStringView text)
+std::vector<Declaration> parsedDeclarations(QStringView text)
 {
     std::vector<Declaration> declarations;
     for (QStringView part : text.split(u';')) {
@@ -63,6 +98,15 @@ std::vector<Declaration> declarationsOf(QStringView text)
             {part.left(colon).trimmed().toString().toLower(), part.mid(colon + 1).trimmed().toString().toLower()});
     }
     return declarations;
+}
+
+const std::vector<Declaration>& declarationsOf(const QString& text)
+{
+    thread_local QHash<QString, std::vector<Declaration>> known;
+    auto found = known.constFind(text);
+    if (found != known.cend()) return *found;
+    if (known.size() > 10'000) known.clear();
+    return *known.insert(text, parsedDeclarations(text));
 }
 
 struct Rule {
@@ -83,7 +127,7 @@ std::vector<Rule> rulesOf(QStringView sheet)
         const QString selector = sheet.mid(at, open - at).trimmed().toString().toLower();
         const qsizetype dot = selector.indexOf(u'.');
         Rule rule{dot < 0 ? selector : selector.left(dot), dot < 0 ? QString() : selector.mid(dot + 1),
-                  declarationsOf(sheet.mid(open + 1, close - open - 1))};
+                  parsedDeclarations(sheet.mid(open + 1, close - open - 1))};
         for (const QChar c : selector)
             if (!c.isLetterOrNumber() && c != u'.' && c != u'_') throw Unknown();
         rules.push_back(std::move(rule));
@@ -149,7 +193,7 @@ struct TableState {
 
 class Reader {
 public:
-    Reader(const QString& html, const QFont& defaultFont) : html_(html)
+    Reader(const QString& html, const QFont& defaultFont, TableCache* cache) : html_(html), cache_(cache)
     {
         base_.family = defaultFont.families().value(0);
         base_.pixels = defaultFont.pixelSize();
@@ -180,9 +224,23 @@ public:
             if (QStringView(html_).mid(open, 6).compare(u"<style", Qt::CaseInsensitive) == 0) {
                 const qsizetype end = html_.indexOf(u"</style>", close, Qt::CaseInsensitive);
                 if (end < 0 || !rules_.empty()) throw Unknown();
-                rules_ = rulesOf(QStringView(html_).mid(close + 1, end - close - 1));
+                const QStringView sheet = QStringView(html_).mid(close + 1, end - close - 1);
+                rules_ = rulesOf(sheet);
+                if (cache_ && cache_->rules != sheet) *cache_ = {sheet.toString(), {}};
                 at = end + 8;
                 continue;
+            }
+            if (cache_ && tables_.empty() && !rules_.empty() && elements_.back().name == u"body" &&
+                QStringView(html_).mid(open, 6).compare(u"<table", Qt::CaseInsensitive) == 0) {
+                const qsizetype end = tableEnd(open);
+                if (end < 0) throw Unknown();
+                QString source = html_.mid(open, end - open);
+                if (const auto known = cache_->tables.constFind(source); known != cache_->tables.cend()) {
+                    if (*known) place(*known);
+                    at = end;
+                    continue;
+                }
+                tableSource_ = std::move(source);
             }
             tag(QStringView(html_).mid(open + 1, close - open - 1));
             at = close + 1;
@@ -317,7 +375,7 @@ private:
         return at < 0 ? lowered : html_.mid(at, lowered.size());
     }
 
-    void styled(Element& element, const QHash<QString, QString>& attributes, Cell* cell, Table* table)
+    void styled(Element& element, const Attributes& attributes, Cell* cell, Table* table)
     {
         for (const Rule& rule : rules_)
             if (rule.element == element.name && rule.className.isEmpty())
@@ -329,10 +387,11 @@ private:
         if (attributes.contains("style")) apply(element, declarationsOf(attributes.value("style")), cell, table);
     }
 
-    static void only(const QHash<QString, QString>& attributes, std::initializer_list<const char*> known)
+    static void only(const Attributes& attributes, std::initializer_list<const char*> known)
     {
-        for (auto it = attributes.begin(); it != attributes.end(); ++it)
-            if (std::none_of(known.begin(), known.end(), [&](const char* name) { return it.key() == name; }))
+        for (const auto& [name, value] : attributes.items())
+            if (std::none_of(known.begin(), known.end(),
+                             [&](const char* allowed) { return name == QLatin1StringView(allowed); }))
                 throw Unknown();
     }
 
@@ -344,7 +403,7 @@ private:
         while (nameEnd < text.size() && !text[nameEnd].isSpace()) ++nameEnd;
         const QString name = text.left(nameEnd).toString().toLower();
         if (closing) return close(name);
-        const QHash<QString, QString> attributes = attributesOf(text.mid(nameEnd));
+        const Attributes& attributes = attributesOf(text.mid(nameEnd));
         Element element = elements_.back();
         element.name = name;
         if (name == u"html") {
@@ -426,7 +485,7 @@ private:
         elements_.pop_back();
     }
 
-    void openTable(Element& element, const QHash<QString, QString>& attributes)
+    void openTable(Element& element, const Attributes& attributes)
     {
         if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();
         only(attributes, {"align", "border", "cellpadding", "cellspacing", "width", "class", "style"});
@@ -444,7 +503,7 @@ private:
         elements_.push_back(element);
     }
 
-    void openCell(Element& element, const QHash<QString, QString>& attributes)
+    void openCell(Element& element, const Attributes& attributes)
     {
         if (tables_.empty() || !tables_.back().inRow || flows_.size() != cellFlowDepth_.back()) throw Unknown();
         only(attributes, {"align", "valign", "width", "colspan", "rowspan", "bgcolor", "class", "style"});
@@ -470,6 +529,37 @@ private:
 
     void closeTable();
 
+    /// Where the table that opens at `open` ends, past its end tag; below 0 where it does not.
+    qsizetype tableEnd(qsizetype open) const
+    {
+        int depth = 0;
+        for (qsizetype at = open; (at = html_.indexOf(u'<', at)) >= 0;) {
+            const QStringView rest = QStringView(html_).mid(at);
+            if (rest.startsWith(u"<!--")) {
+                at = html_.indexOf(u"-->", at);
+                if (at < 0) return -1;
+                continue;
+            }
+            if (rest.startsWith(u"<table", Qt::CaseInsensitive)) ++depth;
+            if (rest.startsWith(u"</table", Qt::CaseInsensitive) && --depth == 0) {
+                const qsizetype end = html_.indexOf(u'>', at);
+                return end < 0 ? -1 : end + 1;
+            }
+            ++at;
+        }
+        return -1;
+    }
+
+    /// Puts a table that was read before into the flow, as reading it again would.
+    void place(const std::shared_ptr<Table>& table)
+    {
+        FlowState& flow = flows_.back();
+        flow.flow->items.emplace_back(table);
+        flow.flow->items.emplace_back(Block{{}, flow.style, elements_.back().align});
+        flow.blockClosed = false;
+        flow.compress = true;
+    }
+
     const QString& html_;
     TextStyle base_;
     std::vector<Rule> rules_;
@@ -477,6 +567,8 @@ private:
     std::vector<Element> elements_;
     std::vector<TableState> tables_;
     std::vector<size_t> cellFlowDepth_;
+    TableCache* cache_;
+    QString tableSource_;  ///< Of the table of the page's own flow that is being read, to be kept.
 };
 
 void Reader::closeTable()
@@ -514,8 +606,11 @@ void Reader::closeTable()
         ++row;
     }
     table.rows = row;
-    Flow& outer = *flows_.back().flow;
-    if (table.rows == 0 || table.columns == 0) return;
+    const bool ofThePage = tables_.empty() && cache_ && !tableSource_.isEmpty();
+    if (table.rows == 0 || table.columns == 0) {
+        if (ofThePage) cache_->tables.insert(std::exchange(tableSource_, {}), nullptr);
+        return;
+    }
     table.columnWidths = widths;
     table.columnWidths.resize(table.columns);
     table.grid.assign(table.rows * table.columns, -1);
@@ -544,11 +639,11 @@ void Reader::closeTable()
             table.grid[r * table.columns + c] = int(table.cells.size());
             table.cells.push_back(std::move(empty));
         }
-    outer.items.emplace_back(state.table);
-    FlowState& flow = flows_.back();
-    outer.items.emplace_back(Block{{}, flow.style, elements_.back().align});
-    flow.blockClosed = false;
-    flow.compress = true;
+    if (ofThePage) {
+        if (cache_->tables.size() > 20'000) cache_->tables.clear();
+        cache_->tables.insert(std::exchange(tableSource_, {}), state.table);
+    }
+    place(state.table);
 }
 
 }  // namespace
@@ -568,10 +663,10 @@ QFont TextStyle::font() const
     return font;
 }
 
-std::optional<Flow> readPage(const QString& html, const QFont& defaultFont)
+std::optional<Flow> readPage(const QString& html, const QFont& defaultFont, TableCache* tables)
 {
     try {
-        return Reader(html, defaultFont).read();
+        return Reader(html, defaultFont, tables).read();
     } catch (const Unknown&) {
         return std::nullopt;
     }

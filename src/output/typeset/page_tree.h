@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -85,7 +86,14 @@ struct Table {
     }
 };
 
+/// The tables that pages read so far have in their own flow, by their HTML: most repeat from page to page, and are
+/// read once. They hold for one style sheet.
+struct TableCache {
+    QString rules;
+    QHash<QString, std::shared_ptr<Table>> tables;  ///< Null for a table without cells.
+};
+
 /// The flow of a whole document as `HtmlStyle::document` writes it; none where it holds what is not known.
-std::optional<Flow> readPage(const QString& html, const QFont& defaultFont);
+std::optional<Flow> readPage(const QString& html, const QFont& defaultFont, TableCache* tables = nullptr);
 
 }  // namespace talvo::typeset

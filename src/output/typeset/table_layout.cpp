@@ -50,10 +50,18 @@ FlowBox Typesetter::Layout::layoutCell(const Cell& cell, Fixed width, Room& room
     return layoutFlow(cell.flow, room, width);
 }
 
-void Typesetter::Layout::layoutTable(const Table& table, TableBox& box, Fixed frameWidth, bool nested)
+void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared, TableBox& box, Fixed frameWidth,
+                                     bool nested)
 {
+    const Table& table = *shared;
     if (!table.collapse || table.border != 0) throw Unknown();
-    box.table = &table;
+    box.table = shared;
+    // Each cell's padding holds half its collapsed borders.
+    box.paddings.resize(table.cells.size());
+    for (const Cell& cell : table.cells)
+        for (const Edge edge : {Top, Right, Bottom, Left})
+            box.paddings[&cell - table.cells.data()][edge] = cellPadding(table, cell, edge);
+    const auto padding = [&](const Cell& cell, Edge edge) { return box.paddings[&cell - table.cells.data()][edge]; };
     const int rows = table.rows, columns = table.columns;
     double outer[4] = {0, 0, 0, 0};
     for (int r = 0; r < rows; ++r) {
@@ -80,10 +88,10 @@ void Typesetter::Layout::layoutTable(const Table& table, TableBox& box, Fixed fr
         for (int r = 0; r < rows; ++r) {
             const Cell& cell = *table.at(r, i);
             if (cell.columnSpan > 1 && i != cell.column) continue;
-            const Fixed padding = cellPadding(table, cell, Left) + cellPadding(table, cell, Right);
+            const Fixed widthPadding = padding(cell, Left) + padding(cell, Right);
             Room room;
             layoutCell(cell, unlimited, room);
-            Fixed share = room.minimumWidth + padding;
+            Fixed share = room.minimumWidth + widthPadding;
             for (int n = 0; n < cell.columnSpan; ++n) {
                 const int col = i + n;
                 const Fixed w = share / (cell.columnSpan - n);
@@ -93,7 +101,8 @@ void Typesetter::Layout::layoutTable(const Table& table, TableBox& box, Fixed fr
             }
             Fixed maxW = maxWidths[i];
             if (room.maximumWidth != unlimited)
-                maxW = maxW == unlimited ? room.maximumWidth + padding : max(maxW, room.maximumWidth + padding);
+                maxW =
+                    maxW == unlimited ? room.maximumWidth + widthPadding : max(maxW, room.maximumWidth + widthPadding);
             if (maxW == unlimited) continue;
             maxW = maxW.ceiled();
             share = maxW;
@@ -186,11 +195,10 @@ void Typesetter::Layout::layoutTable(const Table& table, TableBox& box, Fixed fr
             const Cell& cell = *table.at(r, c);
             if (cell.column != c) continue;
             const Fixed width = box.columnPositions[c + cell.columnSpan - 1] + box.widths[c + cell.columnSpan - 1] -
-                                box.columnPositions[c] - cellPadding(table, cell, Left) -
-                                cellPadding(table, cell, Right);
+                                box.columnPositions[c] - padding(cell, Left) - padding(cell, Right);
             Room room;
             FlowBox laid = layoutCell(cell, width, room);
-            const Fixed height = (room.y + cellPadding(table, cell, Bottom) + cellPadding(table, cell, Top)).rounded();
+            const Fixed height = (room.y + padding(cell, Bottom) + padding(cell, Top)).rounded();
             box.heights[r] = max(box.heights[r], height);
             box.cells[&cell - table.cells.data()] = std::move(laid);
         }
