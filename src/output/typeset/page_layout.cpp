@@ -178,15 +178,16 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
         if (const auto* table = std::get_if<std::shared_ptr<Table>>(&item)) {
             const Fixed tableWidth = width != Fixed() ? width : frameWidth(**table, room);
             std::shared_ptr<const TableBox> laid;
-            // A table of the page's own flow is laid out the same wherever it stands.
+            // A table of the page's own flow that pages share is laid out the same wherever it stands.
+            const bool shared = width == Fixed() && table->use_count() > 1;
             const QPair<const Table*, int> key{table->get(), tableWidth.value};
-            if (width == Fixed()) laid = setter.tables_.value(key);
+            if (shared) laid = setter.tables_.value(key);
             if (!laid) {
                 auto made = std::make_shared<TableBox>();
                 layoutTable(*table, *made, tableWidth, width != Fixed());
                 laid = made;
-                if (width == Fixed()) {
-                    if (setter.tables_.size() > 20'000) setter.tables_.clear();
+                if (shared) {
+                    if (setter.tables_.size() > 5'000) setter.tables_.clear();
                     setter.tables_.insert(key, laid);
                 }
             }

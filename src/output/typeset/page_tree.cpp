@@ -240,7 +240,12 @@ public:
                     at = end;
                     continue;
                 }
-                tableSource_ = std::move(source);
+                // A table with its own figures comes once: only one met before is kept.
+                const size_t hash = qHash(source);
+                if (cache_->seen.contains(hash))
+                    tableSource_ = std::move(source);
+                else if (cache_->seen.size() < 200'000)
+                    cache_->seen.insert(hash);
             }
             tag(QStringView(html_).mid(open + 1, close - open - 1));
             at = close + 1;
@@ -640,7 +645,7 @@ void Reader::closeTable()
             table.cells.push_back(std::move(empty));
         }
     if (ofThePage) {
-        if (cache_->tables.size() > 20'000) cache_->tables.clear();
+        if (cache_->tables.size() > 5'000) cache_->tables.clear();
         cache_->tables.insert(std::exchange(tableSource_, {}), state.table);
     }
     place(state.table);

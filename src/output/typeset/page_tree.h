@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -91,6 +92,7 @@ struct Table {
 struct TableCache {
     QString rules;
     QHash<QString, std::shared_ptr<Table>> tables;  ///< Null for a table without cells.
+    QSet<size_t> seen;                              ///< The tables met once, which are kept if they come again.
 };
 
 /// The flow of a whole document as `HtmlStyle::document` writes it; none where it holds what is not known.
