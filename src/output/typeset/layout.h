@@ -1,15 +1,13 @@
 // The boxes that the typesetter lays a page out into, and the layout that makes and draws them.
 #pragma once
 
+#include "output/typeset/markup.h"
 #include "output/typeset/page_layout.h"
 
 #include <array>
 #include <unordered_map>
 
 namespace talvo::typeset {
-
-/// Thrown where a page turns out to need what the typesetter does not do.
-struct Unknown {};
 
 constexpr Fixed unlimited = Fixed::most();
 
