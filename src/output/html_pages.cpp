@@ -29,6 +29,28 @@ constexpr QSizeF room = (letterPaper - QSizeF(2 * margin, 2 * margin)) * (1 / po
 /// One for each path, so that a PDF holds the logo once and not on every page.
 using Pictures = QHash<QString, QPixmap>;
 
+/// A picture that a page read from a file in `folder` names. The pages go to the owners: a picture that cannot be
+/// shown leaves its place empty, and why is for the operator alone, who is told apart.
+QPixmap& pagePicture(Pictures& pictures, QStringList& leftOut, const QString& folder, const QString& books,
+                     const ProgramChoices& choices, const QUrl& name)
+{
+    const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
+    QPixmap& picture = pictures[folder + '\n' + path];
+    if (picture.isNull()) {
+        QString refusal;
+        QImage image = readPageFolderPicture(path, folder, choices, &refusal);
+        if (image.isNull() && !books.isEmpty()) {
+            QString fromBooks;
+            image = readPageFolderPicture(path, books, choices, &fromBooks);
+            if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
+        }
+        if (!refusal.isEmpty() && !leftOut.contains(refusal)) leftOut << refusal;
+        picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
+        if (image.isNull()) picture.fill(Qt::transparent);
+    }
+    return picture;
+}
+
 /// A page is read from a file of the books; the pictures that it names are judged against that file's folder.
 class PageDocument : public QTextDocument {
 public:
@@ -46,23 +68,7 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
         if (type != ImageResource) return QString();
-        const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
-        QPixmap& picture = pictures_[folder_ + '\n' + path];
-        if (picture.isNull()) {
-            QString refusal;
-            QImage image = readPageFolderPicture(path, folder_, choices_, &refusal);
-            if (image.isNull() && !books_.isEmpty()) {
-                QString fromBooks;
-                image = readPageFolderPicture(path, books_, choices_, &fromBooks);
-                if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
-            }
-            // The pages go to the owners: a picture that cannot be shown leaves its place empty, and why is for the
-            // operator alone, who is told apart.
-            if (!refusal.isEmpty() && !leftOut_.contains(refusal)) leftOut_ << refusal;
-            picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
-            if (image.isNull()) picture.fill(Qt::transparent);
-        }
-        return picture;
+        return pagePicture(pictures_, leftOut_, folder_, books_, choices_, name);
     }
 
 private:
@@ -193,7 +199,11 @@ bool HtmlPages::draw(int index, PageDrawing& drawing)
     const State::Page& page = state_->pages[index];
     const QString html = page.style.document(page.body);
     if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12), &state_->tables)) {
-        if (std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room)) {
+        const auto picture = [&](const QString& source) {
+            return pagePicture(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices,
+                               QUrl(source));
+        };
+        if (std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room, picture)) {
             drawing = {toPaper({set->width, set->height}), std::move(set->items)};
             return true;
         }

@@ -216,6 +216,44 @@ TEST(HtmlPages, APageIsPaintedFromItsDrawingOrElseAsItIsLaidOut)
     }
 }
 
+// A logo beside the company's address is set where the rich text sets it, and a PDF holds it once.
+TEST(HtmlPages, ALogoIsSetBesideTheAddressAsTheRichTextSetsIt)
+{
+    const QTemporaryDir folder;
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(folder.filePath("logo.png")));
+    QByteArray heading =
+        R"(<TABLE ALIGN="CENTER" BORDER="0" CELLPADDING="0" CELLSPACING="0" WIDTH="100%"><TR>
+<TD VALIGN="TOP"><TABLE ALIGN="LEFT" BORDER="0" CELLPADDING="0" CELLSPACING="0">
+<TR><TD ALIGN="LEFT"><B>Mesquite Draw Operating Co.</B></TD></TR></TABLE></TD>
+<TD VALIGN="TOP"><TABLE ALIGN="RIGHT" BORDER="0" CELLPADDING="0" CELLSPACING="0">
+<TR><TD ROWSPAN=5><IMG SRC="LOGO" ALT="" HEIGHT=110 WIDTH=115> <!--^NO_E-->
+</TD></TR> <!--^NO_E-->
+</TABLE></TD></TR></TABLE>)";
+    heading.replace("LOGO", folder.filePath("logo.png").toUtf8());
+    const QString file =
+        putFile(folder.filePath("Z.TMP"), head + "<page>" + heading + "<page>" + heading + "</BODY></HTML>");
+    HtmlPages pages({file});
+    PageDrawing first, second;
+    ASSERT_TRUE(pages.draw(0, first) && pages.draw(1, second));
+    EXPECT_EQ(pages.laidOutByRichText(), 0);
+    const auto picture = [](const PageDrawing& drawing) {
+        for (const PageDrawing::Item& item : drawing.items)
+            if (const auto* found = std::get_if<PageDrawing::Picture>(&item)) return *found;
+        return PageDrawing::Picture{};
+    };
+    EXPECT_EQ(picture(first).rect.size(), QSizeF(115, 110));
+    EXPECT_EQ(picture(first).key, picture(second).key);
+    const QImage laidOut = painted([&](QPainter& painter) { pages.paintAsLaidOut(0, painter); });
+    EXPECT_EQ(painted([&](QPainter& painter) { pages.paint(0, painter); }), laidOut);
+    int blue = 0;
+    for (int y = 0; y < laidOut.height(); ++y)
+        for (int x = 0; x < laidOut.width(); ++x)
+            blue += laidOut.pixelColor(x, y).blue() > 100 && laidOut.pixelColor(x, y).red() < 50;
+    EXPECT_GT(blue, 115 * 110 / 2) << "the logo at three quarters";
+}
+
 TEST(HtmlPages, ReadsOnlyAsFarAsAskedAndAsksForThePrinterOnce)
 {
     const QTemporaryDir folder;

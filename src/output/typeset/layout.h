@@ -15,15 +15,16 @@ struct Metrics {
     Fixed ascent, descent, leading;
     bool any = false;
 
-    void add(const Face& face)
+    void add(const Face& face) { add(face.ascent, face.descent, face.leading); }
+    void add(Fixed otherAscent, Fixed otherDescent, Fixed otherLeading)
     {
         if (!any) {
-            *this = {face.ascent, face.descent, face.leading, true};
+            *this = {otherAscent, otherDescent, otherLeading, true};
             return;
         }
-        leading = max(leading + ascent, face.leading + face.ascent) - max(ascent, face.ascent);
-        ascent = max(ascent, face.ascent);
-        descent = max(descent, face.descent);
+        leading = max(leading + ascent, otherLeading + otherAscent) - max(ascent, otherAscent);
+        ascent = max(ascent, otherAscent);
+        descent = max(descent, otherDescent);
     }
     Fixed height() const { return (ascent + descent + max(Fixed(), leading)).ceiled(); }
 };
@@ -42,6 +43,7 @@ struct Characters {
     std::vector<const Run*> runs;
     std::vector<quint32> glyphs;
     std::vector<bool> breakBefore;
+    std::vector<bool> pictures;  ///< Where a character stands for a picture, as tall as its run says.
 };
 
 struct BlockBox {
@@ -105,6 +107,7 @@ struct Typesetter::Layout {
     std::unordered_map<const Block*, std::shared_ptr<Characters>> measured;
     // Drawing, in the order the rich text draws.
     std::vector<PageDrawing::Item>& items;
+    const Typesetter::Pictures& picture;
 
     std::shared_ptr<Characters> charactersOf(const Block& block);
     std::shared_ptr<Characters> measure(const Block& block);

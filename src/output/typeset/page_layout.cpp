@@ -28,8 +28,17 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
 {
     auto characters = std::make_shared<Characters>();
     for (const Run& run : block.runs) {
-        if (!run.picture.isEmpty()) throw Unknown();
         Face& face = setter.face(run.style);
+        if (!run.picture.isEmpty()) {
+            characters->text += QChar::ObjectReplacementCharacter;
+            characters->glyphs.push_back(0);
+            characters->advances.push_back(Fixed::whole(run.width));
+            characters->faces.push_back(&face);
+            characters->runs.push_back(&run);
+            characters->pictures.resize(characters->text.size(), false);
+            characters->pictures.back() = true;
+            continue;
+        }
         // Words are measured whole, so that a string repeated on every page is measured once.
         qsizetype at = 0;
         while (at < run.text.size()) {
@@ -58,6 +67,7 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
         characters->text += run.text;
     }
     characters->breakBefore.assign(characters->text.size() + 1, false);
+    characters->pictures.resize(characters->text.size(), false);
     // Within a word the line may break only where its own letters allow, which is the same wherever it stands.
     const QString& text = characters->text;
     for (qsizetype at = 0; at < text.size();) {
@@ -102,6 +112,17 @@ BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
                 separated = true;
                 break;
             }
+            if (text.pictures[at]) {
+                // A picture stands on the baseline, as tall as it is, and is no word to keep whole.
+                const Fixed width = text.advances[at];
+                if (committed > line.from && line.textWidth + spaces + width > lineWidth) break;
+                for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
+                line.metrics.add(Fixed::whole(text.runs[at]->height), {}, {});
+                line.textWidth += spaces + width;
+                spaces = {};
+                at = committed = at + 1;
+                continue;
+            }
             if (whiteSpace(c)) {
                 while (at < size && whiteSpace(text.text[at])) spaces += text.advances[at++];
                 if (spaces > lineWidth) {
@@ -117,7 +138,7 @@ BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
                 word += text.advances[end];
                 ++end;
             } while (end < size && !whiteSpace(text.text[end]) && text.text[end] != QChar::LineSeparator &&
-                     !text.breakBefore[end]);
+                     !text.breakBefore[end] && !text.pictures[end]);
             minw = max(minw, word);
             if (committed > line.from && line.textWidth + spaces + word > lineWidth) break;
             if (word > lineWidth) throw Unknown();  // The rich text would break it anywhere.
@@ -277,11 +298,11 @@ const std::vector<int>& Typesetter::breaksWithin(const QString& word)
     return *breaks_.insert(word, std::move(breaks));
 }
 
-std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room)
+std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, const Pictures& pictures)
 {
     Page page;
     try {
-        Layout layout{*this, {}, page.items};
+        Layout layout{*this, {}, page.items, pictures};
         const auto laidOut = [&](double width) {
             Room space;
             space.right = Fixed::real(width);

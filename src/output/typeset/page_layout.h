@@ -7,7 +7,10 @@
 #include "output/typeset/page_tree.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QRawFont>
+
+#include <functional>
 
 #include <memory>
 
@@ -38,9 +41,11 @@ public:
         double width = 0, height = 0;  ///< Of the whole document, as the rich text gives its size.
         std::vector<PageDrawing::Item> items;
     };
+    /// The picture that a page names, as its document would show it.
+    using Pictures = std::function<QPixmap(const QString& source)>;
     /// `flow` laid out as wide as `room`, or wider by as much as it is too long for it, as the statements' pages are
     /// (then drawn smaller to fit). None where it takes what is not known after all.
-    std::optional<Page> set(const Flow& flow, QSizeF room);
+    std::optional<Page> set(const Flow& flow, QSizeF room, const Pictures& pictures);
 
 private:
     struct Layout;

@@ -29,7 +29,13 @@ void Typesetter::Layout::drawBlock(const BlockBox& box, QPointF offset)
             QList<quint32> glyphs;
             QList<QPointF> positions;
             for (; i < line.to && text.runs[i] == run; ++i) {
-                if (text.text[i] != QChar::LineSeparator) {
+                if (text.pictures[i]) {
+                    const QPixmap pixmap = picture(run->picture);
+                    const double height = run->height;
+                    items.push_back(PageDrawing::Picture{
+                        QRectF(at.toReal(), baseline.toReal() - height, text.advances[i].toReal(), height),
+                        pixmap.toImage(), pixmap.cacheKey()});
+                } else if (text.text[i] != QChar::LineSeparator) {
                     glyphs << text.glyphs[i];
                     positions << QPointF(at.toReal(), baseline.toReal());
                 }
