@@ -9,6 +9,7 @@
 #include "catalogue/emp.h"
 #include "catalogue/kvop.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payregap.h"
 #include "catalogue/paytran.h"
 #include "catalogue/revtotal.h"
 #include "xbase/tables/directory.h"
@@ -98,20 +99,35 @@ void payrollLeftPrinted(const RealWindow& window)
     saving.commit();
 }
 
-/// A check of the payables printed as number 5001 and never updated.
-void payablesLeftPrinted(const RealWindow& window)
+/// A check of the payables prepared, and printed as `number` where one is given, but never updated.
+void payablesCheck(const RealWindow& window, const QString& number)
 {
     const Directory directory{books(window)};
     Transaction saving{directory};
     Table checks = directory.open(apcheck::table.fileName());
-    if (checks.count() == 0)
+    if (checks.count() == 0) {
         checks.append(checks.blank()
                           .set(apcheck::ck_id, 1)
                           .set(apcheck::ck_fk_inv, 1)
                           .set(apcheck::ckcomp, "01")
                           .set(apcheck::ckamt, Decimal(250))
-                          .set(apcheck::chkno, "5001"));
+                          .set(apcheck::chkno, number));
+    } else {
+        Record check = checks.read(1);
+        check.set(apcheck::chkno, number);
+        checks.update(check);
+    }
     saving.commit();
+}
+
+void payablesLeftPrinted(const RealWindow& window)
+{
+    payablesCheck(window, "5001");
+}
+
+void payablesPrepared(const RealWindow& window)
+{
+    payablesCheck(window, "");
 }
 
 /// The numbers of the payables' checks.
@@ -166,7 +182,8 @@ struct Burst {
     void (*each)(const RealWindow&) = nullptr;        ///< Or before every burst.
     QString (*state)(const RealWindow&) = everyFile;  ///< What the burst may change in the books.
     const char* after = nullptr;                      ///< What it leaves there; unchanged where none is given.
-    int bursts = 5;  ///< Fewer where the question is asked only once in a run of the program.
+    int bursts = 5;                  ///< Fewer where the question is asked only once in a run of the program.
+    const TableDef* held = nullptr;  ///< A table that another user holds for himself meanwhile.
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -206,6 +223,9 @@ void AsksFirst::typeEachBurst() const
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
     if (burst.once) burst.once(window);
+    // Another workstation's hold is a lock of another process: this one's.
+    std::optional<Table> holder;
+    if (burst.held) holder = Directory{books(window)}.open(burst.held->fileName(), Access::Exclusive);
     for (int sent = 1; sent <= burst.bursts && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         if (burst.each) burst.each(window);
@@ -271,7 +291,18 @@ const auto kinds = testing::Values(
     Burst{"Escape at the payroll password keeps its form shut", payrollChecks + "Escape", payrollLocked},
     Burst{"a wrong payroll password then the right one let the form ask its own question",
           payrollChecks + typing("wrong") + "Return" + "Return" + typing(payrollPassword) + "Return" + "Return",
-          payrollLocked, nullptr, everyFile, nullptr, 1});
+          payrollLocked, nullptr, everyFile, nullptr, 1},
+    Burst{"Alt C to the payables checks printed and never updated clears their numbers and opens the print",
+          payablesChecks + "alt+c" + "Escape", nullptr, payablesLeftPrinted, payablesNumbers, "#"},
+    // The refusal of the table, then the form's own words on it.
+    Burst{"Enter to entering hours while the payroll postings are held elsewhere", enterHours + "Return" + "Return",
+          nullptr, nullptr, everyFile, nullptr, 5, &paytran::table},
+    Burst{"Enter to the payroll update while its postings are held elsewhere", payrollUpdate + "Return" + "Return",
+          payrollLeftPrinted, nullptr, everyFile, nullptr, 5, &paqtrytd::table},
+    Burst{"Enter to the payables checks while their register is held elsewhere", payablesChecks + "Return" + "Return",
+          payablesPrepared, nullptr, everyFile, nullptr, 5, &payregap::table},
+    Burst{"Enter to the payables update while the checks are held elsewhere", payablesUpdate + "Return" + "Return",
+          payablesLeftPrinted, nullptr, everyFile, nullptr, 5, &apcheck::table});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
