@@ -4,6 +4,7 @@
 // Escape behind its answer, and the keys after that open Vendor too. What the burst did is read in the books: nothing
 // changed where the answer kept the form shut, or what the answer alone changes.
 #include "base/crypt.h"
+#include "books/efile/batch_file.h"
 #include "catalogue/apcheck.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/emp.h"
@@ -17,6 +18,7 @@
 
 #include "last_run.h"
 #include "real_window.h"
+#include "support/efile_batches.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -156,6 +158,21 @@ void payrollLocked(const RealWindow& window)
     saving.commit();
 }
 
+template <const TableDef& table>
+std::shared_ptr<void> holding(const RealWindow& window)
+{
+    return std::make_shared<Table>(Directory{books(window)}.open(table.fileName(), Access::Exclusive));
+}
+
+/// A saved 1099 batch, under review on another workstation.
+std::shared_ptr<void> batchUnderReview(const RealWindow& window)
+{
+    std::optional<BatchLock> review =
+        BatchLock::take(writeBatch(books(window) + "/Year end.1099", {.payees = manyPayees(1)}));
+    if (!review) throw std::runtime_error("the batch could not be held");
+    return std::make_shared<BatchLock>(std::move(*review));
+}
+
 void lastMonthRun(const RealWindow& window)
 {
     runLastMonth(books(window), window.programPath());
@@ -174,6 +191,8 @@ const QStringList statementsUpdate{"alt+j", "Down", "Down", "Down", "Down", "Dow
 const QStringList sanityChecker{"alt+o", "Right", "Return"};
 const QStringList report1099{"alt+o", "Down", "Down", "Return"};
 const QStringList forms1099{"alt+o", "Down", "Down", "Down", "Return"};
+const QStringList saved1099{"alt+o", "Down", "Down", "Down", "Down", "Down", "Down",  "Down",
+                            "Down",  "Down", "Down", "Down", "Down", "Down", "Right", "Return"};
 
 struct Burst {
     const char* what;
@@ -182,8 +201,9 @@ struct Burst {
     void (*each)(const RealWindow&) = nullptr;        ///< Or before every burst.
     QString (*state)(const RealWindow&) = everyFile;  ///< What the burst may change in the books.
     const char* after = nullptr;                      ///< What it leaves there; unchanged where none is given.
-    int bursts = 5;                  ///< Fewer where the question is asked only once in a run of the program.
-    const TableDef* held = nullptr;  ///< A table that another user holds for himself meanwhile.
+    int bursts = 5;  ///< Fewer where the question is asked only once in a run of the program.
+    /// What another workstation holds for itself through the bursts.
+    std::shared_ptr<void> (*held)(const RealWindow&) = nullptr;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -224,8 +244,7 @@ void AsksFirst::typeEachBurst() const
     RealWindow& window = *window_;
     if (burst.once) burst.once(window);
     // Another workstation's hold is a lock of another process: this one's.
-    std::optional<Table> holder;
-    if (burst.held) holder = Directory{books(window)}.open(burst.held->fileName(), Access::Exclusive);
+    const std::shared_ptr<void> holder = burst.held ? burst.held(window) : nullptr;
     for (int sent = 1; sent <= burst.bursts && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         if (burst.each) burst.each(window);
@@ -296,13 +315,15 @@ const auto kinds = testing::Values(
           payablesChecks + "alt+c" + "Escape", nullptr, payablesLeftPrinted, payablesNumbers, "#"},
     // The refusal of the table, then the form's own words on it.
     Burst{"Enter to entering hours while the payroll postings are held elsewhere", enterHours + "Return" + "Return",
-          nullptr, nullptr, everyFile, nullptr, 5, &paytran::table},
+          nullptr, nullptr, everyFile, nullptr, 5, holding<paytran::table>},
     Burst{"Enter to the payroll update while its postings are held elsewhere", payrollUpdate + "Return" + "Return",
-          payrollLeftPrinted, nullptr, everyFile, nullptr, 5, &paqtrytd::table},
+          payrollLeftPrinted, nullptr, everyFile, nullptr, 5, holding<paqtrytd::table>},
     Burst{"Enter to the payables checks while their register is held elsewhere", payablesChecks + "Return" + "Return",
-          payablesPrepared, nullptr, everyFile, nullptr, 5, &payregap::table},
+          payablesPrepared, nullptr, everyFile, nullptr, 5, holding<payregap::table>},
     Burst{"Enter to the payables update while the checks are held elsewhere", payablesUpdate + "Return" + "Return",
-          payablesLeftPrinted, nullptr, everyFile, nullptr, 5, &apcheck::table});
+          payablesLeftPrinted, nullptr, everyFile, nullptr, 5, holding<apcheck::table>},
+    Burst{"Enter to a saved batch under review elsewhere keeps it shut", saved1099 + "Return" + "Return" + "Escape",
+          nullptr, nullptr, everyFile, nullptr, 5, batchUnderReview});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
