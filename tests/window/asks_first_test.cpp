@@ -173,6 +173,14 @@ std::shared_ptr<void> batchUnderReview(const RealWindow& window)
     return std::make_shared<BatchLock>(std::move(*review));
 }
 
+/// An accepted batch whose file cannot be read.
+void unreadableAccepted(const RealWindow& window)
+{
+    QFile file(books(window) + "/Year end.A10");
+    if (!file.open(QIODevice::WriteOnly) || file.write("<unfinished") < 0)
+        throw std::runtime_error("the batch could not be written");
+}
+
 void lastMonthRun(const RealWindow& window)
 {
     runLastMonth(books(window), window.programPath());
@@ -193,6 +201,8 @@ const QStringList report1099{"alt+o", "Down", "Down", "Return"};
 const QStringList forms1099{"alt+o", "Down", "Down", "Down", "Return"};
 const QStringList saved1099{"alt+o", "Down", "Down", "Down", "Down", "Down", "Down",  "Down",
                             "Down",  "Down", "Down", "Down", "Down", "Down", "Right", "Return"};
+const QStringList acceptedStatus{"alt+o", "Down", "Down", "Down", "Down", "Down",  "Down", "Down", "Down",
+                                 "Down",  "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Return"};
 
 struct Burst {
     const char* what;
@@ -323,7 +333,12 @@ const auto kinds = testing::Values(
     Burst{"Enter to the payables update while the checks are held elsewhere", payablesUpdate + "Return" + "Return",
           payablesLeftPrinted, nullptr, everyFile, nullptr, 5, holding<apcheck::table>},
     Burst{"Enter to a saved batch under review elsewhere keeps it shut", saved1099 + "Return" + "Return" + "Escape",
-          nullptr, nullptr, everyFile, nullptr, 5, batchUnderReview});
+          nullptr, nullptr, everyFile, nullptr, 5, batchUnderReview},
+    // Enter asks the status of the accepted batch; its file's fault is told before the login.
+    Burst{"Enter to an accepted batch that cannot be read then Escape at the login keeps its status shut",
+          acceptedStatus + "Return" + "Return" + "Escape" + "Escape", unreadableAccepted},
+    Burst{"a user ID too short at the login keeps the status shut",
+          acceptedStatus + "Return" + "Return" + typing("ann") + "Return" + "Return" + "Escape", unreadableAccepted});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
