@@ -19,6 +19,7 @@
 #include "last_run.h"
 #include "real_window.h"
 #include "support/efile_batches.h"
+#include "support/efile_servers.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -181,6 +182,20 @@ void unreadableAccepted(const RealWindow& window)
         throw std::runtime_error("the batch could not be written");
 }
 
+/// An accepted batch, and the e-file service that refuses the login to ask its status.
+std::shared_ptr<void> serviceRefusingTheLogin(const RealWindow& window)
+{
+    auto servers = std::make_shared<EFileServers>();
+    servers->writeSettings(window.programPath());
+    servers->answerWith("GeneralStatusCheck", "<ErrorCode>-1</ErrorCode>");
+    QFile batch(writeBatch(books(window) + "/Year end.A10", {.payees = manyPayees(1)}));
+    if (!batch.open(QIODevice::ReadWrite)) throw std::runtime_error("the batch could not be written");
+    const QByteArray accepted = batch.readAll().replace("<KvoOid>x</KvoOid>", "<KvoOid>55501</KvoOid>");
+    batch.resize(0);
+    batch.write(accepted);
+    return servers;
+}
+
 void lastMonthRun(const RealWindow& window)
 {
     runLastMonth(books(window), window.programPath());
@@ -338,7 +353,11 @@ const auto kinds = testing::Values(
     Burst{"Enter to an accepted batch that cannot be read then Escape at the login keeps its status shut",
           acceptedStatus + "Return" + "Return" + "Escape" + "Escape", unreadableAccepted},
     Burst{"a user ID too short at the login keeps the status shut",
-          acceptedStatus + "Return" + "Return" + typing("ann") + "Return" + "Return" + "Escape", unreadableAccepted});
+          acceptedStatus + "Return" + "Return" + typing("ann") + "Return" + "Return" + "Escape", unreadableAccepted},
+    Burst{"Enter to the service refusing the login keeps the status shut",
+          acceptedStatus + "Return" + typing("bluestem1") + "Tab" + typing("Secret2021pw") + "Return" + "Return" +
+              "Escape",
+          nullptr, nullptr, everyFile, nullptr, 5, serviceRefusingTheLogin});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
