@@ -182,18 +182,30 @@ void unreadableAccepted(const RealWindow& window)
         throw std::runtime_error("the batch could not be written");
 }
 
-/// An accepted batch, and the e-file service that refuses the login to ask its status.
-std::shared_ptr<void> serviceRefusingTheLogin(const RealWindow& window)
+/// An accepted batch, and the e-file service that answers its status check with `reply`.
+std::shared_ptr<void> serviceAnswering(const RealWindow& window, const QString& reply)
 {
     auto servers = std::make_shared<EFileServers>();
     servers->writeSettings(window.programPath());
-    servers->answerWith("GeneralStatusCheck", "<ErrorCode>-1</ErrorCode>");
+    servers->answerWith("GeneralStatusCheck", reply);
     QFile batch(writeBatch(books(window) + "/Year end.A10", {.payees = manyPayees(1)}));
     if (!batch.open(QIODevice::ReadWrite)) throw std::runtime_error("the batch could not be written");
     const QByteArray accepted = batch.readAll().replace("<KvoOid>x</KvoOid>", "<KvoOid>55501</KvoOid>");
     batch.resize(0);
     batch.write(accepted);
     return servers;
+}
+
+std::shared_ptr<void> serviceRefusingTheLogin(const RealWindow& window)
+{
+    return serviceAnswering(window, "<ErrorCode>-1</ErrorCode>");
+}
+
+/// The service knows no such batch for that login.
+std::shared_ptr<void> serviceKnowingNoBatch(const RealWindow& window)
+{
+    return serviceAnswering(window, "<StatusResponse><BatchOid>55501</BatchOid><ErrorCode>1</ErrorCode><StatusDetail/>"
+                                    "<StatusDesc>NO BATCH</StatusDesc></StatusResponse>");
 }
 
 void lastMonthRun(const RealWindow& window)
@@ -357,7 +369,11 @@ const auto kinds = testing::Values(
     Burst{"Enter to the service refusing the login keeps the status shut",
           acceptedStatus + "Return" + typing("bluestem1") + "Tab" + typing("Secret2021pw") + "Return" + "Return" +
               "Escape",
-          nullptr, nullptr, everyFile, nullptr, 5, serviceRefusingTheLogin});
+          nullptr, nullptr, everyFile, nullptr, 5, serviceRefusingTheLogin},
+    Burst{"Enter to the service knowing no such batch for the login keeps the status shut",
+          acceptedStatus + "Return" + typing("bluestem1") + "Tab" + typing("Secret2021pw") + "Return" + "Return" +
+              "Escape",
+          nullptr, nullptr, everyFile, nullptr, 5, serviceKnowingNoBatch});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
