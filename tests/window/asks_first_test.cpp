@@ -4,11 +4,13 @@
 // Escape behind its answer, and the keys after that open Vendor too. What the burst did is read in the books: nothing
 // changed where the answer kept the form shut, or what the answer alone changes.
 #include "base/crypt.h"
+#include "books/efile/batch_file.h"
 #include "catalogue/apcheck.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/emp.h"
 #include "catalogue/kvop.h"
 #include "catalogue/paqtrytd.h"
+#include "catalogue/payregap.h"
 #include "catalogue/paytran.h"
 #include "catalogue/revtotal.h"
 #include "xbase/tables/directory.h"
@@ -16,6 +18,8 @@
 
 #include "last_run.h"
 #include "real_window.h"
+#include "support/efile_batches.h"
+#include "support/efile_servers.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -98,20 +102,35 @@ void payrollLeftPrinted(const RealWindow& window)
     saving.commit();
 }
 
-/// A check of the payables printed as number 5001 and never updated.
-void payablesLeftPrinted(const RealWindow& window)
+/// A check of the payables prepared, and printed as `number` where one is given, but never updated.
+void payablesCheck(const RealWindow& window, const QString& number)
 {
     const Directory directory{books(window)};
     Transaction saving{directory};
     Table checks = directory.open(apcheck::table.fileName());
-    if (checks.count() == 0)
+    if (checks.count() == 0) {
         checks.append(checks.blank()
                           .set(apcheck::ck_id, 1)
                           .set(apcheck::ck_fk_inv, 1)
                           .set(apcheck::ckcomp, "01")
                           .set(apcheck::ckamt, Decimal(250))
-                          .set(apcheck::chkno, "5001"));
+                          .set(apcheck::chkno, number));
+    } else {
+        Record check = checks.read(1);
+        check.set(apcheck::chkno, number);
+        checks.update(check);
+    }
     saving.commit();
+}
+
+void payablesLeftPrinted(const RealWindow& window)
+{
+    payablesCheck(window, "5001");
+}
+
+void payablesPrepared(const RealWindow& window)
+{
+    payablesCheck(window, "");
 }
 
 /// The numbers of the payables' checks.
@@ -140,6 +159,55 @@ void payrollLocked(const RealWindow& window)
     saving.commit();
 }
 
+template <const TableDef& table>
+std::shared_ptr<void> holding(const RealWindow& window)
+{
+    return std::make_shared<Table>(Directory{books(window)}.open(table.fileName(), Access::Exclusive));
+}
+
+/// A saved 1099 batch, under review on another workstation.
+std::shared_ptr<void> batchUnderReview(const RealWindow& window)
+{
+    std::optional<BatchLock> review =
+        BatchLock::take(writeBatch(books(window) + "/Year end.1099", {.payees = manyPayees(1)}));
+    if (!review) throw std::runtime_error("the batch could not be held");
+    return std::make_shared<BatchLock>(std::move(*review));
+}
+
+/// An accepted batch whose file cannot be read.
+void unreadableAccepted(const RealWindow& window)
+{
+    QFile file(books(window) + "/Year end.A10");
+    if (!file.open(QIODevice::WriteOnly) || file.write("<unfinished") < 0)
+        throw std::runtime_error("the batch could not be written");
+}
+
+/// An accepted batch, and the e-file service that answers its status check with `reply`.
+std::shared_ptr<void> serviceAnswering(const RealWindow& window, const QString& reply)
+{
+    auto servers = std::make_shared<EFileServers>();
+    servers->writeSettings(window.programPath());
+    servers->answerWith("GeneralStatusCheck", reply);
+    QFile batch(writeBatch(books(window) + "/Year end.A10", {.payees = manyPayees(1)}));
+    if (!batch.open(QIODevice::ReadWrite)) throw std::runtime_error("the batch could not be written");
+    const QByteArray accepted = batch.readAll().replace("<KvoOid>x</KvoOid>", "<KvoOid>55501</KvoOid>");
+    batch.resize(0);
+    batch.write(accepted);
+    return servers;
+}
+
+std::shared_ptr<void> serviceRefusingTheLogin(const RealWindow& window)
+{
+    return serviceAnswering(window, "<ErrorCode>-1</ErrorCode>");
+}
+
+/// The service knows no such batch for that login.
+std::shared_ptr<void> serviceKnowingNoBatch(const RealWindow& window)
+{
+    return serviceAnswering(window, "<StatusResponse><BatchOid>55501</BatchOid><ErrorCode>1</ErrorCode><StatusDetail/>"
+                                    "<StatusDesc>NO BATCH</StatusDesc></StatusResponse>");
+}
+
 void lastMonthRun(const RealWindow& window)
 {
     runLastMonth(books(window), window.programPath());
@@ -158,6 +226,10 @@ const QStringList statementsUpdate{"alt+j", "Down", "Down", "Down", "Down", "Dow
 const QStringList sanityChecker{"alt+o", "Right", "Return"};
 const QStringList report1099{"alt+o", "Down", "Down", "Return"};
 const QStringList forms1099{"alt+o", "Down", "Down", "Down", "Return"};
+const QStringList saved1099{"alt+o", "Down", "Down", "Down", "Down", "Down", "Down",  "Down",
+                            "Down",  "Down", "Down", "Down", "Down", "Down", "Right", "Return"};
+const QStringList acceptedStatus{"alt+o", "Down", "Down", "Down", "Down", "Down",  "Down", "Down", "Down",
+                                 "Down",  "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Return"};
 
 struct Burst {
     const char* what;
@@ -167,6 +239,8 @@ struct Burst {
     QString (*state)(const RealWindow&) = everyFile;  ///< What the burst may change in the books.
     const char* after = nullptr;                      ///< What it leaves there; unchanged where none is given.
     int bursts = 5;  ///< Fewer where the question is asked only once in a run of the program.
+    /// What another workstation holds for itself through the bursts.
+    std::shared_ptr<void> (*held)(const RealWindow&) = nullptr;
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -206,6 +280,8 @@ void AsksFirst::typeEachBurst() const
     const Burst& burst = GetParam();
     RealWindow& window = *window_;
     if (burst.once) burst.once(window);
+    // Another workstation's hold is a lock of another process: this one's.
+    const std::shared_ptr<void> holder = burst.held ? burst.held(window) : nullptr;
     for (int sent = 1; sent <= burst.bursts && !HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
         if (burst.each) burst.each(window);
@@ -271,7 +347,33 @@ const auto kinds = testing::Values(
     Burst{"Escape at the payroll password keeps its form shut", payrollChecks + "Escape", payrollLocked},
     Burst{"a wrong payroll password then the right one let the form ask its own question",
           payrollChecks + typing("wrong") + "Return" + "Return" + typing(payrollPassword) + "Return" + "Return",
-          payrollLocked, nullptr, everyFile, nullptr, 1});
+          payrollLocked, nullptr, everyFile, nullptr, 1},
+    Burst{"Alt C to the payables checks printed and never updated clears their numbers and opens the print",
+          payablesChecks + "alt+c" + "Escape", nullptr, payablesLeftPrinted, payablesNumbers, "#"},
+    // The refusal of the table, then the form's own words on it.
+    Burst{"Enter to entering hours while the payroll postings are held elsewhere", enterHours + "Return" + "Return",
+          nullptr, nullptr, everyFile, nullptr, 5, holding<paytran::table>},
+    Burst{"Enter to the payroll update while its postings are held elsewhere", payrollUpdate + "Return" + "Return",
+          payrollLeftPrinted, nullptr, everyFile, nullptr, 5, holding<paqtrytd::table>},
+    Burst{"Enter to the payables checks while their register is held elsewhere", payablesChecks + "Return" + "Return",
+          payablesPrepared, nullptr, everyFile, nullptr, 5, holding<payregap::table>},
+    Burst{"Enter to the payables update while the checks are held elsewhere", payablesUpdate + "Return" + "Return",
+          payablesLeftPrinted, nullptr, everyFile, nullptr, 5, holding<apcheck::table>},
+    Burst{"Enter to a saved batch under review elsewhere keeps it shut", saved1099 + "Return" + "Return" + "Escape",
+          nullptr, nullptr, everyFile, nullptr, 5, batchUnderReview},
+    // Enter asks the status of the accepted batch; its file's fault is told before the login.
+    Burst{"Enter to an accepted batch that cannot be read then Escape at the login keeps its status shut",
+          acceptedStatus + "Return" + "Return" + "Escape" + "Escape", unreadableAccepted},
+    Burst{"a user ID too short at the login keeps the status shut",
+          acceptedStatus + "Return" + "Return" + typing("ann") + "Return" + "Return" + "Escape", unreadableAccepted},
+    Burst{"Enter to the service refusing the login keeps the status shut",
+          acceptedStatus + "Return" + typing("bluestem1") + "Tab" + typing("Secret2021pw") + "Return" + "Return" +
+              "Escape",
+          nullptr, nullptr, everyFile, nullptr, 5, serviceRefusingTheLogin},
+    Burst{"Enter to the service knowing no such batch for the login keeps the status shut",
+          acceptedStatus + "Return" + typing("bluestem1") + "Tab" + typing("Secret2021pw") + "Return" + "Return" +
+              "Escape",
+          nullptr, nullptr, everyFile, nullptr, 5, serviceKnowingNoBatch});
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
