@@ -69,6 +69,8 @@ struct Burst {
     Timing timing = {};
     /// Typed once the question that the burst answers has left the screen, while the program goes on after the answer.
     QStringList behind = {};
+    /// Typed behind a double click on the row that comes right behind `behind`.
+    QStringList afterDoubleClick = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -162,6 +164,10 @@ void TypedAhead::typeEachBurst() const
         if (!burst.behind.isEmpty()) {
             ASSERT_TRUE(eventually([&] { return !window.questionOpen(); })) << "The question stays";
             window.keys(burst.behind);
+        }
+        if (!burst.afterDoubleClick.isEmpty()) {
+            for (int click = 0; click < 2; ++click) window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
+            window.keys(burst.afterDoubleClick);
         }
         if (burst.opens) {
             EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); })) << "No form opened";
@@ -282,6 +288,19 @@ const auto kinds = testing::Values(
           2,
           workAfterAnswer,
           {"alt+r"}},
+    Burst{"a double click behind Alt R typed once Y has closed the question opens the owner once it is recalled",
+          owners,
+          true,
+          {"y"},
+          {false, {}},
+          nullptr,
+          {"alt+d"},
+          false,
+          2,
+          workAfterAnswer,
+          {"alt+r"},
+          // The name that the double click gives the focus to, with its text selected, is left as it was.
+          {"Escape"}},
     Burst{"Alt R typed while the space bar holds Yes down waits for the delete and recalls the owner",
           owners,
           true,
