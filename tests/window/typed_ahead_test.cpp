@@ -11,6 +11,7 @@
 #include "real_window.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <optional>
 
@@ -71,6 +72,9 @@ struct Burst {
     QStringList behind = {};
     /// Typed behind a double click on the row that comes right behind `behind`.
     QStringList afterDoubleClick = {};
+    /// Typed behind a second click on the row, which comes a moment after the burst's first, as close as a double
+    /// click's two: the question that the burst asks and answers lies between them.
+    QStringList afterClickAgain = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -168,6 +172,11 @@ void TypedAhead::typeEachBurst() const
         if (!burst.afterDoubleClick.isEmpty()) {
             for (int click = 0; click < 2; ++click) window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
             window.keys(burst.afterDoubleClick);
+        }
+        if (!burst.afterClickAgain.isEmpty()) {
+            QThread::msleep(150);
+            window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
+            window.keys(burst.afterClickAgain);
         }
         if (burst.opens) {
             EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); })) << "No form opened";
@@ -290,7 +299,7 @@ const auto kinds = testing::Values(
           {"alt+r"}},
     Burst{"a double click behind Alt R typed once Y has closed the question opens the owner once it is recalled",
           owners,
-          true,
+          false,
           {"y"},
           {false, {}},
           nullptr,
@@ -301,6 +310,21 @@ const auto kinds = testing::Values(
           {"alt+r"},
           // The name that the double click gives the focus to, with its text selected, is left as it was.
           {"Escape"}},
+    Burst{
+        "a click on the owner right behind Y to its question is no double click and the next delete Y recall go to the "
+        "form",
+        owners,
+        true,
+        {"alt+d", "y"},
+        {false, {}},
+        nullptr,
+        {},
+        false,
+        4,
+        {},
+        {},
+        {},
+        {"alt+r", "alt+d", "y", "alt+r"}},
     Burst{"Alt R typed while the space bar holds Yes down waits for the delete and recalls the owner",
           owners,
           true,

@@ -254,6 +254,7 @@ void KeysAhead::asking(QWidget* box)
 {
     note("asks " + nameOf(box));
     boxes_.emplace_back(box);
+    askedSinceClick_ = true;
     // A held key that opens a box is being given as the box asks: the keys held behind it are this box's.
     wasGiving_.push_back(giving_);
     giving_ = false;
@@ -452,6 +453,20 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
         window && isClick(event) && event->spontaneous() && !open && (settling_ || !held_.empty())) {
         holdClick(window, event);
         return true;
+    }
+    // Two clicks with a question asked and answered between them are two clicks, however close in time: the second is
+    // no double click, which would open the row clicked for editing and send the keys typed behind it, for the next
+    // question, into its first field.
+    if (auto* window = qobject_cast<QWindow*>(receiver);
+        window && isClick(event) && (event->spontaneous() || giving_)) {
+        if (type == QEvent::MouseButtonPress) {
+            mayDoubleClick_ = !askedSinceClick_;
+            askedSinceClick_ = false;
+        }
+        if (type == QEvent::MouseButtonDblClick && !mayDoubleClick_) {
+            note("takes a double click behind a question for a click");
+            return true;
+        }
     }
     // Qt hands a key to the window first, which drops it where a box blocks the window, or while a box has just left;
     // an open list or menu is given the keys of its window by Qt itself.

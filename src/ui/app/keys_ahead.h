@@ -84,6 +84,8 @@ private:
     };
     std::deque<Held> held_;
     bool giving_ = false;
+    bool askedSinceClick_ = false;       ///< A box has been asked since the last press of a mouse button.
+    bool mayDoubleClick_ = true;         ///< No box was asked between the last press and the one before.
     QPointer<QAbstractButton> pressed_;  ///< Pressed by the key last given, on its way to being clicked.
     std::vector<bool> wasGiving_;        ///< Of each open box, whether held keys were being given as it was asked.
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
