@@ -405,6 +405,14 @@ void KeysAhead::giveClick()
          QString(", %1 left").arg(held_.size()));
     if (reaches) {
         giving_ = true;
+        // The toolkit moves the focus only for a click that the window system sends: as it would, to what was clicked
+        // or the nearest around it that a click gives the focus to.
+        const QWidget* top = windowOf(unsigned(window->winId()));
+        QWidget* at = top ? top->childAt(static_cast<QMouseEvent&>(*click.event).position().toPoint()) : nullptr;
+        while (at && !at->isWindow() && !(at->isEnabled() && at->focusPolicy() & Qt::ClickFocus))
+            at = at->parentWidget();
+        if (at && !at->isWindow() && click.event->type() == QEvent::MouseButtonPress)
+            at->setFocus(Qt::MouseFocusReason);
         QCoreApplication::sendEvent(window, click.event.get());
         giving_ = false;
     }
