@@ -189,6 +189,9 @@ void TypedAhead::typeEachBurst() const
         // A question may still be on the screen while the button that a key pressed shows going down.
         EXPECT_TRUE(eventually([&] { return window.settles() && !window.questionOpen(); }));
         if (!burst.opens) EXPECT_EQ(firstRow(window, burst.form), after);
+        // Escape cancelled the edit that the double click began, rather than closing the form.
+        if (!burst.afterDoubleClick.isEmpty())
+            EXPECT_TRUE(window.holdsOpen(table)) << "The double click opened nothing";
         EXPECT_FALSE(window.questionOpen());
 
         // The next burst starts where the first did, on the row kept.
