@@ -11,6 +11,7 @@
 #include "real_window.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <optional>
 
@@ -69,6 +70,11 @@ struct Burst {
     Timing timing = {};
     /// Typed once the question that the burst answers has left the screen, while the program goes on after the answer.
     QStringList behind = {};
+    /// Typed behind a double click on the row that comes right behind `behind`.
+    QStringList afterDoubleClick = {};
+    /// Typed behind a second click on the row, which comes a moment after the burst's first, as close as a double
+    /// click's two: the question that the burst asks and answers lies between them.
+    QStringList afterClickAgain = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -163,6 +169,15 @@ void TypedAhead::typeEachBurst() const
             ASSERT_TRUE(eventually([&] { return !window.questionOpen(); })) << "The question stays";
             window.keys(burst.behind);
         }
+        if (!burst.afterDoubleClick.isEmpty()) {
+            for (int click = 0; click < 2; ++click) window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
+            window.keys(burst.afterDoubleClick);
+        }
+        if (!burst.afterClickAgain.isEmpty()) {
+            QThread::msleep(150);
+            window.click(sent % 2 ? 522 : 562, burst.form.firstRowY);
+            window.keys(burst.afterClickAgain);
+        }
         if (burst.opens) {
             EXPECT_TRUE(eventually([&] { return window.holdsOpen(burst.opens); })) << "No form opened";
         } else {
@@ -174,6 +189,9 @@ void TypedAhead::typeEachBurst() const
         // A question may still be on the screen while the button that a key pressed shows going down.
         EXPECT_TRUE(eventually([&] { return window.settles() && !window.questionOpen(); }));
         if (!burst.opens) EXPECT_EQ(firstRow(window, burst.form), after);
+        // Escape cancelled the edit that the double click began, rather than closing the form.
+        if (!burst.afterDoubleClick.isEmpty())
+            EXPECT_TRUE(window.holdsOpen(table)) << "The double click opened nothing";
         EXPECT_FALSE(window.questionOpen());
 
         // The next burst starts where the first did, on the row kept.
@@ -282,6 +300,34 @@ const auto kinds = testing::Values(
           2,
           workAfterAnswer,
           {"alt+r"}},
+    Burst{"a double click behind Alt R typed once Y has closed the question opens the owner once it is recalled",
+          owners,
+          false,
+          {"y"},
+          {false, {}},
+          nullptr,
+          {"alt+d"},
+          false,
+          2,
+          workAfterAnswer,
+          {"alt+r"},
+          // The name that the double click gives the focus to, with its text selected, is left as it was.
+          {"Escape"}},
+    Burst{
+        "a click on the owner right behind Y to its question is no double click and the next delete Y recall go to the "
+        "form",
+        owners,
+        true,
+        {"alt+d", "y"},
+        {false, {}},
+        nullptr,
+        {},
+        false,
+        4,
+        {},
+        {},
+        {},
+        {"alt+r", "alt+d", "y", "alt+r"}},
     Burst{"Alt R typed while the space bar holds Yes down waits for the delete and recalls the owner",
           owners,
           true,

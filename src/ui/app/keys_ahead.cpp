@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +27,13 @@ bool isKey(const QEvent* event)
 {
     const QEvent::Type type = event->type();
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
+bool isClick(const QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
 }
 
 bool isMouse(const QEvent* event)
@@ -119,6 +127,24 @@ QString nameOf(const QKeyEvent& key)
 {
     const QString kind = key.type() == QEvent::KeyPress ? "press" : "release";
     return kind + ' ' + QKeySequence(key.keyCombination()).toString();
+}
+
+QString nameOf(const QInputEvent& event)
+{
+    if (isKey(&event)) return nameOf(static_cast<const QKeyEvent&>(event));
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    const QString kind = event.type() == QEvent::MouseButtonPress     ? "press"
+                         : event.type() == QEvent::MouseButtonRelease ? "release"
+                                                                      : "double click";
+    const QPoint at = mouse.position().toPoint();
+    return QString("mouse %1 at %2, %3").arg(kind).arg(at.x()).arg(at.y());
+}
+
+/// A key pressed, or a button of the mouse: what the keys behind it wait for the effect of.
+bool isPress(const QEvent& event)
+{
+    const QEvent::Type type = event.type();
+    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
 }
 
 #ifdef TALVO_XCB
@@ -228,6 +254,7 @@ void KeysAhead::asking(QWidget* box)
 {
     note("asks " + nameOf(box));
     boxes_.emplace_back(box);
+    askedSinceClick_ = true;
     // A held key that opens a box is being given as the box asks: the keys held behind it are this box's.
     wasGiving_.push_back(giving_);
     giving_ = false;
@@ -281,8 +308,19 @@ void KeysAhead::hold(QEvent* event)
         event->accept();
         return;
     }
-    held_.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone()));
-    note("holds " + nameOf(*held_.back()) + QString(", %1 held").arg(held_.size()));
+    held_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone()), {}});
+    note("holds " + nameOf(*held_.back().event) + QString(", %1 held").arg(held_.size()));
+}
+
+void KeysAhead::holdClick(QWindow* window, QEvent* event)
+{
+    held_.push_back({std::unique_ptr<QMouseEvent>(static_cast<QMouseEvent*>(event)->clone()), window});
+    note("holds " + nameOf(*held_.back().event) + " of " + window->title() + QString(", %1 held").arg(held_.size()));
+}
+
+QKeyEvent* KeysAhead::Held::key() const
+{
+    return isKey(event.get()) ? static_cast<QKeyEvent*>(event.get()) : nullptr;
 }
 
 QWidget* KeysAhead::receiverOfHeld() const
@@ -319,10 +357,11 @@ void KeysAhead::giveHeld()
     // let go is given still: a button that the space bar holds down clicks as the bar is let go, and the bar let go
     // goes ahead of the keys pressed before it, which wait for that click.
     if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
-    if (pressed_ && !held_.empty() && held_.front()->type() == QEvent::KeyPress && !letGoFirst()) return;
+    if (pressed_ && !held_.empty() && isPress(*held_.front().event) && !letGoFirst()) return;
+    if (!held_.empty() && held_.front().clicked) return giveClick();
     QWidget* to = held_.empty() ? nullptr : receiverOfHeld();
     // So too behind a button that a key sent straight to its window pressed, as a message box's Alt and letter do.
-    if (to && held_.front()->type() == QEvent::KeyPress && isClicking(*to->window()) && !letGoFirst()) return;
+    if (to && isPress(*held_.front().event) && isClicking(*to->window()) && !letGoFirst()) return;
     // The window system may have given the window the focus before Qt has made it the active one. Its field is entered
     // as Qt does, selecting its text to be typed over or putting the caret at its start, which would undo the keys
     // given to it before: it is made the active one first.
@@ -334,7 +373,7 @@ void KeysAhead::giveHeld()
     }
     if (to) {
         giving_ = true;
-        const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
+        const std::unique_ptr<QInputEvent> key = std::move(held_.front().event);
         held_.pop_front();
         const QPointer<QWidget> window = to->window();
         const QList<QAbstractButton*> wereDown = buttonsDown(*window);
@@ -354,15 +393,41 @@ void KeysAhead::giveHeld()
     if (held_.empty() && stashed_.empty() && inFlight_ == 0) settling_ = false;
 }
 
+void KeysAhead::giveClick()
+{
+    const Held click = std::move(held_.front());
+    held_.pop_front();
+    QWindow* window = click.clicked;
+    // A box that a key ahead of it opened blocks the window now, which would have taken no click then either.
+    const QWidget* open = box();
+    const bool reaches = window && window->isVisible() && (!open || open->windowHandle() == window);
+    note(QString(reaches ? "gives " : "drops ") + nameOf(*click.event) + " of " + (window ? window->title() : "") +
+         QString(", %1 left").arg(held_.size()));
+    if (reaches) {
+        giving_ = true;
+        // The toolkit moves the focus only for a click that the window system sends: as it would, to what was clicked
+        // or the nearest around it that a click gives the focus to.
+        const QWidget* top = windowOf(unsigned(window->winId()));
+        QWidget* at = top ? top->childAt(static_cast<QMouseEvent&>(*click.event).position().toPoint()) : nullptr;
+        while (at && !at->isWindow() && !(at->isEnabled() && at->focusPolicy() & Qt::ClickFocus))
+            at = at->parentWidget();
+        if (at && !at->isWindow() && click.event->type() == QEvent::MouseButtonPress)
+            at->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(window, click.event.get());
+        giving_ = false;
+    }
+    if (!held_.empty()) QTimer::singleShot(0, this, [] {});
+}
+
 bool KeysAhead::letGoFirst()
 {
     // The space bar holds a button down and clicks it as it is let go; a typist who has pressed the next key before
     // letting it go has typed that key behind the click, which it waits for, and which would then never come. Only the
     // bar that is down now: one pressed again behind lets go after that press.
-    const auto letGo = std::ranges::find_if(held_, [](const std::unique_ptr<QKeyEvent>& key) {
-        return key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
+    const auto letGo = std::ranges::find_if(held_, [](const Held& held) {
+        return held.key() && (held.key()->key() == Qt::Key_Space || held.key()->key() == Qt::Key_Select);
     });
-    if (letGo == held_.end() || (*letGo)->type() != QEvent::KeyRelease) return false;
+    if (letGo == held_.end() || letGo->event->type() != QEvent::KeyRelease) return false;
     std::rotate(held_.begin(), letGo, std::next(letGo));
     return true;
 }
@@ -386,6 +451,28 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
         if (stops && !open) return false;
         if (!stops) {
             hold(event);
+            return true;
+        }
+    }
+    // A click that comes behind keys still held, such as the one that follows an answer while the program goes on
+    // after it, would go ahead of them: it could open the row for editing before the key typed ahead of it comes,
+    // which that then misses, or which types into the row. It waits behind them.
+    if (auto* window = qobject_cast<QWindow*>(receiver);
+        window && isClick(event) && event->spontaneous() && !open && (settling_ || !held_.empty())) {
+        holdClick(window, event);
+        return true;
+    }
+    // Two clicks with a question asked and answered between them are two clicks, however close in time: the second is
+    // no double click, which would open the row clicked for editing and send the keys typed behind it, for the next
+    // question, into its first field.
+    if (auto* window = qobject_cast<QWindow*>(receiver);
+        window && isClick(event) && (event->spontaneous() || giving_)) {
+        if (type == QEvent::MouseButtonPress) {
+            mayDoubleClick_ = !askedSinceClick_;
+            askedSinceClick_ = false;
+        }
+        if (type == QEvent::MouseButtonDblClick && !mayDoubleClick_) {
+            note("takes a double click behind a question for a click");
             return true;
         }
     }

@@ -5,7 +5,8 @@
 // the keys for the windows it blocks are held and given to it in the order typed, and those that follow its answer
 // go, in order, to what the answer leaves in front: another window, or the form, once the program waits for the user.
 // A window is given keys only once Qt has made it the active one, so that its field has been entered before it takes
-// them; and a key waits behind a button that is on its way to being clicked.
+// them; and a key waits behind a button that is on its way to being clicked. A click that comes while keys are held
+// waits behind them, in the order typed.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -18,7 +19,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QInputEvent;
 class QKeyEvent;
+class QWindow;
 
 namespace talvo {
 
@@ -51,7 +54,10 @@ private:
     /// Whether `widget` is of the box, or of a list or menu that the box opened.
     bool isOfBox(const QWidget* widget, const QWidget* box) const;
     void hold(QEvent* event);
+    void holdClick(QWindow* window, QEvent* event);
     void giveHeld();
+    /// The click first in line, to the window that it came to, unless a box has come in front of that window since.
+    void giveClick();
     /// Whether a held key lets go of a button that it holds down, which is then given ahead of the keys that wait for
     /// the button's click.
     bool letGoFirst();
@@ -70,8 +76,16 @@ private:
     // are for what the answer leaves in front, which may be a window still to come.
     bool settling_ = false;
     bool working_ = false;
-    std::deque<std::unique_ptr<QKeyEvent>> held_;
+    /// A key, or a click of the mouse with the window that it came to.
+    struct Held {
+        std::unique_ptr<QInputEvent> event;
+        QPointer<QWindow> clicked;
+        QKeyEvent* key() const;
+    };
+    std::deque<Held> held_;
     bool giving_ = false;
+    bool askedSinceClick_ = false;       ///< A box has been asked since the last press of a mouse button.
+    bool mayDoubleClick_ = true;         ///< No box was asked between the last press and the one before.
     QPointer<QAbstractButton> pressed_;  ///< Pressed by the key last given, on its way to being clicked.
     std::vector<bool> wasGiving_;        ///< Of each open box, whether held keys were being given as it was asked.
     // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
