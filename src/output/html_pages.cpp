@@ -3,8 +3,11 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "output/drawing_recorder.h"
 #include "output/html_style.h"
+#include "output/page_drawing.h"
 #include "output/picture_file.h"
+#include "output/typeset/page_layout.h"
 #include "output/whole_file.h"
 #include "outside/books_programs.h"
 
@@ -14,6 +17,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTransform>
 
 namespace talvo {
 namespace {
@@ -24,6 +28,28 @@ constexpr QSizeF room = (letterPaper - QSizeF(2 * margin, 2 * margin)) * (1 / po
 
 /// One for each path, so that a PDF holds the logo once and not on every page.
 using Pictures = QHash<QString, QPixmap>;
+
+/// A picture that a page read from a file in `folder` names. The pages go to the owners: a picture that cannot be
+/// shown leaves its place empty, and why is for the operator alone, who is told apart.
+QPixmap& pagePicture(Pictures& pictures, QStringList& leftOut, const QString& folder, const QString& books,
+                     const ProgramChoices& choices, const QUrl& name)
+{
+    const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
+    QPixmap& picture = pictures[folder + '\n' + path];
+    if (picture.isNull()) {
+        QString refusal;
+        QImage image = readPageFolderPicture(path, folder, choices, &refusal);
+        if (image.isNull() && !books.isEmpty()) {
+            QString fromBooks;
+            image = readPageFolderPicture(path, books, choices, &fromBooks);
+            if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
+        }
+        if (!refusal.isEmpty() && !leftOut.contains(refusal)) leftOut << refusal;
+        picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
+        if (image.isNull()) picture.fill(Qt::transparent);
+    }
+    return picture;
+}
 
 /// A page is read from a file of the books; the pictures that it names are judged against that file's folder.
 class PageDocument : public QTextDocument {
@@ -42,23 +68,7 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
         if (type != ImageResource) return QString();
-        const QString path = name.isLocalFile() ? name.toLocalFile() : name.isRelative() ? name.path() : QString();
-        QPixmap& picture = pictures_[folder_ + '\n' + path];
-        if (picture.isNull()) {
-            QString refusal;
-            QImage image = readPageFolderPicture(path, folder_, choices_, &refusal);
-            if (image.isNull() && !books_.isEmpty()) {
-                QString fromBooks;
-                image = readPageFolderPicture(path, books_, choices_, &fromBooks);
-                if (image.isNull() && !fromBooks.isEmpty()) refusal = fromBooks;
-            }
-            // The pages go to the owners: a picture that cannot be shown leaves its place empty, and why is for the
-            // operator alone, who is told apart.
-            if (!refusal.isEmpty() && !leftOut_.contains(refusal)) leftOut_ << refusal;
-            picture = image.isNull() ? QPixmap(1, 1) : QPixmap::fromImage(image);
-            if (image.isNull()) picture.fill(Qt::transparent);
-        }
-        return picture;
+        return pagePicture(pictures_, leftOut_, folder_, books_, choices_, name);
     }
 
 private:
@@ -101,6 +111,9 @@ struct HtmlPages::State {
     Pictures pictures;
     QStringList leftOut;
     ProgramChoices choices{ProgramChoices::userFile()};
+    typeset::Typesetter typesetter;
+    typeset::TableCache tables;
+    int laidOutByRichText = 0;
 
     void read(const QString& path)
     {
@@ -138,24 +151,91 @@ QStringList HtmlPages::picturesLeftOut() const
     return state_->leftOut;
 }
 
+int HtmlPages::laidOutByRichText() const
+{
+    return state_->laidOutByRichText;
+}
+
+namespace {
+
+/// Too long a page is set wider and then drawn smaller, so that it keeps the margins of the others.
+QTransform toPaper(QSizeF size)
+{
+    const double shrink = std::min({1.0, room.width() / size.width(), room.height() / size.height()});
+    QTransform transform;
+    transform.translate(margin, margin);
+    transform.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
+    return transform;
+}
+
+}  // namespace
+
+/// A page's document laid out on its sheet by the rich text, for pages that the typesetter does not know.
+struct HtmlPages::LaidOut {
+    PageDocument document;
+    QTransform toPaper;
+
+    LaidOut(State& state, const State::Page& page, const QString& html)
+        : document(state.pictures, state.leftOut, page.folder, state.books, state.choices)
+    {
+        document.setHtml(html);
+        document.setTextWidth(room.width());
+        if (const double excess = document.size().height() / room.height(); excess > 1)
+            document.setTextWidth(room.width() * excess);
+        toPaper = talvo::toPaper(document.size());
+    }
+
+    void paint(QPainter& painter)
+    {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);  // Also under a dark desktop theme.
+        document.documentLayout()->draw(&painter, context);
+    }
+};
+
+bool HtmlPages::draw(int index, PageDrawing& drawing)
+{
+    if (!hasPage(index)) return false;
+    const State::Page& page = state_->pages[index];
+    const QString html = page.style.document(page.body);
+    if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12), &state_->tables)) {
+        const auto picture = [&](const QString& source) {
+            return pagePicture(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices,
+                               QUrl(source));
+        };
+        if (std::optional<typeset::Typesetter::Page> set = state_->typesetter.set(*flow, room, picture)) {
+            drawing = {toPaper({set->width, set->height}), std::move(set->items)};
+            return true;
+        }
+    }
+    ++state_->laidOutByRichText;
+    LaidOut laidOut(*state_, page, html);
+    drawing = {laidOut.toPaper, {}};
+    DrawingRecorder recorder(drawing);
+    {
+        QPainter painter(&recorder);
+        laidOut.paint(painter);
+    }
+    if (!recorder.kept()) drawing = {};
+    return recorder.kept();
+}
+
 void HtmlPages::paint(int index, QPainter& painter)
+{
+    PageDrawing drawing;
+    if (draw(index, drawing))
+        talvo::paint(drawing, painter);
+    else
+        paintAsLaidOut(index, painter);
+}
+
+void HtmlPages::paintAsLaidOut(int index, QPainter& painter)
 {
     if (!hasPage(index)) return;
     const State::Page& page = state_->pages[index];
-    PageDocument document(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices);
-    document.setHtml(page.style.document(page.body));
-    document.setTextWidth(room.width());
-    // A page that is too long is set wider and then drawn smaller, so that it keeps the margins of the others.
-    if (const double excess = document.size().height() / room.height(); excess > 1)
-        document.setTextWidth(room.width() * excess);
-    const double shrink =
-        std::min({1.0, room.width() / document.size().width(), room.height() / document.size().height()});
-
-    painter.translate(margin, margin);
-    painter.scale(pointsPerPixel * shrink, pointsPerPixel * shrink);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);  // Also under a dark desktop theme.
-    document.documentLayout()->draw(&painter, context);
+    LaidOut laidOut(*state_, page, page.style.document(page.body));
+    painter.setTransform(laidOut.toPaper, true);
+    laidOut.paint(painter);
 }
 
 int printIt(Printers& printers, const QString& file, bool ask, int printer, const QString& booksFolder)

@@ -24,13 +24,22 @@ public:
     QSizeF pageSize() const override { return letterPaper; }
     bool hasPage(int index) override;
     /// A picture that cannot be shown leaves its place empty: the page, which goes to the owners, says nothing of it.
+    /// Painted from its drawing, as a PDF writes it. The statements' pages are set by a typesetter of their own, which
+    /// lays out what they use as the rich text does.
     void paint(int index, QPainter& painter) override;
+    bool draw(int index, PageDrawing& drawing) override;
+    /// Paints the page straight from its laid-out document, as the pages are painted that a drawing cannot hold.
+    void paintAsLaidOut(int index, QPainter& painter);
 
     /// Why each picture that the pages painted so far left out is not shown, once each, for the operator.
     QStringList picturesLeftOut() const;
+    /// How many of the pages drawn so far held what the pages' own typesetter does not know, and were laid out by
+    /// the general rich text instead (which is slower, and draws the same).
+    int laidOutByRichText() const;
 
 private:
     struct State;
+    struct LaidOut;
 
     QString title_;
     std::unique_ptr<State> state_;

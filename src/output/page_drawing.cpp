@@ -18,7 +18,13 @@ struct Painting {
         painter.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(line.line);
     }
-    void operator()(const PageDrawing::Fill& fill) const { painter.fillRect(fill.rect, fill.color); }
+    void operator()(const PageDrawing::Fill& fill) const
+    {
+        const bool before = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, fill.antialiased);
+        painter.fillRect(fill.rect, fill.color);
+        painter.setRenderHint(QPainter::Antialiasing, before);
+    }
     void operator()(const PageDrawing::Picture& picture) const { painter.drawImage(picture.rect, picture.image); }
 };
 

@@ -29,10 +29,12 @@ struct PageDrawing {
         double width = 1;
         QColor color = Qt::black;
     };
-    /// A filled rectangle, as a cell's or a heading's background.
+    /// A filled rectangle, as a cell's or a heading's background. An antialiased one covers the pixels that its edges
+    /// cross in part, as the borders of rich text's tables are drawn.
     struct Fill {
         QRectF rect;
         QColor color;
+        bool antialiased = false;
     };
     /// A picture scaled into `rect`. Pictures with the same `key` are the same picture, which a PDF holds once.
     struct Picture {

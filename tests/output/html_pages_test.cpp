@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/progress.h"
+#include "output/page_drawing.h"
 #include "output/picture_file.h"
 #include "outside/books_programs.h"
 #include "support/desks.h"
@@ -180,6 +181,77 @@ TEST(HtmlPages, APictureThatAColleagueNamesOutsideTheBooksIsLeftOutUnlessTheUser
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", before);
+}
+
+QImage painted(const std::function<void(QPainter&)>& paint)
+{
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    paint(painter);
+    return page;
+}
+
+// A page is painted from its drawing, which a PDF is written from; one that a drawing cannot hold (here for its
+// underlined words) is painted as it is laid out, and looks the same.
+TEST(HtmlPages, APageIsPaintedFromItsDrawingOrElseAsItIsLaidOut)
+{
+    const QTemporaryDir folder;
+    const QStringList files{
+        putFile(folder.filePath("Z.TMP"), head + statement("A", 3) + "</BODY></HTML>"),
+        putFile(folder.filePath("Z__1.TMP"), head + statement("B", 3) + "<U>Note</U></BODY></HTML>")};
+    HtmlPages pages(files);
+    PageDrawing drawing;
+    ASSERT_TRUE(pages.draw(0, drawing));
+    EXPECT_TRUE(std::ranges::any_of(drawing.items, [](const PageDrawing::Item& item) {
+        const auto* glyphs = std::get_if<PageDrawing::Glyphs>(&item);
+        return glyphs && !glyphs->run.glyphIndexes().isEmpty();
+    }));
+    EXPECT_FALSE(pages.draw(1, drawing));
+    EXPECT_TRUE(drawing.items.empty());
+    for (const int page : {0, 1}) {
+        const QImage laidOut = painted([&](QPainter& painter) { pages.paintAsLaidOut(page, painter); });
+        EXPECT_EQ(painted([&](QPainter& painter) { pages.paint(page, painter); }), laidOut) << page;
+        EXPECT_NE(laidOut, painted([](QPainter&) {}));
+    }
+}
+
+// A logo beside the company's address is set where the rich text sets it, and a PDF holds it once.
+TEST(HtmlPages, ALogoIsSetBesideTheAddressAsTheRichTextSetsIt)
+{
+    const QTemporaryDir folder;
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(folder.filePath("logo.png")));
+    QByteArray heading =
+        R"(<TABLE ALIGN="CENTER" BORDER="0" CELLPADDING="0" CELLSPACING="0" WIDTH="100%"><TR>
+<TD VALIGN="TOP"><TABLE ALIGN="LEFT" BORDER="0" CELLPADDING="0" CELLSPACING="0">
+<TR><TD ALIGN="LEFT"><B>Mesquite Draw Operating Co.</B></TD></TR></TABLE></TD>
+<TD VALIGN="TOP"><TABLE ALIGN="RIGHT" BORDER="0" CELLPADDING="0" CELLSPACING="0">
+<TR><TD ROWSPAN=5><IMG SRC="LOGO" ALT="" HEIGHT=110 WIDTH=115> <!--^NO_E-->
+</TD></TR> <!--^NO_E-->
+</TABLE></TD></TR></TABLE>)";
+    heading.replace("LOGO", folder.filePath("logo.png").toUtf8());
+    const QString file =
+        putFile(folder.filePath("Z.TMP"), head + "<page>" + heading + "<page>" + heading + "</BODY></HTML>");
+    HtmlPages pages({file});
+    PageDrawing first, second;
+    ASSERT_TRUE(pages.draw(0, first) && pages.draw(1, second));
+    EXPECT_EQ(pages.laidOutByRichText(), 0);
+    const auto picture = [](const PageDrawing& drawing) {
+        for (const PageDrawing::Item& item : drawing.items)
+            if (const auto* found = std::get_if<PageDrawing::Picture>(&item)) return *found;
+        return PageDrawing::Picture{};
+    };
+    EXPECT_EQ(picture(first).rect.size(), QSizeF(115, 110));
+    EXPECT_EQ(picture(first).key, picture(second).key);
+    const QImage laidOut = painted([&](QPainter& painter) { pages.paintAsLaidOut(0, painter); });
+    EXPECT_EQ(painted([&](QPainter& painter) { pages.paint(0, painter); }), laidOut);
+    int blue = 0;
+    for (int y = 0; y < laidOut.height(); ++y)
+        for (int x = 0; x < laidOut.width(); ++x)
+            blue += laidOut.pixelColor(x, y).blue() > 100 && laidOut.pixelColor(x, y).red() < 50;
+    EXPECT_GT(blue, 115 * 110 / 2) << "the logo at three quarters";
 }
 
 TEST(HtmlPages, ReadsOnlyAsFarAsAskedAndAsksForThePrinterOnce)

@@ -1,0 +1,135 @@
+// The boxes that the typesetter lays a page out into, and the layout that makes and draws them.
+#pragma once
+
+#include "output/typeset/markup.h"
+#include "output/typeset/page_layout.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace talvo::typeset {
+
+constexpr Fixed unlimited = Fixed::most();
+
+struct Metrics {
+    Fixed ascent, descent, leading;
+    bool any = false;
+
+    void add(const Face& face) { add(face.ascent, face.descent, face.leading); }
+    void add(Fixed otherAscent, Fixed otherDescent, Fixed otherLeading)
+    {
+        if (!any) {
+            *this = {otherAscent, otherDescent, otherLeading, true};
+            return;
+        }
+        leading = max(leading + ascent, otherLeading + otherAscent) - max(ascent, otherAscent);
+        ascent = max(ascent, otherAscent);
+        descent = max(descent, otherDescent);
+    }
+    Fixed height() const { return (ascent + descent + max(Fixed(), leading)).ceiled(); }
+};
+
+struct LineBox {
+    int from = 0, to = 0;  ///< Of the block's characters.
+    Fixed x, y, width, textWidth;
+    Metrics metrics;
+};
+
+/// A block's characters, each with its face and advance.
+struct Characters {
+    QString text;
+    std::vector<Face*> faces;
+    std::vector<Fixed> advances;
+    std::vector<const Run*> runs;
+    std::vector<quint32> glyphs;
+    std::vector<bool> breakBefore;
+    std::vector<bool> pictures;  ///< Where a character stands for a picture, as tall as its run says.
+};
+
+struct BlockBox {
+    const Block* block = nullptr;
+    Fixed x, y;
+    std::shared_ptr<Characters> characters;
+    std::vector<LineBox> lines;
+};
+
+struct TableBox;
+/// A table laid out, where its flow puts it. The same table at the same width is laid out once for all pages.
+struct PlacedTable {
+    std::shared_ptr<const TableBox> box;
+    Fixed x, y;
+};
+struct FlowBox {
+    std::vector<std::variant<BlockBox, PlacedTable>> items;
+};
+
+struct TableBox {
+    std::shared_ptr<const Table> table;
+    Fixed width, height;
+    Fixed effectiveBorder[4];
+    std::vector<Fixed> columnPositions, widths, rowPositions, heights;
+    std::vector<FlowBox> cells;
+    std::vector<std::array<Fixed, 4>> paddings;  ///< Of each cell, by edge.
+    Fixed minimumWidth, maximumWidth;
+};
+
+/// What a flow's layout keeps track of, as the rich text's layout does.
+struct Room {
+    Fixed left, right, y;
+    Fixed contentsWidth, minimumWidth, maximumWidth = unlimited;
+};
+
+inline bool whiteSpace(QChar c)
+{
+    return c.isSpace() && c != QChar(0xa0) && c != QChar::LineSeparator;
+}
+
+// Borders of collapsed tables: each edge is the wider of a cell's and its neighbour's.
+struct EdgeData {
+    double width = 0;
+    int cellClass = 0;  ///< 0 no cell, 1 no border, 4 a border of the cell's own.
+    Edge edge = Top;
+
+    bool operator<(const EdgeData& other) const
+    {
+        if (width != other.width) return width < other.width;
+        if (cellClass != other.cellClass) return cellClass < other.cellClass;
+        if (edge == Top && other.edge == Bottom) return true;
+        if (edge == Bottom && other.edge == Top) return false;
+        if (edge == Left && other.edge == Right) return true;
+        return false;
+    }
+};
+
+struct Typesetter::Layout {
+    Typesetter& setter;
+    /// Each block is measured once, though a table lays its cells out twice.
+    std::unordered_map<const Block*, std::shared_ptr<Characters>> measured;
+    // Drawing, in the order the rich text draws.
+    std::vector<PageDrawing::Item>& items;
+    const Typesetter::Pictures& picture;
+
+    std::shared_ptr<Characters> charactersOf(const Block& block);
+    std::shared_ptr<Characters> measure(const Block& block);
+    /// Lays out `block` into the room at its `y`, as one paragraph of the rich text.
+    BlockBox layoutBlock(const Block& block, Room& room);
+    FlowBox layoutFlow(const Flow& flow, Room& room, Fixed width);
+    static Fixed frameWidth(const Table& table, const Room& room);
+    static const Cell* adjacent(const Table& table, const Cell& cell, Edge edge);
+    static EdgeData cellEdge(const Cell* cell, Edge edge);
+    static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
+    Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
+    FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
+    void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested);
+    void drawFlow(const FlowBox& flow, QPointF offset);
+    void drawBlock(const BlockBox& box, QPointF offset);
+    void drawTable(const TableBox& box, QPointF offset);
+    void drawBorders(const Table& table, const Cell& cell, const QRectF& rect);
+    double anchorOffset(const Table& table, const Cell& cell, const EdgeData& edgeData, Edge orthogonal,
+                        bool couldContinue) const;
+    static Edge opposite(Edge edge) { return Edge((edge + 2) % 4); }
+    static int floorOf(double value) { return int(std::floor(value)); }
+    static int ceilOf(double value) { return int(std::ceil(value)); }
+};
+
+}  // namespace talvo::typeset

@@ -1,0 +1,326 @@
+#include "output/typeset/layout.h"
+
+#include <QTextBoundaryFinder>
+
+namespace talvo::typeset {
+
+const Face::Shaped& Face::shape(const QString& text)
+{
+    auto known = shaped.find(text);
+    if (known != shaped.end()) return *known;
+    Shaped result;
+    result.glyphs = raw.glyphIndexesForString(text);
+    if (result.glyphs.size() != text.size()) throw Unknown();
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(result.glyphs, QRawFont::UseDesignMetrics);
+    for (const QPointF& advance : advances) result.advances.push_back(Fixed::real(advance.x()));
+    if (shaped.size() > 50'000) shaped.clear();
+    return *shaped.insert(text, std::move(result));
+}
+
+std::shared_ptr<Characters> Typesetter::Layout::charactersOf(const Block& block)
+{
+    std::shared_ptr<Characters>& known = measured[&block];
+    if (!known) known = measure(block);
+    return known;
+}
+
+std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
+{
+    auto characters = std::make_shared<Characters>();
+    for (const Run& run : block.runs) {
+        Face& face = setter.face(run.style);
+        if (!run.picture.isEmpty()) {
+            characters->text += QChar::ObjectReplacementCharacter;
+            characters->glyphs.push_back(0);
+            characters->advances.push_back(Fixed::whole(run.width));
+            characters->faces.push_back(&face);
+            characters->runs.push_back(&run);
+            characters->pictures.resize(characters->text.size(), false);
+            characters->pictures.back() = true;
+            continue;
+        }
+        // Words are measured whole, so that a string repeated on every page is measured once.
+        qsizetype at = 0;
+        while (at < run.text.size()) {
+            qsizetype end = at;
+            const bool space = whiteSpace(run.text[at]);
+            while (end < run.text.size() && whiteSpace(run.text[end]) == space && run.text[end] != QChar::LineSeparator)
+                ++end;
+            if (end == at) ++end;
+            const QString piece = run.text.mid(at, end - at);
+            if (piece == QChar(QChar::LineSeparator)) {
+                characters->glyphs.push_back(0);
+                characters->advances.push_back({});
+            } else {
+                const Face::Shaped& shaped = face.shape(piece);
+                for (qsizetype i = 0; i < piece.size(); ++i) {
+                    characters->glyphs.push_back(shaped.glyphs[i]);
+                    characters->advances.push_back(shaped.advances[i]);
+                }
+            }
+            for (qsizetype i = at; i < end; ++i) {
+                characters->faces.push_back(&face);
+                characters->runs.push_back(&run);
+            }
+            at = end;
+        }
+        characters->text += run.text;
+    }
+    characters->breakBefore.assign(characters->text.size() + 1, false);
+    characters->pictures.resize(characters->text.size(), false);
+    // Within a word the line may break only where its own letters allow, which is the same wherever it stands.
+    const QString& text = characters->text;
+    for (qsizetype at = 0; at < text.size();) {
+        if (whiteSpace(text[at]) || text[at] == QChar::LineSeparator) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && !whiteSpace(text[end]) && text[end] != QChar::LineSeparator) ++end;
+        for (const int inside : setter.breaksWithin(text.mid(at, end - at)))
+            characters->breakBefore[at + inside] = true;
+        at = end;
+    }
+    return characters;
+}
+
+/// Lays out `block` into the room at its `y`, as one paragraph of the rich text.
+BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
+{
+    BlockBox box{&block, room.left, room.y, charactersOf(block), {}};
+    const Characters& text = *box.characters;
+    const Fixed lineWidth = room.right - room.left;
+    Fixed minimumWidth, maximumWidth;
+    Face& blockFace = setter.face(block.style);
+    const int size = int(text.text.size());
+    int at = 0;
+    while (true) {
+        LineBox line{at, at, {}, {}, lineWidth, {}, {}};
+        Fixed spaces;
+        int committed = at;
+        bool separated = false;
+        Fixed minw;
+        while (at < size) {
+            const QChar c = text.text[at];
+            if (c == QChar::LineSeparator) {
+                if (committed == line.from && at == line.from)
+                    line.metrics.add(*text.faces[at]), line.metrics.add(blockFace);
+                else
+                    line.metrics.add(*text.faces[at]);
+                ++at;
+                committed = at;
+                separated = true;
+                break;
+            }
+            if (text.pictures[at]) {
+                // A picture stands on the baseline, as tall as it is, and is no word to keep whole.
+                const Fixed width = text.advances[at];
+                if (committed > line.from && line.textWidth + spaces + width > lineWidth) break;
+                for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
+                line.metrics.add(Fixed::whole(text.runs[at]->height), {}, {});
+                line.textWidth += spaces + width;
+                spaces = {};
+                at = committed = at + 1;
+                continue;
+            }
+            if (whiteSpace(c)) {
+                while (at < size && whiteSpace(text.text[at])) spaces += text.advances[at++];
+                if (spaces > lineWidth) {
+                    spaces = lineWidth;
+                    break;
+                }
+                continue;
+            }
+            // A word, up to where the line may break.
+            int end = at;
+            Fixed word;
+            do {
+                word += text.advances[end];
+                ++end;
+            } while (end < size && !whiteSpace(text.text[end]) && text.text[end] != QChar::LineSeparator &&
+                     !text.breakBefore[end] && !text.pictures[end]);
+            minw = max(minw, word);
+            if (committed > line.from && line.textWidth + spaces + word > lineWidth) break;
+            if (word > lineWidth) throw Unknown();  // The rich text would break it anywhere.
+            for (int i = committed; i < end; ++i) line.metrics.add(*text.faces[i]);
+            line.textWidth += spaces + word;
+            spaces = {};
+            at = committed = end;
+        }
+        if (at >= size && !separated && spaces > Fixed() && committed > line.from &&
+            line.textWidth + spaces <= lineWidth) {
+            for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
+            line.textWidth += spaces;
+            committed = at;
+        } else if (at >= size && !separated && committed == line.from && spaces > Fixed()) {
+            for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
+            line.textWidth += spaces;
+            committed = at;
+        }
+        line.to = committed;
+        if (!separated) at = std::max(at, committed);
+        if (!line.metrics.any) line.metrics.add(blockFace);
+        minimumWidth = max(minimumWidth, minw);
+        maximumWidth += line.textWidth;
+        if (line.textWidth > Fixed() && at < size) maximumWidth += spaces;
+        // Placed where the rich text places it.
+        line.y = room.y - box.y;
+        room.y += line.metrics.height();
+        if (lineWidth != unlimited) {
+            if (block.align & Qt::AlignRight)
+                line.x = lineWidth - line.textWidth;
+            else if (block.align & Qt::AlignHCenter)
+                line.x = (lineWidth - line.textWidth) / 2;
+        }
+        room.contentsWidth = max(room.contentsWidth, line.textWidth);
+        box.lines.push_back(line);
+        if (at >= size && !separated) break;
+        if (at >= size && separated) {
+            // The empty line after a last separator.
+            LineBox last{at, at, {}, room.y - box.y, lineWidth, {}, {}};
+            last.metrics.add(blockFace);
+            room.y += last.metrics.height();
+            box.lines.push_back(last);
+            break;
+        }
+    }
+    room.minimumWidth = max(room.minimumWidth, minimumWidth);
+    if (maximumWidth > Fixed()) room.maximumWidth = max(room.maximumWidth, maximumWidth);
+    return box;
+}
+
+FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width)
+{
+    FlowBox box;
+    Fixed maximumBlockWidth;
+    const TableBox* previousTable = nullptr;
+    for (size_t i = 0; i < flow.items.size(); ++i) {
+        const auto& item = flow.items[i];
+        if (const auto* table = std::get_if<std::shared_ptr<Table>>(&item)) {
+            const Fixed tableWidth = width != Fixed() ? width : frameWidth(**table, room);
+            std::shared_ptr<const TableBox> laid;
+            // A table of the page's own flow that pages share is laid out the same wherever it stands.
+            const bool shared = width == Fixed() && table->use_count() > 1;
+            const QPair<const Table*, int> key{table->get(), tableWidth.value};
+            if (shared) laid = setter.tables_.value(key);
+            if (!laid) {
+                auto made = std::make_shared<TableBox>();
+                layoutTable(*table, *made, tableWidth, width != Fixed());
+                laid = made;
+                if (shared) {
+                    if (setter.tables_.size() > 5'000) setter.tables_.clear();
+                    setter.tables_.insert(key, laid);
+                }
+            }
+            PlacedTable placed{laid, room.left, room.y};
+            if (room.right - room.left > laid->width) {
+                if ((*table)->align & Qt::AlignRight)
+                    placed.x += room.right - laid->width;
+                else if ((*table)->align & Qt::AlignHCenter)
+                    placed.x += (room.right - laid->width) / 2;
+            }
+            room.y += laid->height;
+            room.minimumWidth = max(room.minimumWidth, laid->minimumWidth);
+            room.maximumWidth = min(room.maximumWidth, laid->maximumWidth);
+            previousTable = laid.get();
+            box.items.emplace_back(std::move(placed));
+            continue;
+        }
+        const Block& block = std::get<Block>(item);
+        const bool beforeTable = i + 1 < flow.items.size() && block.empty();
+        const Fixed y = room.y;
+        const Fixed maximum = room.maximumWidth;
+        room.maximumWidth = {};
+        BlockBox laid = layoutBlock(block, room);
+        if (beforeTable) {
+            room.y = y;
+        } else if (previousTable && block.empty()) {
+            room.y = y;
+        } else if (previousTable && block.startsWithLineSeparator()) {
+            const Fixed first = laid.lines[0].metrics.height();
+            room.y -= first;
+            laid.y -= first;
+        }
+        maximumBlockWidth = max(maximumBlockWidth, room.maximumWidth);
+        room.maximumWidth = maximum;
+        previousTable = nullptr;
+        box.items.emplace_back(std::move(laid));
+    }
+    if (room.maximumWidth == unlimited && maximumBlockWidth > Fixed())
+        room.maximumWidth = maximumBlockWidth;
+    else
+        room.maximumWidth = max(room.maximumWidth, maximumBlockWidth);
+    return box;
+}
+
+Fixed Typesetter::Layout::frameWidth(const Table& table, const Room& room)
+{
+    const double most = std::max(0.0, (room.right - room.left).toReal());
+    switch (table.width.kind) {
+    case Length::Percent: return Fixed::real(most * table.width.value / 100);
+    case Length::Pixels: return Fixed::real(table.width.value);
+    case Length::Variable: return Fixed::real(most);
+    }
+    return {};
+}
+
+Typesetter::Typesetter() = default;
+Typesetter::~Typesetter() = default;
+
+Face& Typesetter::face(const TextStyle& style)
+{
+    // A page has a handful of styles, and they are the same on every page.
+    for (const auto& [known, face] : faces_)
+        if (known.pixels == style.pixels && known.bold == style.bold && known.italic == style.italic &&
+            known.points == style.points && known.family == style.family)
+            return *face;
+    auto face = std::make_shared<Face>();
+    face->raw = QRawFont::fromFont(style.font());
+    if (!face->raw.isValid()) throw Unknown();
+    face->ascent = Fixed::real(face->raw.ascent());
+    face->descent = Fixed::real(face->raw.descent());
+    face->leading = Fixed::real(face->raw.leading());
+    faces_.emplace_back(style, face);
+    return *face;
+}
+
+const std::vector<int>& Typesetter::breaksWithin(const QString& word)
+{
+    auto known = breaks_.find(word);
+    if (known != breaks_.end()) return *known;
+    std::vector<int> breaks;
+    if (std::any_of(word.begin(), word.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, word);
+        for (qsizetype at = lines.toNextBoundary(); at > 0 && at < word.size(); at = lines.toNextBoundary())
+            breaks.push_back(int(at));
+    }
+    if (breaks_.size() > 100'000) breaks_.clear();
+    return *breaks_.insert(word, std::move(breaks));
+}
+
+std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, const Pictures& pictures)
+{
+    Page page;
+    try {
+        Layout layout{*this, {}, page.items, pictures};
+        const auto laidOut = [&](double width) {
+            Room space;
+            space.right = Fixed::real(width);
+            FlowBox box = layout.layoutFlow(flow, space, {});
+            Fixed widest = space.right;
+            for (const auto& item : box.items)
+                if (const auto* table = std::get_if<PlacedTable>(&item)) widest = max(widest, table->box->width);
+            page.width = max(widest, space.contentsWidth).toReal();
+            page.height = space.y.toReal();
+            return box;
+        };
+        FlowBox box = laidOut(room.width());
+        if (const double excess = page.height / room.height(); excess > 1) box = laidOut(room.width() * excess);
+        layout.drawFlow(box, {});
+    } catch (const Unknown&) {
+        return std::nullopt;
+    }
+    return page;
+}
+
+}  // namespace talvo::typeset

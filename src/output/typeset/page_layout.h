@@ -1,0 +1,63 @@
+// Lays a read page out as the rich text lays out its HTML, to the 64th of a pixel, and draws it. Fonts and the widths
+// of their strings are kept from page to page.
+#pragma once
+
+#include "output/page_drawing.h"
+#include "output/typeset/fixed.h"
+#include "output/typeset/page_tree.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QRawFont>
+
+#include <functional>
+
+#include <memory>
+
+namespace talvo::typeset {
+
+/// A font as the layout measures it.
+struct TableBox;
+
+struct Face {
+    QRawFont raw;
+    Fixed ascent, descent, leading;
+    /// The glyphs and their advances of the strings set in it so far.
+    struct Shaped {
+        QList<quint32> glyphs;
+        std::vector<Fixed> advances;
+    };
+    QHash<QString, Shaped> shaped;
+
+    const Shaped& shape(const QString& text);
+};
+
+class Typesetter {
+public:
+    Typesetter();
+    ~Typesetter();
+
+    struct Page {
+        double width = 0, height = 0;  ///< Of the whole document, as the rich text gives its size.
+        std::vector<PageDrawing::Item> items;
+    };
+    /// The picture that a page names, as its document would show it.
+    using Pictures = std::function<QPixmap(const QString& source)>;
+    /// `flow` laid out as wide as `room`, or wider by as much as it is too long for it, as the statements' pages are
+    /// (then drawn smaller to fit). None where it takes what is not known after all.
+    std::optional<Page> set(const Flow& flow, QSizeF room, const Pictures& pictures);
+
+private:
+    struct Layout;
+    friend struct Layout;
+    Face& face(const TextStyle& style);
+    /// Where a line may break within `word`, after its first letter.
+    const std::vector<int>& breaksWithin(const QString& word);
+
+    std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
+    /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
+    QHash<QPair<const Table*, int>, std::shared_ptr<const TableBox>> tables_;
+    QHash<QString, std::vector<int>> breaks_;
+};
+
+}  // namespace talvo::typeset

@@ -1,0 +1,511 @@
+#include "output/typeset/page_tree.h"
+
+#include "output/typeset/markup.h"
+
+#include <QHash>
+#include <QStringView>
+
+namespace talvo::typeset {
+namespace {
+
+/// What an element gives those within it.
+struct Element {
+    QString name;
+    TextStyle style;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct TableState {
+    std::shared_ptr<Table> table;
+    Element element;
+    std::vector<std::vector<Cell>> rows;
+    bool inRow = false;
+};
+
+class Reader {
+public:
+    Reader(const QString& html, const QFont& defaultFont, TableCache* cache) : html_(html), cache_(cache)
+    {
+        base_.family = defaultFont.families().value(0);
+        base_.pixels = defaultFont.pixelSize();
+    }
+
+    Flow read()
+    {
+        Flow root;
+        root.items.emplace_back(Block{{}, base_, Qt::AlignLeft});
+        flows_.push_back({&root, base_});
+        elements_.push_back({"", base_, Qt::AlignLeft});
+        qsizetype at = 0;
+        while (at < html_.size()) {
+            const qsizetype open = html_.indexOf(u'<', at);
+            if (open < 0) {
+                text(QStringView(html_).mid(at));
+                break;
+            }
+            text(QStringView(html_).mid(at, open - at));
+            if (QStringView(html_).mid(open, 4) == u"<!--") {
+                const qsizetype end = html_.indexOf(u"-->", open + 4);
+                if (end < 0) throw Unknown();
+                at = end + 3;
+                continue;
+            }
+            const qsizetype close = html_.indexOf(u'>', open);
+            if (close < 0) throw Unknown();
+            if (QStringView(html_).mid(open, 6).compare(u"<style", Qt::CaseInsensitive) == 0) {
+                const qsizetype end = html_.indexOf(u"</style>", close, Qt::CaseInsensitive);
+                if (end < 0 || !rules_.empty()) throw Unknown();
+                const QStringView sheet = QStringView(html_).mid(close + 1, end - close - 1);
+                rules_ = rulesOf(sheet);
+                if (cache_ && cache_->rules != sheet) *cache_ = {sheet.toString(), {}};
+                at = end + 8;
+                continue;
+            }
+            if (cache_ && tables_.empty() && !rules_.empty() && elements_.back().name == u"body" &&
+                QStringView(html_).mid(open, 6).compare(u"<table", Qt::CaseInsensitive) == 0) {
+                const qsizetype end = tableEnd(open);
+                if (end < 0) throw Unknown();
+                QString source = html_.mid(open, end - open);
+                if (const auto known = cache_->tables.constFind(source); known != cache_->tables.cend()) {
+                    if (*known) place(*known);
+                    at = end;
+                    continue;
+                }
+                // A table with its own figures comes once: only one met before is kept.
+                const size_t hash = qHash(source);
+                if (cache_->seen.contains(hash))
+                    tableSource_ = std::move(source);
+                else if (cache_->seen.size() < 200'000)
+                    cache_->seen.insert(hash);
+            }
+            tag(QStringView(html_).mid(open + 1, close - open - 1));
+            at = close + 1;
+        }
+        if (!tables_.empty() || flows_.size() != 1) throw Unknown();
+        return root;
+    }
+
+private:
+    struct FlowState {
+        Flow* flow;
+        TextStyle style;
+        Qt::Alignment align = Qt::AlignLeft;
+        bool blockClosed = false;
+        bool compress = true;
+    };
+
+    Block& block()
+    {
+        FlowState& state = flows_.back();
+        if (state.blockClosed) {
+            state.flow->items.emplace_back(Block{{}, state.style, elements_.back().align});
+            state.blockClosed = false;
+            state.compress = true;
+        }
+        return std::get<Block>(state.flow->items.back());
+    }
+
+    void append(const QString& text, const QString& picture = {}, int width = 0, int height = 0)
+    {
+        if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();  // Text between cells.
+        Block& into = block();
+        const TextStyle& style = elements_.back().style;
+        if (picture.isEmpty() && !into.runs.empty() && into.runs.back().picture.isEmpty() &&
+            into.runs.back().style == style && !into.runs.back().text.endsWith(QChar::LineSeparator))
+            into.runs.back().text += text;
+        else
+            into.runs.push_back({text, style, picture, width, height});
+    }
+
+    void text(QStringView raw)
+    {
+        if (raw.isEmpty()) return;
+        FlowState& state = flows_.back();
+        QString kept;
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            QChar c = raw[i];
+            if (c == u'&') {
+                const qsizetype end = raw.indexOf(u';', i);
+                if (end < 0) throw Unknown();
+                const QStringView name = raw.mid(i + 1, end - i - 1);
+                i = end;
+                c = name == u"nbsp"   ? QChar(0xa0)
+                    : name == u"amp"  ? QChar(u'&')
+                    : name == u"lt"   ? QChar(u'<')
+                    : name == u"gt"   ? QChar(u'>')
+                    : name == u"quot" ? QChar(u'"')
+                                      : throw Unknown();
+            } else if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+                if (state.compress && !state.blockClosed) continue;
+                if (state.blockClosed) continue;
+                state.compress = true;
+                kept += u' ';
+                continue;
+            }
+            if (c.unicode() < 0x20 || c.isSurrogate()) throw Unknown();
+            if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();
+            if (state.blockClosed) block();
+            state.compress = false;
+            kept += c;
+        }
+        if (!kept.isEmpty()) append(kept);
+    }
+
+    void apply(Element& element, const std::vector<Declaration>& declarations, Cell* cell, Table* table)
+    {
+        for (const auto& [property, value] : declarations) {
+            if (property == u"font-size") {
+                if (value.endsWith(u"px"))
+                    element.style.pixels = int(pixelsOf(value)), element.style.points = 0;
+                else if (value.endsWith(u"pt"))
+                    element.style.points = value.chopped(2).toDouble(), element.style.pixels = 0;
+                else
+                    throw Unknown();
+            } else if (property == u"font-family") {
+                element.style.family = value;
+                element.style.family.remove(u'"');
+                // Families are named as written; the matching is the font system's.
+                element.style.family = familyAsWritten(element.style.family);
+            } else if (property == u"font-weight") {
+                if (value != u"bold") throw Unknown();
+                element.style.bold = true;
+            } else if (property == u"text-align") {
+                element.align = alignOf(value);
+            } else if (property == u"border-collapse" && table) {
+                table->collapse = value == u"collapse";
+            } else if (property == u"width" && (cell || table)) {
+                // Given as an attribute too, which is what counts.
+            } else if (property == u"border" && cell) {
+                const QStringList parts = value.split(u' ', Qt::SkipEmptyParts);
+                const double width = pixelsOf(parts.value(0));
+                const bool solid = parts.size() >= 2 && parts[1] == u"solid" &&
+                                   (parts.size() == 2 || (parts.size() == 3 && parts[2] == u"black"));
+                const bool none = parts.size() == 2 && parts[1] == u"none";
+                if (!solid && !none) throw Unknown();
+                for (double& edge : cell->border) edge = solid ? width : 0;
+            } else if (property.startsWith(u"padding-") && cell) {
+                const QString side = property.mid(8);
+                const double pixels = pixelsOf(value);
+                if (side == u"top")
+                    cell->padding[Top] = pixels;
+                else if (side == u"right")
+                    cell->padding[Right] = pixels;
+                else if (side == u"bottom")
+                    cell->padding[Bottom] = pixels;
+                else if (side == u"left")
+                    cell->padding[Left] = pixels;
+                else
+                    throw Unknown();
+            } else if (property.startsWith(u"padding") && table) {
+                // A table's own padding takes no room in the rich text.
+            } else {
+                throw Unknown();
+            }
+        }
+    }
+
+    QString familyAsWritten(const QString& lowered) const
+    {
+        // The style sheet was lowered to be compared; the family keeps the case the page gave it.
+        const qsizetype at = html_.indexOf(lowered, 0, Qt::CaseInsensitive);
+        return at < 0 ? lowered : html_.mid(at, lowered.size());
+    }
+
+    void styled(Element& element, const Attributes& attributes, Cell* cell, Table* table)
+    {
+        for (const Rule& rule : rules_)
+            if (rule.element == element.name && rule.className.isEmpty())
+                apply(element, rule.declarations, cell, table);
+        if (const QString className = attributes.value("class").toLower(); !className.isEmpty())
+            for (const Rule& rule : rules_)
+                if (rule.element == element.name && rule.className == className)
+                    apply(element, rule.declarations, cell, table);
+        if (attributes.contains("style")) apply(element, declarationsOf(attributes.value("style")), cell, table);
+    }
+
+    static void only(const Attributes& attributes, std::initializer_list<const char*> known)
+    {
+        for (const auto& [name, value] : attributes.items())
+            if (std::none_of(known.begin(), known.end(),
+                             [&](const char* allowed) { return name == QLatin1StringView(allowed); }))
+                throw Unknown();
+    }
+
+    void tag(QStringView text)
+    {
+        const bool closing = text.startsWith(u'/');
+        if (closing) text = text.mid(1);
+        qsizetype nameEnd = 0;
+        while (nameEnd < text.size() && !text[nameEnd].isSpace()) ++nameEnd;
+        const QString name = text.left(nameEnd).toString().toLower();
+        if (closing) return close(name);
+        const Attributes& attributes = attributesOf(text.mid(nameEnd));
+        Element element = elements_.back();
+        element.name = name;
+        if (name == u"html") {
+            only(attributes, {});
+        } else if (name == u"body") {
+            only(attributes, {});
+            styled(element, attributes, nullptr, nullptr);
+            flows_.back().style = base_;
+        } else if (name == u"b" || name == u"i" || name == u"font") {
+            only(attributes, name == u"font" ? std::initializer_list<const char*>{"color"}
+                                             : std::initializer_list<const char*>{"class"});
+            if (name == u"b") element.style.bold = true;
+            if (name == u"i") element.style.italic = true;
+            if (attributes.contains("color")) element.style.color = colorOf(attributes.value("color"));
+        } else if (name == u"br") {
+            only(attributes, {});
+            append(QString(QChar::LineSeparator));
+            flows_.back().compress = true;
+            return;
+        } else if (name == u"img") {
+            only(attributes, {"src", "alt", "width", "height"});
+            bool wide = false, high = false;
+            const int width = attributes.value("width").toInt(&wide);
+            const int height = attributes.value("height").toInt(&high);
+            if (!wide || !high || width <= 0 || height <= 0 || attributes.value("src").isEmpty()) throw Unknown();
+            append(QString(QChar::ObjectReplacementCharacter), attributes.value("src"), width, height);
+            flows_.back().compress = false;
+            return;
+        } else if (name == u"div") {
+            only(attributes, {"align", "style"});
+            if (attributes.contains("align")) element.align = alignOf(attributes.value("align"));
+            // The rich text draws a division in the font of what holds it.
+            FlowState& state = flows_.back();
+            Block& current = std::get<Block>(state.flow->items.back());
+            if (state.blockClosed || !current.empty()) {
+                state.flow->items.emplace_back(Block{{}, state.style, element.align});
+            } else {
+                current.align = element.align;
+            }
+            state.blockClosed = false;
+            state.compress = true;
+        } else if (name == u"table") {
+            return openTable(element, attributes);
+        } else if (name == u"tr") {
+            if (tables_.empty()) throw Unknown();
+            only(attributes, {"style"});
+            // Rows take nothing of their table's style or of what is around it.
+            element.style = base_;
+            element.align = Qt::AlignLeft;
+            styled(element, attributes, nullptr, nullptr);
+            tables_.back().rows.emplace_back();
+            tables_.back().inRow = true;
+        } else if (name == u"td" || name == u"th") {
+            return openCell(element, attributes);
+        } else {
+            throw Unknown();
+        }
+        elements_.push_back(element);
+    }
+
+    void close(const QString& name)
+    {
+        if (name == u"br" || name == u"img" || name == u"style") return;
+        if (elements_.size() < 2 || elements_.back().name != name) {
+            // Cells and rows close themselves at the next one or at the table's end, as in the loose HTML.
+            if (name == u"html" || name == u"body") return;
+            throw Unknown();
+        }
+        if (name == u"td" || name == u"th") {
+            flows_.pop_back();
+        } else if (name == u"tr") {
+            tables_.back().inRow = false;
+        } else if (name == u"table") {
+            return closeTable();
+        } else if (name == u"div") {
+            flows_.back().blockClosed = true;
+            flows_.back().compress = true;
+        }
+        elements_.pop_back();
+    }
+
+    void openTable(Element& element, const Attributes& attributes)
+    {
+        if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();
+        only(attributes, {"align", "border", "cellpadding", "cellspacing", "width", "class", "style"});
+        auto table = std::make_shared<Table>();
+        if (attributes.contains("align")) table->align = alignOf(attributes.value("align"));
+        if (attributes.contains("border")) table->border = pixelsOf(attributes.value("border"));
+        if (attributes.contains("cellpadding")) table->cellPadding = pixelsOf(attributes.value("cellpadding"));
+        if (attributes.contains("cellspacing")) table->cellSpacing = pixelsOf(attributes.value("cellspacing"));
+        if (attributes.contains("width")) table->width = lengthOf(attributes.value("width"));
+        const Qt::Alignment outer = element.align;
+        styled(element, attributes, nullptr, table.get());
+        if (!attributes.contains("align") && element.align != outer) table->align = element.align;
+        tables_.push_back({table, element, {}, false});
+        cellFlowDepth_.push_back(flows_.size());
+        elements_.push_back(element);
+    }
+
+    void openCell(Element& element, const Attributes& attributes)
+    {
+        if (tables_.empty() || !tables_.back().inRow || flows_.size() != cellFlowDepth_.back()) throw Unknown();
+        only(attributes, {"align", "valign", "width", "colspan", "rowspan", "bgcolor", "class", "style"});
+        if (attributes.contains("valign") && attributes.value("valign").toLower() != u"top") throw Unknown();
+        Cell cell;
+        element.align = Qt::AlignLeft;
+        if (element.name == u"th") element.style.bold = true, element.align = Qt::AlignHCenter;
+        if (attributes.contains("align")) element.align = alignOf(attributes.value("align"));
+        bool ok = true;
+        if (attributes.contains("colspan")) cell.columnSpan = attributes.value("colspan").toInt(&ok);
+        if (!ok || cell.columnSpan < 1) throw Unknown();
+        if (attributes.contains("rowspan")) cell.rowSpan = attributes.value("rowspan").toInt(&ok);
+        if (!ok || cell.rowSpan < 1) throw Unknown();
+        if (attributes.contains("bgcolor")) cell.background = colorOf(attributes.value("bgcolor"));
+        styled(element, attributes, &cell, nullptr);
+        if (attributes.contains("width")) cell.width = lengthOf(attributes.value("width"));
+        cell.flow.items.emplace_back(Block{{}, element.style, element.align});
+        tables_.back().rows.back().push_back(std::move(cell));
+        Cell& placed = tables_.back().rows.back().back();
+        flows_.push_back({&placed.flow, element.style, element.align});
+        elements_.push_back(element);
+    }
+
+    void closeTable();
+
+    /// Where the table that opens at `open` ends, past its end tag; below 0 where it does not.
+    qsizetype tableEnd(qsizetype open) const
+    {
+        int depth = 0;
+        for (qsizetype at = open; (at = html_.indexOf(u'<', at)) >= 0;) {
+            const QStringView rest = QStringView(html_).mid(at);
+            if (rest.startsWith(u"<!--")) {
+                at = html_.indexOf(u"-->", at);
+                if (at < 0) return -1;
+                continue;
+            }
+            if (rest.startsWith(u"<table", Qt::CaseInsensitive)) ++depth;
+            if (rest.startsWith(u"</table", Qt::CaseInsensitive) && --depth == 0) {
+                const qsizetype end = html_.indexOf(u'>', at);
+                return end < 0 ? -1 : end + 1;
+            }
+            ++at;
+        }
+        return -1;
+    }
+
+    /// Puts a table that was read before into the flow, as reading it again would.
+    void place(const std::shared_ptr<Table>& table)
+    {
+        FlowState& flow = flows_.back();
+        flow.flow->items.emplace_back(table);
+        flow.flow->items.emplace_back(Block{{}, flow.style, elements_.back().align});
+        flow.blockClosed = false;
+        flow.compress = true;
+    }
+
+    const QString& html_;
+    TextStyle base_;
+    std::vector<Rule> rules_;
+    std::vector<FlowState> flows_;
+    std::vector<Element> elements_;
+    std::vector<TableState> tables_;
+    std::vector<size_t> cellFlowDepth_;
+    TableCache* cache_;
+    QString tableSource_;  ///< Of the table of the page's own flow that is being read, to be kept.
+};
+
+void Reader::closeTable()
+{
+    TableState state = std::move(tables_.back());
+    tables_.pop_back();
+    cellFlowDepth_.pop_back();
+    elements_.pop_back();
+    Table& table = *state.table;
+    // Columns as the rich text counts them: a cell that spans rows keeps its columns in the rows below it.
+    std::vector<std::pair<int, int>> spannedUntil;  // For each column: the row it is taken until, and by how many.
+    std::vector<Length> widths;
+    std::vector<std::tuple<int, int, Cell>> placed;
+    int row = 0;
+    for (auto& cells : state.rows) {
+        int column = 0;
+        for (Cell& cell : cells) {
+            while (column < std::ssize(spannedUntil) && spannedUntil[column].first > row)
+                column += spannedUntil[column].second;
+            cell.row = row;
+            cell.column = column;
+            const int end = column + cell.columnSpan;
+            if (std::ssize(widths) < end) widths.resize(end), spannedUntil.resize(end);
+            for (int i = column; i < end; ++i) {
+                if (widths[i].kind == Length::Variable) {
+                    Length width = cell.width;
+                    if (cell.columnSpan > 1 && width.kind != Length::Variable) width.value /= cell.columnSpan;
+                    widths[i] = width;
+                }
+                spannedUntil[i] = {row + cell.rowSpan, cell.columnSpan};
+            }
+            column = end;
+        }
+        table.columns = std::max(table.columns, column);
+        ++row;
+    }
+    table.rows = row;
+    const bool ofThePage = tables_.empty() && cache_ && !tableSource_.isEmpty();
+    if (table.rows == 0 || table.columns == 0) {
+        if (ofThePage) cache_->tables.insert(std::exchange(tableSource_, {}), nullptr);
+        return;
+    }
+    table.columnWidths = widths;
+    table.columnWidths.resize(table.columns);
+    table.grid.assign(table.rows * table.columns, -1);
+    for (auto& cells : state.rows) {
+        for (Cell& cell : cells) {
+            // A span past the table's end is not merged.
+            if (cell.row + cell.rowSpan > table.rows || cell.column + cell.columnSpan > table.columns)
+                cell.rowSpan = cell.columnSpan = 1;
+            if (cell.rowSpan > 1) throw Unknown();
+            const int index = int(table.cells.size());
+            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                if (table.grid[cell.row * table.columns + c] != -1) throw Unknown();
+                table.grid[cell.row * table.columns + c] = index;
+            }
+            table.cells.push_back(std::move(cell));
+        }
+    }
+    for (int r = 0; r < table.rows; ++r)
+        for (int c = 0; c < table.columns; ++c) {
+            if (table.grid[r * table.columns + c] != -1) continue;
+            // A row short of cells is filled with empty ones.
+            Cell empty;
+            empty.row = r;
+            empty.column = c;
+            empty.flow.items.emplace_back(Block{{}, state.element.style, Qt::AlignLeft});
+            table.grid[r * table.columns + c] = int(table.cells.size());
+            table.cells.push_back(std::move(empty));
+        }
+    if (ofThePage) {
+        if (cache_->tables.size() > 5'000) cache_->tables.clear();
+        cache_->tables.insert(std::exchange(tableSource_, {}), state.table);
+    }
+    place(state.table);
+}
+
+}  // namespace
+
+QFont TextStyle::font() const
+{
+    QFont font(family);
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    else
+        font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+std::optional<Flow> readPage(const QString& html, const QFont& defaultFont, TableCache* tables)
+{
+    try {
+        return Reader(html, defaultFont, tables).read();
+    } catch (const Unknown&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace talvo::typeset

@@ -1,0 +1,218 @@
+// Tables with collapsed borders: their columns shared out and their rows set as the rich text sets them.
+#include "output/typeset/layout.h"
+
+namespace talvo::typeset {
+
+const Cell* Typesetter::Layout::adjacent(const Table& table, const Cell& cell, Edge edge)
+{
+    switch (edge) {
+    case Left: return table.at(cell.row, cell.column - 1);
+    case Right: return table.at(cell.row, cell.column + cell.columnSpan);
+    case Top: return table.at(cell.row - 1, cell.column);
+    case Bottom: return table.at(cell.row + cell.rowSpan, cell.column);
+    }
+    return nullptr;
+}
+
+EdgeData Typesetter::Layout::cellEdge(const Cell* cell, Edge edge)
+{
+    if (!cell) return {};
+    if (cell->border[edge] > 0) return {cell->border[edge], 4, edge};
+    return {0, 1, edge};
+}
+
+EdgeData Typesetter::Layout::axisEdge(const Table& table, const Cell& cell, Edge edge)
+{
+    EdgeData result = cellEdge(&cell, edge);
+    if (!table.collapse) return result;
+    const Cell* other = adjacent(table, cell, edge);
+    result = std::max(result, cellEdge(other, opposite(edge)));
+    if (other) {
+        const bool vertical = edge == Left || edge == Right;
+        const bool shares = vertical ? cell.row == other->row : cell.column == other->column;
+        if (!shares) result = std::max(result, cellEdge(adjacent(table, *other, opposite(edge)), edge));
+    }
+    return result;
+}
+
+Fixed Typesetter::Layout::cellPadding(const Table& table, const Cell& cell, Edge edge) const
+{
+    const Fixed padding = cell.padding[edge] < 0 ? Fixed::real(table.cellPadding) : Fixed::real(cell.padding[edge]);
+    double border = axisEdge(table, cell, edge).width;
+    if (table.collapse) border /= 2;
+    return padding + Fixed::real(border);
+}
+
+FlowBox Typesetter::Layout::layoutCell(const Cell& cell, Fixed width, Room& room)
+{
+    room = {};
+    room.right = width;
+    return layoutFlow(cell.flow, room, width);
+}
+
+void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared, TableBox& box, Fixed frameWidth,
+                                     bool nested)
+{
+    const Table& table = *shared;
+    if (!table.collapse || table.border != 0) throw Unknown();
+    box.table = shared;
+    // Each cell's padding holds half its collapsed borders.
+    box.paddings.resize(table.cells.size());
+    for (const Cell& cell : table.cells)
+        for (const Edge edge : {Top, Right, Bottom, Left})
+            box.paddings[&cell - table.cells.data()][edge] = cellPadding(table, cell, edge);
+    const auto padding = [&](const Cell& cell, Edge edge) { return box.paddings[&cell - table.cells.data()][edge]; };
+    const int rows = table.rows, columns = table.columns;
+    double outer[4] = {0, 0, 0, 0};
+    for (int r = 0; r < rows; ++r) {
+        const auto widest = [&](int c, Edge edge) {
+            outer[edge] = std::max(outer[edge], cellEdge(table.at(r, c), edge).width);
+        };
+        if (r == 0)
+            for (int c = 0; c < columns; ++c) widest(c, Top);
+        if (r == rows - 1)
+            for (int c = 0; c < columns; ++c) widest(c, Bottom);
+        widest(0, Left);
+        widest(columns - 1, Right);
+    }
+    for (int edge = 0; edge < 4; ++edge) box.effectiveBorder[edge] = Fixed::real(outer[edge] / 2).rounded();
+    const Fixed leftMargin = box.effectiveBorder[Left], rightMargin = box.effectiveBorder[Right];
+    const Fixed topMargin = box.effectiveBorder[Top];
+    const Fixed contentsWidth = frameWidth;
+
+    Fixed remaining = contentsWidth - box.effectiveBorder[Left] - box.effectiveBorder[Right];
+    const Fixed initialTotal = remaining;
+    box.widths.assign(columns, {});
+    std::vector<Fixed> minWidths(columns, Fixed::whole(1)), maxWidths(columns, unlimited);
+    for (int i = 0; i < columns; ++i)
+        for (int r = 0; r < rows; ++r) {
+            const Cell& cell = *table.at(r, i);
+            if (cell.columnSpan > 1 && i != cell.column) continue;
+            const Fixed widthPadding = padding(cell, Left) + padding(cell, Right);
+            Room room;
+            layoutCell(cell, unlimited, room);
+            Fixed share = room.minimumWidth + widthPadding;
+            for (int n = 0; n < cell.columnSpan; ++n) {
+                const int col = i + n;
+                const Fixed w = share / (cell.columnSpan - n);
+                minWidths[col] = max(minWidths[col], w).ceiled();
+                share -= minWidths[col];
+                if (share <= Fixed()) break;
+            }
+            Fixed maxW = maxWidths[i];
+            if (room.maximumWidth != unlimited)
+                maxW =
+                    maxW == unlimited ? room.maximumWidth + widthPadding : max(maxW, room.maximumWidth + widthPadding);
+            if (maxW == unlimited) continue;
+            maxW = maxW.ceiled();
+            share = maxW;
+            for (int n = 0; n < cell.columnSpan; ++n) {
+                const int col = i + n;
+                Fixed w = share / (cell.columnSpan - n);
+                if (maxWidths[col] != unlimited) w = max(maxWidths[col], w);
+                maxWidths[col] = max(minWidths[col], w);
+                share -= maxWidths[col];
+                if (share <= Fixed()) break;
+            }
+        }
+    Fixed totalPercentage, totalMinWidth;
+    int variableColumns = 0;
+    // Whether a column is as narrow as its words let it be, which words broken anywhere would change.
+    bool boundByMinimum = false;
+    for (int i = 0; i < columns; ++i) {
+        const Length& length = table.columnWidths[i];
+        if (length.kind == Length::Pixels) {
+            minWidths[i] = box.widths[i] = max(Fixed::real(length.value), minWidths[i]);
+            remaining -= box.widths[i];
+        } else if (length.kind == Length::Percent) {
+            totalPercentage += Fixed::real(length.value);
+        } else {
+            ++variableColumns;
+            box.widths[i] = minWidths[i];
+            remaining -= minWidths[i];
+        }
+        totalMinWidth += minWidths[i];
+    }
+    {
+        const Fixed totalPercentaged = initialTotal * totalPercentage / 100;
+        Fixed remainingMinWidths = totalMinWidth;
+        for (int i = 0; i < columns; ++i) {
+            remainingMinWidths -= minWidths[i];
+            if (table.columnWidths[i].kind != Length::Percent) continue;
+            const Fixed allotted = Fixed::real(table.columnWidths[i].value);
+            const Fixed percentWidth = totalPercentaged * allotted / totalPercentage;
+            box.widths[i] = percentWidth >= minWidths[i] ? std::clamp(percentWidth, minWidths[i],
+                                                                      max(minWidths[i], remaining - remainingMinWidths))
+                                                         : minWidths[i];
+            boundByMinimum |= box.widths[i] == minWidths[i];
+            remaining -= box.widths[i];
+        }
+    }
+    if (variableColumns > 0 && remaining <= Fixed()) boundByMinimum = true;
+    if (variableColumns > 0 && remaining > Fixed()) {
+        std::vector<int> proper;
+        for (int i = 0; i < columns; ++i)
+            if (table.columnWidths[i].kind == Length::Variable && maxWidths[i] != unlimited) proper.push_back(i);
+        Fixed last = remaining;
+        while (remaining > Fixed()) {
+            for (size_t k = 0; k < proper.size(); ++k) {
+                const int col = proper[k];
+                const Fixed w = min(maxWidths[col] - box.widths[col], remaining / int(proper.size() - k));
+                box.widths[col] += w;
+                remaining -= w;
+            }
+            if (remaining == last) break;
+            last = remaining;
+        }
+        for (const int col : proper) boundByMinimum |= box.widths[col] < maxWidths[col];
+        if (remaining > Fixed() && table.width.kind != Length::Variable) {
+            const Fixed each = remaining / variableColumns;
+            for (int col = 0; col < columns; ++col)
+                if (table.columnWidths[col].kind == Length::Variable) box.widths[col] += each;
+        }
+    }
+    Fixed error;
+    for (int i = 0; i < columns; ++i) {
+        const Fixed original = box.widths[i];
+        box.widths[i] = (box.widths[i] - error).rounded();
+        error = box.widths[i] - original;
+    }
+    box.columnPositions.assign(columns, {});
+    box.columnPositions[0] = leftMargin;
+    for (int i = 1; i < columns; ++i) box.columnPositions[i] = box.columnPositions[i - 1] + box.widths[i - 1];
+    const Fixed usedWidth = box.columnPositions.back() + box.widths.back() - leftMargin;
+    // Columns rounded past the table's width: the rich text measures its cells again with words broken anywhere,
+    // which comes to the same widths unless a column is held by its narrowest.
+    if (usedWidth > contentsWidth && (boundByMinimum || nested)) throw Unknown();
+
+    box.heights.assign(rows, {});
+    box.rowPositions.assign(rows, {});
+    box.rowPositions[0] = topMargin;
+    box.cells.assign(table.cells.size(), {});
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0) box.rowPositions[r] = box.rowPositions[r - 1] + box.heights[r - 1];
+        for (int c = 0; c < columns; ++c) {
+            const Cell& cell = *table.at(r, c);
+            if (cell.column != c) continue;
+            const Fixed width = box.columnPositions[c + cell.columnSpan - 1] + box.widths[c + cell.columnSpan - 1] -
+                                box.columnPositions[c] - padding(cell, Left) - padding(cell, Right);
+            Room room;
+            FlowBox laid = layoutCell(cell, width, room);
+            const Fixed height = (room.y + padding(cell, Bottom) + padding(cell, Top)).rounded();
+            box.heights[r] = max(box.heights[r], height);
+            box.cells[&cell - table.cells.data()] = std::move(laid);
+        }
+    }
+    box.minimumWidth = box.columnPositions[0];
+    box.maximumWidth = box.columnPositions[0];
+    for (int i = 0; i < columns; ++i) {
+        box.minimumWidth += minWidths[i];
+        if (maxWidths[i] != unlimited) box.maximumWidth += maxWidths[i];
+    }
+    box.minimumWidth += rightMargin;
+    box.maximumWidth += rightMargin;
+    box.height = box.rowPositions.back() + box.heights.back() + box.effectiveBorder[Bottom];
+    box.width = leftMargin + usedWidth + rightMargin;
+}
+
+}  // namespace talvo::typeset
