@@ -74,6 +74,57 @@ std::vector<quint32> componentsOf(const QByteArray& glyph)
 }
 
 /// The PostScript name from the name table, of letters, digits and hyphens only.
+/// Whether a compact font's top dictionary holds the operator that makes its glyphs keyed by character identifiers
+/// (12 30), or the font cannot be read so far. Numbers are stepped over whole, so that none of their bytes is taken
+/// for an operator.
+bool keyedByIdentifier(const QByteArray& cff)
+{
+    if (cff.size() < 4) return true;
+    // The name index, then the top dictionaries' index, whose first entry is the font's.
+    const auto indexAt = [&](qsizetype at, qsizetype* end) -> std::pair<qsizetype, qsizetype> {
+        const quint32 count = u16(cff, at);
+        if (count == 0) {
+            *end = at + 2;
+            return {at + 2, at + 2};
+        }
+        const quint32 size = u8(cff, at + 2);
+        if (size < 1 || size > 4) return {-1, -1};
+        const auto offset = [&](quint32 i) {
+            quint32 value = 0;
+            for (quint32 b = 0; b < size; ++b) value = value << 8 | u8(cff, at + 3 + i * size + b);
+            return qsizetype(value);
+        };
+        const qsizetype base = at + 3 + qsizetype(count + 1) * size - 1;
+        *end = base + offset(count);
+        return {base + offset(0), base + offset(1)};
+    };
+    qsizetype end = 0;
+    indexAt(u8(cff, 2), &end);
+    if (end <= 0 || end >= cff.size()) return true;
+    const auto [from, to] = indexAt(end, &end);
+    if (from < 0 || to > cff.size() || from >= to) return true;
+    for (qsizetype at = from; at < to;) {
+        const quint32 b = u8(cff, at);
+        if (b == 12) {
+            if (u8(cff, at + 1) == 30) return true;
+            at += 2;
+        } else if (b == 28) {
+            at += 3;
+        } else if (b == 29) {
+            at += 5;
+        } else if (b == 30) {  // A real number, its nibbles up to one of 15.
+            ++at;
+            while (at < to && (u8(cff, at) & 0x0f) != 0x0f && (u8(cff, at) >> 4) != 0x0f) ++at;
+            ++at;
+        } else if (b >= 247 && b <= 254) {
+            at += 2;
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
 QByteArray postScriptNameOf(const QByteArray& names)
 {
     const quint32 count = u16(names, 2);
@@ -166,8 +217,14 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     pdf->post_ = font.fontTable("post");
     pdf->os2_ = font.fontTable("OS/2");
     pdf->cmap_ = font.fontTable("cmap");
-    if (pdf->head_.size() < 54 || pdf->hhea_.size() < 36 || pdf->maxp_.size() < 6 || pdf->loca_.isEmpty() ||
-        pdf->glyf_.isEmpty() || pdf->hmtx_.isEmpty())
+    // Outlines of PostScript curves are embedded whole, as they are: their glyphs are numbered as the font's own
+    // only where the font is not keyed by character identifiers.
+    if (pdf->glyf_.isEmpty()) {
+        pdf->cff_ = font.fontTable("CFF ");
+        if (keyedByIdentifier(pdf->cff_)) return nullptr;
+    }
+    if (pdf->head_.size() < 54 || pdf->hhea_.size() < 36 || pdf->maxp_.size() < 6 ||
+        (pdf->cff_.isEmpty() && (pdf->loca_.isEmpty() || pdf->glyf_.isEmpty())) || pdf->hmtx_.isEmpty())
         return nullptr;
     // Restricted licence: the font may not leave this computer.
     if ((u16(pdf->os2_, 8) & 0x000f) == 0x0002) return nullptr;
@@ -180,7 +237,7 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     pdf->unitsPerEm_ = std::max<int>(16, u16(pdf->head_, 18));
     pdf->longOffsets_ = s16(pdf->head_, 50) != 0;
     const quint32 glyphs = u16(pdf->maxp_, 4);
-    if (pdf->loca_.size() < (glyphs + 1) * (pdf->longOffsets_ ? 4 : 2)) return nullptr;
+    if (pdf->cff_.isEmpty() && pdf->loca_.size() < (glyphs + 1) * (pdf->longOffsets_ ? 4 : 2)) return nullptr;
     const quint32 metrics = std::max<quint32>(1, u16(pdf->hhea_, 34));
     pdf->widths_.resize(std::max<quint32>(glyphs, 1));
     for (quint32 glyph = 0; glyph < pdf->widths_.size(); ++glyph) {
@@ -189,7 +246,9 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
         pdf->widths_[glyph] = std::round(advance * 1000.0 / pdf->unitsPerEm_ * 1000) / 1000;
     }
     pdf->blank_.resize(glyphs);
-    for (quint32 glyph = 0; glyph < glyphs; ++glyph) {
+    for (quint32 glyph = 0; glyph < glyphs && !pdf->cff_.isEmpty(); ++glyph)
+        pdf->blank_[glyph] = font.pathForGlyph(glyph).isEmpty();
+    for (quint32 glyph = 0; glyph < glyphs && pdf->cff_.isEmpty(); ++glyph) {
         const auto offset = [&](quint32 g) {
             return pdf->longOffsets_ ? u32(pdf->loca_, g * 4) : u16(pdf->loca_, g * 2) * 2;
         };
@@ -207,6 +266,7 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
 
 QByteArray PdfFont::subset() const
 {
+    if (!cff_.isEmpty()) return cff_;
     const auto offset = [&](quint32 glyph) -> qsizetype {
         return longOffsets_ ? u32(loca_, glyph * 4) : u16(loca_, glyph * 2) * 2;
     };

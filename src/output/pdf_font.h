@@ -12,8 +12,8 @@ namespace talvo {
 
 class PdfFont {
 public:
-    /// None where the font cannot be embedded so: it has no TrueType outlines, its licence forbids it, or its bold
-    /// or slant is made up by the font engine rather than drawn by the font.
+    /// None where the font cannot be embedded so: it has no outlines that a PDF takes, its licence forbids it, or its
+    /// bold or slant is made up by the font engine rather than drawn by the font.
     static std::unique_ptr<PdfFont> of(const QRawFont& font);
 
     /// A name that differs between fonts and is the same for the same font at any size.
@@ -31,7 +31,9 @@ public:
     /// Its advance in thousandths of the font size, as the PDF is told.
     double width(quint32 glyph) const { return widths_[std::min<size_t>(glyph, widths_.size() - 1)]; }
 
-    /// The font program of the glyphs used, the others left empty.
+    /// Whether its outlines are PostScript curves rather than TrueType's.
+    bool compact() const { return !cff_.isEmpty(); }
+    /// The font program of the glyphs used, the others left empty; PostScript outlines whole.
     QByteArray subset() const;
     /// The widths of the glyphs used, as a CID font's W array.
     QByteArray widthArray() const;
@@ -46,7 +48,7 @@ private:
     PdfFont() = default;
 
     QRawFont font_;
-    QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_, post_, os2_, cmap_;
+    QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_, post_, os2_, cmap_, cff_;
     int unitsPerEm_ = 1000;
     bool longOffsets_ = false;
     QByteArray postScriptName_;

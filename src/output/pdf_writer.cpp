@@ -368,14 +368,18 @@ void PdfWriter::State::writeFonts()
         object(font.object, "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
                                 " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) +
                                 " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>");
-        object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+        const bool compact = font.font->compact();
+        object(cid, "<< /Type /Font /Subtype " + QByteArray(compact ? "/CIDFontType0" : "/CIDFontType2") +
+                        " /BaseFont " + name +
                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                        QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + font.font->widthArray() +
-                        " >>");
+                        QByteArray::number(descriptor) + " 0 R" + (compact ? "" : " /CIDToGIDMap /Identity") + " /W " +
+                        font.font->widthArray() + " >>");
         object(descriptor, "<< /Type /FontDescriptor /FontName " + name + ' ' + font.font->descriptor() +
-                               " /FontFile2 " + QByteArray::number(program) + " 0 R >>");
+                               (compact ? " /FontFile3 " : " /FontFile2 ") + QByteArray::number(program) + " 0 R >>");
         const QByteArray subset = font.font->subset();
-        stream(program, "/Length1 " + QByteArray::number(subset.size()), deflated(subset));
+        stream(program,
+               compact ? QByteArray("/Subtype /CIDFontType0C") : "/Length1 " + QByteArray::number(subset.size()),
+               deflated(subset));
         stream(unicode, {}, deflated(font.font->toUnicode()));
     }
 }

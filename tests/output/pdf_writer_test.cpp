@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -135,6 +136,25 @@ TEST_F(PdfWriterTest, ADrawingOfTwoFontsLinesFillsAndAPictureReadsAndLooksAsPain
     EXPECT_TRUE(info.contains("Talvo 2021")) << info.toStdString();
     const QString fonts = outputOf("pdffonts", {path});
     EXPECT_EQ(fonts.count("CID TrueType"), 4) << fonts.toStdString();
+}
+
+// Fonts of PostScript outlines, as the monospaced face this computer gives a page's Courier, are embedded whole.
+TEST_F(PdfWriterTest, AFontOfPostScriptOutlinesIsEmbeddedAndReadsAndLooksAsPainted)
+{
+    const QStringList families = QFontDatabase::families();
+    const auto compact = std::ranges::find_if(families, [](const QString& family) {
+        const QRawFont raw = QRawFont::fromFont(pageFont(family, 12));
+        return raw.fontTable("glyf").isEmpty() && !raw.fontTable("CFF ").isEmpty();
+    });
+    if (compact == families.end()) GTEST_SKIP() << "No font of PostScript outlines here.";
+    std::vector<PageDrawing> pages(1);
+    add(pages[0], "Owner 000123   Net   1,234.56", pageFont(*compact, 12), QPointF(50, 50));
+    add(pages[0], "Beside a TrueType face", pageFont("Liberation Sans", 12), QPointF(50, 80));
+    Drawn drawn(pages);
+    EXPECT_EQ(differences(drawn), QStringList()) << compact->toStdString();
+    EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf")));
+    const QString fonts = outputOf("pdffonts", {folder.filePath("written.pdf")});
+    EXPECT_TRUE(fonts.contains("CID Type 0C")) << fonts.toStdString();
 }
 
 // A page that must be painted has the whole file painted, so that no page is left out or drawn otherwise.
