@@ -1,5 +1,7 @@
 #include "output/pdf_font.h"
 
+#include "output/pdf_outlines.h"
+
 #include <algorithm>
 #include <map>
 
@@ -219,9 +221,17 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     pdf->cmap_ = font.fontTable("cmap");
     // Outlines of PostScript curves are embedded whole, as they are: their glyphs are numbered as the font's own
     // only where the font is not keyed by character identifiers.
+    // Any other outlines, as a font of the older PostScript kind has, which holds none of these tables, are given
+    // as TrueType ones made from the engine's paths.
     if (pdf->glyf_.isEmpty()) {
         pdf->cff_ = font.fontTable("CFF ");
-        if (keyedByIdentifier(pdf->cff_)) return nullptr;
+        if (pdf->cff_.isEmpty()) {
+            if (!trueTypeOutlinesOf(font, pdf->head_, pdf->hhea_, pdf->maxp_, pdf->hmtx_, pdf->cmap_, pdf->loca_,
+                                    pdf->glyf_))
+                return nullptr;
+        } else if (keyedByIdentifier(pdf->cff_)) {
+            return nullptr;
+        }
     }
     if (pdf->head_.size() < 54 || pdf->hhea_.size() < 36 || pdf->maxp_.size() < 6 ||
         (pdf->cff_.isEmpty() && (pdf->loca_.isEmpty() || pdf->glyf_.isEmpty())) || pdf->hmtx_.isEmpty())
@@ -242,24 +252,16 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     pdf->widths_.resize(std::max<quint32>(glyphs, 1));
     for (quint32 glyph = 0; glyph < pdf->widths_.size(); ++glyph) {
         const quint32 advance = u16(pdf->hmtx_, std::min(glyph, metrics - 1) * 4);
-        // Rounded as the PDF is told, so that the positions reckoned from it are the reader's.
-        pdf->widths_[glyph] = std::round(advance * 1000.0 / pdf->unitsPerEm_ * 1000) / 1000;
-    }
-    pdf->blank_.resize(glyphs);
-    for (quint32 glyph = 0; glyph < glyphs && !pdf->cff_.isEmpty(); ++glyph)
-        pdf->blank_[glyph] = font.pathForGlyph(glyph).isEmpty();
-    for (quint32 glyph = 0; glyph < glyphs && pdf->cff_.isEmpty(); ++glyph) {
-        const auto offset = [&](quint32 g) {
-            return pdf->longOffsets_ ? u32(pdf->loca_, g * 4) : u16(pdf->loca_, g * 2) * 2;
-        };
-        pdf->blank_[glyph] = offset(glyph) == offset(glyph + 1);
+        // In whole thousandths of the size, as the painter's PDFs give them, so that a reader finds the same gaps
+        // between words.
+        pdf->widths_[glyph] = std::round(advance * 1000.0 / pdf->unitsPerEm_);
     }
     pdf->used_.assign(glyphs, false);
     if (!pdf->used_.empty()) pdf->used_[0] = true;
     pdf->postScriptName_ = postScriptNameOf(font.fontTable("name"));
     if (pdf->postScriptName_.isEmpty()) {
         for (const QChar c : font.familyName() + '-' + font.styleName())
-            if (c.isLetterOrNumber() && c.unicode() < 128) pdf->postScriptName_ += c.toLatin1();
+            if ((c.isLetterOrNumber() || c == '-') && c.unicode() < 128) pdf->postScriptName_ += c.toLatin1();
     }
     return pdf;
 }
@@ -350,11 +352,19 @@ QByteArray PdfFont::widthArray() const
 
 QByteArray PdfFont::toUnicode() const
 {
-    // A glyph that several characters share reads as the first of them: a no-break space reads as a space.
+    // A glyph that several characters share reads as the lowest of them, as in the painter's PDFs. A tab that the
+    // font leaves out is set as its space, so there a space reads as a tab: a reader keeps that, as a blank that
+    // begins a line, where it drops a plain space for the gap it sees.
     std::vector<quint32> text(used_.size(), 0);
+    bool tab = false;
+    quint32 space = 0;
     forEachMapping(cmap_, [&](quint32 code, quint32 glyph) {
-        if (glyph < text.size() && used_[glyph] && text[glyph] == 0) text[glyph] = code;
+        tab = tab || code == 0x09;
+        if (code == 0x20) space = glyph;
+        if (glyph < text.size() && used_[glyph] && (text[glyph] == 0 || code < text[glyph])) text[glyph] = code;
     });
+    if (!tab && space != 0 && space < text.size() && used_[space])
+        text[space] = text[space] == 0 ? 0x09 : std::min<quint32>(text[space], 0x09);
     QByteArray map;
     int entries = 0;
     QByteArray block;

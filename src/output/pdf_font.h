@@ -26,8 +26,6 @@ public:
         used_[glyph] = true;
         return true;
     }
-    /// Whether the glyph has no outline, as a space.
-    bool blank(quint32 glyph) const { return glyph < blank_.size() && blank_[glyph]; }
     /// Its advance in thousandths of the font size, as the PDF is told.
     double width(quint32 glyph) const { return widths_[std::min<size_t>(glyph, widths_.size() - 1)]; }
 
@@ -54,7 +52,6 @@ private:
     QByteArray postScriptName_;
     std::vector<double> widths_;
     std::vector<bool> used_;
-    std::vector<bool> blank_;
 };
 
 }  // namespace talvo

@@ -14,39 +14,56 @@
 namespace talvo {
 namespace {
 
-/// A number as PDF reads it, to `decimals` places (at most 8) and without the zeros at its end.
+/// A number as PDF reads it, written as the painter's PDFs write their numbers: nine digits at most, the rest cut
+/// off rather than rounded, and no zeros at the end. A reader that is given the same digits places everything at the
+/// same point to the last bit, so that text reads and pixels fall exactly as in those files.
 template <class Bytes>
-void put(Bytes& out, double value, int decimals = 3)
+void put(Bytes& out, double value)
 {
-    static constexpr double scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    decimals = std::clamp(decimals, 0, 8);
-    // Far beyond any paper; a reader takes such a number as the edge of its world all the same.
-    const double scaled = std::clamp(value * scales[decimals], -9e17, 9e17);
-    long long whole = std::llround(scaled);
-    const bool negative = whole < 0;
-    auto digits = static_cast<unsigned long long>(negative ? -whole : whole);
-    while (decimals > 0 && digits % 10 == 0) {
-        digits /= 10;
-        --decimals;
+    if (!std::isfinite(value) || std::abs(value) > 4294967295.0) {
+        out.append("0 ", 2);
+        return;
     }
     char buffer[32];
-    char* start = std::end(buffer);
-    *--start = ' ';
-    for (int place = 0; place < decimals; ++place, digits /= 10) *--start = static_cast<char>('0' + digits % 10);
-    if (decimals > 0) *--start = '.';
-    do {
-        *--start = static_cast<char>('0' + digits % 10);
+    char* at = buffer;
+    if (value < 0) {
+        *at++ = '-';
+        value = -value;
+    }
+    double whole = 0;
+    const double fraction = std::modf(value, &whole);
+    auto integer = static_cast<quint32>(whole);
+    auto digits = static_cast<int>(fraction * 1e9);
+    if (digits == 1000000000) {
+        ++integer;
+        digits = 0;
+    }
+    char reversed[12];
+    int count = 0;
+    for (; integer > 0; integer /= 10) reversed[count++] = static_cast<char>('0' + integer % 10);
+    int place = 100000000;
+    if (count == 0) *at++ = '0';
+    while (count > 0) {
+        *at++ = reversed[--count];
+        place /= 10;
         digits /= 10;
-    } while (digits > 0);
-    if (negative) *--start = '-';
-    out.append(start, std::end(buffer) - start);
+    }
+    if (digits != 0) {
+        *at++ = '.';
+        for (; place > 0 && digits != 0; place /= 10) {
+            *at++ = static_cast<char>('0' + digits / place % 10);
+            digits %= place;
+        }
+    }
+    *at++ = ' ';
+    out.append(buffer, at - buffer);
 }
 
 void putColor(std::string& out, const QColor& color, const char* op)
 {
-    put(out, color.redF(), 4);
-    put(out, color.greenF(), 4);
-    put(out, color.blueF(), 4);
+    put(out, color.redF());
+    put(out, color.greenF());
+    put(out, color.blueF());
     out += op;
     out += '\n';
 }
@@ -222,19 +239,19 @@ bool PdfWriter::addPage(const PageDrawing& drawing)
     if (s.failed || !drawing.transform.isAffine()) return false;
     s.content.clear();
     s.content.reserve(1 << 16);
-    // The drawing's points run down from the paper's top; the PDF's run up from its bottom. The drawing's own
-    // transform is written in tenths of a point, to the precision of the painter's PDFs, so that a letter that lies
-    // on the edge of a pixel falls on the same side of it as it always has.
-    put(s.content, 0.1, 1);
+    // The drawing's points run down from the paper's top; the PDF's run up from its bottom. The drawing is written in
+    // tenths of a point, as the painter's PDFs are, so that a letter or a rule that lies on the edge of a pixel falls
+    // on the same side of it as it always has.
+    put(s.content, 0.1);
     s.content += "0 0 ";
-    put(s.content, -0.1, 1);
+    put(s.content, -0.1);
     s.content += "0 ";
-    put(s.content, s.size.height(), 8);
+    put(s.content, s.size.height());
     s.content += "cm\n";
     const QTransform& transform = drawing.transform;
     for (const double value :
          {transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy()})
-        put(s.content, value * 10, 8);
+        put(s.content, value * 10);
     s.content += "cm\n";
     if (!s.write(drawing)) {
         s.failed = true;
@@ -295,7 +312,7 @@ bool PdfWriter::State::write(const PageDrawing& drawing)
             const QRectF& rect = picture->rect;
             content += "q ";
             for (const double value : {rect.width(), 0.0, 0.0, -rect.height(), rect.x(), rect.y() + rect.height()})
-                put(content, value, 4);
+                put(content, value);
             content += "cm /I" + std::to_string(image) + " Do Q\n";
         }
     }
@@ -318,44 +335,23 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
 
     content += fonts[index].select;
     put(content, size);
-    content += "Tf\n";
-    double pen = 0, baseline = 0;
-    bool inArray = false;
-    // A line of the same font moves the pen back by the same amount after each glyph, said once and then copied.
-    double lastBehind = 0;
-    std::string lastBehindText;
+    content += "Tf 1 0 0 -1 0 0 Tm\n";
+    // Each glyph is moved to from the one before, blanks too, at its position in 64ths of a unit cut towards zero:
+    // where the painter places it, so that a reader puts every letter, and every space that begins a line, where
+    // it did.
+    qint64 lastX = 0, lastY = 0;
     for (qsizetype at = 0; at < ids.size(); ++at) {
         const quint32 glyph = ids[at];
         if (!font.use(glyph)) return false;
-        if (font.blank(glyph)) continue;  // A space draws nothing: the next glyph is placed where it lies.
-        const QPointF point = positions[at];
-        if (!inArray || std::abs(point.y() - baseline) > 1e-6) {
-            if (inArray) content += ">] TJ\n";
-            content += "1 0 0 -1 ";
-            put(content, point.x(), 4);
-            put(content, point.y(), 4);
-            content += "Tm [<";
-            inArray = true;
-            pen = std::round(point.x() * 1e4) / 1e4;
-            baseline = point.y();
-        } else {
-            // Where the reader's pen stands after the glyphs before, in thousandths of the size to move it back.
-            const double behind = std::round((pen - point.x()) * 1000 / size * 1000) / 1000;
-            if (behind != 0) {
-                if (behind != lastBehind || lastBehindText.empty()) {
-                    lastBehind = behind;
-                    lastBehindText = "> ";
-                    put(lastBehindText, behind, 3);
-                    lastBehindText += '<';
-                }
-                content += lastBehindText;
-                pen -= behind * size / 1000;
-            }
-        }
+        const auto x = static_cast<qint64>(positions[at].x() * 64), y = static_cast<qint64>(positions[at].y() * 64);
+        put(content, static_cast<double>(x - lastX) / 64);
+        put(content, static_cast<double>(lastY - y) / 64);
+        content += "Td <";
         putGlyph(content, glyph);
-        pen += font.width(glyph) * size / 1000;
+        content += "> Tj\n";
+        lastX = x;
+        lastY = y;
     }
-    if (inArray) content += ">] TJ\n";
     content += "ET\n";
     return true;
 }

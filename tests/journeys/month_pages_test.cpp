@@ -7,6 +7,7 @@
 #include "books/statements/opstmthtml.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/revtotal.h"
+#include "output/html_pages.h"
 #include "output/old_print.h"
 #include "screen_support/screen_test.h"
 #include "support/pdf.h"
@@ -121,6 +122,31 @@ TEST_F(MonthPages, JunesChecksWrittenStraightReadAndLookAsPainted)
         EXPECT_TRUE(writtenStraight(printers.jobs[job]));
         EXPECT_EQ(pdfDifferences(printers.jobs[job], printers.painted_[job]), QStringList()) << "job " << job + 1;
     }
+}
+
+// The statements go into the PDF straight too, in every font they ask for, the courier of the page numbers among
+// them, which this computer may give in a font of PostScript outlines.
+TEST_F(MonthPages, JunesStatementsWrittenStraightReadAndLookAsPainted)
+{
+    if (const QString missing = pdfToolsMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const QDate june(2021, 6, 1);
+    const RunParameters run{.mcompnum = firstCompany,
+                            .begdate = june,
+                            .enddate = getEndMonth(june),
+                            .donetout = true,
+                            .prodmonth = "06/2021",
+                            .opmonth = "06/2021"};
+    const JibValues values = DOI(session).calcJibValues({.comp = firstCompany, .date = today});
+    const QStringList files = opstmthtml(session, ReportType::Statements, run, values).aprintfiles;
+    ASSERT_FALSE(files.isEmpty());
+
+    BothWays printers;
+    HtmlPages pages(files, "Statements", dataPath());
+    printers.print(pages, 1);
+    ASSERT_EQ(printers.jobs.size(), 1);
+    EXPECT_GT(pdfPages(printers.jobs[0]).size(), 30);
+    EXPECT_TRUE(writtenStraight(printers.jobs[0]));
+    EXPECT_EQ(pdfDifferences(printers.jobs[0], printers.painted_[0]), QStringList());
 }
 
 }  // namespace
