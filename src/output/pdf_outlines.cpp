@@ -48,7 +48,9 @@ void put32Into(QByteArray& bytes, qsizetype at, quint32 value)
 void metricsOf(const QRawFont& font, QByteArray& head, QByteArray& hhea, QByteArray& maxp, QByteArray& hmtx,
                QByteArray& cmap)
 {
-    const int unitsPerEm = std::clamp(static_cast<int>(std::lround(font.unitsPerEm())), 16, 16384);
+    // Set in the finer units of a TrueType font, whatever the font's own: its curves then come out closer to their
+    // own, as they do in the painter's PDFs.
+    constexpr int unitsPerEm = 2048;
     QRawFont units = font;
     units.setPixelSize(unitsPerEm);
     std::vector<QChar> characters;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -155,6 +156,50 @@ TEST_F(PdfWriterTest, AFontOfPostScriptOutlinesIsEmbeddedAndReadsAndLooksAsPaint
     EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf")));
     const QString fonts = outputOf("pdffonts", {folder.filePath("written.pdf")});
     EXPECT_TRUE(fonts.contains("CID Type 0C")) << fonts.toStdString();
+}
+
+/// Whether the font has outlines but none of an OpenType font's tables, as a font of the older PostScript kind.
+bool olderPostScript(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> letter = raw.glyphIndexesForString("A");
+    return raw.isValid() && raw.fontTable("head").isEmpty() && !letter.isEmpty() &&
+           !raw.pathForGlyph(letter[0]).isEmpty();
+}
+
+// The courier that this computer gives a statement's page numbers may be of the older PostScript kind, with none of
+// the tables a PDF embeds: it is embedded with outlines made from its paths, and a line that begins with a
+// no-break space keeps it.
+TEST_F(PdfWriterTest, AFontOfTheOlderPostScriptKindIsEmbeddedAndReadsAndLooksAsPainted)
+{
+    QStringList families = QFontDatabase::families();
+    families.prepend("Courier");
+    const auto older = std::ranges::find_if(families, [](const QString& family) {
+        return olderPostScript(pageFont(family, 11)) && olderPostScript(pageFont(family, 11, false, true));
+    });
+    if (older == families.end()) GTEST_SKIP() << "This computer has no font of the older PostScript kind.";
+    const QString family = *older;
+
+    std::vector<PageDrawing> pages(2);
+    pages[0].transform = QTransform::fromScale(0.72580645, 0.72580645).translate(49.6, 49.6);
+    add(pages[0], "Page 1 of 2   Oil Sales   1,200.00   Peña (½) “net”", pageFont(family, 11), QPointF(3.3, 60.2));
+    // Lines of the statements' detail, some set in by a no-break space, in the body's courier or the text's own.
+    const QFont sans = pageFont("Liberation Sans", 12);
+    add(pages[0], "WELL EQUIPMENT", sans, QPointF(0, 90));
+    add(pages[0], QString::fromUtf8("\u00a0"), sans, QPointF(0, 104));
+    add(pages[0], "Llano Crude Purchasing", sans, QPointF(3.328125, 104));
+    add(pages[0], QString::fromUtf8("\u00a0"), pageFont(family, 12), QPointF(0, 118));
+    add(pages[0], "Rods & Pump", sans, QPointF(7.2, 118));
+    add(pages[0], "Total WELL EQUIPMENT", sans, QPointF(0, 132));
+    add(pages[0], "Total You Receive $9.50 @#%&*()[]{}", pageFont(family, 16), QPointF(50, 170.7));
+    add(pages[1], "Page 2 of 2", pageFont(family, 11, false, true), QPointF(704.437, 11));
+    add(pages[1], "gjpqy \u00d8\u00c6 \u00a7\u00b6 0123456789", pageFont(family, 24, false, true), QPointF(50, 300));
+    Drawn drawn(pages);
+    EXPECT_EQ(differences(drawn), QStringList()) << family.toStdString();
+    EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf"))) << family.toStdString();
+    QFile::remove("/tmp/tw/tw.pdf"); QFile::remove("/tmp/tw/tp.pdf"); QFile::copy(folder.filePath("written.pdf"), "/tmp/tw/tw.pdf"); QFile::copy(folder.filePath("painted.pdf"), "/tmp/tw/tp.pdf"); // HACK
+    const QString fonts = outputOf("pdffonts", {folder.filePath("written.pdf")});
+    EXPECT_EQ(fonts.count("CID TrueType"), 3) << fonts.toStdString();
 }
 
 // A page that must be painted has the whole file painted, so that no page is left out or drawn otherwise.

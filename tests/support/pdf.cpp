@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace talvo {
@@ -112,7 +114,8 @@ QStringList pdfDifferences(const QString& written, const QString& painted)
     for (qsizetype page = 0; page < std::min(text.size(), before.size()); ++page)
         if (text[page] != before[page]) differences << QString("page %1 reads otherwise").arg(page + 1);
 
-    // Where the letters are, in pixels at 100 dots to the inch, with a pixel more around them.
+    // Where the letters are, in pixels at 100 dots to the inch, with two pixels more around them, and to the right
+    // a fifth of their height more, where a slanted letter may reach past its advance.
     const std::vector<PdfWord> words = pdfWords(painted);
     const std::vector<QImage> pictures = pdfPictures(written), paintedPictures = pdfPictures(painted);
     for (size_t page = 0; page < std::min(pictures.size(), paintedPictures.size()); ++page) {
@@ -127,7 +130,8 @@ QStringList pdfDifferences(const QString& written, const QString& painted)
         for (const PdfWord& word : words) {
             if (word.page != int(page) + 1) continue;
             const QRectF box(word.box.topLeft() * 100 / 72, word.box.bottomRight() * 100 / 72);
-            const QRect pixels = box.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(letters.rect());
+            const int slant = static_cast<int>(std::ceil(box.height() / 5));
+            const QRect pixels = box.toAlignedRect().adjusted(-2, -2, 2 + slant, 2).intersected(letters.rect());
             for (int y = pixels.top(); y <= pixels.bottom(); ++y)
                 for (int x = pixels.left(); x <= pixels.right(); ++x) letters.scanLine(y)[x] = 1;
         }
