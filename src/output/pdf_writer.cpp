@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -59,6 +60,48 @@ void put(Bytes& out, double value)
     out.append(buffer, at - buffer);
 }
 
+/// The decimals of each 64th, as `put` writes them: ".015625" to ".984375", none for a whole number.
+struct Sixtyfourths {
+    char text[64][8];
+    unsigned char length[64];
+    Sixtyfourths()
+    {
+        for (int part = 0; part < 64; ++part) {
+            int digits = part * 15625, count = 0;
+            if (digits != 0) text[part][count++] = '.';
+            for (int place = 100000; digits != 0; place /= 10) {
+                text[part][count++] = static_cast<char>('0' + digits / place);
+                digits %= place;
+            }
+            length[part] = static_cast<unsigned char>(count);
+        }
+    }
+};
+
+/// `put` of a number of 64ths, the steps between glyphs, into `at`, without its arithmetic: below a thousand such
+/// a number has at most six decimals, all of which are written. Where it ends.
+char* put64ths(char* at, qint64 sixtyFourths)
+{
+    static const Sixtyfourths decimals;
+    const quint64 magnitude = static_cast<quint64>(sixtyFourths < 0 ? -sixtyFourths : sixtyFourths);
+    const quint64 whole = magnitude >> 6;
+    if (whole >= 1000) {
+        std::string far;
+        put(far, static_cast<double>(sixtyFourths) / 64);
+        std::memcpy(at, far.data(), far.size());
+        return at + far.size();
+    }
+    if (sixtyFourths < 0) *at++ = '-';
+    if (whole >= 100) *at++ = static_cast<char>('0' + whole / 100);
+    if (whole >= 10) *at++ = static_cast<char>('0' + whole / 10 % 10);
+    *at++ = static_cast<char>('0' + whole % 10);
+    const quint64 part = magnitude & 63;
+    std::memcpy(at, decimals.text[part], 8);
+    at += decimals.length[part];
+    *at++ = ' ';
+    return at;
+}
+
 void putColor(std::string& out, const QColor& color, const char* op)
 {
     put(out, color.redF());
@@ -68,12 +111,14 @@ void putColor(std::string& out, const QColor& color, const char* op)
     out += '\n';
 }
 
-void putGlyph(std::string& out, quint32 glyph)
+/// A glyph's number as four hexadecimal digits at `at`.
+void putGlyph(char* at, quint32 glyph)
 {
     static constexpr char digits[] = "0123456789abcdef";
-    const char hex[4] = {digits[glyph >> 12 & 15], digits[glyph >> 8 & 15], digits[glyph >> 4 & 15],
-                         digits[glyph & 15]};
-    out.append(hex, 4);
+    at[0] = digits[glyph >> 12 & 15];
+    at[1] = digits[glyph >> 8 & 15];
+    at[2] = digits[glyph >> 4 & 15];
+    at[3] = digits[glyph & 15];
 }
 
 /// A text string of the document's information: plain where it is printable ASCII, else UTF-16 with its mark.
@@ -344,11 +389,12 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
         const quint32 glyph = ids[at];
         if (!font.use(glyph)) return false;
         const auto x = static_cast<qint64>(positions[at].x() * 64), y = static_cast<qint64>(positions[at].y() * 64);
-        put(content, static_cast<double>(x - lastX) / 64);
-        put(content, static_cast<double>(lastY - y) / 64);
-        content += "Td <";
-        putGlyph(content, glyph);
-        content += "> Tj\n";
+        char record[64];
+        char* end = put64ths(put64ths(record, x - lastX), lastY - y);
+        std::memcpy(end, "Td <", 4);
+        putGlyph(end + 4, glyph);
+        std::memcpy(end + 8, "> Tj\n", 5);
+        content.append(record, end + 13 - record);
         lastX = x;
         lastY = y;
     }
