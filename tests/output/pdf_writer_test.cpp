@@ -197,7 +197,6 @@ TEST_F(PdfWriterTest, AFontOfTheOlderPostScriptKindIsEmbeddedAndReadsAndLooksAsP
     Drawn drawn(pages);
     EXPECT_EQ(differences(drawn), QStringList()) << family.toStdString();
     EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf"))) << family.toStdString();
-    QFile::remove("/tmp/tw/tw.pdf"); QFile::remove("/tmp/tw/tp.pdf"); QFile::copy(folder.filePath("written.pdf"), "/tmp/tw/tw.pdf"); QFile::copy(folder.filePath("painted.pdf"), "/tmp/tw/tp.pdf"); // HACK
     const QString fonts = outputOf("pdffonts", {folder.filePath("written.pdf")});
     EXPECT_EQ(fonts.count("CID TrueType"), 3) << fonts.toStdString();
 }
