@@ -37,13 +37,18 @@ struct LineBox {
 
 /// A block's characters, each with its face and advance.
 struct Characters {
-    QString text;
-    std::vector<Face*> faces;
-    std::vector<Fixed> advances;
-    std::vector<const Run*> runs;
-    std::vector<quint32> glyphs;
-    std::vector<bool> breakBefore;
-    std::vector<bool> pictures;  ///< Where a character stands for a picture, as tall as its run says.
+    struct Character {
+        QChar c;
+        bool breakBefore = false;  ///< Where a line may break within a word, before it.
+        bool picture = false;      ///< It stands for a picture, as tall as its run says.
+        quint32 glyph = 0;
+        Fixed advance;
+        Face* face = nullptr;
+        const Run* run = nullptr;
+    };
+    std::vector<Character> at;
+
+    int size() const { return int(at.size()); }
 };
 
 struct BlockBox {
@@ -108,6 +113,12 @@ struct Typesetter::Layout {
     // Drawing, in the order the rich text draws.
     std::vector<PageDrawing::Item>& items;
     const Typesetter::Pictures& picture;
+    /// Glyphs of one face and colour drawn one after another, held until something else is drawn: one run for them
+    /// all paints as the runs of each would.
+    const Face* heldFace = nullptr;
+    QColor heldColor;
+    std::vector<quint32>& heldGlyphs;
+    std::vector<QPointF>& heldPositions;
 
     std::shared_ptr<Characters> charactersOf(const Block& block);
     std::shared_ptr<Characters> measure(const Block& block);
@@ -121,6 +132,9 @@ struct Typesetter::Layout {
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
     FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
     void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested);
+    void draw(PageDrawing::Item&& item);
+    void drawGlyph(const Face& face, const QColor& color, quint32 glyph, QPointF position);
+    void drawHeldGlyphs();
     void drawFlow(const FlowBox& flow, QPointF offset);
     void drawBlock(const BlockBox& box, QPointF offset);
     void drawTable(const TableBox& box, QPointF offset);
