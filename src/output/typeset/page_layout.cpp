@@ -19,6 +19,17 @@ const Face::Shaped& Face::shape(QStringView text)
     return shaped.emplace(std::move(key), std::move(result)).first->second;
 }
 
+const Face::Letter& Face::letter(QChar c)
+{
+    if (letters.empty()) letters.resize(lettersKept);
+    Letter& known = letters[c.unicode()];
+    if (!known.known) {
+        const Shaped& alone = shape(QStringView(&c, 1));
+        known = {alone.glyphs[0], alone.advances[0], true};
+    }
+    return known;
+}
+
 std::shared_ptr<Characters> Typesetter::Layout::charactersOf(const Block& block)
 {
     std::shared_ptr<Characters>& known = measured[&block];
@@ -39,7 +50,7 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
             at.push_back({QChar::ObjectReplacementCharacter, false, true, 0, Fixed::whole(run.width), &face, &run});
             continue;
         }
-        // Words are measured whole, so that a string repeated on every page is measured once.
+        // Letters of other scripts are measured in their words, as a surrogate pair or a mark may need them.
         const QStringView text(run.text);
         qsizetype from = 0;
         while (from < text.size()) {
@@ -50,6 +61,12 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
             const QStringView piece = text.mid(from, end - from);
             if (piece.size() == 1 && piece[0] == QChar::LineSeparator) {
                 at.push_back({piece[0], false, false, 0, {}, &face, &run});
+            } else if (std::all_of(piece.begin(), piece.end(),
+                                   [](QChar c) { return c.unicode() < Face::lettersKept; })) {
+                for (const QChar c : piece) {
+                    const Face::Letter& letter = face.letter(c);
+                    at.push_back({c, false, false, letter.glyph, letter.advance, &face, &run});
+                }
             } else {
                 const Face::Shaped& shaped = face.shape(piece);
                 for (qsizetype i = 0; i < piece.size(); ++i)

@@ -40,8 +40,18 @@ struct Face {
         std::vector<Fixed> advances;
     };
     TextMap<Shaped> shaped;
+    /// The glyph and advance of each letter of the first scripts met so far: with neither kerning nor shaping, a
+    /// letter has the same glyph and advance wherever it stands.
+    struct Letter {
+        quint32 glyph = 0;
+        Fixed advance;
+        bool known = false;
+    };
+    static constexpr char16_t lettersKept = 0x800;
+    std::vector<Letter> letters;
 
     const Shaped& shape(QStringView text);
+    const Letter& letter(QChar c);
 };
 
 class Typesetter {
