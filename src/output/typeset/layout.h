@@ -110,6 +110,8 @@ struct Typesetter::Layout {
     Typesetter& setter;
     /// Each block is measured once, though a table lays its cells out twice.
     std::unordered_map<const Block*, std::shared_ptr<Characters>> measured;
+    /// Of the tables of this page alone, which a page too long for its sheet lays out again wider.
+    std::unordered_map<const Table*, ColumnBounds> bounds;
     // Drawing, in the order the rich text draws.
     std::vector<PageDrawing::Item>& items;
     const Typesetter::Pictures& picture;
@@ -131,7 +133,10 @@ struct Typesetter::Layout {
     static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
     FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
-    void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested);
+    /// Those of a table that pages share (`kept`) are kept for them all.
+    const ColumnBounds& columnBounds(const std::shared_ptr<const Table>& table, const TableBox& box, bool kept);
+    void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested,
+                     bool kept);
     void draw(PageDrawing::Item&& item);
     void drawGlyph(const Face& face, const QColor& color, quint32 glyph, QPointF position);
     void drawHeldGlyphs();

@@ -215,12 +215,13 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
             const Fixed tableWidth = width != Fixed() ? width : frameWidth(**table, room);
             std::shared_ptr<const TableBox> laid;
             // A table of the page's own flow that pages share is laid out the same wherever it stands.
-            const bool shared = width == Fixed() && table->use_count() > 1;
+            const bool sharedByPages = table->use_count() > 1;
+            const bool shared = width == Fixed() && sharedByPages;
             const QPair<const Table*, int> key{table->get(), tableWidth.value};
             if (shared) laid = setter.tables_.value(key);
             if (!laid) {
                 auto made = std::make_shared<TableBox>();
-                layoutTable(*table, *made, tableWidth, width != Fixed());
+                layoutTable(*table, *made, tableWidth, width != Fixed(), sharedByPages);
                 laid = made;
                 if (shared) {
                     if (setter.tables_.size() > 5'000) setter.tables_.clear();
@@ -320,7 +321,7 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, c
     heldGlyphs_.clear();
     heldPositions_.clear();
     try {
-        Layout layout{*this, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_};
+        Layout layout{*this, {}, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_};
         const auto laidOut = [&](double width) {
             Room space;
             space.right = Fixed::real(width);

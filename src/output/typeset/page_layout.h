@@ -54,6 +54,11 @@ struct Face {
     const Letter& letter(QChar c);
 };
 
+/// How narrow each column of a table may be and how wide its cells would make it, which its width does not change.
+struct ColumnBounds {
+    std::vector<Fixed> minimum, maximum;
+};
+
 class Typesetter {
 public:
     Typesetter();
@@ -79,6 +84,8 @@ private:
     std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
     /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
     QHash<QPair<const Table*, int>, std::shared_ptr<const TableBox>> tables_;
+    /// The bounds of the columns of the tables that pages share, whatever their width, each with its table.
+    std::unordered_map<const Table*, std::pair<std::shared_ptr<const Table>, ColumnBounds>> bounds_;
     TextMap<std::vector<int>> breaks_;
     // Kept from page to page, so that their room is not made again for each.
     std::vector<quint32> heldGlyphs_;
