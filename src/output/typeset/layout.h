@@ -37,13 +37,18 @@ struct LineBox {
 
 /// A block's characters, each with its face and advance.
 struct Characters {
-    QString text;
-    std::vector<Face*> faces;
-    std::vector<Fixed> advances;
-    std::vector<const Run*> runs;
-    std::vector<quint32> glyphs;
-    std::vector<bool> breakBefore;
-    std::vector<bool> pictures;  ///< Where a character stands for a picture, as tall as its run says.
+    struct Character {
+        QChar c;
+        bool breakBefore = false;  ///< Where a line may break within a word, before it.
+        bool picture = false;      ///< It stands for a picture, as tall as its run says.
+        quint32 glyph = 0;
+        Fixed advance;
+        Face* face = nullptr;
+        const Run* run = nullptr;
+    };
+    std::vector<Character> at;
+
+    int size() const { return int(at.size()); }
 };
 
 struct BlockBox {
@@ -105,9 +110,17 @@ struct Typesetter::Layout {
     Typesetter& setter;
     /// Each block is measured once, though a table lays its cells out twice.
     std::unordered_map<const Block*, std::shared_ptr<Characters>> measured;
+    /// Of the tables of this page alone, which a page too long for its sheet lays out again wider.
+    std::unordered_map<const Table*, ColumnBounds> bounds;
     // Drawing, in the order the rich text draws.
     std::vector<PageDrawing::Item>& items;
     const Typesetter::Pictures& picture;
+    /// Glyphs of one face and colour drawn one after another, held until something else is drawn: one run for them
+    /// all paints as the runs of each would.
+    const Face* heldFace = nullptr;
+    QColor heldColor;
+    std::vector<quint32>& heldGlyphs;
+    std::vector<QPointF>& heldPositions;
 
     std::shared_ptr<Characters> charactersOf(const Block& block);
     std::shared_ptr<Characters> measure(const Block& block);
@@ -120,7 +133,13 @@ struct Typesetter::Layout {
     static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
     FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
-    void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested);
+    /// Those of a table that pages share (`kept`) are kept for them all.
+    const ColumnBounds& columnBounds(const std::shared_ptr<const Table>& table, const TableBox& box, bool kept);
+    void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested,
+                     bool kept);
+    void draw(PageDrawing::Item&& item);
+    void drawGlyph(const Face& face, const QColor& color, quint32 glyph, QPointF position);
+    void drawHeldGlyphs();
     void drawFlow(const FlowBox& flow, QPointF offset);
     void drawBlock(const BlockBox& box, QPointF offset);
     void drawTable(const TableBox& box, QPointF offset);

@@ -1,20 +1,33 @@
 #include "output/typeset/layout.h"
 
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 namespace talvo::typeset {
 
-const Face::Shaped& Face::shape(const QString& text)
+const Face::Shaped& Face::shape(QStringView text)
 {
-    auto known = shaped.find(text);
-    if (known != shaped.end()) return *known;
+    if (const auto known = shaped.find(text); known != shaped.end()) return known->second;
+    QString key = text.toString();
     Shaped result;
-    result.glyphs = raw.glyphIndexesForString(text);
-    if (result.glyphs.size() != text.size()) throw Unknown();
+    result.glyphs = raw.glyphIndexesForString(key);
+    if (result.glyphs.size() != key.size()) throw Unknown();
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(result.glyphs, QRawFont::UseDesignMetrics);
+    result.advances.reserve(advances.size());
     for (const QPointF& advance : advances) result.advances.push_back(Fixed::real(advance.x()));
     if (shaped.size() > 50'000) shaped.clear();
-    return *shaped.insert(text, std::move(result));
+    return shaped.emplace(std::move(key), std::move(result)).first->second;
+}
+
+const Face::Letter& Face::letter(QChar c)
+{
+    if (letters.empty()) letters.resize(lettersKept);
+    Letter& known = letters[c.unicode()];
+    if (!known.known) {
+        const Shaped& alone = shape(QStringView(&c, 1));
+        known = {alone.glyphs[0], alone.advances[0], true};
+    }
+    return known;
 }
 
 std::shared_ptr<Characters> Typesetter::Layout::charactersOf(const Block& block)
@@ -27,59 +40,60 @@ std::shared_ptr<Characters> Typesetter::Layout::charactersOf(const Block& block)
 std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
 {
     auto characters = std::make_shared<Characters>();
+    std::vector<Characters::Character>& at = characters->at;
+    qsizetype total = 0;
+    for (const Run& run : block.runs) total += run.picture.isEmpty() ? run.text.size() : 1;
+    at.reserve(total);
     for (const Run& run : block.runs) {
         Face& face = setter.face(run.style);
         if (!run.picture.isEmpty()) {
-            characters->text += QChar::ObjectReplacementCharacter;
-            characters->glyphs.push_back(0);
-            characters->advances.push_back(Fixed::whole(run.width));
-            characters->faces.push_back(&face);
-            characters->runs.push_back(&run);
-            characters->pictures.resize(characters->text.size(), false);
-            characters->pictures.back() = true;
+            at.push_back({QChar::ObjectReplacementCharacter, false, true, 0, Fixed::whole(run.width), &face, &run});
             continue;
         }
-        // Words are measured whole, so that a string repeated on every page is measured once.
-        qsizetype at = 0;
-        while (at < run.text.size()) {
-            qsizetype end = at;
-            const bool space = whiteSpace(run.text[at]);
-            while (end < run.text.size() && whiteSpace(run.text[end]) == space && run.text[end] != QChar::LineSeparator)
-                ++end;
-            if (end == at) ++end;
-            const QString piece = run.text.mid(at, end - at);
-            if (piece == QChar(QChar::LineSeparator)) {
-                characters->glyphs.push_back(0);
-                characters->advances.push_back({});
+        // Letters of other scripts are measured in their words, as a surrogate pair or a mark may need them.
+        const QStringView text(run.text);
+        qsizetype from = 0;
+        while (from < text.size()) {
+            qsizetype end = from;
+            const bool space = whiteSpace(text[from]);
+            while (end < text.size() && whiteSpace(text[end]) == space && text[end] != QChar::LineSeparator) ++end;
+            if (end == from) ++end;
+            const QStringView piece = text.mid(from, end - from);
+            if (piece.size() == 1 && piece[0] == QChar::LineSeparator) {
+                at.push_back({piece[0], false, false, 0, {}, &face, &run});
+            } else if (std::all_of(piece.begin(), piece.end(),
+                                   [](QChar c) { return c.unicode() < Face::lettersKept; })) {
+                for (const QChar c : piece) {
+                    const Face::Letter& letter = face.letter(c);
+                    at.push_back({c, false, false, letter.glyph, letter.advance, &face, &run});
+                }
             } else {
                 const Face::Shaped& shaped = face.shape(piece);
-                for (qsizetype i = 0; i < piece.size(); ++i) {
-                    characters->glyphs.push_back(shaped.glyphs[i]);
-                    characters->advances.push_back(shaped.advances[i]);
-                }
+                for (qsizetype i = 0; i < piece.size(); ++i)
+                    at.push_back({piece[i], false, false, shaped.glyphs[i], shaped.advances[i], &face, &run});
             }
-            for (qsizetype i = at; i < end; ++i) {
-                characters->faces.push_back(&face);
-                characters->runs.push_back(&run);
-            }
-            at = end;
+            from = end;
         }
-        characters->text += run.text;
     }
-    characters->breakBefore.assign(characters->text.size() + 1, false);
-    characters->pictures.resize(characters->text.size(), false);
     // Within a word the line may break only where its own letters allow, which is the same wherever it stands.
-    const QString& text = characters->text;
-    for (qsizetype at = 0; at < text.size();) {
-        if (whiteSpace(text[at]) || text[at] == QChar::LineSeparator) {
-            ++at;
+    const int size = characters->size();
+    QVarLengthArray<QChar, 256> word;
+    for (int from = 0; from < size;) {
+        if (whiteSpace(at[from].c) || at[from].c == QChar::LineSeparator) {
+            ++from;
             continue;
         }
-        qsizetype end = at;
-        while (end < text.size() && !whiteSpace(text[end]) && text[end] != QChar::LineSeparator) ++end;
-        for (const int inside : setter.breaksWithin(text.mid(at, end - at)))
-            characters->breakBefore[at + inside] = true;
-        at = end;
+        int end = from;
+        bool plain = true;
+        word.clear();
+        for (; end < size && !whiteSpace(at[end].c) && at[end].c != QChar::LineSeparator; ++end) {
+            plain = plain && at[end].c.isLetterOrNumber();
+            word.append(at[end].c);
+        }
+        if (!plain)
+            for (const int inside : setter.breaksWithin(QStringView(word.data(), word.size())))
+                at[from + inside].breakBefore = true;
+        from = end;
     }
     return characters;
 }
@@ -88,11 +102,11 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
 BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
 {
     BlockBox box{&block, room.left, room.y, charactersOf(block), {}};
-    const Characters& text = *box.characters;
+    const std::vector<Characters::Character>& text = box.characters->at;
     const Fixed lineWidth = room.right - room.left;
     Fixed minimumWidth, maximumWidth;
     Face& blockFace = setter.face(block.style);
-    const int size = int(text.text.size());
+    const int size = int(text.size());
     int at = 0;
     while (true) {
         LineBox line{at, at, {}, {}, lineWidth, {}, {}};
@@ -101,30 +115,30 @@ BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
         bool separated = false;
         Fixed minw;
         while (at < size) {
-            const QChar c = text.text[at];
+            const QChar c = text[at].c;
             if (c == QChar::LineSeparator) {
                 if (committed == line.from && at == line.from)
-                    line.metrics.add(*text.faces[at]), line.metrics.add(blockFace);
+                    line.metrics.add(*text[at].face), line.metrics.add(blockFace);
                 else
-                    line.metrics.add(*text.faces[at]);
+                    line.metrics.add(*text[at].face);
                 ++at;
                 committed = at;
                 separated = true;
                 break;
             }
-            if (text.pictures[at]) {
+            if (text[at].picture) {
                 // A picture stands on the baseline, as tall as it is, and is no word to keep whole.
-                const Fixed width = text.advances[at];
+                const Fixed width = text[at].advance;
                 if (committed > line.from && line.textWidth + spaces + width > lineWidth) break;
-                for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
-                line.metrics.add(Fixed::whole(text.runs[at]->height), {}, {});
+                for (int i = committed; i < at; ++i) line.metrics.add(*text[i].face);
+                line.metrics.add(Fixed::whole(text[at].run->height), {}, {});
                 line.textWidth += spaces + width;
                 spaces = {};
                 at = committed = at + 1;
                 continue;
             }
             if (whiteSpace(c)) {
-                while (at < size && whiteSpace(text.text[at])) spaces += text.advances[at++];
+                while (at < size && whiteSpace(text[at].c)) spaces += text[at++].advance;
                 if (spaces > lineWidth) {
                     spaces = lineWidth;
                     break;
@@ -135,25 +149,25 @@ BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
             int end = at;
             Fixed word;
             do {
-                word += text.advances[end];
+                word += text[end].advance;
                 ++end;
-            } while (end < size && !whiteSpace(text.text[end]) && text.text[end] != QChar::LineSeparator &&
-                     !text.breakBefore[end] && !text.pictures[end]);
+            } while (end < size && !whiteSpace(text[end].c) && text[end].c != QChar::LineSeparator &&
+                     !text[end].breakBefore && !text[end].picture);
             minw = max(minw, word);
             if (committed > line.from && line.textWidth + spaces + word > lineWidth) break;
             if (word > lineWidth) throw Unknown();  // The rich text would break it anywhere.
-            for (int i = committed; i < end; ++i) line.metrics.add(*text.faces[i]);
+            for (int i = committed; i < end; ++i) line.metrics.add(*text[i].face);
             line.textWidth += spaces + word;
             spaces = {};
             at = committed = end;
         }
         if (at >= size && !separated && spaces > Fixed() && committed > line.from &&
             line.textWidth + spaces <= lineWidth) {
-            for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
+            for (int i = committed; i < at; ++i) line.metrics.add(*text[i].face);
             line.textWidth += spaces;
             committed = at;
         } else if (at >= size && !separated && committed == line.from && spaces > Fixed()) {
-            for (int i = committed; i < at; ++i) line.metrics.add(*text.faces[i]);
+            for (int i = committed; i < at; ++i) line.metrics.add(*text[i].face);
             line.textWidth += spaces;
             committed = at;
         }
@@ -192,6 +206,7 @@ BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
 FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width)
 {
     FlowBox box;
+    box.items.reserve(flow.items.size());
     Fixed maximumBlockWidth;
     const TableBox* previousTable = nullptr;
     for (size_t i = 0; i < flow.items.size(); ++i) {
@@ -200,12 +215,13 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
             const Fixed tableWidth = width != Fixed() ? width : frameWidth(**table, room);
             std::shared_ptr<const TableBox> laid;
             // A table of the page's own flow that pages share is laid out the same wherever it stands.
-            const bool shared = width == Fixed() && table->use_count() > 1;
+            const bool sharedByPages = table->use_count() > 1;
+            const bool shared = width == Fixed() && sharedByPages;
             const QPair<const Table*, int> key{table->get(), tableWidth.value};
             if (shared) laid = setter.tables_.value(key);
             if (!laid) {
                 auto made = std::make_shared<TableBox>();
-                layoutTable(*table, *made, tableWidth, width != Fixed());
+                layoutTable(*table, *made, tableWidth, width != Fixed(), sharedByPages);
                 laid = made;
                 if (shared) {
                     if (setter.tables_.size() > 5'000) setter.tables_.clear();
@@ -284,25 +300,28 @@ Face& Typesetter::face(const TextStyle& style)
     return *face;
 }
 
-const std::vector<int>& Typesetter::breaksWithin(const QString& word)
+const std::vector<int>& Typesetter::breaksWithin(QStringView word)
 {
-    auto known = breaks_.find(word);
-    if (known != breaks_.end()) return *known;
+    static const std::vector<int> none;
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); })) return none;
+    if (const auto known = breaks_.find(word); known != breaks_.end()) return known->second;
+    QString key = word.toString();
     std::vector<int> breaks;
-    if (std::any_of(word.begin(), word.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, word);
-        for (qsizetype at = lines.toNextBoundary(); at > 0 && at < word.size(); at = lines.toNextBoundary())
-            breaks.push_back(int(at));
-    }
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, key);
+    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < key.size(); at = lines.toNextBoundary())
+        breaks.push_back(int(at));
     if (breaks_.size() > 100'000) breaks_.clear();
-    return *breaks_.insert(word, std::move(breaks));
+    return breaks_.emplace(std::move(key), std::move(breaks)).first->second;
 }
 
 std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, const Pictures& pictures)
 {
     Page page;
+    page.items.reserve(itemsOfLastPage_);
+    heldGlyphs_.clear();
+    heldPositions_.clear();
     try {
-        Layout layout{*this, {}, page.items, pictures};
+        Layout layout{*this, {}, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_};
         const auto laidOut = [&](double width) {
             Room space;
             space.right = Fixed::real(width);
@@ -317,9 +336,11 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, c
         FlowBox box = laidOut(room.width());
         if (const double excess = page.height / room.height(); excess > 1) box = laidOut(room.width() * excess);
         layout.drawFlow(box, {});
+        layout.drawHeldGlyphs();
     } catch (const Unknown&) {
         return std::nullopt;
     }
+    itemsOfLastPage_ = page.items.size();
     return page;
 }
 

@@ -11,14 +11,26 @@
 #include <QRawFont>
 
 #include <functional>
-
 #include <memory>
+#include <unordered_map>
 
 namespace talvo::typeset {
 
-/// A font as the layout measures it.
 struct TableBox;
 
+/// Hashes and compares texts by their characters, so that a piece of a longer text is looked up without a copy.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+template <typename Value>
+using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
+
+/// A font as the layout measures it.
 struct Face {
     QRawFont raw;
     Fixed ascent, descent, leading;
@@ -27,9 +39,24 @@ struct Face {
         QList<quint32> glyphs;
         std::vector<Fixed> advances;
     };
-    QHash<QString, Shaped> shaped;
+    TextMap<Shaped> shaped;
+    /// The glyph and advance of each letter of the first scripts met so far: with neither kerning nor shaping, a
+    /// letter has the same glyph and advance wherever it stands.
+    struct Letter {
+        quint32 glyph = 0;
+        Fixed advance;
+        bool known = false;
+    };
+    static constexpr char16_t lettersKept = 0x800;
+    std::vector<Letter> letters;
 
-    const Shaped& shape(const QString& text);
+    const Shaped& shape(QStringView text);
+    const Letter& letter(QChar c);
+};
+
+/// How narrow each column of a table may be and how wide its cells would make it, which its width does not change.
+struct ColumnBounds {
+    std::vector<Fixed> minimum, maximum;
 };
 
 class Typesetter {
@@ -52,12 +79,18 @@ private:
     friend struct Layout;
     Face& face(const TextStyle& style);
     /// Where a line may break within `word`, after its first letter.
-    const std::vector<int>& breaksWithin(const QString& word);
+    const std::vector<int>& breaksWithin(QStringView word);
 
     std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
     /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
     QHash<QPair<const Table*, int>, std::shared_ptr<const TableBox>> tables_;
-    QHash<QString, std::vector<int>> breaks_;
+    /// The bounds of the columns of the tables that pages share, whatever their width, each with its table.
+    std::unordered_map<const Table*, std::pair<std::shared_ptr<const Table>, ColumnBounds>> bounds_;
+    TextMap<std::vector<int>> breaks_;
+    // Kept from page to page, so that their room is not made again for each.
+    std::vector<quint32> heldGlyphs_;
+    std::vector<QPointF> heldPositions_;
+    size_t itemsOfLastPage_ = 0;
 };
 
 }  // namespace talvo::typeset

@@ -16,37 +16,52 @@ void Typesetter::Layout::drawFlow(const FlowBox& flow, QPointF offset)
     }
 }
 
+void Typesetter::Layout::draw(PageDrawing::Item&& item)
+{
+    drawHeldGlyphs();
+    items.push_back(std::move(item));
+}
+
+void Typesetter::Layout::drawGlyph(const Face& face, const QColor& color, quint32 glyph, QPointF position)
+{
+    if (heldFace != &face || heldColor != color) {
+        drawHeldGlyphs();
+        heldFace = &face;
+        heldColor = color;
+    }
+    heldGlyphs.push_back(glyph);
+    heldPositions.push_back(position);
+}
+
+void Typesetter::Layout::drawHeldGlyphs()
+{
+    if (heldGlyphs.empty()) return;
+    QGlyphRun run;
+    run.setRawFont(heldFace->raw);
+    run.setGlyphIndexes(QList<quint32>(heldGlyphs.begin(), heldGlyphs.end()));
+    run.setPositions(QList<QPointF>(heldPositions.begin(), heldPositions.end()));
+    items.push_back(PageDrawing::Glyphs{std::move(run), heldColor});
+    heldGlyphs.clear();
+    heldPositions.clear();
+}
+
 void Typesetter::Layout::drawBlock(const BlockBox& box, QPointF offset)
 {
-    const Characters& text = *box.characters;
+    const std::vector<Characters::Character>& text = box.characters->at;
     for (const LineBox& line : box.lines) {
-        const Fixed baseline = Fixed::real(offset.y()) + box.y + line.y + line.metrics.ascent;
+        const double baseline = (Fixed::real(offset.y()) + box.y + line.y + line.metrics.ascent).toReal();
         Fixed at = Fixed::real(offset.x()) + box.x + line.x;
-        int i = line.from;
-        while (i < line.to) {
-            const Run* run = text.runs[i];
-            const Face* face = text.faces[i];
-            QList<quint32> glyphs;
-            QList<QPointF> positions;
-            for (; i < line.to && text.runs[i] == run; ++i) {
-                if (text.pictures[i]) {
-                    const QPixmap pixmap = picture(run->picture);
-                    const double height = run->height;
-                    items.push_back(PageDrawing::Picture{
-                        QRectF(at.toReal(), baseline.toReal() - height, text.advances[i].toReal(), height),
-                        pixmap.toImage(), pixmap.cacheKey()});
-                } else if (text.text[i] != QChar::LineSeparator) {
-                    glyphs << text.glyphs[i];
-                    positions << QPointF(at.toReal(), baseline.toReal());
-                }
-                at += text.advances[i];
+        for (int i = line.from; i < line.to; ++i) {
+            const Characters::Character& character = text[i];
+            if (character.picture) {
+                const QPixmap pixmap = picture(character.run->picture);
+                const double height = character.run->height;
+                draw(PageDrawing::Picture{QRectF(at.toReal(), baseline - height, character.advance.toReal(), height),
+                                          pixmap.toImage(), pixmap.cacheKey()});
+            } else if (character.c != QChar::LineSeparator) {
+                drawGlyph(*character.face, character.run->style.color, character.glyph, QPointF(at.toReal(), baseline));
             }
-            if (glyphs.isEmpty()) continue;
-            QGlyphRun glyphRun;
-            glyphRun.setRawFont(face->raw);
-            glyphRun.setGlyphIndexes(glyphs);
-            glyphRun.setPositions(positions);
-            items.push_back(PageDrawing::Glyphs{glyphRun, run->style.color});
+            at += character.advance;
         }
     }
 }
@@ -63,7 +78,7 @@ void Typesetter::Layout::drawTable(const TableBox& box, QPointF offset)
                                box.columnPositions[c])
                                   .toReal(),
                               box.heights[r].toReal());
-            if (cell.background) items.push_back(PageDrawing::Fill{rect, *cell.background, false});
+            if (cell.background) draw(PageDrawing::Fill{rect, *cell.background, false});
             drawBorders(table, cell, QRectF(rect.toRect()));
             drawFlow(box.cells[&cell - table.cells.data()],
                      rect.topLeft() + QPointF(box.paddings[&cell - table.cells.data()][Left].toReal(),
@@ -135,7 +150,7 @@ void Typesetter::Layout::drawBorders(const Table& table, const Cell& cell, const
                                                 : QPointF(floorOf(half), 0);
         p1 += offset;
         p2 += offset;
-        items.push_back(PageDrawing::Fill{QRectF(p1, QPointF(p2.x() + wh, p2.y() + wv)), Qt::black, true});
+        draw(PageDrawing::Fill{QRectF(p1, QPointF(p2.x() + wh, p2.y() + wv)), Qt::black, true});
     }
 }
 

@@ -1,6 +1,8 @@
 // Tables with collapsed borders: their columns shared out and their rows set as the rich text sets them.
 #include "output/typeset/layout.h"
 
+#include <QVarLengthArray>
+
 namespace talvo::typeset {
 
 const Cell* Typesetter::Layout::adjacent(const Table& table, const Cell& cell, Edge edge)
@@ -50,39 +52,17 @@ FlowBox Typesetter::Layout::layoutCell(const Cell& cell, Fixed width, Room& room
     return layoutFlow(cell.flow, room, width);
 }
 
-void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared, TableBox& box, Fixed frameWidth,
-                                     bool nested)
+const ColumnBounds& Typesetter::Layout::columnBounds(const std::shared_ptr<const Table>& shared, const TableBox& box,
+                                                     bool kept)
 {
     const Table& table = *shared;
-    if (!table.collapse || table.border != 0) throw Unknown();
-    box.table = shared;
-    // Each cell's padding holds half its collapsed borders.
-    box.paddings.resize(table.cells.size());
-    for (const Cell& cell : table.cells)
-        for (const Edge edge : {Top, Right, Bottom, Left})
-            box.paddings[&cell - table.cells.data()][edge] = cellPadding(table, cell, edge);
+    if (kept) {
+        if (const auto known = setter.bounds_.find(&table); known != setter.bounds_.end()) return known->second.second;
+    } else if (const auto known = bounds.find(&table); known != bounds.end()) {
+        return known->second;
+    }
     const auto padding = [&](const Cell& cell, Edge edge) { return box.paddings[&cell - table.cells.data()][edge]; };
     const int rows = table.rows, columns = table.columns;
-    double outer[4] = {0, 0, 0, 0};
-    for (int r = 0; r < rows; ++r) {
-        const auto widest = [&](int c, Edge edge) {
-            outer[edge] = std::max(outer[edge], cellEdge(table.at(r, c), edge).width);
-        };
-        if (r == 0)
-            for (int c = 0; c < columns; ++c) widest(c, Top);
-        if (r == rows - 1)
-            for (int c = 0; c < columns; ++c) widest(c, Bottom);
-        widest(0, Left);
-        widest(columns - 1, Right);
-    }
-    for (int edge = 0; edge < 4; ++edge) box.effectiveBorder[edge] = Fixed::real(outer[edge] / 2).rounded();
-    const Fixed leftMargin = box.effectiveBorder[Left], rightMargin = box.effectiveBorder[Right];
-    const Fixed topMargin = box.effectiveBorder[Top];
-    const Fixed contentsWidth = frameWidth;
-
-    Fixed remaining = contentsWidth - box.effectiveBorder[Left] - box.effectiveBorder[Right];
-    const Fixed initialTotal = remaining;
-    box.widths.assign(columns, {});
     std::vector<Fixed> minWidths(columns, Fixed::whole(1)), maxWidths(columns, unlimited);
     for (int i = 0; i < columns; ++i)
         for (int r = 0; r < rows; ++r) {
@@ -115,6 +95,48 @@ void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared,
                 if (share <= Fixed()) break;
             }
         }
+    ColumnBounds made{std::move(minWidths), std::move(maxWidths)};
+    if (!kept) return bounds.emplace(&table, std::move(made)).first->second;
+    if (setter.bounds_.size() > 5'000) setter.bounds_.clear();
+    return setter.bounds_.emplace(&table, std::pair{shared, std::move(made)}).first->second.second;
+}
+
+void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared, TableBox& box, Fixed frameWidth,
+                                     bool nested, bool kept)
+{
+    const Table& table = *shared;
+    if (!table.collapse || table.border != 0) throw Unknown();
+    box.table = shared;
+    // Each cell's padding holds half its collapsed borders.
+    box.paddings.resize(table.cells.size());
+    for (const Cell& cell : table.cells)
+        for (const Edge edge : {Top, Right, Bottom, Left})
+            box.paddings[&cell - table.cells.data()][edge] = cellPadding(table, cell, edge);
+    const auto padding = [&](const Cell& cell, Edge edge) { return box.paddings[&cell - table.cells.data()][edge]; };
+    const int rows = table.rows, columns = table.columns;
+    double outer[4] = {0, 0, 0, 0};
+    for (int r = 0; r < rows; ++r) {
+        const auto widest = [&](int c, Edge edge) {
+            outer[edge] = std::max(outer[edge], cellEdge(table.at(r, c), edge).width);
+        };
+        if (r == 0)
+            for (int c = 0; c < columns; ++c) widest(c, Top);
+        if (r == rows - 1)
+            for (int c = 0; c < columns; ++c) widest(c, Bottom);
+        widest(0, Left);
+        widest(columns - 1, Right);
+    }
+    for (int edge = 0; edge < 4; ++edge) box.effectiveBorder[edge] = Fixed::real(outer[edge] / 2).rounded();
+    const Fixed leftMargin = box.effectiveBorder[Left], rightMargin = box.effectiveBorder[Right];
+    const Fixed topMargin = box.effectiveBorder[Top];
+    const Fixed contentsWidth = frameWidth;
+
+    Fixed remaining = contentsWidth - box.effectiveBorder[Left] - box.effectiveBorder[Right];
+    const Fixed initialTotal = remaining;
+    box.widths.assign(columns, {});
+    const ColumnBounds& bounds = columnBounds(shared, box, kept);
+    QVarLengthArray<Fixed, 16> minWidths(bounds.minimum.begin(), bounds.minimum.end());
+    const QVarLengthArray<Fixed, 16> maxWidths(bounds.maximum.begin(), bounds.maximum.end());
     Fixed totalPercentage, totalMinWidth;
     int variableColumns = 0;
     // Whether a column is as narrow as its words let it be, which words broken anywhere would change.
