@@ -9,9 +9,10 @@
 
 namespace talvo::typeset {
 
+/// Not noexcept, so that the maps keep each key's hash: a long key is then not hashed again as a lookup passes it.
 struct TextHash {
     using is_transparent = void;
-    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    size_t operator()(QStringView text) const { return qHash(text); }
 };
 
 struct TextEqual {
