@@ -47,12 +47,12 @@ HtmlStyle::HtmlStyle(const QString& rules) : rules_(adaptedDeclarations(rules))
         widthOfClass_[rule.captured(1).toLower()] = rule.captured(2);
 }
 
-/// The tags that the document rewrites (TABLE, TR, TD and TH with their attributes) or leaves out (HTML and BODY,
-/// STYLE with its rules, LINK), in their order. Names are matched in any case and end at a word's end.
-std::vector<HtmlStyle::Tag> HtmlStyle::tagsOf(QStringView body)
+/// Into `tags` the tags that the document rewrites (TABLE, TR, TD and TH with their attributes) or leaves out (HTML and
+/// BODY, STYLE with its rules, LINK), in their order. Names are matched in any case and end at a word's end.
+void HtmlStyle::tagsOf(QStringView body, std::vector<Tag>& tags)
 {
     using typeset::isWordCharacter, typeset::startsWithWord;
-    std::vector<Tag> tags;
+    tags.clear();
     // A name ends where a word character meets another character or the end. A Kelvin sign matches a k without
     // being a word character.
     const auto named = [&](qsizetype at, QLatin1StringView name) {
@@ -90,12 +90,12 @@ std::vector<HtmlStyle::Tag> HtmlStyle::tagsOf(QStringView body)
         tags.push_back(tag);
         at = tag.end;
     }
-    return tags;
 }
 
 QString HtmlStyle::document(const QString& body) const
 {
-    const std::vector<Tag> tags = tagsOf(body);
+    thread_local std::vector<Tag> tags;
+    tagsOf(body, tags);
     QString html;
     html.reserve(body.size() + body.size() / 4 + rules_.size() + 64);
     html.append(u"<html><style>").append(rules_).append(u"</style><body>");
@@ -119,7 +119,7 @@ int HtmlStyle::spareWidth(std::span<const Tag> following) const
         if (tag.element != td && tag.element != th) break;
         const QString width = widthOf(tag.attributes);
         if (!width.endsWith('%')) return 0;
-        spare -= width.chopped(1).toInt();
+        spare -= QStringView(width).chopped(1).toInt();
     }
     return spare > 0 && spare < 100 ? spare : 0;
 }

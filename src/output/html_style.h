@@ -27,7 +27,7 @@ private:
         int element = -1;  ///< TABLE, TR, TD or TH, where the tag is rewritten; else it is left out.
         QStringView attributes;
     };
-    static std::vector<Tag> tagsOf(QStringView body);
+    static void tagsOf(QStringView body, std::vector<Tag>& tags);
     int spareWidth(std::span<const Tag> following) const;
     QString widthOf(QStringView attributes) const;
     const QString& adaptedTag(int element, QStringView attributes, int widening) const;

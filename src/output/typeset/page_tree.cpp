@@ -271,7 +271,8 @@ private:
             break;
         case Br:
             attributes.only(0);
-            append(QString(QChar::LineSeparator));
+            static const QString lineSeparator(QChar::LineSeparator);
+            append(lineSeparator);
             flows_.back().compress = true;
             return;
         case Img: {
@@ -279,7 +280,8 @@ private:
             const int width = *attributes.number(A::Width);
             const int height = *attributes.number(A::Height);
             if (width <= 0 || height <= 0 || attributes.value(A::Src).isEmpty()) throw Unknown();
-            append(QString(QChar::ObjectReplacementCharacter), attributes.value(A::Src), width, height);
+            static const QString picture(QChar::ObjectReplacementCharacter);
+            append(picture, attributes.value(A::Src), width, height);
             flows_.back().compress = false;
             return;
         }
@@ -436,7 +438,6 @@ void Reader::closeTable()
     // Columns as the rich text counts them: a cell that spans rows keeps its columns in the rows below it.
     std::vector<std::pair<int, int>> spannedUntil;  // For each column: the row it is taken until, and by how many.
     std::vector<Length> widths;
-    std::vector<std::tuple<int, int, Cell>> placed;
     int row = 0;
     for (auto& cells : state.rows) {
         int column = 0;
@@ -466,9 +467,10 @@ void Reader::closeTable()
         if (ofThePage) cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), nullptr);
         return;
     }
-    table.columnWidths = widths;
+    table.columnWidths = std::move(widths);
     table.columnWidths.resize(table.columns);
     table.grid.assign(table.rows * table.columns, -1);
+    table.cells.reserve(table.grid.size());
     for (auto& cells : state.rows) {
         for (Cell& cell : cells) {
             // A span past the table's end is not merged.
