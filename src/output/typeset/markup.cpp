@@ -1,18 +1,75 @@
 #include "output/typeset/markup.h"
 
-#include <QHash>
+#include "output/typeset/string_keys.h"
+
+#include <algorithm>
 
 namespace talvo::typeset {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-Attributes parsedAttributes(QStringView text)
+/// Tags and texts of pages that are not alike are not all kept.
+constexpr size_t mostRemembered = 10'000;
+
+template <typename T>
+Read<T> readOr(const auto& read)
 {
-    Attributes attributes;
+    try {
+        return {read()};
+    } catch (const Unknown&) {
+        return {};
+    }
+}
+
+/// Whether `name` is `known`, which is in small letters, in any case.
+bool isNamed(QStringView name, QLatin1StringView known)
+{
+    if (name.size() != known.size()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const char16_t k = char16_t(known[i].unicode());
+        if (c != k && !(c >= u'A' && c <= u'Z' && c + (u'a' - u'A') == k)) return false;
+    }
+    return true;
+}
+
+Attributes::Name attributeNamed(QStringView name)
+{
+    static constexpr QLatin1StringView names[] = {"align"_L1,       "alt"_L1,         "bgcolor"_L1, "border"_L1,
+                                                  "cellpadding"_L1, "cellspacing"_L1, "class"_L1,   "color"_L1,
+                                                  "colspan"_L1,     "height"_L1,      "rowspan"_L1, "src"_L1,
+                                                  "style"_L1,       "valign"_L1,      "width"_L1};
+    for (int i = 0; i < Attributes::Count; ++i)
+        if (name == names[i]) return Attributes::Name(i);
+    return Attributes::Count;
+}
+
+}  // namespace
+
+ElementName elementNamed(QStringView name)
+{
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return elementNamed(name.toString().toLower());
+    static constexpr std::pair<QLatin1StringView, ElementName> names[] = {
+        {"html"_L1, ElementName::Html},  {"body"_L1, ElementName::Body}, {"b"_L1, ElementName::B},
+        {"i"_L1, ElementName::I},        {"font"_L1, ElementName::Font}, {"br"_L1, ElementName::Br},
+        {"img"_L1, ElementName::Img},    {"div"_L1, ElementName::Div},   {"table"_L1, ElementName::Table},
+        {"tr"_L1, ElementName::Tr},      {"td"_L1, ElementName::Td},     {"th"_L1, ElementName::Th},
+        {"style"_L1, ElementName::Style}};
+    for (const auto& [known, element] : names)
+        if (isNamed(name, known)) return element;
+    return ElementName::Other;
+}
+
+Attributes::Attributes(QStringView text)
+{
     qsizetype i = 0;
     const auto skipSpace = [&] {
         while (i < text.size() && text[i].isSpace()) ++i;
     };
+    std::vector<QString> names;
     while (true) {
         skipSpace();
         if (i >= text.size()) break;
@@ -37,24 +94,88 @@ Attributes parsedAttributes(QStringView text)
                 value = text.mid(start, i - start).toString();
             }
         }
-        if (std::any_of(attributes.items().begin(), attributes.items().end(),
-                        [&](const auto& item) { return item.first == name; }))
-            throw Unknown();
-        attributes.insert(name, value);
+        if (std::find(names.begin(), names.end(), name) != names.end()) throw Unknown();
+        names.push_back(name);
+        if (const Name known = attributeNamed(name); known == Count) {
+            others_ = true;
+        } else {
+            present_ |= 1u << known;
+            values_[known] = std::move(value);
+        }
     }
-    return attributes;
+    className_ = values_[Class].toLower();
+    valignTop_ = values_[Valign].toLower() == u"top";
+    align_ = readOr<Qt::Alignment>([&] { return alignOf(values_[Align]); });
+    const Name pixels[] = {Border, Cellpadding, Cellspacing};
+    for (int p = 0; p < 3; ++p) pixels_[p] = readOr<double>([&] { return pixelsOf(values_[pixels[p]]); });
+    width_ = readOr<Length>([&] { return lengthOf(values_[Width]); });
+    const Name numbers[] = {Colspan, Rowspan, Width, Height};
+    for (int n = 0; n < 4; ++n) {
+        bool ok = false;
+        const int number = values_[numbers[n]].toInt(&ok);
+        if (ok) numbers_[n] = {number};
+    }
+    colors_[0] = readOr<QColor>([&] { return colorOf(values_[Color]); });
+    colors_[1] = readOr<QColor>([&] { return colorOf(values_[Bgcolor]); });
+    if (contains(Style))
+        declarations_ = readOr<std::shared_ptr<const std::vector<Declaration>>>([&] {
+                            return declarationsOf(values_[Style]);
+                        }).value.value_or(nullptr);
 }
-
-}  // namespace
 
 const Attributes& attributesOf(QStringView text)
 {
-    thread_local QHash<QString, Attributes> known;
-    const QString key = text.toString();
-    auto found = known.constFind(key);
-    if (found != known.cend()) return *found;
-    if (known.size() > 10'000) known.clear();
-    return *known.insert(key, parsedAttributes(text));
+    thread_local ByText<Attributes> known;
+    if (const auto found = known.find(text); found != known.end()) return found->second;
+    Attributes read(text);
+    if (known.size() > mostRemembered) known.clear();
+    return known.emplace(text.toString(), std::move(read)).first->second;
+}
+
+Declaration::Declaration(QString property, QString value) : property(std::move(property)), value(std::move(value))
+{
+    const QString& name = this->property;
+    if (name == u"font-size") {
+        what = FontSize;
+        if (this->value.endsWith(u"px")) {
+            sizeKind = SizeInPixels;
+            pixels = readOr<double>([&] { return pixelsOf(this->value); });
+        } else if (this->value.endsWith(u"pt")) {
+            sizeKind = SizeInPoints;
+            points = this->value.chopped(2).toDouble();
+        }
+    } else if (name == u"font-family") {
+        what = FontFamily;
+        family = QString(this->value).remove(u'"');
+    } else if (name == u"font-weight") {
+        what = FontWeight;
+    } else if (name == u"text-align") {
+        what = TextAlign;
+        align = readOr<Qt::Alignment>([&] { return alignOf(this->value); });
+    } else if (name == u"border-collapse") {
+        what = BorderCollapse;
+    } else if (name == u"width") {
+        what = Width;
+    } else if (name == u"border") {
+        what = Border;
+        const QStringList parts = this->value.split(u' ', Qt::SkipEmptyParts);
+        borderWidth = readOr<double>([&] { return pixelsOf(parts.value(0)); });
+        if (parts.size() >= 2 && parts[1] == u"solid" &&
+            (parts.size() == 2 || (parts.size() == 3 && parts[2] == u"black")))
+            border = Solid;
+        else if (parts.size() == 2 && parts[1] == u"none")
+            border = NoBorder;
+    } else if (name.startsWith(u"padding-")) {
+        const QStringView side = QStringView(name).mid(8);
+        what = side == u"top"      ? PaddingTop
+               : side == u"right"  ? PaddingRight
+               : side == u"bottom" ? PaddingBottom
+               : side == u"left"   ? PaddingLeft
+                                   : PaddingOfNoSide;
+        pixels = readOr<double>([&] { return pixelsOf(this->value); });
+    } else if (name.startsWith(u"padding")) {
+        what = Padding;
+    }
 }
 
 std::vector<Declaration> parsedDeclarations(QStringView text)
@@ -65,19 +186,19 @@ std::vector<Declaration> parsedDeclarations(QStringView text)
         if (part.isEmpty()) continue;
         const qsizetype colon = part.indexOf(u':');
         if (colon < 0) throw Unknown();
-        declarations.push_back(
-            {part.left(colon).trimmed().toString().toLower(), part.mid(colon + 1).trimmed().toString().toLower()});
+        declarations.emplace_back(part.left(colon).trimmed().toString().toLower(),
+                                  part.mid(colon + 1).trimmed().toString().toLower());
     }
     return declarations;
 }
 
-const std::vector<Declaration>& declarationsOf(const QString& text)
+std::shared_ptr<const std::vector<Declaration>> declarationsOf(QStringView text)
 {
-    thread_local QHash<QString, std::vector<Declaration>> known;
-    auto found = known.constFind(text);
-    if (found != known.cend()) return *found;
-    if (known.size() > 10'000) known.clear();
-    return *known.insert(text, parsedDeclarations(text));
+    thread_local ByText<std::shared_ptr<const std::vector<Declaration>>> known;
+    if (const auto found = known.find(text); found != known.end()) return found->second;
+    auto read = std::make_shared<const std::vector<Declaration>>(parsedDeclarations(text));
+    if (known.size() > mostRemembered) known.clear();
+    return known.emplace(text.toString(), std::move(read)).first->second;
 }
 
 std::vector<Rule> rulesOf(QStringView sheet)
@@ -95,11 +216,21 @@ std::vector<Rule> rulesOf(QStringView sheet)
                   parsedDeclarations(sheet.mid(open + 1, close - open - 1))};
         for (const QChar c : selector)
             if (!c.isLetterOrNumber() && c != u'.' && c != u'_') throw Unknown();
+        rule.name = rule.element.isEmpty() ? ElementName::Other : elementNamed(rule.element);
         rules.push_back(std::move(rule));
         at = close + 1;
     }
     if (!sheet.mid(at).trimmed().isEmpty()) throw Unknown();
     return rules;
+}
+
+std::shared_ptr<const std::vector<Rule>> knownRulesOf(QStringView sheet)
+{
+    thread_local ByText<std::shared_ptr<const std::vector<Rule>>> known;
+    if (const auto found = known.find(sheet); found != known.end()) return found->second;
+    auto read = std::make_shared<const std::vector<Rule>>(rulesOf(sheet));
+    if (known.size() > 100) known.clear();
+    return known.emplace(sheet.toString(), std::move(read)).first->second;
 }
 
 double pixelsOf(const QString& value)

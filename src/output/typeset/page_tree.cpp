@@ -1,16 +1,20 @@
 #include "output/typeset/page_tree.h"
 
 #include "output/typeset/markup.h"
+#include "output/typeset/string_keys.h"
 
 #include <QHash>
 #include <QStringView>
 
 namespace talvo::typeset {
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// What an element gives those within it.
 struct Element {
-    QString name;
+    ElementName name = ElementName::None;
     TextStyle style;
     Qt::Alignment align = Qt::AlignLeft;
 };
@@ -21,6 +25,12 @@ struct TableState {
     std::vector<std::vector<Cell>> rows;
     bool inRow = false;
 };
+
+const std::shared_ptr<const std::vector<Rule>>& noRules()
+{
+    static const auto none = std::make_shared<const std::vector<Rule>>();
+    return none;
+}
 
 class Reader {
 public:
@@ -35,7 +45,7 @@ public:
         Flow root;
         root.items.emplace_back(Block{{}, base_, Qt::AlignLeft});
         flows_.push_back({&root, base_});
-        elements_.push_back({"", base_, Qt::AlignLeft});
+        elements_.push_back({ElementName::None, base_, Qt::AlignLeft});
         qsizetype at = 0;
         while (at < html_.size()) {
             const qsizetype open = html_.indexOf(u'<', at);
@@ -52,29 +62,29 @@ public:
             }
             const qsizetype close = html_.indexOf(u'>', open);
             if (close < 0) throw Unknown();
-            if (QStringView(html_).mid(open, 6).compare(u"<style", Qt::CaseInsensitive) == 0) {
+            if (startsWithWord(html_, open, "<style"_L1)) {
                 const qsizetype end = html_.indexOf(u"</style>", close, Qt::CaseInsensitive);
-                if (end < 0 || !rules_.empty()) throw Unknown();
+                if (end < 0 || !rules_->empty()) throw Unknown();
                 const QStringView sheet = QStringView(html_).mid(close + 1, end - close - 1);
-                rules_ = rulesOf(sheet);
-                if (cache_ && cache_->rules != sheet) *cache_ = {sheet.toString(), {}};
+                rules_ = knownRulesOf(sheet);
+                if (cache_ && cache_->rules != sheet) *cache_ = {sheet.toString(), {}, {}};
                 at = end + 8;
                 continue;
             }
-            if (cache_ && tables_.empty() && !rules_.empty() && elements_.back().name == u"body" &&
-                QStringView(html_).mid(open, 6).compare(u"<table", Qt::CaseInsensitive) == 0) {
+            if (cache_ && tables_.empty() && !rules_->empty() && elements_.back().name == ElementName::Body &&
+                startsWithWord(html_, open, "<table"_L1)) {
                 const qsizetype end = tableEnd(open);
                 if (end < 0) throw Unknown();
-                QString source = html_.mid(open, end - open);
-                if (const auto known = cache_->tables.constFind(source); known != cache_->tables.cend()) {
-                    if (*known) place(*known);
+                const QStringView source = QStringView(html_).mid(open, end - open);
+                if (const auto known = cache_->tables.find(source); known != cache_->tables.end()) {
+                    if (known->second) place(known->second);
                     at = end;
                     continue;
                 }
                 // A table with its own figures comes once: only one met before is kept.
                 const size_t hash = qHash(source);
                 if (cache_->seen.contains(hash))
-                    tableSource_ = std::move(source);
+                    tableSource_ = source.toString();
                 else if (cache_->seen.size() < 200'000)
                     cache_->seen.insert(hash);
             }
@@ -139,6 +149,7 @@ private:
                 if (state.compress && !state.blockClosed) continue;
                 if (state.blockClosed) continue;
                 state.compress = true;
+                if (kept.isEmpty()) kept.reserve(raw.size() - i);
                 kept += u' ';
                 continue;
             }
@@ -146,6 +157,7 @@ private:
             if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();
             if (state.blockClosed) block();
             state.compress = false;
+            if (kept.isEmpty()) kept.reserve(raw.size() - i);
             kept += c;
         }
         if (!kept.isEmpty()) append(kept);
@@ -153,82 +165,80 @@ private:
 
     void apply(Element& element, const std::vector<Declaration>& declarations, Cell* cell, Table* table)
     {
-        for (const auto& [property, value] : declarations) {
-            if (property == u"font-size") {
-                if (value.endsWith(u"px"))
-                    element.style.pixels = int(pixelsOf(value)), element.style.points = 0;
-                else if (value.endsWith(u"pt"))
-                    element.style.points = value.chopped(2).toDouble(), element.style.pixels = 0;
+        for (const Declaration& declaration : declarations) {
+            switch (declaration.what) {
+            case Declaration::FontSize:
+                if (declaration.sizeKind == Declaration::SizeInPixels)
+                    element.style.pixels = int(*declaration.pixels), element.style.points = 0;
+                else if (declaration.sizeKind == Declaration::SizeInPoints)
+                    element.style.points = declaration.points, element.style.pixels = 0;
                 else
                     throw Unknown();
-            } else if (property == u"font-family") {
-                element.style.family = value;
-                element.style.family.remove(u'"');
+                break;
+            case Declaration::FontFamily:
                 // Families are named as written; the matching is the font system's.
-                element.style.family = familyAsWritten(element.style.family);
-            } else if (property == u"font-weight") {
-                if (value != u"bold") throw Unknown();
+                element.style.family = familyAsWritten(declaration.family);
+                break;
+            case Declaration::FontWeight:
+                if (declaration.value != u"bold") throw Unknown();
                 element.style.bold = true;
-            } else if (property == u"text-align") {
-                element.align = alignOf(value);
-            } else if (property == u"border-collapse" && table) {
-                table->collapse = value == u"collapse";
-            } else if (property == u"width" && (cell || table)) {
+                break;
+            case Declaration::TextAlign: element.align = *declaration.align; break;
+            case Declaration::BorderCollapse:
+                if (!table) throw Unknown();
+                table->collapse = declaration.value == u"collapse";
+                break;
+            case Declaration::Width:
                 // Given as an attribute too, which is what counts.
-            } else if (property == u"border" && cell) {
-                const QStringList parts = value.split(u' ', Qt::SkipEmptyParts);
-                const double width = pixelsOf(parts.value(0));
-                const bool solid = parts.size() >= 2 && parts[1] == u"solid" &&
-                                   (parts.size() == 2 || (parts.size() == 3 && parts[2] == u"black"));
-                const bool none = parts.size() == 2 && parts[1] == u"none";
-                if (!solid && !none) throw Unknown();
-                for (double& edge : cell->border) edge = solid ? width : 0;
-            } else if (property.startsWith(u"padding-") && cell) {
-                const QString side = property.mid(8);
-                const double pixels = pixelsOf(value);
-                if (side == u"top")
-                    cell->padding[Top] = pixels;
-                else if (side == u"right")
-                    cell->padding[Right] = pixels;
-                else if (side == u"bottom")
-                    cell->padding[Bottom] = pixels;
-                else if (side == u"left")
-                    cell->padding[Left] = pixels;
-                else
+                if (!cell && !table) throw Unknown();
+                break;
+            case Declaration::Border: {
+                if (!cell) throw Unknown();
+                const double width = *declaration.borderWidth;
+                if (declaration.border == Declaration::NotABorder) throw Unknown();
+                for (double& edge : cell->border) edge = declaration.border == Declaration::Solid ? width : 0;
+                break;
+            }
+            case Declaration::PaddingTop:
+            case Declaration::PaddingRight:
+            case Declaration::PaddingBottom:
+            case Declaration::PaddingLeft:
+                if (cell)
+                    cell->padding[Top + (declaration.what - Declaration::PaddingTop)] = *declaration.pixels;
+                else if (!table)
                     throw Unknown();
-            } else if (property.startsWith(u"padding") && table) {
                 // A table's own padding takes no room in the rich text.
-            } else {
-                throw Unknown();
+                break;
+            case Declaration::PaddingOfNoSide:
+                if (cell || !table) throw Unknown();
+                break;
+            case Declaration::Padding:
+                if (!table) throw Unknown();
+                break;
+            case Declaration::Other: throw Unknown();
             }
         }
     }
 
-    QString familyAsWritten(const QString& lowered) const
+    const QString& familyAsWritten(const QString& lowered)
     {
+        for (const auto& [name, written] : families_)
+            if (name == lowered) return written;
         // The style sheet was lowered to be compared; the family keeps the case the page gave it.
         const qsizetype at = html_.indexOf(lowered, 0, Qt::CaseInsensitive);
-        return at < 0 ? lowered : html_.mid(at, lowered.size());
+        families_.emplace_back(lowered, at < 0 ? lowered : html_.mid(at, lowered.size()));
+        return families_.back().second;
     }
 
     void styled(Element& element, const Attributes& attributes, Cell* cell, Table* table)
     {
-        for (const Rule& rule : rules_)
-            if (rule.element == element.name && rule.className.isEmpty())
-                apply(element, rule.declarations, cell, table);
-        if (const QString className = attributes.value("class").toLower(); !className.isEmpty())
-            for (const Rule& rule : rules_)
-                if (rule.element == element.name && rule.className == className)
+        for (const Rule& rule : *rules_)
+            if (rule.name == element.name && rule.className.isEmpty()) apply(element, rule.declarations, cell, table);
+        if (const QString& className = attributes.className(); !className.isEmpty())
+            for (const Rule& rule : *rules_)
+                if (rule.name == element.name && rule.className == className)
                     apply(element, rule.declarations, cell, table);
-        if (attributes.contains("style")) apply(element, declarationsOf(attributes.value("style")), cell, table);
-    }
-
-    static void only(const Attributes& attributes, std::initializer_list<const char*> known)
-    {
-        for (const auto& [name, value] : attributes.items())
-            if (std::none_of(known.begin(), known.end(),
-                             [&](const char* allowed) { return name == QLatin1StringView(allowed); }))
-                throw Unknown();
+        if (attributes.contains(Attributes::Style)) apply(element, attributes.declarations(), cell, table);
     }
 
     void tag(QStringView text)
@@ -237,40 +247,47 @@ private:
         if (closing) text = text.mid(1);
         qsizetype nameEnd = 0;
         while (nameEnd < text.size() && !text[nameEnd].isSpace()) ++nameEnd;
-        const QString name = text.left(nameEnd).toString().toLower();
+        const ElementName name = elementNamed(text.left(nameEnd));
         if (closing) return close(name);
         const Attributes& attributes = attributesOf(text.mid(nameEnd));
         Element element = elements_.back();
         element.name = name;
-        if (name == u"html") {
-            only(attributes, {});
-        } else if (name == u"body") {
-            only(attributes, {});
+        using enum ElementName;
+        using A = Attributes;
+        switch (name) {
+        case Html: attributes.only(0); break;
+        case Body:
+            attributes.only(0);
             styled(element, attributes, nullptr, nullptr);
             flows_.back().style = base_;
-        } else if (name == u"b" || name == u"i" || name == u"font") {
-            only(attributes, name == u"font" ? std::initializer_list<const char*>{"color"}
-                                             : std::initializer_list<const char*>{"class"});
-            if (name == u"b") element.style.bold = true;
-            if (name == u"i") element.style.italic = true;
-            if (attributes.contains("color")) element.style.color = colorOf(attributes.value("color"));
-        } else if (name == u"br") {
-            only(attributes, {});
-            append(QString(QChar::LineSeparator));
+            break;
+        case B:
+        case I:
+        case Font:
+            attributes.only(name == Font ? A::of({A::Color}) : A::of({A::Class}));
+            if (name == B) element.style.bold = true;
+            if (name == I) element.style.italic = true;
+            if (attributes.contains(A::Color)) element.style.color = *attributes.color(A::Color);
+            break;
+        case Br:
+            attributes.only(0);
+            static const QString lineSeparator(QChar::LineSeparator);
+            append(lineSeparator);
             flows_.back().compress = true;
             return;
-        } else if (name == u"img") {
-            only(attributes, {"src", "alt", "width", "height"});
-            bool wide = false, high = false;
-            const int width = attributes.value("width").toInt(&wide);
-            const int height = attributes.value("height").toInt(&high);
-            if (!wide || !high || width <= 0 || height <= 0 || attributes.value("src").isEmpty()) throw Unknown();
-            append(QString(QChar::ObjectReplacementCharacter), attributes.value("src"), width, height);
+        case Img: {
+            attributes.only(A::of({A::Src, A::Alt, A::Width, A::Height}));
+            const int width = *attributes.number(A::Width);
+            const int height = *attributes.number(A::Height);
+            if (width <= 0 || height <= 0 || attributes.value(A::Src).isEmpty()) throw Unknown();
+            static const QString picture(QChar::ObjectReplacementCharacter);
+            append(picture, attributes.value(A::Src), width, height);
             flows_.back().compress = false;
             return;
-        } else if (name == u"div") {
-            only(attributes, {"align", "style"});
-            if (attributes.contains("align")) element.align = alignOf(attributes.value("align"));
+        }
+        case Div: {
+            attributes.only(A::of({A::Align, A::Style}));
+            if (attributes.contains(A::Align)) element.align = *attributes.align();
             // The rich text draws a division in the font of what holds it.
             FlowState& state = flows_.back();
             Block& current = std::get<Block>(state.flow->items.back());
@@ -281,40 +298,42 @@ private:
             }
             state.blockClosed = false;
             state.compress = true;
-        } else if (name == u"table") {
-            return openTable(element, attributes);
-        } else if (name == u"tr") {
+            break;
+        }
+        case Table: return openTable(element, attributes);
+        case Tr:
             if (tables_.empty()) throw Unknown();
-            only(attributes, {"style"});
+            attributes.only(A::of({A::Style}));
             // Rows take nothing of their table's style or of what is around it.
             element.style = base_;
             element.align = Qt::AlignLeft;
             styled(element, attributes, nullptr, nullptr);
             tables_.back().rows.emplace_back();
             tables_.back().inRow = true;
-        } else if (name == u"td" || name == u"th") {
-            return openCell(element, attributes);
-        } else {
-            throw Unknown();
+            break;
+        case Td:
+        case Th: return openCell(element, attributes);
+        default: throw Unknown();
         }
-        elements_.push_back(element);
+        elements_.push_back(std::move(element));
     }
 
-    void close(const QString& name)
+    void close(ElementName name)
     {
-        if (name == u"br" || name == u"img" || name == u"style") return;
+        using enum ElementName;
+        if (name == Br || name == Img || name == Style) return;
         if (elements_.size() < 2 || elements_.back().name != name) {
             // Cells and rows close themselves at the next one or at the table's end, as in the loose HTML.
-            if (name == u"html" || name == u"body") return;
+            if (name == Html || name == Body) return;
             throw Unknown();
         }
-        if (name == u"td" || name == u"th") {
+        if (name == Td || name == Th) {
             flows_.pop_back();
-        } else if (name == u"tr") {
+        } else if (name == Tr) {
             tables_.back().inRow = false;
-        } else if (name == u"table") {
+        } else if (name == ElementName::Table) {
             return closeTable();
-        } else if (name == u"div") {
+        } else if (name == Div) {
             flows_.back().blockClosed = true;
             flows_.back().compress = true;
         }
@@ -323,44 +342,45 @@ private:
 
     void openTable(Element& element, const Attributes& attributes)
     {
+        using A = Attributes;
         if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();
-        only(attributes, {"align", "border", "cellpadding", "cellspacing", "width", "class", "style"});
+        attributes.only(A::of({A::Align, A::Border, A::Cellpadding, A::Cellspacing, A::Width, A::Class, A::Style}));
         auto table = std::make_shared<Table>();
-        if (attributes.contains("align")) table->align = alignOf(attributes.value("align"));
-        if (attributes.contains("border")) table->border = pixelsOf(attributes.value("border"));
-        if (attributes.contains("cellpadding")) table->cellPadding = pixelsOf(attributes.value("cellpadding"));
-        if (attributes.contains("cellspacing")) table->cellSpacing = pixelsOf(attributes.value("cellspacing"));
-        if (attributes.contains("width")) table->width = lengthOf(attributes.value("width"));
+        if (attributes.contains(A::Align)) table->align = *attributes.align();
+        if (attributes.contains(A::Border)) table->border = *attributes.pixels(A::Border);
+        if (attributes.contains(A::Cellpadding)) table->cellPadding = *attributes.pixels(A::Cellpadding);
+        if (attributes.contains(A::Cellspacing)) table->cellSpacing = *attributes.pixels(A::Cellspacing);
+        if (attributes.contains(A::Width)) table->width = *attributes.width();
         const Qt::Alignment outer = element.align;
         styled(element, attributes, nullptr, table.get());
-        if (!attributes.contains("align") && element.align != outer) table->align = element.align;
+        if (!attributes.contains(A::Align) && element.align != outer) table->align = element.align;
         tables_.push_back({table, element, {}, false});
         cellFlowDepth_.push_back(flows_.size());
-        elements_.push_back(element);
+        elements_.push_back(std::move(element));
     }
 
     void openCell(Element& element, const Attributes& attributes)
     {
+        using A = Attributes;
         if (tables_.empty() || !tables_.back().inRow || flows_.size() != cellFlowDepth_.back()) throw Unknown();
-        only(attributes, {"align", "valign", "width", "colspan", "rowspan", "bgcolor", "class", "style"});
-        if (attributes.contains("valign") && attributes.value("valign").toLower() != u"top") throw Unknown();
+        attributes.only(A::of({A::Align, A::Valign, A::Width, A::Colspan, A::Rowspan, A::Bgcolor, A::Class, A::Style}));
+        if (attributes.contains(A::Valign) && !attributes.valignTop()) throw Unknown();
         Cell cell;
         element.align = Qt::AlignLeft;
-        if (element.name == u"th") element.style.bold = true, element.align = Qt::AlignHCenter;
-        if (attributes.contains("align")) element.align = alignOf(attributes.value("align"));
-        bool ok = true;
-        if (attributes.contains("colspan")) cell.columnSpan = attributes.value("colspan").toInt(&ok);
-        if (!ok || cell.columnSpan < 1) throw Unknown();
-        if (attributes.contains("rowspan")) cell.rowSpan = attributes.value("rowspan").toInt(&ok);
-        if (!ok || cell.rowSpan < 1) throw Unknown();
-        if (attributes.contains("bgcolor")) cell.background = colorOf(attributes.value("bgcolor"));
+        if (element.name == ElementName::Th) element.style.bold = true, element.align = Qt::AlignHCenter;
+        if (attributes.contains(A::Align)) element.align = *attributes.align();
+        if (attributes.contains(A::Colspan)) cell.columnSpan = *attributes.number(A::Colspan);
+        if (cell.columnSpan < 1) throw Unknown();
+        if (attributes.contains(A::Rowspan)) cell.rowSpan = *attributes.number(A::Rowspan);
+        if (cell.rowSpan < 1) throw Unknown();
+        if (attributes.contains(A::Bgcolor)) cell.background = *attributes.color(A::Bgcolor);
         styled(element, attributes, &cell, nullptr);
-        if (attributes.contains("width")) cell.width = lengthOf(attributes.value("width"));
+        if (attributes.contains(A::Width)) cell.width = *attributes.width();
         cell.flow.items.emplace_back(Block{{}, element.style, element.align});
         tables_.back().rows.back().push_back(std::move(cell));
         Cell& placed = tables_.back().rows.back().back();
         flows_.push_back({&placed.flow, element.style, element.align});
-        elements_.push_back(element);
+        elements_.push_back(std::move(element));
     }
 
     void closeTable();
@@ -376,8 +396,8 @@ private:
                 if (at < 0) return -1;
                 continue;
             }
-            if (rest.startsWith(u"<table", Qt::CaseInsensitive)) ++depth;
-            if (rest.startsWith(u"</table", Qt::CaseInsensitive) && --depth == 0) {
+            if (startsWithWord(rest, 0, "<table"_L1)) ++depth;
+            if (startsWithWord(rest, 0, "</table"_L1) && --depth == 0) {
                 const qsizetype end = html_.indexOf(u'>', at);
                 return end < 0 ? -1 : end + 1;
             }
@@ -398,7 +418,8 @@ private:
 
     const QString& html_;
     TextStyle base_;
-    std::vector<Rule> rules_;
+    std::shared_ptr<const std::vector<Rule>> rules_ = noRules();
+    std::vector<std::pair<QString, QString>> families_;  ///< As the page writes them, by their names in small letters.
     std::vector<FlowState> flows_;
     std::vector<Element> elements_;
     std::vector<TableState> tables_;
@@ -417,7 +438,6 @@ void Reader::closeTable()
     // Columns as the rich text counts them: a cell that spans rows keeps its columns in the rows below it.
     std::vector<std::pair<int, int>> spannedUntil;  // For each column: the row it is taken until, and by how many.
     std::vector<Length> widths;
-    std::vector<std::tuple<int, int, Cell>> placed;
     int row = 0;
     for (auto& cells : state.rows) {
         int column = 0;
@@ -444,12 +464,13 @@ void Reader::closeTable()
     table.rows = row;
     const bool ofThePage = tables_.empty() && cache_ && !tableSource_.isEmpty();
     if (table.rows == 0 || table.columns == 0) {
-        if (ofThePage) cache_->tables.insert(std::exchange(tableSource_, {}), nullptr);
+        if (ofThePage) cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), nullptr);
         return;
     }
-    table.columnWidths = widths;
+    table.columnWidths = std::move(widths);
     table.columnWidths.resize(table.columns);
     table.grid.assign(table.rows * table.columns, -1);
+    table.cells.reserve(table.grid.size());
     for (auto& cells : state.rows) {
         for (Cell& cell : cells) {
             // A span past the table's end is not merged.
@@ -477,7 +498,7 @@ void Reader::closeTable()
         }
     if (ofThePage) {
         if (cache_->tables.size() > 5'000) cache_->tables.clear();
-        cache_->tables.insert(std::exchange(tableSource_, {}), state.table);
+        cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), state.table);
     }
     place(state.table);
 }

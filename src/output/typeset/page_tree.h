@@ -3,6 +3,8 @@
 // and is laid out by the rich text instead.
 #pragma once
 
+#include "output/typeset/string_keys.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -91,8 +93,8 @@ struct Table {
 /// read once. They hold for one style sheet.
 struct TableCache {
     QString rules;
-    QHash<QString, std::shared_ptr<Table>> tables;  ///< Null for a table without cells.
-    QSet<size_t> seen;                              ///< The tables met once, which are kept if they come again.
+    ByText<std::shared_ptr<Table>> tables;  ///< Null for a table without cells.
+    QSet<size_t> seen;                      ///< The tables met once, which are kept if they come again.
 };
 
 /// The flow of a whole document as `HtmlStyle::document` writes it; none where it holds what is not known.
