@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace talvo {
 namespace {
 
@@ -34,6 +36,33 @@ void startSane()
 QString wordsOf(SANE_Status status)
 {
     return QString::fromUtf8(sane_strstatus(status));
+}
+
+struct StepHook {
+    std::mutex mutex;
+    std::function<void(ScanStep)> hook;
+};
+
+StepHook& stepHook()
+{
+    static StepHook hook;
+    return hook;
+}
+
+void beforeStep(ScanStep step)
+{
+    std::function<void(ScanStep)> hook;
+    {
+        const std::lock_guard lock(stepHook().mutex);
+        hook = stepHook().hook;
+    }
+    if (hook) hook(step);
+}
+
+void cancelScan(SANE_Handle handle)
+{
+    beforeStep(ScanStep::Cancel);
+    sane_cancel(handle);
 }
 
 /// The one thread that works with SANE for the windows, taking the jobs in the order they came. It is never stopped or
@@ -65,7 +94,11 @@ public:
 private:
     SaneThread()
     {
-        std::thread([this] { work(); }).detach();
+        std::thread([this] {
+            // Named, as then are the threads that a device starts from it, to tell them from the program's own.
+            pthread_setname_np(pthread_self(), "sane");
+            work();
+        }).detach();
     }
 
     [[noreturn]] void work()
@@ -132,7 +165,9 @@ void ScannerWork::queue(Job job)
 {
     ++waiting_;
     SaneThread::get().add([link = link_, job = std::move(job)] {
-        if (link->isLive()) link->handBack(job());
+        if (!link->isLive()) return;
+        std::unique_ptr<Scanner> open;  // Closed after the window has its outcome.
+        link->handBack(job(open));
     });
 }
 
@@ -167,6 +202,12 @@ void ScannerWork::lookForScanners(std::function<void(const QStringList&)> found)
         }
         for (auto& [link, tell] : told) link->handBack([tell = std::move(tell), names] { tell(names); });
     });
+}
+
+void beforeScanStep(std::function<void(ScanStep)> hook)
+{
+    const std::lock_guard lock(stepHook().mutex);
+    stepHook().hook = std::move(hook);
 }
 
 QStringList scannerNames()
@@ -230,6 +271,7 @@ struct Scanner::State {
         SANE_Byte buffer[32768];
         while (frame.samples.size() <= allowed) {
             SANE_Int length = 0;
+            beforeStep(ScanStep::Read);
             const SANE_Status status = sane_read(handle, buffer, sizeof buffer, &length);
             if (status == SANE_STATUS_EOF) break;
             if (status != SANE_STATUS_GOOD) fail("The page cannot be scanned", status);
@@ -262,7 +304,7 @@ Scanner::Scanner(const QString& device) : state_(std::make_unique<State>())
 
 Scanner::~Scanner()
 {
-    if (state_->started) sane_cancel(state_->handle);
+    if (state_->started) cancelScan(state_->handle);
     sane_close(state_->handle);
 }
 
@@ -340,7 +382,7 @@ std::optional<ScannedPage> Scanner::nextPage()
             state_->fail("The page cannot be scanned", status);
     }
     if (!state_->feeder) {
-        sane_cancel(state_->handle);
+        cancelScan(state_->handle);
         state_->started = false;
     }
     return pageOf(state_->device, frames, dpi);
@@ -356,7 +398,7 @@ std::vector<ScannedPage> Scanner::allPages(const std::function<void(int page)>& 
         pages.push_back(std::move(*page));
         if (!state_->feeder) break;
     }
-    if (state_->started) sane_cancel(state_->handle);
+    if (state_->started) cancelScan(state_->handle);
     state_->started = false;
     if (pages.empty()) throw ScannerError(QString("The scanner %1 has no document to scan.").arg(state_->device));
     return pages;

@@ -60,6 +60,12 @@ ScannedPage pageOf(const QString& device, const std::vector<ScannedFrame>& frame
 /// Whether the page's samples make the picture that its size claims, of a size that a page can have.
 void checkPage(const ScannedPage& page);
 
+/// What is about to be asked of a device in the middle of a scan.
+enum class ScanStep { Read, Cancel };
+/// Has `hook` called on SANE's thread before each read from a scan under way and before it is cancelled, or nothing
+/// for an empty one. For tests, which stand in for the devices' timing.
+void beforeScanStep(std::function<void(ScanStep)> hook);
+
 /// The names of the devices that can be opened, such as "test:0"; empty when none is attached. Like all of `Scanner`,
 /// for one thread at a time: SANE's own, or a program that does nothing else with it meanwhile.
 QStringList scannerNames();
@@ -103,33 +109,66 @@ public:
     template <class Result>
     void run(std::function<Result()> work, std::function<void(Result)> done,
              std::function<void(const QString&)> failed);
+    /// Opens `device` and runs `work` with it, as `run` does. The device is closed once the window has been given the
+    /// outcome: a device can take its time to stop a scan that failed, or never stop it, and nothing it says then
+    /// changes what the window is told.
+    template <class Result>
+    void scan(const QString& device, std::function<Result(Scanner&)> work, std::function<void(Result)> done,
+              std::function<void(const QString&)> failed);
     /// Something asked for has not come back yet.
     bool isBusy() const { return waiting_ > 0; }
 
     struct Link;
-    /// What SANE's thread does, giving what is then to be done here.
-    using Job = std::function<std::function<void()>()>;
+    /// What SANE's thread does, giving what is then to be done here. A device it opens in `open` is closed after that
+    /// has been handed back.
+    using Job = std::function<std::function<void()>(std::unique_ptr<Scanner>& open)>;
 
 private:
     void queue(Job job);
+    /// The job that gives `done` what `work` makes, or `failed` the words of its failure.
+    template <class Result>
+    static Job jobOf(std::function<Result(std::unique_ptr<Scanner>& open)> work, std::function<void(Result)> done,
+                     std::function<void(const QString&)> failed);
 
     std::shared_ptr<Link> link_;
     int waiting_ = 0;
 };
 
 template <class Result>
-void ScannerWork::run(std::function<Result()> work, std::function<void(Result)> done,
-                      std::function<void(const QString&)> failed)
+ScannerWork::Job ScannerWork::jobOf(std::function<Result(std::unique_ptr<Scanner>& open)> work,
+                                    std::function<void(Result)> done, std::function<void(const QString&)> failed)
 {
-    queue([work = std::move(work), done = std::move(done), failed = std::move(failed)]() -> std::function<void()> {
+    return [work = std::move(work), done = std::move(done),
+            failed = std::move(failed)](std::unique_ptr<Scanner>& open) -> std::function<void()> {
         try {
-            return [done, result = std::make_shared<Result>(work())] { done(std::move(*result)); };
+            return [done, result = std::make_shared<Result>(work(open))] { done(std::move(*result)); };
         } catch (const Error& error) {
             return [failed, words = error.message()] { failed(words); };
         } catch (const std::exception& error) {
             return [failed, words = QString::fromUtf8(error.what())] { failed(words); };
         }
-    });
+    };
+}
+
+template <class Result>
+void ScannerWork::run(std::function<Result()> work, std::function<void(Result)> done,
+                      std::function<void(const QString&)> failed)
+{
+    queue(jobOf<Result>([work = std::move(work)](std::unique_ptr<Scanner>&) { return work(); }, std::move(done),
+                        std::move(failed)));
+}
+
+template <class Result>
+void ScannerWork::scan(const QString& device, std::function<Result(Scanner&)> work, std::function<void(Result)> done,
+                       std::function<void(const QString&)> failed)
+{
+    queue(jobOf<Result>(
+        [device, work = std::move(work)](std::unique_ptr<Scanner>& open) {
+            if (device.isEmpty()) throw ScannerError("No scanner is chosen.");
+            open = std::make_unique<Scanner>(device);
+            return work(*open);
+        },
+        std::move(done), std::move(failed)));
 }
 
 }  // namespace talvo

@@ -7,11 +7,38 @@
 
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 
 namespace talvo {
 
 /// Points SANE at a configuration that names only the test device. Call it before anything else scans.
 void useTestScanner();
+
+/// Holds SANE's thread as it is about to cancel a scan under way, as a device does that takes its time to stop one,
+/// until it is let go or goes itself.
+class HeldCancel {
+public:
+    HeldCancel();
+    HeldCancel(const HeldCancel&) = delete;
+    ~HeldCancel();
+
+    void letGo();
+    /// Whether SANE's thread has come to it yet.
+    bool isHolding() const { return holding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+    struct Gate {
+        std::promise<void> reached;
+        std::once_flag reachedOnce;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
+
+private:
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+    std::future<void> holding_ = gate_->reached.get_future();
+    bool letGo_ = false;
+};
 
 /// Holds SANE's thread, as a device that does not answer does, until it is let go or goes itself. All scanner work
 /// asked for meanwhile waits behind it.

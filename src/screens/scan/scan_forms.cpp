@@ -118,10 +118,9 @@ private:
         const ScanEntry filing = entry();
         if (!mayChange(session(), session().dataDirectory())) return;
         waitForScanner(true);
-        scanning_.run<std::vector<ScannedPage>>(
-            [device = scanner_->get_value()] {
-                if (device.isEmpty()) throw ScannerError("No scanner is chosen.");
-                Scanner scanner(device);
+        scanning_.scan<std::vector<ScannedPage>>(
+            scanner_->get_value(),
+            [](Scanner& scanner) {
                 scanner.useFeeder();
                 scanner.straightenPages();
                 return scanner.allPages();

@@ -75,9 +75,9 @@ private:
                                                Icon::Stop, Buttons::YesNo}) != Answer::Yes)
             return;
         cmdScan_->enableIt(false);
-        scanning_.run<std::vector<QImage>>(
-            [device = sources_.front(), feed = feeder_->get_value()] {
-                Scanner scanner(device);
+        scanning_.scan<std::vector<QImage>>(
+            sources_.front(),
+            [feed = feeder_->get_value()](Scanner& scanner) {
                 if (feed) scanner.useFeeder();
                 if (scanner.hasOption("resolution")) scanner.setOption("resolution", QString::number(dpi));
                 if (scanner.hasOption("mode")) scanner.setOption("mode", "Gray");

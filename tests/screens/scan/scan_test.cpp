@@ -157,15 +157,23 @@ TEST_F(ScanScreens, TenPagesFromTheFeederMakeOneDocument)
     EXPECT_EQ(pdfPages(dataPath() + "/SCANS/" + scans()[0]).size(), 10);
     EXPECT_EQ(text("Owner"), "");  // Cleared after each press.
     shot("owner_scan");
+    waitForScanner(*this);  // The device is closed after the form is told.
 
+    // The device stops the jammed scan only later: the form is told meanwhile, and is free again.
     Scanner("test:0").setOption("read-return-value", "SANE_STATUS_JAMMED");
     type("Company", "01");
     type("Document Number", "deed 8");
+    HeldCancel stopping;
     press("Scan");
     waitForScanner(*this);
     EXPECT_TRUE(expectMessage("Scan unsuccessful. Please check if Scanner is turned ON and/or Document is present in "
                               "the scanner?")
                     .contains("jammed"));
+    EXPECT_TRUE(isEnabled("Scan"));
+    EXPECT_TRUE(isEnabled("Document Number"));
+    stopping.letGo();
+    waitForScanner(*this);
+    EXPECT_TRUE(stopping.isHolding());
     Scanner("test:0").setOption("read-return-value", "Default");
     EXPECT_EQ(scans().size(), 1);
     EXPECT_EQ(rows(scanned::table).size(), 1u);
