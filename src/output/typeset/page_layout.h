@@ -5,6 +5,7 @@
 #include "output/page_drawing.h"
 #include "output/typeset/fixed.h"
 #include "output/typeset/page_tree.h"
+#include "output/typeset/string_keys.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -18,15 +19,6 @@ namespace talvo::typeset {
 
 struct TableBox;
 
-/// Hashes and compares texts by their characters, so that a piece of a longer text is looked up without a copy.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(QStringView text) const noexcept { return qHash(text); }
-};
-struct TextEqual {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-};
 template <typename Value>
 using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
 
