@@ -388,7 +388,10 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
     for (qsizetype at = 0; at < ids.size(); ++at) {
         const quint32 glyph = ids[at];
         if (!font.use(glyph)) return false;
-        const auto x = static_cast<qint64>(positions[at].x() * 64), y = static_cast<qint64>(positions[at].y() * 64);
+        const QPointF point = positions[at];
+        // Beyond any paper, or no number at all: such a run is left to the painter.
+        if (!(std::abs(point.x()) < 1e9 && std::abs(point.y()) < 1e9)) return false;
+        const auto x = static_cast<qint64>(point.x() * 64), y = static_cast<qint64>(point.y() * 64);
         char record[64];
         char* end = put64ths(put64ths(record, x - lastX), lastY - y);
         std::memcpy(end, "Td <", 4);
