@@ -4,6 +4,8 @@
 #include "output/typeset/markup.h"
 #include "output/typeset/page_layout.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <unordered_map>
 
@@ -55,7 +57,7 @@ struct BlockBox {
     const Block* block = nullptr;
     Fixed x, y;
     std::shared_ptr<Characters> characters;
-    std::vector<LineBox> lines;
+    QVarLengthArray<LineBox, 1> lines;  ///< Most blocks have one line.
 };
 
 struct TableBox;
@@ -65,7 +67,7 @@ struct PlacedTable {
     Fixed x, y;
 };
 struct FlowBox {
-    std::vector<std::variant<BlockBox, PlacedTable>> items;
+    QVarLengthArray<std::variant<BlockBox, PlacedTable>, 1> items;  ///< A cell's flow is most often one block.
 };
 
 struct TableBox {
