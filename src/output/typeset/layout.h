@@ -67,7 +67,7 @@ struct PlacedTable {
     Fixed x, y;
 };
 struct FlowBox {
-    QVarLengthArray<std::variant<BlockBox, PlacedTable>, 1> items;  ///< A cell's flow is most often one block.
+    std::vector<std::variant<BlockBox, PlacedTable>> items;
 };
 
 struct TableBox {
