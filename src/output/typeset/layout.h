@@ -135,8 +135,14 @@ struct Typesetter::Layout {
     static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
     FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
-    /// Those of a table that pages share (`kept`) are kept for them all.
-    const ColumnBounds& columnBounds(const std::shared_ptr<const Table>& table, const TableBox& box, bool kept);
+    /// Whether the table's layout needs to know how wide its cells would be, or only how narrow they may be.
+    static bool needsWidest(const Table& table, bool nested);
+    /// The widest word of the blocks of `flow`.
+    Fixed widestWord(const Flow& flow);
+    /// Those of a table that pages share (`kept`) are kept for them all. The widest are left unlimited where the
+    /// table's layout does not need them.
+    const ColumnBounds& columnBounds(const std::shared_ptr<const Table>& table, const TableBox& box, bool kept,
+                                     bool nested);
     void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested,
                      bool kept);
     void draw(PageDrawing::Item&& item);
