@@ -117,8 +117,8 @@ struct Typesetter::Layout {
     // Drawing, in the order the rich text draws.
     std::vector<PageDrawing::Item>& items;
     const Typesetter::Pictures& picture;
-    /// Glyphs of one face and colour drawn one after another, held until something else is drawn: one run for them
-    /// all paints as the runs of each would.
+    /// Glyphs of one face and colour drawn one after another on a line, held until the line ends or something else is
+    /// drawn: one run for them paints as the runs of each would.
     const Face* heldFace = nullptr;
     QColor heldColor;
     std::vector<quint32>& heldGlyphs;
