@@ -216,6 +216,27 @@ TEST(HtmlPages, APageIsPaintedFromItsDrawingOrElseAsItIsLaidOut)
     }
 }
 
+// Columns of set widths narrower than their words, letters of more than one script, words that break at their
+// punctuation, a table that pages share and a page too long for its sheet are each set as the rich text sets them.
+TEST(HtmlPages, TablesOfSetWidthsAreSetAsTheRichTextSetsThem)
+{
+    const QByteArray narrow = R"(<TABLE CELLPADDING="0" WIDTH="100%"><TR><TD WIDTH="10%">Well-Numbered 12/31/26</TD>
+<TD WIDTH="15%" ALIGN=RIGHT>(1,234.56)</TD><TD WIDTH="75%">Café Omega $&nbsp;78.00 ROYALTY</TD></TR>
+<TR><TD WIDTH="10%">$1,000-Net</TD><TD WIDTH="15%">NRI</TD><TD WIDTH="75%">Ok</TD></TR></TABLE>)";
+    const QTemporaryDir folder;
+    const QString file =
+        putFile(folder.filePath("Z.TMP"), head + narrow + statement("A", 3) + narrow + statement("B", 90) + narrow +
+                                              statement("C", 3) + "</BODY></HTML>");
+    HtmlPages pages({file});
+    int page = 0;
+    for (; pages.hasPage(page); ++page) {
+        const QImage laidOut = painted([&](QPainter& painter) { pages.paintAsLaidOut(page, painter); });
+        EXPECT_EQ(painted([&](QPainter& painter) { pages.paint(page, painter); }), laidOut) << page;
+    }
+    EXPECT_EQ(page, 4);
+    EXPECT_EQ(pages.laidOutByRichText(), 0);
+}
+
 // A logo beside the company's address is set where the rich text sets it, and a PDF holds it once.
 TEST(HtmlPages, ALogoIsSetBesideTheAddressAsTheRichTextSetsIt)
 {

@@ -4,6 +4,8 @@
 #include "output/typeset/markup.h"
 #include "output/typeset/page_layout.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <unordered_map>
 
@@ -55,7 +57,7 @@ struct BlockBox {
     const Block* block = nullptr;
     Fixed x, y;
     std::shared_ptr<Characters> characters;
-    std::vector<LineBox> lines;
+    QVarLengthArray<LineBox, 1> lines;  ///< Most blocks have one line.
 };
 
 struct TableBox;
@@ -115,8 +117,8 @@ struct Typesetter::Layout {
     // Drawing, in the order the rich text draws.
     std::vector<PageDrawing::Item>& items;
     const Typesetter::Pictures& picture;
-    /// Glyphs of one face and colour drawn one after another, held until something else is drawn: one run for them
-    /// all paints as the runs of each would.
+    /// Glyphs of one face and colour drawn one after another on a line, held until the line ends or something else is
+    /// drawn: one run for them paints as the runs of each would.
     const Face* heldFace = nullptr;
     QColor heldColor;
     std::vector<quint32>& heldGlyphs;
@@ -133,8 +135,14 @@ struct Typesetter::Layout {
     static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
     FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
-    /// Those of a table that pages share (`kept`) are kept for them all.
-    const ColumnBounds& columnBounds(const std::shared_ptr<const Table>& table, const TableBox& box, bool kept);
+    /// Whether the table's layout needs to know how wide its cells would be, or only how narrow they may be.
+    static bool needsWidest(const Table& table, bool nested);
+    /// The widest word of the blocks of `flow`.
+    Fixed widestWord(const Flow& flow);
+    /// Those of a table that pages share (`kept`) are kept for them all. The widest are left unlimited where the
+    /// table's layout does not need them.
+    const ColumnBounds& columnBounds(const std::shared_ptr<const Table>& table, const TableBox& box, bool kept,
+                                     bool nested);
     void layoutTable(const std::shared_ptr<const Table>& table, TableBox& box, Fixed frameWidth, bool nested,
                      bool kept);
     void draw(PageDrawing::Item&& item);

@@ -217,15 +217,16 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
             // A table of the page's own flow that pages share is laid out the same wherever it stands.
             const bool sharedByPages = table->use_count() > 1;
             const bool shared = width == Fixed() && sharedByPages;
-            const QPair<const Table*, int> key{table->get(), tableWidth.value};
-            if (shared) laid = setter.tables_.value(key);
+            const TableKey key{table->get(), tableWidth.value};
+            if (shared)
+                if (const auto known = setter.tables_.find(key); known != setter.tables_.end()) laid = known->second;
             if (!laid) {
                 auto made = std::make_shared<TableBox>();
                 layoutTable(*table, *made, tableWidth, width != Fixed(), sharedByPages);
                 laid = made;
                 if (shared) {
-                    if (setter.tables_.size() > 5'000) setter.tables_.clear();
-                    setter.tables_.insert(key, laid);
+                    if (setter.tables_.size() > tablesKept) setter.tables_.clear();
+                    setter.tables_.emplace(key, laid);
                 }
             }
             PlacedTable placed{laid, room.left, room.y};
@@ -280,7 +281,11 @@ Fixed Typesetter::Layout::frameWidth(const Table& table, const Room& room)
     return {};
 }
 
-Typesetter::Typesetter() = default;
+Typesetter::Typesetter()
+{
+    tables_.reserve(tablesKept + 1);
+}
+
 Typesetter::~Typesetter() = default;
 
 Face& Typesetter::face(const TextStyle& style)
@@ -317,7 +322,7 @@ const std::vector<int>& Typesetter::breaksWithin(QStringView word)
 std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, const Pictures& pictures)
 {
     Page page;
-    page.items.reserve(itemsOfLastPage_);
+    page.items.reserve(mostItems_);
     heldGlyphs_.clear();
     heldPositions_.clear();
     try {
@@ -340,7 +345,7 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, c
     } catch (const Unknown&) {
         return std::nullopt;
     }
-    itemsOfLastPage_ = page.items.size();
+    mostItems_ = std::max(mostItems_, page.items.size());
     return page;
 }
 

@@ -75,14 +75,23 @@ private:
 
     std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
     /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
-    QHash<QPair<const Table*, int>, std::shared_ptr<const TableBox>> tables_;
+    struct TableKey {
+        const Table* table;
+        int width;
+        bool operator==(const TableKey&) const = default;
+    };
+    struct TableKeyHash {
+        size_t operator()(const TableKey& key) const noexcept { return qHashMulti(0, key.table, key.width); }
+    };
+    static constexpr size_t tablesKept = 5'000;
+    std::unordered_map<TableKey, std::shared_ptr<const TableBox>, TableKeyHash> tables_;
     /// The bounds of the columns of the tables that pages share, whatever their width, each with its table.
     std::unordered_map<const Table*, std::pair<std::shared_ptr<const Table>, ColumnBounds>> bounds_;
     TextMap<std::vector<int>> breaks_;
     // Kept from page to page, so that their room is not made again for each.
     std::vector<quint32> heldGlyphs_;
     std::vector<QPointF> heldPositions_;
-    size_t itemsOfLastPage_ = 0;
+    size_t mostItems_ = 0;  ///< Drawn on one page so far.
 };
 
 }  // namespace talvo::typeset

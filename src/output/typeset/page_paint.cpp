@@ -63,6 +63,8 @@ void Typesetter::Layout::drawBlock(const BlockBox& box, QPointF offset)
             }
             at += character.advance;
         }
+        // A run of glyphs ends with its line: a PDF places each of its glyphs from the one before.
+        drawHeldGlyphs();
     }
 }
 

@@ -52,10 +52,49 @@ FlowBox Typesetter::Layout::layoutCell(const Cell& cell, Fixed width, Room& room
     return layoutFlow(cell.flow, room, width);
 }
 
+bool Typesetter::Layout::needsWidest(const Table& table, bool nested)
+{
+    // Only the columns of no set width share out what room is left by how wide their cells would be; and only a table
+    // within a cell gives its own width to the cell's.
+    if (nested) return true;
+    for (const Length& width : table.columnWidths)
+        if (width.kind == Length::Variable) return true;
+    for (const Cell& cell : table.cells)
+        for (const auto& item : cell.flow.items)
+            if (!std::holds_alternative<Block>(item)) return true;
+    return false;
+}
+
+Fixed Typesetter::Layout::widestWord(const Flow& flow)
+{
+    // The words as a block laid out without a limit meets them: a picture or a space is none.
+    Fixed widest;
+    for (const auto& item : flow.items) {
+        const std::vector<Characters::Character>& text = charactersOf(std::get<Block>(item))->at;
+        const int size = int(text.size());
+        for (int at = 0; at < size;) {
+            const Characters::Character& first = text[at];
+            if (first.picture || first.c == QChar::LineSeparator || whiteSpace(first.c)) {
+                ++at;
+                continue;
+            }
+            Fixed word;
+            do {
+                word += text[at].advance;
+                ++at;
+            } while (at < size && !whiteSpace(text[at].c) && text[at].c != QChar::LineSeparator &&
+                     !text[at].breakBefore && !text[at].picture);
+            widest = max(widest, word);
+        }
+    }
+    return widest;
+}
+
 const ColumnBounds& Typesetter::Layout::columnBounds(const std::shared_ptr<const Table>& shared, const TableBox& box,
-                                                     bool kept)
+                                                     bool kept, bool nested)
 {
     const Table& table = *shared;
+    const bool widest = needsWidest(table, nested);
     if (kept) {
         if (const auto known = setter.bounds_.find(&table); known != setter.bounds_.end()) return known->second.second;
     } else if (const auto known = bounds.find(&table); known != bounds.end()) {
@@ -70,7 +109,10 @@ const ColumnBounds& Typesetter::Layout::columnBounds(const std::shared_ptr<const
             if (cell.columnSpan > 1 && i != cell.column) continue;
             const Fixed widthPadding = padding(cell, Left) + padding(cell, Right);
             Room room;
-            layoutCell(cell, unlimited, room);
+            if (widest)
+                layoutCell(cell, unlimited, room);
+            else
+                room.minimumWidth = widestWord(cell.flow);
             Fixed share = room.minimumWidth + widthPadding;
             for (int n = 0; n < cell.columnSpan; ++n) {
                 const int col = i + n;
@@ -79,6 +121,7 @@ const ColumnBounds& Typesetter::Layout::columnBounds(const std::shared_ptr<const
                 share -= minWidths[col];
                 if (share <= Fixed()) break;
             }
+            if (!widest) continue;
             Fixed maxW = maxWidths[i];
             if (room.maximumWidth != unlimited)
                 maxW =
@@ -134,7 +177,7 @@ void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared,
     Fixed remaining = contentsWidth - box.effectiveBorder[Left] - box.effectiveBorder[Right];
     const Fixed initialTotal = remaining;
     box.widths.assign(columns, {});
-    const ColumnBounds& bounds = columnBounds(shared, box, kept);
+    const ColumnBounds& bounds = columnBounds(shared, box, kept, nested);
     QVarLengthArray<Fixed, 16> minWidths(bounds.minimum.begin(), bounds.minimum.end());
     const QVarLengthArray<Fixed, 16> maxWidths(bounds.maximum.begin(), bounds.maximum.end());
     Fixed totalPercentage, totalMinWidth;
