@@ -50,8 +50,10 @@ Attributes::Name attributeNamed(QStringView name)
 
 ElementName elementNamed(QStringView name)
 {
+    // A name with letters beyond ASCII is compared as Unicode writes it in small letters.
+    QString lowered;
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x80; }))
-        return elementNamed(name.toString().toLower());
+        name = lowered = name.toString().toLower();
     static constexpr std::pair<QLatin1StringView, ElementName> names[] = {
         {"html"_L1, ElementName::Html},  {"body"_L1, ElementName::Body}, {"b"_L1, ElementName::B},
         {"i"_L1, ElementName::I},        {"font"_L1, ElementName::Font}, {"br"_L1, ElementName::Br},
