@@ -77,8 +77,8 @@ public:
                 const qsizetype end = tableEnd(open);
                 if (end < 0) throw Unknown();
                 const QStringView source = QStringView(html_).mid(open, end - open);
-                if (const auto known = cache_->tables.find(source); known != cache_->tables.end()) {
-                    if (known->second) place(known->second);
+                if (const std::shared_ptr<Table>* known = cache_->tables.find(source)) {
+                    if (*known) place(*known);
                     at = end;
                     continue;
                 }
@@ -478,7 +478,7 @@ void Reader::closeTable()
     table.rows = rows;
     const bool ofThePage = tables_.empty() && cache_ && !tableSource_.isEmpty();
     if (table.rows == 0 || table.columns == 0) {
-        if (ofThePage) cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), nullptr);
+        if (ofThePage) cache_->tables.insert(std::exchange(tableSource_, {}), nullptr);
         return;
     }
     table.columnWidths = std::move(widths);
@@ -510,7 +510,7 @@ void Reader::closeTable()
         }
     if (ofThePage) {
         if (cache_->tables.size() > 5'000) cache_->tables.clear();
-        cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), state.table);
+        cache_->tables.insert(std::exchange(tableSource_, {}), state.table);
     }
     place(state.table);
 }
