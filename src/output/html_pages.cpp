@@ -113,6 +113,7 @@ struct HtmlPages::State {
     ProgramChoices choices{ProgramChoices::userFile()};
     typeset::Typesetter typesetter;
     typeset::TableCache tables;
+    const QFont font = pageFont("Arial", 12);  ///< Of text that the pages give no font.
     int laidOutByRichText = 0;
 
     void read(const QString& path)
@@ -198,7 +199,7 @@ bool HtmlPages::draw(int index, PageDrawing& drawing)
     if (!hasPage(index)) return false;
     const State::Page& page = state_->pages[index];
     const QString html = page.style.document(page.body);
-    if (const std::optional<typeset::Flow> flow = typeset::readPage(html, pageFont("Arial", 12), &state_->tables)) {
+    if (const std::optional<typeset::Flow> flow = typeset::readPage(html, state_->font, &state_->tables)) {
         const auto picture = [&](const QString& source) {
             return pagePicture(state_->pictures, state_->leftOut, page.folder, state_->books, state_->choices,
                                QUrl(source));

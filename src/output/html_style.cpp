@@ -126,23 +126,22 @@ int HtmlStyle::spareWidth(std::span<const Tag> following) const
 
 QString HtmlStyle::widthOf(QStringView attributes) const
 {
-    const auto known = adapted_->widths.find(attributes);
-    if (known != adapted_->widths.end()) return known->second;
+    if (const QString* known = adapted_->widths.find(attributes)) return *known;
     static const auto className = pattern(R"(\bclass\s*=\s*["']?(\w+))");
     static const auto styleWidth = pattern(R"((?<![-\w])width:\s*(\d+%?))");
     const QString text = attributes.toString();
     QString width = widthAttribute().match(text).captured(1);
     if (width.isEmpty()) width = styleWidth.match(text).captured(1);
     if (width.isEmpty()) width = widthOfClass_.value(className.match(text).captured(1).toLower());
-    if (std::ssize(adapted_->widths) >= mostRemembered) adapted_->widths.clear();
-    adapted_->widths.emplace(text, width);
+    if (adapted_->widths.size() >= mostRemembered) adapted_->widths.clear();
+    adapted_->widths.insert(text, width);
     return width;
 }
 
 const QString& HtmlStyle::adaptedTag(int element, QStringView attributes, int widening) const
 {
     typeset::ByText<QString>& tags = adapted_->tags[element * 100 + widening];
-    if (const auto known = tags.find(attributes); known != tags.end()) return known->second;
+    if (const QString* known = tags.find(attributes)) return *known;
     static const auto span = pattern(R"(\bcolspan\s*=\s*["']?[2-9])");
 
     // Qt takes a width only from the attribute, and would share that of a spanning cell out evenly, whatever the
@@ -154,13 +153,13 @@ const QString& HtmlStyle::adaptedTag(int element, QStringView attributes, int wi
     if (!width.isEmpty() && !adapted.contains(span)) adapted += " width=\"" + width + '"';
     if (adapted.contains(':')) adapted = adaptedDeclarations(adapted);
     if (adapted_->tagCount >= mostRemembered) {
-        for (auto& [key, kept] : adapted_->tags) kept.clear();
+        for (typeset::ByText<QString>& kept : adapted_->tags) kept.clear();
         adapted_->tagCount = 0;
     }
     ++adapted_->tagCount;
     QString tag = u'<' + rewrittenNames[element];
     tag.append(adapted).append(u'>');
-    return tags.emplace(attributes.toString(), std::move(tag)).first->second;
+    return tags.insert(attributes, std::move(tag));
 }
 
 }  // namespace talvo

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -37,8 +38,8 @@ private:
     /// The pages of a run repeat a few dozen tags thousands of times: each is adapted once. Copies share them.
     struct Adapted {
         typeset::ByText<QString> widths;
-        /// By the element and the widening of its row.
-        std::unordered_map<int, typeset::ByText<QString>> tags;
+        /// By the element and the widening of its row's first cell.
+        std::array<typeset::ByText<QString>, 4 * 100> tags;
         qsizetype tagCount = 0;
     };
     std::shared_ptr<Adapted> adapted_ = std::make_shared<Adapted>();

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// Tags and texts of pages that are not alike are not all kept.
-constexpr size_t mostRemembered = 10'000;
+constexpr qsizetype mostRemembered = 10'000;
 
 template <typename T>
 Read<T> readOr(const auto& read)
@@ -50,8 +50,10 @@ Attributes::Name attributeNamed(QStringView name)
 
 ElementName elementNamed(QStringView name)
 {
+    // A name with letters beyond ASCII is compared as Unicode writes it in small letters.
+    QString lowered;
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x80; }))
-        return elementNamed(name.toString().toLower());
+        name = lowered = name.toString().toLower();
     static constexpr std::pair<QLatin1StringView, ElementName> names[] = {
         {"html"_L1, ElementName::Html},  {"body"_L1, ElementName::Body}, {"b"_L1, ElementName::B},
         {"i"_L1, ElementName::I},        {"font"_L1, ElementName::Font}, {"br"_L1, ElementName::Br},
@@ -126,10 +128,10 @@ Attributes::Attributes(QStringView text)
 const Attributes& attributesOf(QStringView text)
 {
     thread_local ByText<Attributes> known;
-    if (const auto found = known.find(text); found != known.end()) return found->second;
+    if (const auto* found = known.find(text)) return *found;
     Attributes read(text);
     if (known.size() > mostRemembered) known.clear();
-    return known.emplace(text.toString(), std::move(read)).first->second;
+    return known.insert(text, std::move(read));
 }
 
 Declaration::Declaration(QString property, QString value) : property(std::move(property)), value(std::move(value))
@@ -195,10 +197,10 @@ std::vector<Declaration> parsedDeclarations(QStringView text)
 std::shared_ptr<const std::vector<Declaration>> declarationsOf(QStringView text)
 {
     thread_local ByText<std::shared_ptr<const std::vector<Declaration>>> known;
-    if (const auto found = known.find(text); found != known.end()) return found->second;
+    if (const auto* found = known.find(text)) return *found;
     auto read = std::make_shared<const std::vector<Declaration>>(parsedDeclarations(text));
     if (known.size() > mostRemembered) known.clear();
-    return known.emplace(text.toString(), std::move(read)).first->second;
+    return known.insert(text, std::move(read));
 }
 
 std::vector<Rule> rulesOf(QStringView sheet)
@@ -227,10 +229,10 @@ std::vector<Rule> rulesOf(QStringView sheet)
 std::shared_ptr<const std::vector<Rule>> knownRulesOf(QStringView sheet)
 {
     thread_local ByText<std::shared_ptr<const std::vector<Rule>>> known;
-    if (const auto found = known.find(sheet); found != known.end()) return found->second;
+    if (const auto* found = known.find(sheet)) return *found;
     auto read = std::make_shared<const std::vector<Rule>>(rulesOf(sheet));
     if (known.size() > 100) known.clear();
-    return known.emplace(sheet.toString(), std::move(read)).first->second;
+    return known.insert(sheet, std::move(read));
 }
 
 double pixelsOf(const QString& value)

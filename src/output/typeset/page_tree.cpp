@@ -22,7 +22,8 @@ struct Element {
 struct TableState {
     std::shared_ptr<Table> table;
     Element element;
-    std::vector<std::vector<Cell>> rows;
+    std::vector<Cell> cells;        ///< Row by row.
+    std::vector<size_t> rowStarts;  ///< Where each row's cells begin.
     bool inRow = false;
 };
 
@@ -76,8 +77,8 @@ public:
                 const qsizetype end = tableEnd(open);
                 if (end < 0) throw Unknown();
                 const QStringView source = QStringView(html_).mid(open, end - open);
-                if (const auto known = cache_->tables.find(source); known != cache_->tables.end()) {
-                    if (known->second) place(known->second);
+                if (const std::shared_ptr<Table>* known = cache_->tables.find(source)) {
+                    if (*known) place(*known);
                     at = end;
                     continue;
                 }
@@ -127,6 +128,12 @@ private:
             into.runs.push_back({text, style, picture, width, height});
     }
 
+    static bool keptAsItStands(QChar c)
+    {
+        return c != u'&' && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c.unicode() >= 0x20 &&
+               !c.isSurrogate();
+    }
+
     void text(QStringView raw)
     {
         if (raw.isEmpty()) return;
@@ -134,6 +141,7 @@ private:
         QString kept;
         for (qsizetype i = 0; i < raw.size(); ++i) {
             QChar c = raw[i];
+            qsizetype stretch = 1;  // Of characters kept as they stand, from `i` on.
             if (c == u'&') {
                 const qsizetype end = raw.indexOf(u';', i);
                 if (end < 0) throw Unknown();
@@ -152,13 +160,19 @@ private:
                 if (kept.isEmpty()) kept.reserve(raw.size() - i);
                 kept += u' ';
                 continue;
+            } else {
+                while (i + stretch < raw.size() && keptAsItStands(raw[i + stretch])) ++stretch;
             }
             if (c.unicode() < 0x20 || c.isSurrogate()) throw Unknown();
             if (!tables_.empty() && flows_.size() == cellFlowDepth_.back()) throw Unknown();
             if (state.blockClosed) block();
             state.compress = false;
             if (kept.isEmpty()) kept.reserve(raw.size() - i);
-            kept += c;
+            if (stretch == 1)
+                kept += c;
+            else
+                kept += raw.mid(i, stretch);
+            i += stretch - 1;
         }
         if (!kept.isEmpty()) append(kept);
     }
@@ -308,7 +322,7 @@ private:
             element.style = base_;
             element.align = Qt::AlignLeft;
             styled(element, attributes, nullptr, nullptr);
-            tables_.back().rows.emplace_back();
+            tables_.back().rowStarts.push_back(tables_.back().cells.size());
             tables_.back().inRow = true;
             break;
         case Td:
@@ -354,7 +368,7 @@ private:
         const Qt::Alignment outer = element.align;
         styled(element, attributes, nullptr, table.get());
         if (!attributes.contains(A::Align) && element.align != outer) table->align = element.align;
-        tables_.push_back({table, element, {}, false});
+        tables_.push_back({table, element, {}, {}, false});
         cellFlowDepth_.push_back(flows_.size());
         elements_.push_back(std::move(element));
     }
@@ -377,8 +391,7 @@ private:
         styled(element, attributes, &cell, nullptr);
         if (attributes.contains(A::Width)) cell.width = *attributes.width();
         cell.flow.items.emplace_back(Block{{}, element.style, element.align});
-        tables_.back().rows.back().push_back(std::move(cell));
-        Cell& placed = tables_.back().rows.back().back();
+        Cell& placed = tables_.back().cells.emplace_back(std::move(cell));
         flows_.push_back({&placed.flow, element.style, element.align});
         elements_.push_back(std::move(element));
     }
@@ -438,10 +451,12 @@ void Reader::closeTable()
     // Columns as the rich text counts them: a cell that spans rows keeps its columns in the rows below it.
     std::vector<std::pair<int, int>> spannedUntil;  // For each column: the row it is taken until, and by how many.
     std::vector<Length> widths;
-    int row = 0;
-    for (auto& cells : state.rows) {
+    const int rows = int(state.rowStarts.size());
+    for (int row = 0; row < rows; ++row) {
+        const size_t rowEnd = row + 1 < rows ? state.rowStarts[row + 1] : state.cells.size();
         int column = 0;
-        for (Cell& cell : cells) {
+        for (size_t at = state.rowStarts[row]; at < rowEnd; ++at) {
+            Cell& cell = state.cells[at];
             while (column < std::ssize(spannedUntil) && spannedUntil[column].first > row)
                 column += spannedUntil[column].second;
             cell.row = row;
@@ -459,30 +474,27 @@ void Reader::closeTable()
             column = end;
         }
         table.columns = std::max(table.columns, column);
-        ++row;
     }
-    table.rows = row;
+    table.rows = rows;
     const bool ofThePage = tables_.empty() && cache_ && !tableSource_.isEmpty();
     if (table.rows == 0 || table.columns == 0) {
-        if (ofThePage) cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), nullptr);
+        if (ofThePage) cache_->tables.insert(std::exchange(tableSource_, {}), nullptr);
         return;
     }
     table.columnWidths = std::move(widths);
     table.columnWidths.resize(table.columns);
     table.grid.assign(table.rows * table.columns, -1);
-    table.cells.reserve(table.grid.size());
-    for (auto& cells : state.rows) {
-        for (Cell& cell : cells) {
-            // A span past the table's end is not merged.
-            if (cell.row + cell.rowSpan > table.rows || cell.column + cell.columnSpan > table.columns)
-                cell.rowSpan = cell.columnSpan = 1;
-            if (cell.rowSpan > 1) throw Unknown();
-            const int index = int(table.cells.size());
-            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
-                if (table.grid[cell.row * table.columns + c] != -1) throw Unknown();
-                table.grid[cell.row * table.columns + c] = index;
-            }
-            table.cells.push_back(std::move(cell));
+    // The cells keep their order; those that rows lack come after them.
+    table.cells = std::move(state.cells);
+    for (int index = 0; index < std::ssize(table.cells); ++index) {
+        Cell& cell = table.cells[index];
+        // A span past the table's end is not merged.
+        if (cell.row + cell.rowSpan > table.rows || cell.column + cell.columnSpan > table.columns)
+            cell.rowSpan = cell.columnSpan = 1;
+        if (cell.rowSpan > 1) throw Unknown();
+        for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+            if (table.grid[cell.row * table.columns + c] != -1) throw Unknown();
+            table.grid[cell.row * table.columns + c] = index;
         }
     }
     for (int r = 0; r < table.rows; ++r)
@@ -498,7 +510,7 @@ void Reader::closeTable()
         }
     if (ofThePage) {
         if (cache_->tables.size() > 5'000) cache_->tables.clear();
-        cache_->tables.insert_or_assign(std::exchange(tableSource_, {}), state.table);
+        cache_->tables.insert(std::exchange(tableSource_, {}), state.table);
     }
     place(state.table);
 }

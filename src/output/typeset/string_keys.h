@@ -1,27 +1,41 @@
-// Maps keyed by text that are looked up by a view into a page, so that finding what is known copies nothing.
+// Maps keyed by text that are looked up by a view into a page, and how the pages' names are compared.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
-#include <unordered_map>
+#include <utility>
 
 namespace talvo::typeset {
 
-/// Not noexcept, so that the maps keep each key's hash: a long key is then not hashed again as a lookup passes it.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(QStringView text) const { return qHash(text); }
-};
-
-struct TextEqual {
-    using is_transparent = void;
-    bool operator()(QStringView one, QStringView other) const noexcept { return one == other; }
-};
-
+/// Values by a text, found by a view into another text: a lookup copies nothing.
 template <typename T>
-using ByText = std::unordered_map<QString, T, TextHash, TextEqual>;
+class ByText {
+public:
+    const T* find(QStringView key) const
+    {
+        const auto found = items_.constFind(key);
+        return found == items_.cend() ? nullptr : &found->value;
+    }
+    /// Keeps a copy of `key`. What `find` and `insert` answered before may move.
+    T& insert(QStringView key, T value)
+    {
+        if (const auto found = items_.find(key); found != items_.end()) return found->value = std::move(value);
+        QString kept = key.toString();
+        const QStringView view = kept;  // A string that is moved keeps its characters where they are.
+        return items_.emplace(view, Entry{std::move(kept), std::move(value)})->value;
+    }
+    qsizetype size() const { return items_.size(); }
+    void clear() { items_.clear(); }
+
+private:
+    struct Entry {
+        QString key;
+        T value;
+    };
+    QHash<QStringView, Entry> items_;
+};
 
 /// Whether `text` at `at` begins with `word`, which is in small ASCII letters, in any case as the regular expressions
 /// compare it: a Kelvin sign is a k and a long s an s.
