@@ -275,13 +275,16 @@ private:
         if (!books.waitForFinished(300'000) || books.exitCode() != 0) throw std::runtime_error("no sample books");
     }
 
-    /// The program, its X server and its window manager all wait for events, and none of their threads has run for a
-    /// moment: what was sent has been done, down to the windows it opened or closed.
+    /// The program, its X server and its window manager all wait for events, and none of the program's threads has run
+    /// for a moment: what was sent has been done, down to the windows it opened or closed. The X server and the window
+    /// manager may wake meanwhile for work of their own, such as a timer or another client: what they then send the
+    /// program wakes it. They are looked at first, so that the program is looked at after all that they had sent it.
     bool waiting() const
     {
-        std::vector<qint64> processes{program_.processId(), server_.processId()};
+        std::vector<qint64> processes{server_.processId()};
         if (manager_.state() == QProcess::Running) processes.push_back(manager_.processId());
-        // Each thread's time run, by its path under /proc; and, for a failing test, what was busy.
+        processes.push_back(program_.processId());
+        // Each of the program's threads' time run, by its path under /proc; and, for a failing test, what was busy.
         const auto quiet = [&](std::map<QString, qint64>& ran) {
             ran.clear();
             QStringList busy;
@@ -292,9 +295,11 @@ private:
                 if (!waitsForEvents(call))
                     busy << QString("%1 in %2").arg(nameOf(tasks, process), call.split(' ').front());
                 for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                    QFile times(tasks + '/' + task + "/schedstat");
-                    if (times.open(QIODevice::ReadOnly))
-                        ran[tasks + '/' + task] = times.readAll().split(' ').front().toLongLong();
+                    const QString path = tasks + '/' + task;
+                    if (!asleep(path)) busy << nameOf(path, 0) + " runs";
+                    QFile times(path + "/schedstat");
+                    if (process == program_.processId() && times.open(QIODevice::ReadOnly))
+                        ran[path] = times.readAll().split(' ').front().toLongLong();
                 }
             }
             unsettled_ = busy.join(", ");
@@ -321,6 +326,16 @@ private:
         QFile comm(path + "/comm");
         const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : "?";
         return QString("%1 (%2)").arg(name, path.section('/', 2));
+    }
+
+    /// The thread whose path under /proc is `task` sleeps: neither runs nor has been woken to run.
+    static bool asleep(const QString& task)
+    {
+        QFile stat(task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) return true;  // Gone.
+        const QByteArray fields = stat.readAll();
+        const qsizetype state = fields.lastIndexOf(')') + 2;
+        return state < fields.size() && (fields[state] == 'S' || fields[state] == 'I');
     }
 
     /// A thread's present call to the system, as /proc gives it, is one that waits for events: "running" where it runs.
