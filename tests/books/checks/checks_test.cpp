@@ -249,6 +249,18 @@ TEST_F(ChecksTest, RevenueStubsNameEachInterestsTypeAndWithoutDetailTheOwnersFir
     EXPECT_THAT(pdfLines(printers.jobs[1]), testing::IsSupersetOf({"(Royalty)", "See your statement."}));
 }
 
+TEST_F(ChecksTest, AnOwnerOnFileOnlyInAnotherCompanyStopsTheRevenueChecksBeforeAny)
+{
+    owe("10001", 100, 1);
+    owe("10002", 50, 1);
+    change(cust::table, {{cust::comp, "02"}}, cust::number == "10002");
+    EXPECT_FALSE(payOwners().isAccepted());
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                testing::HasSubstr("OWNER not found in CUST file for this company!!\nCo.=01   Owner=10002"));
+    EXPECT_EQ(printers.timesAsked, 0);
+    EXPECT_EQ(column(revtotal::table, revtotal::rchecknum), QStringList(2, ""));
+}
+
 TEST_F(ChecksTest, QuickChecksContinueAndABatchKeepsItsPrinter)
 {
     setItem("CHEKNUMBER", 1, 68);
