@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <array>
+#include <span>
+
 namespace talvo {
 namespace {
 
@@ -58,12 +61,11 @@ public:
         QPointF* position = positions.data();
         double x = 0;
         for (const QChar c : text) {
-            auto found = known_.constFind(c.unicode());
-            if (found == known_.cend()) found = known_.insert(c.unicode(), learn(c));
-            if (!found->has_value()) return {};
-            *id++ = (*found)->index;
+            const std::optional<Glyph> glyph = known(c);
+            if (!glyph) return {};
+            *id++ = glyph->index;
             *position++ = QPointF(x, y);
-            x += (*found)->advance;
+            x += glyph->advance;
         }
         QGlyphRun run;
         run.setRawFont(font_);
@@ -77,6 +79,18 @@ private:
         quint32 index;
         double advance;
     };
+
+    struct Known {
+        bool learned = false;
+        std::optional<Glyph> glyph;
+    };
+
+    std::optional<Glyph> known(QChar c)
+    {
+        Known& slot = c.unicode() < latin_.size() ? latin_[c.unicode()] : others_[c.unicode()];
+        if (!slot.learned) slot = {true, learn(c)};
+        return slot.glyph;
+    }
 
     /// Only for a character that keeps its place in the line and has the font's own glyph: not one of a script read
     /// from the right, which the layout turns about, nor a mark set on the letter before it.
@@ -97,7 +111,8 @@ private:
     }
 
     QRawFont font_;
-    QHash<char16_t, std::optional<Glyph>> known_;
+    std::array<Known, 256> latin_;  // Most lines hold nothing else, and an array is the quickest to look in.
+    QHash<char16_t, Known> others_;
 };
 
 }  // namespace
@@ -111,7 +126,12 @@ LineText& LineText::line(const QString& text)
 
 LineText& LineText::append(const QString& text)
 {
-    for (const QChar c : text) text_ += c.category() == QChar::Other_Control ? QChar(' ') : c;
+    const qsizetype start = text_.size();
+    text_ += text;
+    // The control characters are the C0 and C1 sets and Delete.
+    for (QChar& c : std::span(text_.data() + start, text_.data() + text_.size())) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f)) c = u' ';
+    }
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include "base/codes.h"
 #include "base/dates.h"
 #include "base/picture.h"
+#include "base/text.h"
 #include "books/checks/revenue_stub.h"
 #include "books/masters/on_file.h"
 #include "catalogue/cust.h"
@@ -98,13 +99,28 @@ private:
         if (totals_.empty()) faults << "REVTOTAL is empty!!  Must not have run Op. Statements." + where(nullptr);
 
         const Condition inRange = within(revtotal::rowner, run_.begOwn.trimmed(), run_.endOwn.trimmed());
+        std::optional<QHash<QString, Record>> owners;
         for (Record& total : totals_) {
             if (!isPaid(total) || !inRange.matches(total)) continue;
-            const std::optional<Record> owner = ownerOf(total);
-            if (!owner) return faults << "OWNER not found in CUST file for this company!!" + where(&total);
+            if (!owners) owners = ownersOfCompany();
+            const auto owner = owners->constFind(trimRight(total[revtotal::rowner]));
+            if (owner == owners->cend())
+                return faults << "OWNER not found in CUST file for this company!!" + where(&total);
             payments_.push_back({&total, *owner});
         }
         return faults;
+    }
+
+    /// By number, in one pass rather than a seek for each payment: the first of a number in the index's order, trailing
+    /// blanks not counting, as a seek finds it.
+    QHash<QString, Record> ownersOfCompany() const
+    {
+        QHash<QString, Record> owners;
+        session_.table(cust::table).scan(cust::tag::cust, {run_.company}, {run_.company}, [&](const Record& row) {
+            const QString number = trimRight(row[cust::number]);
+            if (!owners.contains(number)) owners.insert(number, row);
+        });
+        return owners;
     }
 
     std::optional<Record> ownerOf(const Record& total) const

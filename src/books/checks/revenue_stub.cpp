@@ -1,6 +1,7 @@
 #include "books/checks/revenue_stub.h"
 
 #include "base/picture.h"
+#include "base/text.h"
 #include "catalogue/codes.h"
 #include "catalogue/doi.h"
 #include "catalogue/revstub.h"
@@ -11,9 +12,8 @@
 namespace talvo {
 namespace {
 
-QString ownerTypeInWords(const std::optional<Record>& interest)
+QString ownerTypeInWords(const QString& type)
 {
-    const QString type = interest ? (*interest)[doi::owntype] : QString();
     if (type == ownerType::royalty) return "(Royalty)";
     if (type == ownerType::overriding) return "(Override)";
     return type == ownerType::working ? "(Working Int)" : "";
@@ -45,8 +45,7 @@ QStringList RevenueStubs::heading(const QString& owner, const QString& title) co
                              ? "  MO/YR DESCRIPTION      VOLUME    UNIT PRICE      GROSS    INTEREST        NET"
                              : "         MO/YR DESCRIPTION            VOLUME       GROSS    INTEREST        NET");
     }
-    if (layout_.showsOwnerType && !composer_.printsTwoStubs())
-        lines << QString(13, ' ') + ownerTypeInWords(interests_.find(doi::tag::doi, {company_, owner}));
+    if (layout_.showsOwnerType && !composer_.printsTwoStubs()) lines << QString(13, ' ') + ownerTypeOf(owner);
     return lines << ""
                  << "" << QString(9, ' ') + layout_.substituteLine.left(65);
 }
@@ -92,10 +91,29 @@ QString RevenueStubs::unitHeading(const QString& owner, const QString& number)
     if (!unitsRead_.contains(number))
         unitsRead_[number] = units_.find(unit::tag::unit, {company_, number}).value_or(units_.blank());
     const Record& row = unitsRead_[number];
-    const QString type = ownerTypeInWords(interests_.find(doi::tag::doi, {company_, owner, number}));
+    const QString type = ownerTypeOf(owner, number);
     const QString county = row[unit::county].trimmed();
     return padRight(number, unit::number.width) + ' ' + row[unit::name].trimmed() +
            (type.isEmpty() ? "" : "  " + type) + ' ' + (county.isEmpty() ? "" : county + ", ") + row[unit::st];
+}
+
+/// A seek for each heading would cost more than the one pass over the company's interests. Keys are matched as the
+/// index matches them, trailing blanks not counting, and the first interest in its order is the one that counts.
+QString RevenueStubs::ownerTypeOf(const QString& owner, const QString& unit) const
+{
+    if (!ownerTypes_) {
+        ownerTypes_.emplace();
+        interests_.scan(doi::tag::doi, {company_}, {company_}, [&](const Record& row) {
+            const QString type = ownerTypeInWords(row[doi::owntype]);
+            const QString holder = trimRight(row[doi::owner]);
+            if (!ownerTypes_->ofOwner.contains(holder)) ownerTypes_->ofOwner.insert(holder, type);
+            const std::pair interest{holder, trimRight(row[doi::lnumber])};
+            if (!ownerTypes_->ofInterest.contains(interest)) ownerTypes_->ofInterest.insert(interest, type);
+        });
+    }
+    const QString holder = trimRight(owner);
+    if (unit.isEmpty()) return ownerTypes_->ofOwner.value(holder);
+    return ownerTypes_->ofInterest.value({holder, trimRight(unit)});
 }
 
 QString RevenueStubs::detailLine(const Record& line) const

@@ -20,6 +20,8 @@ public:
 
 private:
     QString unitHeading(const QString& owner, const QString& unit);
+    /// As "(Royalty)": of the owner's interest in `unit`, or without one of its first interest.
+    QString ownerTypeOf(const QString& owner, const QString& unit = {}) const;
     QString detailLine(const Record& line) const;
     bool isFull(int linesUsed, int rowsListed, int linesWanted, bool lastRow) const;
 
@@ -28,6 +30,12 @@ private:
     QString company_;
     Table units_;
     Table interests_;
+    /// The types of the company's interests, read in one pass when first asked for: by owner, and by owner and unit.
+    struct OwnerTypes {
+        QHash<QString, QString> ofOwner;
+        QHash<std::pair<QString, QString>, QString> ofInterest;
+    };
+    mutable std::optional<OwnerTypes> ownerTypes_;
     QHash<QString, std::vector<Record>> linesOfOwner_;
     QHash<QString, Record> unitsRead_;
 };

@@ -3,7 +3,9 @@
 #include "books/checks/revchk.h"
 #include "catalogue/apcheck.h"
 #include "catalogue/chksetup.h"
+#include "catalogue/codes.h"
 #include "catalogue/cust.h"
+#include "catalogue/doi.h"
 #include "catalogue/payregap.h"
 #include "catalogue/revstub.h"
 #include "catalogue/revtotal.h"
@@ -220,6 +222,43 @@ TEST_F(ChecksTest, RevenueStubsAboveTheCheckNeverPushItOffItsPlace)
     EXPECT_EQ(placesOf(printers.jobs[1], "$******900.00"), "1:3:37 1:23:37 1:50:65 2:3:37 2:23:37");
     EXPECT_EQ(placesOf(printers.jobs[1], "$********0.00"), "2:50:65");
     EXPECT_EQ(rows(revtotal::table)[0][revtotal::rchecknum], "0000000100");
+}
+
+TEST_F(ChecksTest, RevenueStubsNameEachInterestsTypeAndWithoutDetailTheOwnersFirst)
+{
+    owe("10001", 100, 2);
+    // Entered in another order than the index's, which decides the owner's first interest; another company's sorts
+    // first.
+    const auto interest = [&](const char* company, const char* unit, const QString& type) {
+        addRow(doi::table, {{doi::comp, company}, {doi::owner, "10001"}, {doi::lnumber, unit}, {doi::owntype, type}});
+    };
+    interest("01", "W1", ownerType::working);
+    interest("01", "W0", ownerType::royalty);
+    interest("00", "W0", ownerType::overriding);
+    dialogs.willAnswer({No, Yes, No, No});
+    payOwners();
+    EXPECT_THAT(pdfLines(printers.jobs[0]), testing::IsSupersetOf({"W0 (Royalty)", "W1 (Working Int)"}));
+
+    setItem("PRTDETAIL", 0, 0, "N", "See your statement.");
+    addRow(chksetup::table, {{chksetup::prntype, printerType::laser},
+                             {chksetup::chktype, checkType::revenue},
+                             {chksetup::chkitem, "STUBOWNTYP"},
+                             {chksetup::active, "Y"}});
+    dialogs.willAnswer({No, Yes, No, No});
+    payOwners();
+    EXPECT_THAT(pdfLines(printers.jobs[1]), testing::IsSupersetOf({"(Royalty)", "See your statement."}));
+}
+
+TEST_F(ChecksTest, AnOwnerOnFileOnlyInAnotherCompanyStopsTheRevenueChecksBeforeAny)
+{
+    owe("10001", 100, 1);
+    owe("10002", 50, 1);
+    change(cust::table, {{cust::comp, "02"}}, cust::number == "10002");
+    EXPECT_FALSE(payOwners().isAccepted());
+    EXPECT_THAT(dialogs.takeShown().join('\n').toStdString(),
+                testing::HasSubstr("OWNER not found in CUST file for this company!!\nCo.=01   Owner=10002"));
+    EXPECT_EQ(printers.timesAsked, 0);
+    EXPECT_EQ(column(revtotal::table, revtotal::rchecknum), QStringList(2, ""));
 }
 
 TEST_F(ChecksTest, QuickChecksContinueAndABatchKeepsItsPrinter)
