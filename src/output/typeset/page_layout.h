@@ -19,9 +19,6 @@ namespace talvo::typeset {
 
 struct TableBox;
 
-template <typename Value>
-using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
-
 /// A font as the layout measures it.
 struct Face {
     QRawFont raw;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <unordered_map>
 #include <utility>
 
 namespace talvo::typeset {
@@ -36,6 +37,21 @@ private:
     };
     QHash<QStringView, Entry> items_;
 };
+
+/// Hashes and compares texts by their characters, so that a piece of a longer text is looked up without a copy.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
+/// Values by a text, found by a view into another text, whose places stay where they are as more are kept: what the
+/// layout answered for one word still holds while it finds the next.
+template <typename Value>
+using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
 
 /// Whether `text` at `at` begins with `word`, which is in small ASCII letters, in any case as the regular expressions
 /// compare it: a Kelvin sign is a k and a long s an s.
