@@ -29,8 +29,8 @@ struct Face {
         std::vector<Fixed> advances;
     };
     TextMap<Shaped> shaped;
-    /// The glyph and advance of each letter of the first scripts met so far: with neither kerning nor shaping, a
-    /// letter has the same glyph and advance wherever it stands.
+    /// The glyph and advance of each letter below `lettersKept` met so far: with neither kerning nor shaping, such a
+    /// letter has the same glyph and advance wherever it stands, as a string's glyphs are found letter by letter.
     struct Letter {
         quint32 glyph = 0;
         Fixed advance;
@@ -71,7 +71,6 @@ private:
     const std::vector<int>& breaksWithin(QStringView word);
 
     std::vector<std::pair<TextStyle, std::shared_ptr<Face>>> faces_;
-    /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
     struct TableKey {
         const Table* table;
         int width;
@@ -81,6 +80,7 @@ private:
         size_t operator()(const TableKey& key) const noexcept { return qHashMulti(0, key.table, key.width); }
     };
     static constexpr size_t tablesKept = 5'000;
+    /// The tables of the pages' flows laid out so far, by table and width: most repeat from page to page.
     std::unordered_map<TableKey, std::shared_ptr<const TableBox>, TableKeyHash> tables_;
     /// The bounds of the columns of the tables that pages share, whatever their width, each with its table.
     std::unordered_map<const Table*, std::pair<std::shared_ptr<const Table>, ColumnBounds>> bounds_;
