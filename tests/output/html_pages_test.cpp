@@ -237,6 +237,31 @@ TEST(HtmlPages, TablesOfSetWidthsAreSetAsTheRichTextSetsThem)
     EXPECT_EQ(pages.laidOutByRichText(), 0);
 }
 
+// A column given a share of the width too narrow for its words is set as the rich text sets it, whatever its
+// neighbours ask for.
+TEST(HtmlPages, AColumnTooNarrowForItsWordsIsSetAsTheRichTextSetsIt)
+{
+    for (const QStringList widths :
+         {QStringList{"5%", "15%", "80%"}, {"2%", "3%", "95%"}, {"10%", "1%", "89%"}, {"", "5%", ""}, {"1%", "", ""}}) {
+        const auto width = [&](int i) { return widths[i].isEmpty() ? QString() : " WIDTH=" + widths[i]; };
+        const QByteArray narrow = QString(R"(<TABLE CELLPADDING="0" WIDTH="100%"><TR><TD%1>Well-Numbered 12/31/26</TD>
+<TD%2 ALIGN=RIGHT>(1,234,567.56)</TD><TD%3>Cafe Omega $&nbsp;78.00 ROYALTY</TD></TR>
+<TR><TD%1>$1,000-Net</TD><TD%2>NRI</TD><TD%3>Ok</TD></TR></TABLE>)")
+                                      .arg(width(0), width(1), width(2))
+                                      .toUtf8();
+        const QTemporaryDir folder;
+        HtmlPages pages(
+            {putFile(folder.filePath("Z.TMP"), head + narrow + statement("A", 3) + narrow + "</BODY></HTML>")});
+        int page = 0;
+        for (; pages.hasPage(page); ++page) {
+            const QImage laidOut = painted([&](QPainter& painter) { pages.paintAsLaidOut(page, painter); });
+            EXPECT_EQ(painted([&](QPainter& painter) { pages.paint(page, painter); }), laidOut)
+                << widths.join(' ').toStdString() << ", page " << page;
+        }
+        EXPECT_EQ(page, 2);
+    }
+}
+
 // A logo beside the company's address is set where the rich text sets it, and a PDF holds it once.
 TEST(HtmlPages, ALogoIsSetBesideTheAddressAsTheRichTextSetsIt)
 {

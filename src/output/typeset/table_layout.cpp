@@ -206,6 +206,9 @@ void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared,
             if (table.columnWidths[i].kind != Length::Percent) continue;
             const Fixed allotted = Fixed::real(table.columnWidths[i].value);
             const Fixed percentWidth = totalPercentaged * allotted / totalPercentage;
+            // Held wider than its share by its words, the rich text takes the room from its neighbours in ways
+            // this layout does not follow.
+            if (percentWidth < minWidths[i]) throw Unknown();
             box.widths[i] = percentWidth >= minWidths[i] ? std::clamp(percentWidth, minWidths[i],
                                                                       max(minWidths[i], remaining - remainingMinWidths))
                                                          : minWidths[i];
