@@ -111,7 +111,7 @@ struct EdgeData {
 struct Typesetter::Layout {
     Typesetter& setter;
     /// Each block is measured once, though a table lays its cells out twice.
-    std::unordered_map<const Block*, std::shared_ptr<Characters>> measured;
+    std::unordered_map<const Block*, std::shared_ptr<Characters>>& measured;
     /// Of the tables of this page alone, which a page too long for its sheet lays out again wider.
     std::unordered_map<const Table*, ColumnBounds> bounds;
     // Drawing, in the order the rich text draws.

@@ -108,7 +108,7 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
             plain = plain && at[end].c.isLetterOrNumber();
             word.append(at[end].c);
         }
-        if (!plain)
+        if (!plain && end - from > 1)  // A single letter has nowhere within to break.
             for (const int inside : setter.breaksWithin(QStringView(word.data(), word.size())))
                 at[from + inside].breakBefore = true;
         from = end;
@@ -342,6 +342,7 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, c
     page.items.reserve(mostItems_);
     heldGlyphs_.clear();
     heldPositions_.clear();
+    measured_.clear();
     // What the last page held is free again, the characters of its tables' cells with them; what the tables that pages
     // share still hold leaves the lists.
     for (const std::shared_ptr<TableBox>& table : tableBoxes_)
@@ -351,7 +352,7 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, c
     std::erase_if(characters_, [](const auto& characters) { return characters.use_count() != 1; });
     freeCharacters_ = freeTableBoxes_ = 0;
     try {
-        Layout layout{*this, {}, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_, {}};
+        Layout layout{*this, measured_, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_, {}};
         FlowBox box;
         const auto laidOut = [&](double width) {
             Room space;
