@@ -111,7 +111,7 @@ struct EdgeData {
 struct Typesetter::Layout {
     Typesetter& setter;
     /// Each block is measured once, though a table lays its cells out twice.
-    std::unordered_map<const Block*, std::shared_ptr<Characters>> measured;
+    std::unordered_map<const Block*, std::shared_ptr<Characters>>& measured;
     /// Of the tables of this page alone, which a page too long for its sheet lays out again wider.
     std::unordered_map<const Table*, ColumnBounds> bounds;
     // Drawing, in the order the rich text draws.
@@ -128,13 +128,16 @@ struct Typesetter::Layout {
     std::shared_ptr<Characters> measure(const Block& block);
     /// Lays out `block` into the room at its `y`, as one paragraph of the rich text.
     BlockBox layoutBlock(const Block& block, Room& room);
-    FlowBox layoutFlow(const Flow& flow, Room& room, Fixed width);
+    /// Lays `flow` out into `box`, whose room is kept for what it holds now.
+    void layoutFlow(const Flow& flow, Room& room, Fixed width, FlowBox& box);
     static Fixed frameWidth(const Table& table, const Room& room);
     static const Cell* adjacent(const Table& table, const Cell& cell, Edge edge);
     static EdgeData cellEdge(const Cell* cell, Edge edge);
     static EdgeData axisEdge(const Table& table, const Cell& cell, Edge edge);
     Fixed cellPadding(const Table& table, const Cell& cell, Edge edge) const;
-    FlowBox layoutCell(const Cell& cell, Fixed width, Room& room);
+    void layoutCell(const Cell& cell, Fixed width, Room& room, FlowBox& box);
+    /// A flow laid out only to be measured, its room kept from cell to cell.
+    FlowBox scratch;
     /// Whether the table's layout needs to know how wide its cells would be, or only how narrow they may be.
     static bool needsWidest(const Table& table, bool nested);
     /// The widest word of the blocks of `flow`.

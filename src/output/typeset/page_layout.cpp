@@ -37,9 +37,27 @@ std::shared_ptr<Characters> Typesetter::Layout::charactersOf(const Block& block)
     return known;
 }
 
+std::shared_ptr<Characters> Typesetter::freeCharacters()
+{
+    if (freeCharacters_ < characters_.size()) {
+        std::shared_ptr<Characters>& unheld = characters_[freeCharacters_++];
+        unheld->at.clear();
+        return unheld;
+    }
+    ++freeCharacters_;
+    return characters_.emplace_back(std::make_shared<Characters>());
+}
+
+std::shared_ptr<TableBox> Typesetter::freeTableBox()
+{
+    if (freeTableBoxes_ < tableBoxes_.size()) return tableBoxes_[freeTableBoxes_++];
+    ++freeTableBoxes_;
+    return tableBoxes_.emplace_back(std::make_shared<TableBox>());
+}
+
 std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
 {
-    auto characters = std::make_shared<Characters>();
+    std::shared_ptr<Characters> characters = setter.freeCharacters();
     std::vector<Characters::Character>& at = characters->at;
     qsizetype total = 0;
     for (const Run& run : block.runs) total += run.picture.isEmpty() ? run.text.size() : 1;
@@ -90,7 +108,7 @@ std::shared_ptr<Characters> Typesetter::Layout::measure(const Block& block)
             plain = plain && at[end].c.isLetterOrNumber();
             word.append(at[end].c);
         }
-        if (!plain)
+        if (!plain && end - from > 1)  // A single letter has nowhere within to break.
             for (const int inside : setter.breaksWithin(QStringView(word.data(), word.size())))
                 at[from + inside].breakBefore = true;
         from = end;
@@ -203,9 +221,9 @@ BlockBox Typesetter::Layout::layoutBlock(const Block& block, Room& room)
     return box;
 }
 
-FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width)
+void Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width, FlowBox& box)
 {
-    FlowBox box;
+    box.items.clear();
     box.items.reserve(flow.items.size());
     Fixed maximumBlockWidth;
     const TableBox* previousTable = nullptr;
@@ -221,7 +239,7 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
             if (shared)
                 if (const auto known = setter.tables_.find(key); known != setter.tables_.end()) laid = known->second;
             if (!laid) {
-                auto made = std::make_shared<TableBox>();
+                std::shared_ptr<TableBox> made = setter.freeTableBox();
                 layoutTable(*table, *made, tableWidth, width != Fixed(), sharedByPages);
                 laid = made;
                 if (shared) {
@@ -267,7 +285,6 @@ FlowBox Typesetter::Layout::layoutFlow(const Flow& flow, Room& room, Fixed width
         room.maximumWidth = maximumBlockWidth;
     else
         room.maximumWidth = max(room.maximumWidth, maximumBlockWidth);
-    return box;
 }
 
 Fixed Typesetter::Layout::frameWidth(const Table& table, const Room& room)
@@ -325,21 +342,30 @@ std::optional<Typesetter::Page> Typesetter::set(const Flow& flow, QSizeF room, c
     page.items.reserve(mostItems_);
     heldGlyphs_.clear();
     heldPositions_.clear();
+    measured_.clear();
+    // What the last page held is free again, the characters of its tables' cells with them; what the tables that pages
+    // share still hold leaves the lists.
+    for (const std::shared_ptr<TableBox>& table : tableBoxes_)
+        if (table.use_count() == 1)
+            for (FlowBox& cell : table->cells) cell.items.clear();
+    std::erase_if(tableBoxes_, [](const auto& table) { return table.use_count() != 1; });
+    std::erase_if(characters_, [](const auto& characters) { return characters.use_count() != 1; });
+    freeCharacters_ = freeTableBoxes_ = 0;
     try {
-        Layout layout{*this, {}, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_};
+        Layout layout{*this, measured_, {}, page.items, pictures, nullptr, {}, heldGlyphs_, heldPositions_, {}};
+        FlowBox box;
         const auto laidOut = [&](double width) {
             Room space;
             space.right = Fixed::real(width);
-            FlowBox box = layout.layoutFlow(flow, space, {});
+            layout.layoutFlow(flow, space, {}, box);
             Fixed widest = space.right;
             for (const auto& item : box.items)
                 if (const auto* table = std::get_if<PlacedTable>(&item)) widest = max(widest, table->box->width);
             page.width = max(widest, space.contentsWidth).toReal();
             page.height = space.y.toReal();
-            return box;
         };
-        FlowBox box = laidOut(room.width());
-        if (const double excess = page.height / room.height(); excess > 1) box = laidOut(room.width() * excess);
+        laidOut(room.width());
+        if (const double excess = page.height / room.height(); excess > 1) laidOut(room.width() * excess);
         layout.drawFlow(box, {});
         layout.drawHeldGlyphs();
     } catch (const Unknown&) {

@@ -18,6 +18,7 @@
 namespace talvo::typeset {
 
 struct TableBox;
+struct Characters;
 
 /// A font as the layout measures it.
 struct Face {
@@ -89,6 +90,14 @@ private:
     std::vector<quint32> heldGlyphs_;
     std::vector<QPointF> heldPositions_;
     size_t mostItems_ = 0;  ///< Drawn on one page so far.
+    /// The characters and tables of pages set before, their room reused by the next page where nothing else holds them.
+    std::vector<std::shared_ptr<Characters>> characters_;
+    /// Of the page being set, by its blocks; its buckets are kept for the next.
+    std::unordered_map<const Block*, std::shared_ptr<Characters>> measured_;
+    std::vector<std::shared_ptr<TableBox>> tableBoxes_;
+    size_t freeCharacters_ = 0, freeTableBoxes_ = 0;  ///< Those before are the current page's.
+    std::shared_ptr<Characters> freeCharacters();
+    std::shared_ptr<TableBox> freeTableBox();
 };
 
 }  // namespace talvo::typeset

@@ -45,11 +45,11 @@ Fixed Typesetter::Layout::cellPadding(const Table& table, const Cell& cell, Edge
     return padding + Fixed::real(border);
 }
 
-FlowBox Typesetter::Layout::layoutCell(const Cell& cell, Fixed width, Room& room)
+void Typesetter::Layout::layoutCell(const Cell& cell, Fixed width, Room& room, FlowBox& box)
 {
     room = {};
     room.right = width;
-    return layoutFlow(cell.flow, room, width);
+    layoutFlow(cell.flow, room, width, box);
 }
 
 bool Typesetter::Layout::needsWidest(const Table& table, bool nested)
@@ -110,7 +110,7 @@ const ColumnBounds& Typesetter::Layout::columnBounds(const std::shared_ptr<const
             const Fixed widthPadding = padding(cell, Left) + padding(cell, Right);
             Room room;
             if (widest)
-                layoutCell(cell, unlimited, room);
+                layoutCell(cell, unlimited, room, scratch);
             else
                 room.minimumWidth = widestWord(cell.flow);
             Fixed share = room.minimumWidth + widthPadding;
@@ -256,7 +256,7 @@ void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared,
     box.heights.assign(rows, {});
     box.rowPositions.assign(rows, {});
     box.rowPositions[0] = topMargin;
-    box.cells.assign(table.cells.size(), {});
+    box.cells.resize(table.cells.size());
     for (int r = 0; r < rows; ++r) {
         if (r > 0) box.rowPositions[r] = box.rowPositions[r - 1] + box.heights[r - 1];
         for (int c = 0; c < columns; ++c) {
@@ -265,10 +265,9 @@ void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared,
             const Fixed width = box.columnPositions[c + cell.columnSpan - 1] + box.widths[c + cell.columnSpan - 1] -
                                 box.columnPositions[c] - padding(cell, Left) - padding(cell, Right);
             Room room;
-            FlowBox laid = layoutCell(cell, width, room);
+            layoutCell(cell, width, room, box.cells[&cell - table.cells.data()]);
             const Fixed height = (room.y + padding(cell, Bottom) + padding(cell, Top)).rounded();
             box.heights[r] = max(box.heights[r], height);
-            box.cells[&cell - table.cells.data()] = std::move(laid);
         }
     }
     box.minimumWidth = box.columnPositions[0];
