@@ -241,7 +241,7 @@ TEST(HtmlPages, TablesOfSetWidthsAreSetAsTheRichTextSetsThem)
 // neighbours ask for.
 TEST(HtmlPages, AColumnTooNarrowForItsWordsIsSetAsTheRichTextSetsIt)
 {
-    for (const QStringList widths :
+    for (const QStringList& widths :
          {QStringList{"5%", "15%", "80%"}, {"2%", "3%", "95%"}, {"10%", "1%", "89%"}, {"", "5%", ""}, {"1%", "", ""}}) {
         const auto width = [&](int i) { return widths[i].isEmpty() ? QString() : " WIDTH=" + widths[i]; };
         const QByteArray narrow = QString(R"(<TABLE CELLPADDING="0" WIDTH="100%"><TR><TD%1>Well-Numbered 12/31/26</TD>
