@@ -1,5 +1,7 @@
 #include "output/pdf_outlines.h"
 
+#include "output/font_bytes.h"
+
 #include <QPainterPath>
 
 #include <algorithm>
@@ -12,35 +14,7 @@ namespace {
 // How far a quadratic piece may stray from the cubic curve it stands for, in font units.
 constexpr double tolerance = 0.1;
 
-quint32 u16(const QByteArray& table, qsizetype at)
-{
-    if (at < 0 || at + 2 > table.size()) return 0;
-    return static_cast<quint8>(table[at]) << 8 | static_cast<quint8>(table[at + 1]);
-}
-
-void put16(QByteArray& bytes, quint32 value)
-{
-    bytes += static_cast<char>(value >> 8 & 0xff);
-    bytes += static_cast<char>(value & 0xff);
-}
-
-void put32(QByteArray& bytes, quint32 value)
-{
-    put16(bytes, value >> 16);
-    put16(bytes, value & 0xffff);
-}
-
-void set16(QByteArray& bytes, qsizetype at, quint32 value)
-{
-    bytes[at] = static_cast<char>(value >> 8 & 0xff);
-    bytes[at + 1] = static_cast<char>(value & 0xff);
-}
-
-void put32Into(QByteArray& bytes, qsizetype at, quint32 value)
-{
-    set16(bytes, at, value >> 16);
-    set16(bytes, at + 2, value & 0xffff);
-}
+using namespace font_bytes;
 
 /// The tables of a font's metrics, from the engine's, for a font that has none of its own: its units per em, and
 /// for each glyph that a character reaches (as the only ones that text of such a font can show), its advance and
@@ -107,11 +81,11 @@ void metricsOf(const QRawFont& font, QByteArray& head, QByteArray& hhea, QByteAr
         put16(hmtx, 0);
     }
     head = QByteArray(54, '\0');
-    put32Into(head, 0, 0x00010000);
-    put32Into(head, 12, 0x5f0f3cf5);
+    set32(head, 0, 0x00010000);
+    set32(head, 12, 0x5f0f3cf5);
     set16(head, 18, static_cast<quint32>(unitsPerEm));
     hhea = QByteArray(36, '\0');
-    put32Into(hhea, 0, 0x00010000);
+    set32(hhea, 0, 0x00010000);
     set16(hhea, 4, static_cast<quint16>(std::lround(units.ascent())));
     set16(hhea, 6, static_cast<quint16>(-std::lround(units.descent())));
     set16(hhea, 8, static_cast<quint16>(std::lround(units.leading())));
@@ -129,7 +103,7 @@ void metricsOf(const QRawFont& font, QByteArray& head, QByteArray& hhea, QByteAr
         macStyle |= 2;
     set16(head, 44, macStyle);
     maxp = QByteArray(6, '\0');
-    put32Into(maxp, 0, 0x00005000);
+    set32(maxp, 0, 0x00005000);
     set16(maxp, 4, glyphs);
 }
 

@@ -79,6 +79,20 @@ protected:
         createMissingTables(Directory{programPath()}, Home::ProgramDirectory);
         makeSampleBooks(dataPath(), today);
     }
+
+    /// Runs the June statements of the sample's first company and answers their files.
+    QStringList runJunesStatements()
+    {
+        const QDate june(2021, 6, 1);
+        const RunParameters run{.mcompnum = firstCompany,
+                                .begdate = june,
+                                .enddate = getEndMonth(june),
+                                .donetout = true,
+                                .prodmonth = "06/2021",
+                                .opmonth = "06/2021"};
+        const JibValues values = DOI(session).calcJibValues({.comp = firstCompany, .date = today});
+        return opstmthtml(session, ReportType::Statements, run, values).aprintfiles;
+    }
 };
 
 TEST_F(MonthPages, JunesStatementsAndChecksReadAsTheyDidPageByPage)
@@ -97,22 +111,14 @@ TEST_F(MonthPages, JunesStatementsAndChecksReadAsTheyDidPageByPage)
 TEST_F(MonthPages, JunesChecksWrittenStraightReadAndLookAsPainted)
 {
     if (const QString missing = pdfToolsMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    const QDate june(2021, 6, 1);
-    const RunParameters run{.mcompnum = firstCompany,
-                            .begdate = june,
-                            .enddate = getEndMonth(june),
-                            .donetout = true,
-                            .prodmonth = "06/2021",
-                            .opmonth = "06/2021"};
-    const JibValues values = DOI(session).calcJibValues({.comp = firstCompany, .date = today});
-    ASSERT_GT(opstmthtml(session, ReportType::Statements, run, values).owncnt, 0);
+    ASSERT_FALSE(runJunesStatements().isEmpty());
 
     BothWays printers;
     dialogs.willAnswer({No, Yes, No, No, No});
     OldPrint oprint(session, printers);
     Cursor totals = session.select(revtotal::table);
     const RevenueCheckRun checks{.company = firstCompany,
-                                 .checkDate = getEndMonth(june),
+                                 .checkDate = getEndMonth(QDate(2021, 6, 1)),
                                  .prodMonth = "06/2021",
                                  .getCheckNumber = [] { return 1000; }};
     ASSERT_TRUE(revchk(oprint, checks, totals).isAccepted());
@@ -129,15 +135,7 @@ TEST_F(MonthPages, JunesChecksWrittenStraightReadAndLookAsPainted)
 TEST_F(MonthPages, JunesStatementsWrittenStraightReadAndLookAsPainted)
 {
     if (const QString missing = pdfToolsMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    const QDate june(2021, 6, 1);
-    const RunParameters run{.mcompnum = firstCompany,
-                            .begdate = june,
-                            .enddate = getEndMonth(june),
-                            .donetout = true,
-                            .prodmonth = "06/2021",
-                            .opmonth = "06/2021"};
-    const JibValues values = DOI(session).calcJibValues({.comp = firstCompany, .date = today});
-    const QStringList files = opstmthtml(session, ReportType::Statements, run, values).aprintfiles;
+    const QStringList files = runJunesStatements();
     ASSERT_FALSE(files.isEmpty());
 
     BothWays printers;
