@@ -237,12 +237,18 @@ TEST(HtmlPages, TablesOfSetWidthsAreSetAsTheRichTextSetsThem)
     EXPECT_EQ(pages.laidOutByRichText(), 0);
 }
 
-// A column given a share of the width too narrow for its words is set as the rich text sets it, whatever its
+// A column given a width or a share of the width too narrow for its words is set as the rich text sets it, whatever its
 // neighbours ask for.
 TEST(HtmlPages, AColumnTooNarrowForItsWordsIsSetAsTheRichTextSetsIt)
 {
-    for (const QStringList& widths :
-         {QStringList{"5%", "15%", "80%"}, {"2%", "3%", "95%"}, {"10%", "1%", "89%"}, {"", "5%", ""}, {"1%", "", ""}}) {
+    for (const QStringList& widths : {QStringList{"5%", "15%", "80%"},
+                                      {"2%", "3%", "95%"},
+                                      {"10%", "1%", "89%"},
+                                      {"", "5%", ""},
+                                      {"1%", "", ""},
+                                      {"10", "20", ""},
+                                      {"", "8", "50%"},
+                                      {"30", "5%", "40"}}) {
         const auto width = [&](int i) { return widths[i].isEmpty() ? QString() : " WIDTH=" + widths[i]; };
         const QByteArray narrow = QString(R"(<TABLE CELLPADDING="0" WIDTH="100%"><TR><TD%1>Well-Numbered 12/31/26</TD>
 <TD%2 ALIGN=RIGHT>(1,234,567.56)</TD><TD%3>Cafe Omega $&nbsp;78.00 ROYALTY</TD></TR>

@@ -187,6 +187,8 @@ void Typesetter::Layout::layoutTable(const std::shared_ptr<const Table>& shared,
     for (int i = 0; i < columns; ++i) {
         const Length& length = table.columnWidths[i];
         if (length.kind == Length::Pixels) {
+            // Held wider than asked by its words, as a share of the width below.
+            if (Fixed::real(length.value) < minWidths[i]) throw Unknown();
             minWidths[i] = box.widths[i] = max(Fixed::real(length.value), minWidths[i]);
             remaining -= box.widths[i];
         } else if (length.kind == Length::Percent) {
