@@ -1,7 +1,7 @@
 #include "output/line_text.h"
 
 #include "base/text.h"
-#include "output/page_drawing.h"
+#include "output/drawing/page_drawing.h"
 
 #include <QFont>
 #include <QHash>

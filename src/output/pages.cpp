@@ -3,8 +3,8 @@
 #include "base/error.h"
 #include "base/progress.h"
 #include "base/text.h"
-#include "output/page_drawing.h"
-#include "output/pdf_writer.h"
+#include "output/drawing/page_drawing.h"
+#include "output/drawing/pdf_writer.h"
 #include "output/whole_file.h"
 
 #include <QBuffer>

@@ -4,8 +4,8 @@
 #include "books/mods/m_doi.h"
 #include "books/statements/opstmthtml.h"
 #include "catalogue/catalogue.h"
+#include "output/drawing/page_drawing.h"
 #include "output/html_pages.h"
-#include "output/page_drawing.h"
 #include "support/test_books.h"
 #include "tools/history/sample_history.h"
 

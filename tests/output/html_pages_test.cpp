@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/progress.h"
-#include "output/page_drawing.h"
+#include "output/drawing/page_drawing.h"
 #include "output/picture_file.h"
 #include "outside/books_programs.h"
 #include "support/desks.h"

@@ -2,7 +2,7 @@
 // of their strings are kept from page to page.
 #pragma once
 
-#include "output/page_drawing.h"
+#include "output/drawing/page_drawing.h"
 #include "output/typeset/fixed.h"
 #include "output/typeset/page_tree.h"
 #include "output/typeset/string_keys.h"

@@ -1,4 +1,4 @@
-#include "output/drawing_recorder.h"
+#include "output/drawing/drawing_recorder.h"
 
 #include <QHash>
 #include <QPaintEngine>

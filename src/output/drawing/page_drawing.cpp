@@ -1,4 +1,4 @@
-#include "output/page_drawing.h"
+#include "output/drawing/page_drawing.h"
 
 #include <QPainter>
 

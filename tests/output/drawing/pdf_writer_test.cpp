@@ -1,4 +1,4 @@
-#include "output/pdf_writer.h"
+#include "output/drawing/pdf_writer.h"
 
 #include "base/error.h"
 #include "base/progress.h"

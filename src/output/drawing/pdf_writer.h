@@ -2,7 +2,7 @@
 // are embedded, lines and fills as paths, and each picture once however often it is drawn.
 #pragma once
 
-#include "output/page_drawing.h"
+#include "output/drawing/page_drawing.h"
 
 #include <QByteArray>
 #include <QSizeF>

@@ -1,6 +1,6 @@
-#include "output/pdf_writer.h"
+#include "output/drawing/pdf_writer.h"
 
-#include "output/pdf_font.h"
+#include "output/drawing/pdf_font.h"
 
 #include <QBuffer>
 #include <QDateTime>

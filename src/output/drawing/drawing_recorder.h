@@ -2,7 +2,7 @@
 // client (the rich text of the statements) but written or shown from their drawing.
 #pragma once
 
-#include "output/page_drawing.h"
+#include "output/drawing/page_drawing.h"
 
 #include <QPaintDevice>
 

@@ -1,6 +1,6 @@
-#include "output/pdf_outlines.h"
+#include "output/drawing/pdf_outlines.h"
 
-#include "output/font_bytes.h"
+#include "output/drawing/font_bytes.h"
 
 #include <QPainterPath>
 

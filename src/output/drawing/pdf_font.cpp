@@ -1,7 +1,7 @@
-#include "output/pdf_font.h"
+#include "output/drawing/pdf_font.h"
 
-#include "output/font_bytes.h"
-#include "output/pdf_outlines.h"
+#include "output/drawing/font_bytes.h"
+#include "output/drawing/pdf_outlines.h"
 
 #include <algorithm>
 #include <map>
