@@ -75,8 +75,10 @@ TEST_F(RestoreTest, APaymentOnTheUpdateWhoseStampHasALeadingBlankIsWithdrawnWith
     InvoiceAR invoices(session);
     const int invoice = (*session.locate(tran::table, tran::docnum == "JIB103102"))[tran::inv_id];
     Record payment = invoices.newInvoiceJE(invoice, DocType::Payment);
-    payment.set(tran::glnum, "10100").set(tran::gltranamt, 50).set(tran::upd_stamp, " " + getCurrentOpStamp(session));
+    payment.set(tran::glnum, "10100").set(tran::gltranamt, 50);
     invoices.addInvoicePay({payment});
+    change(tran::table, {{tran::upd_stamp, " " + getCurrentOpStamp(session)}}, tran::gltranamt == 50);
+    ASSERT_EQ(session.count(tran::table, tran::upd_stamp == " " + getCurrentOpStamp(session)), 2);
     ASSERT_EQ(livePostings(), 14);
     ASSERT_TRUE(restore()) << qPrintable(dialogs.takeShown().join('\n'));
     EXPECT_EQ(livePostings(), 0);
