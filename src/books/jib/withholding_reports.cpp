@@ -117,8 +117,8 @@ void StateTaxForm::heading()
                             "",
                             title(),
                             underline,
-                            "Beginning Quarter:" + dateText(request_.params.begDate),
-                            "Ending Quarter:" + dateText(request_.params.endDate),
+                            "Beginning Quarter:" + dateText(request_.params.begDate) +
+                                "  Ending Quarter:" + dateText(request_.params.endDate),
                             "",
                             "Report Date: " + dateText(request_.reportDate)};
     for (const QString& line : lines) oprint_.center(line, pageWidth);
@@ -219,7 +219,7 @@ void oktaxco(OldPrint& oprint, const StateTaxRequest& request, const Cursor& wit
         form.heading();
         oprint.blankLines(6);
         form.columnHeads();
-        oprint.linecnt = 21;
+        oprint.linecnt = 20;
     };
     oprint.pageChk(OldPrint::newPage);
     Decimal revenue;

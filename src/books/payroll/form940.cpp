@@ -56,7 +56,8 @@ ToldDeposits addLedger(DataSession& session, const Record& settings, const QStri
     AccountUse use(QDate(form.year - 1, 10, 1), first, last);
     if (!isBlank(account)) use.nameForOurs({account});
     for (const NamedStretch& stretch : named)
-        use.nameForOurs(stretch.account, stretch.from, stretch.until, stretch.namedAt, "the federal unemployment tax");
+        use.nameForOurs(stretch.account, stretch.from, stretch.until, stretch.namedAt, "the federal unemployment tax",
+                        stretch.sinceRecordBegan);
     std::vector<TaxDeposit> deposits;
     const auto take = [&](const Record& row) {
         const QString glnum = row[tran::glnum];

@@ -125,7 +125,8 @@ Ledger ledgerOf(DataSession& session, const Record& settings, const QString& com
     std::vector<QString> read = accounts;
     for (size_t tax = 0; tax < taxColumns.size(); ++tax)
         for (const NamedStretch& stretch : record.stretches(taxColumns[tax])) {
-            use.nameForOurs(stretch.account, stretch.from, stretch.until, stretch.namedAt, taxNames[tax]);
+            use.nameForOurs(stretch.account, stretch.from, stretch.until, stretch.namedAt, taxNames[tax],
+                            stretch.sinceRecordBegan);
             if (std::ranges::find(read, stretch.account) == read.end()) read.push_back(stretch.account);
         }
     static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};

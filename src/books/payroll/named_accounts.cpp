@@ -61,14 +61,12 @@ void noteNamedAccount(DataSession& session, const Column<QString>& setting, cons
     const QString name = settingName(setting);
     const QString given = account.trimmed();
     Transaction noting{session};
-    // The same change, noted again by another of its writers, is the setting's last row; a move back and away again
-    // on one day is a change of its own.
-    std::optional<std::pair<std::pair<QDate, int>, QString>> last;
-    for (const Record& row : session.select(payaccts::table, payaccts::setting == name && !Condition::deleted())) {
-        const std::pair at{row[payaccts::until], row.recno()};
-        if (!last || last->first < at) last = {at, row[payaccts::glnum].trimmed()};
-    }
-    if (!last || last->second != given || last->first.first != now.date()) {
+    // The same change, noted again by another of its writers, is the setting's last row written; a move back and
+    // away again on one day is a change of its own.
+    std::optional<std::pair<int, Record>> last;
+    for (const Record& row : session.select(payaccts::table, payaccts::setting == name && !Condition::deleted()))
+        if (!last || last->first < row.recno()) last = {row.recno(), row};
+    if (!last || last->second[payaccts::glnum].trimmed() != given || last->second[payaccts::until] != now.date()) {
         Table record = session.table(payaccts::table);
         Record row =
             record.blank().set(payaccts::setting, name).set(payaccts::glnum, given).set(payaccts::until, now.date());
@@ -89,17 +87,23 @@ NamedAccounts::NamedAccounts(DataSession& session, const Record& settings)
     for (const Column<QString>& setting : recorded) now_[settingName(setting)] = settings[setting].trimmed();
     kept_ = session.dataDirectory().exists(payaccts::table.fileName());
     if (!kept_) return;
-    std::vector<std::tuple<QDate, int, QString, QString, QDateTime>> rows;
-    for (const Record& row : session.select(payaccts::table, !Condition::deleted()))
-        rows.emplace_back(row[payaccts::until], row.recno(), row[payaccts::setting].trimmed(),
-                          row[payaccts::glnum].trimmed(),
-                          row.schema().find(payaccts::saved) ? row[payaccts::saved] : QDateTime());
-    std::ranges::sort(rows, {}, [](const auto& row) { return std::pair{std::get<0>(row), std::get<1>(row)}; });
-    for (const auto& [until, recno, setting, account, saved] : rows) {
+    // The saves in the order they were written, whatever the moments that the desks' clocks gave them.
+    std::vector<Record> rows;
+    for (const Record& row : session.select(payaccts::table, !Condition::deleted())) rows.push_back(row);
+    std::ranges::sort(rows, {}, &Record::recno);
+    const bool moments = session.table(payaccts::table).schema().find(payaccts::saved);
+    // A save whose moment is earlier than the one before it was made no earlier than that.
+    QDate day;
+    QDateTime moment;
+    for (const Record& row : rows) {
+        day = std::max(day, row[payaccts::until]);
+        const QDateTime saved = moments ? row[payaccts::saved] : QDateTime();
+        if (saved.isValid() && (!moment.isValid() || moment < saved)) moment = saved;
+        const QString setting = row[payaccts::setting].trimmed();
         if (setting.isEmpty())
-            since_ = std::max(since_, until);
+            since_ = std::max(since_, day);
         else
-            given_[setting].push_back({until, saved, account});
+            given_[setting].push_back({day, saved.isValid() ? moment : QDateTime(), row[payaccts::glnum].trimmed()});
     }
 }
 
@@ -110,13 +114,16 @@ std::vector<NamedStretch> NamedAccounts::stretches(const Column<QString>& settin
     // Without the record, only the settings of now are known.
     QDate from = kept_ ? since_ : QDate();
     QDateTime namedAt;
+    // The first account of each setting that the record tells of was named before it began, not by a save.
+    bool sinceRecordBegan = kept_ && since_.isValid();
     const auto take = [&](const QString& account, const QDate& until) {
-        if (!account.isEmpty()) stretches.push_back({account, from, until, namedAt});
+        if (!account.isEmpty()) stretches.push_back({account, from, until, namedAt, sinceRecordBegan});
     };
     if (const auto found = given_.find(name); found != given_.end())
         for (const Given& given : found->second) {
             take(given.account, given.until);
             from = given.until;
+            sinceRecordBegan = false;
             // A time is known only where the day is that of the save.
             namedAt = given.saved.isValid() && given.saved.date() == given.until ? given.saved : QDateTime();
         }

@@ -25,12 +25,14 @@ void noteNamedAccount(DataSession& session, const Column<QString>& setting, cons
 
 /// The days over which a setting named an account, both ends counted: the day of a change counts for both accounts.
 /// An invalid `from` is as far back as the books go, an invalid `until` still now. `namedAt` is the moment of the
-/// save that named it, where the record keeps it.
+/// save that named it, where the record keeps it. Where `sinceRecordBegan`, `from` is the day that the record began in
+/// books kept before it, which tells nothing of when the settings named the account.
 struct NamedStretch {
     QString account;
     QDate from;
     QDate until;
     QDateTime namedAt;
+    bool sinceRecordBegan = false;
 };
 
 class NamedAccounts {

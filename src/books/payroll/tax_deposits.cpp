@@ -180,15 +180,23 @@ QString AccountUse::givenUpReason(const TaxDeposit& deposit) const
     if (const auto found = postings_.find(deposit.account); found != postings_.end())
         for (const Posting& posting : found->second)
             if (!posting.other.isEmpty() && posting.day > *left) return {};
+    // The first day after the deposit from which the settings named it, or that the record began.
     QDate from;
+    bool recordBegan = false;
     for (const Named& named : stretches->second) {
         const bool gave = named.until == *left;
         if (gave && !named.tax.isEmpty() && !taxes.contains(named.tax)) taxes << named.tax;
-        if (before && named.from.isValid() && named.from > deposit.day && (!from.isValid() || named.from < from))
-            from = named.from;
+        if (!before || !named.from.isValid() || named.from <= deposit.day || (from.isValid() && from < named.from))
+            continue;
+        recordBegan = (named.from != from || recordBegan) && named.sinceRecordBegan;
+        from = named.from;
     }
     const QString which = taxes.isEmpty() ? QString("the return's taxes") : listed(taxes);
-    if (before && from.isValid()) return "the settings named the account for " + which + " only from " + dateText(from);
+    if (from.isValid() && recordBegan)
+        return "the record of which accounts the settings named begins only on " + dateText(from) +
+               (from == *left ? ", the day they gave the account up for " + which
+                              : ", and they gave the account up for " + which + " on " + dateText(*left));
+    if (from.isValid()) return "the settings named the account for " + which + " only from " + dateText(from);
     return "the settings gave the account up for " + which + " on " + dateText(*left);
 }
 

@@ -78,11 +78,12 @@ public:
     void nameForOurs(const std::vector<QString>& accounts) { named_.insert(accounts.begin(), accounts.end()); }
     /// An account that the settings named for the return's tax `tax` from `from` through `until`, both counted, and
     /// from the moment `namedAt` where it is known; an invalid end is open. A deposit on it over those days, or
-    /// entered over them, is read as one on an account that they name.
+    /// entered over them, is read as one on an account that they name. Where `sinceRecordBegan`, `from` is the day
+    /// that the record of the settings' accounts began, and they named the account before it for all it tells.
     void nameForOurs(const QString& account, const QDate& from, const QDate& until, const QDateTime& namedAt = {},
-                     const QString& tax = {})
+                     const QString& tax = {}, bool sinceRecordBegan = false)
     {
-        namedOn_[account].push_back({from, until, namedAt, tax});
+        namedOn_[account].push_back({from, until, namedAt, tax, sinceRecordBegan});
     }
     /// A posting of the return's taxes when `other` is empty, of the one that `tax` names where it names one; else of
     /// the kind that `other` names. `amount` is what it owes, less for a debit. Postings after the period tell only
@@ -135,6 +136,7 @@ private:
         QDate until;
         QDateTime namedAt;
         QString tax;
+        bool sinceRecordBegan = false;
     };
     std::map<QString, std::vector<Named>> namedOn_;
     std::map<QString, std::vector<Posting>> postings_;

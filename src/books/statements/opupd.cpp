@@ -102,7 +102,7 @@ bool mayPost(DataSession& session, const StatementUpdate& update)
     const QString past = figuresPastFieldsText(storedFiguresPastFields(session, update.comp),
                                                "These Operating Statements cannot be updated");
     if (!past.isEmpty()) return refuse(session, past + "  Nothing was updated.");
-    return !session.locate(jibhist::table, jibhist::stamp == update.stamp) ||
+    return !session.locate(jibhist::table, holdsStamp(jibhist::stamp, update.stamp)) ||
            refuse(session, "Duplicate update stamp found.  Cannot continue.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "base/picture.h"
+#include "books/ledger/op_stamp.h"
 #include "books/ledger/posting.h"
 #include "books/ledger/update_register.h"
 #include "books/masters/master_rows.h"
@@ -138,14 +139,15 @@ std::pair<QString, std::set<int>> registeredPostings(DataSession& session)
 std::pair<QString, std::set<int>> unregisteredPostings(DataSession& session)
 {
     std::set<QString> before;
-    scanIfThere(session, backupOf(jibhist::table), [&](const Record& row) { before.insert(row[jibhist::stamp]); });
+    scanIfThere(session, backupOf(jibhist::table),
+                [&](const Record& row) { before.insert(row[jibhist::stamp].trimmed()); });
     QString stamp;
     session.table(jibhist::table).scan([&](const Record& row) {
-        if (!before.contains(row[jibhist::stamp])) stamp = row[jibhist::stamp];
+        if (!before.contains(row[jibhist::stamp].trimmed())) stamp = row[jibhist::stamp].trimmed();
     });
     std::set<int> documents;
     if (stamp.isEmpty()) return {stamp, documents};
-    session.scan(tran::table, tran::upd_stamp == stamp, [&](const Record& posting) {
+    session.scan(tran::table, holdsStamp(tran::upd_stamp, stamp), [&](const Record& posting) {
         if (posting[tran::tran_id] > 0 && !dependsOnUpdate(posting)) documents.insert(posting[tran::inv_id]);
     });
     return {stamp, documents};
@@ -158,7 +160,7 @@ std::set<int> withdrawPostings(DataSession& session, const QString& stamp, const
     std::set<int> withdrawn;
     if (stamp.isEmpty()) return withdrawn;
 
-    session.update(tran::table, tran::upd_stamp == stamp, [&](Record& posting) {
+    session.update(tran::table, holdsStamp(tran::upd_stamp, stamp), [&](Record& posting) {
         if (posting[tran::tran_id] <= 0 || !(documents.contains(posting[tran::inv_id]) || dependsOnUpdate(posting)))
             return;
         withdrawn.insert(posting[tran::tran_id]);
@@ -272,7 +274,8 @@ void finishUpdateRegisters(DataSession& session, const QString& stamp)
     // The ledger's copy is retired last, so while it keeps its name something is still to do.
     if (stamp.isEmpty() || !books.exists(backupOf(tran::table))) return;
     const QString registerName = updateRegisterName(tran::table);
-    Cursor postings = session.select(tran::table, tran::upd_stamp == stamp && tran::tran_id > 0, {tran::tran_id});
+    Cursor postings =
+        session.select(tran::table, holdsStamp(tran::upd_stamp, stamp) && tran::tran_id > 0, {tran::tran_id});
 
     if (books.exists(backupOf(bank::table))) {
         std::set<int> keys;
@@ -282,7 +285,7 @@ void finishUpdateRegisters(DataSession& session, const QString& stamp)
         keepUpdateRegister(session, bank::table, checks);
     }
     // A register written whole may have dated the entries made since, which then carry the stamp too.
-    if (books.exists(registerName) && registeredPostings(session).first == stamp) {
+    if (books.exists(registerName) && registeredPostings(session).first.trimmed() == stamp.trimmed()) {
         postings = loadCursor(books.open(registerName));
     } else {
         const QDateTime now = session.clock().now();

@@ -66,5 +66,26 @@ TEST_F(Withheld, StateReportWorksTheRevenueBackFromTheRate)
     EXPECT_THAT(lines("%"), ElementsAre("6.75% on Revenue Paid from Non-Resident's of the State of Oklahoma"));
 }
 
+// The company's list counts its heading as 20 lines of the 55-line page, so its first page holds 35 owners, and no
+// page more lines than it counts: both quarters are said on one line.
+TEST_F(Withheld, TheCompanysListHoldsThirtyFiveOwnersOnItsFirstPage)
+{
+    for (int n = 1; n <= 36; ++n) addOwner(QString("1%1").arg(n, 4, 10, QChar('0')));
+    Cursor withheld = session.select(cust::table);
+    for (Record& owner : withheld.widen({tran::gltranamt})) owner.set(tran::gltranamt, 6.75_d);
+    change(install::table, {{install::nonrrateg, 6.75_d}});
+    oktaxco(oprint, {StateTax::Oklahoma, {.comp = "01", .begDate = {2021, 1, 1}, .endDate = {2021, 3, 31}}}, withheld);
+
+    const QStringList pages = oprint.out().text().split('\f');
+    ASSERT_EQ(pages.size(), 2);
+    const QStringList first = pages[0].split('\n');
+    EXPECT_EQ(first.filter("Owner 1").size(), 35);
+    EXPECT_LE(first.size() - 1, 55);
+    EXPECT_EQ(pages[1].split('\n').filter("Owner 1").size(), 1);
+    EXPECT_THAT(lines("Quarter:"), ElementsAre("Beginning Quarter:01/01/2021 Ending Quarter:03/31/2021",
+                                               "Beginning Quarter:01/01/2021 Ending Quarter:03/31/2021"));
+    EXPECT_THAT(lines("Total Number of Owners:"), ElementsAre("Total Number of Owners: 36"));
+}
+
 }  // namespace
 }  // namespace talvo

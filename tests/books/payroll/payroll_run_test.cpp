@@ -191,6 +191,23 @@ TEST_F(PayrollRun, AWeekFromCheck1001ToTheLedgerTheWorksheetAndBackByTheRestore)
     EXPECT_TRUE(QFile::exists(QDir(dataPath()).filePath("eft_01_11052021a.eft")));
 }
 
+// The restore finds the update's rows by their stamp without the blanks around it, as the update's own check of its
+// stamp does: rows whose stamp another program wrote with a leading blank are withdrawn all the same.
+TEST_F(PayrollRun, TheRestoreWithdrawsTheUpdatesRowsWhateverBlanksLeadTheirStamp)
+{
+    enterWeek("00001");
+    dialogs.willAnswer({No, Yes, Yes, No, No});
+    ASSERT_TRUE(printChecks().isAccepted()) << qPrintable(dialogs.takeShown().join('\n'));
+    dialogs.takeShown();
+    ASSERT_TRUE(update());
+    change(tran::table, {{tran::upd_stamp, " " + rows(tran::table)[0][tran::upd_stamp]}});
+    dialogs.willAnswer({Yes});
+    ASSERT_TRUE(payRest(session)) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_TRUE(postings().isEmpty());
+    EXPECT_TRUE(postings(bank::table).isEmpty());
+    EXPECT_EQ(rows(paytran::table).size(), 9);
+}
+
 TEST_F(PayrollRun, AChecksDateInAnotherYearThanTheWorkingDatesIsRefusedWhoeverRunsIt)
 {
     enterWeek("00001");

@@ -66,6 +66,25 @@ TEST_F(RestoreTest, WithdrawsTheUpdateAndThePaymentsOnItOnceAndKeepsOtherEntries
     EXPECT_EQ(openAR(), (Balances{{"JIB103102", 150.01_d}}));
 }
 
+// Stamps compare without the blanks around them, as the owners' history's index has them: a payment on the update
+// whose stamp another program wrote with a leading blank is withdrawn with it.
+TEST_F(RestoreTest, APaymentOnTheUpdateWhoseStampHasALeadingBlankIsWithdrawnWithIt)
+{
+    storeMarchRun();
+    ASSERT_TRUE(update());
+    InvoiceAR invoices(session);
+    const int invoice = (*session.locate(tran::table, tran::docnum == "JIB103102"))[tran::inv_id];
+    Record payment = invoices.newInvoiceJE(invoice, DocType::Payment);
+    payment.set(tran::glnum, "10100").set(tran::gltranamt, 50);
+    invoices.addInvoicePay({payment});
+    change(tran::table, {{tran::upd_stamp, " " + getCurrentOpStamp(session)}}, tran::gltranamt == 50);
+    ASSERT_EQ(session.count(tran::table, tran::upd_stamp == " " + getCurrentOpStamp(session)), 2);
+    ASSERT_EQ(livePostings(), 14);
+    ASSERT_TRUE(restore()) << qPrintable(dialogs.takeShown().join('\n'));
+    EXPECT_EQ(livePostings(), 0);
+    EXPECT_EQ(openAR(), Balances{});
+}
+
 // The update stores in each posting of its run the unit's shares of it, which the balances then prefer to the unit's
 // interests of the day. Its restore puts them back with the rest: after it, the G/L and the unit's chart count a
 // posting as before the update, also once the unit's interests are corrected.

@@ -1,5 +1,6 @@
 #include "update_test.h"
 
+#include "books/ledger/op_stamp.h"
 #include "books/masters/whd_info.h"
 #include "books/statements/statement_files.h"
 #include "catalogue/bank.h"
@@ -169,6 +170,27 @@ TEST_F(UpdateTest, PostsAMonthToTheLedgerTheBankAndTheHistory)
     EXPECT_EQ(readTrailer(session.table(lastUpdateTable))->endDate, "03/31/2021");
     EXPECT_TRUE(printers.texts.at(0).simplified().contains("TOTALS -1,230.04 1,230.04 0.00"))
         << qPrintable(printers.texts[0]);
+}
+
+// An update started in the second of one whose history stands is refused before anything is posted, however the
+// history's stamp is padded with blanks; once the history is gone it posts.
+TEST_F(UpdateTest, AnUpdateWhoseStampTheHistoryHoldsIsRefusedWhateverBlanksSurroundIt)
+{
+    storeMarchRun();
+    for (const char* padding : {"%1", " %1", "%1 ", "  %1 "}) {
+        const QString stamp = QString(padding).arg(stampAt(clock.now().addSecs(60)));
+        SCOPED_TRACE(("'" + stamp + "'").toStdString());
+        addRow(jibhist::table, {{jibhist::comp, "01"}, {jibhist::owner, "10001"}, {jibhist::stamp, stamp}});
+        EXPECT_FALSE(update());
+        EXPECT_THAT(dialogs.takeShown(), ElementsAre("Duplicate update stamp found.  Cannot continue."));
+        EXPECT_EQ(livePostings(), 0);
+        EXPECT_TRUE(hasStoredRun(session));
+        Transaction emptying{session};
+        session.table(jibhist::table).zap();
+        emptying.commit();
+    }
+    ASSERT_TRUE(update());
+    EXPECT_EQ(livePostings(), 12);
 }
 
 TEST_F(UpdateTest, AFigurePastItsFieldInTheOwnerHistoryIsRefusedInWordsBeforeAnythingIsPosted)

@@ -103,6 +103,26 @@ protected:
         return {form.value_or(Form941{}), said.join("\n\n")};
     }
 
+    /// Each row of the record of the payroll accounts, as "FEDTAXGL 22120".
+    QStringList recorded()
+    {
+        QStringList given;
+        for (const Record& row : rows(payaccts::table))
+            given << (row[payaccts::setting].trimmed() + " " + row[payaccts::glnum].trimmed()).trimmed();
+        return given;
+    }
+
+    /// The taxes of the employee's checks of `checks` weeks, paid on their accounts on `day`: the federal tax on
+    /// `federal`, the social security and Medicare on theirs.
+    std::vector<std::pair<QString, Decimal>> paidFor(int checks, const QString& federal)
+    {
+        return {{federal, 103.34_d * checks},
+                {"22100", 62 * checks},
+                {"22110", 62 * checks},
+                {"22105", 14.50_d * checks},
+                {"22115", 14.50_d * checks}};
+    }
+
     /// The first quarter's taxes paid on 03/28, entered on 04/05 once the federal tax is on 22121.
     const std::vector<std::pair<QString, Decimal>> firstQuarterPaid{
         {"22121", 1'240.08_d}, {"22100", 744}, {"22110", 744}, {"22105", 174}, {"22115", 174}};
@@ -197,6 +217,93 @@ TEST_F(MovedDeposits, ASaveOnARecordOfTheFirstEditionKeepsItsMoment)
     const char* line = "Account 22121, 03/28/2021, 1,240.08: the settings named the account for federal income tax "
                        "only from 04/05/2021.";
     EXPECT_TRUE(said.contains(line)) << line << "\n" << qPrintable(said);
+}
+
+// A desk whose clock runs behind: the record is read in the order that the saves were made, whatever their moments.
+struct BehindSave {
+    const char* name;
+    QDateTime at;
+};
+
+void PrintTo(const BehindSave& save, std::ostream* out)
+{
+    *out << save.name;
+}
+
+class SavesInTheirOrder : public MovedDeposits, public testing::WithParamInterface<BehindSave> {};
+
+// Worked by hand: twelve checks, line 12 3,076.08 as above. January's taxes, 413.36 of federal tax, 496.00 of social
+// security and 116.00 of Medicare, are paid on 02/12 on 22120, the federal tax's account then; Setup moves it to 22121
+// on 04/06 at 9:00; the rest of the quarter, 826.72 of federal tax, 992.00 and 232.00, is paid on 03/28 and entered at
+// 10:00 on 22121. The second save moves it on to 22122 with the clock a day behind the first, a day after it, or an
+// hour before it on its day: each time the first save's account was named on 02/12 and the second's when its deposit
+// was entered, so line 13 is 3,076.08, nothing is named, and the record holds each account given up once.
+TEST_P(SavesInTheirOrder, ASaveWithTheClockBehindAnEarlierOneCountsAsMadeAfterIt)
+{
+    pay(0, 12);
+    enter({{2021, 2, 12}, {9, 0}}, {2021, 2, 12}, paidFor(4, "22120"));
+    save({{2021, 4, 6}, {9, 0}}, {{"Federal Tax Withholding", "22121"}});
+    enter({{2021, 4, 6}, {10, 0}}, {2021, 3, 28}, paidFor(8, "22121"));
+    save(GetParam().at, {{"Federal Tax Withholding", "22122"}});
+    const auto [form, said] = quarter(1);
+    EXPECT_EQ(form.lntaxbeforeadj, 3'076.08_d);
+    EXPECT_EQ(form.lntottaxdepqtr, 3'076.08_d);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(recorded(), QStringList({"FEDTAXGL 22120", "FEDTAXGL 22121"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, SavesInTheirOrder,
+                         testing::Values(BehindSave{"ADayBehind", {{2021, 4, 5}, {9, 0}}},
+                                         BehindSave{"ADayAfter", {{2021, 4, 7}, {9, 0}}},
+                                         BehindSave{"AnHourBeforeOnItsDay", {{2021, 4, 6}, {8, 0}}}),
+                         [](const testing::TestParamInfo<BehindSave>& info) { return std::string(info.param.name); });
+
+// Worked by hand: nine checks, January 8 to March 5: 930.06 of federal tax, 1,116.00 of social security (12.4% of
+// 9,000.00) and 261.00 of Medicare (2.9%), line 12 2,307.06; the unemployment tax on the first 7,000.00 at 0.6% is
+// 42.00. January's and February's four checks each, 1,025.36 with 413.36 of federal tax, are paid on 02/12 and 03/15
+// on 22120, and the year's 42.00 of FUTA on 03/31 on 22125. Setup moves the federal tax to 22121 and FUTA to 22126 on
+// 04/06 at 9:00; March's check, 256.34 with 103.34 of federal tax, is paid on 03/31 and entered at 11:00 on 22121.
+// Then a desk whose clock reads 04/01 moves them on to 22122 and 22127. Every deposit was made on the account that the
+// settings named then: line 13 of the Form 941 is 2,307.06 and of the Form 940 42.00, with nothing named.
+TEST_F(MovedDeposits, ADeskFiveDaysBehindMovesBothReturnsTaxesWithoutLosingAnEarlierDeposit)
+{
+    pay(0, 9);
+    enter({{2021, 2, 12}, {9, 0}}, {2021, 2, 12}, paidFor(4, "22120"));
+    enter({{2021, 3, 15}, {9, 0}}, {2021, 3, 15}, paidFor(4, "22120"));
+    enter({{2021, 3, 31}, {9, 0}}, {2021, 3, 31}, {{"22125", 42}});
+    save({{2021, 4, 6}, {9, 0}}, {{"Federal Tax Withholding", "22121"}, {"FUTA Liability", "22126"}});
+    enter({{2021, 4, 6}, {11, 0}}, {2021, 3, 31}, paidFor(1, "22121"));
+    save({{2021, 4, 1}, {16, 0}}, {{"Federal Tax Withholding", "22122"}, {"FUTA Liability", "22127"}});
+
+    const auto [form, said] = quarter(1);
+    EXPECT_EQ(form.lntaxbeforeadj, 2'307.06_d);
+    EXPECT_EQ(form.lntottaxdepqtr, 2'307.06_d);
+    EXPECT_EQ(form.lnbalancedue, 0);
+    EXPECT_EQ(said, "");
+    const Form940 year = yearReturn(session, rebuilt("0"), {.selection = {.comp = "01"}, .year = 2021});
+    EXPECT_EQ(year.futaTax, 42);
+    EXPECT_EQ(year.deposited, 42);
+    EXPECT_EQ(dialogs.takeShown().filter("line 13 of", Qt::CaseInsensitive), QStringList());
+    EXPECT_EQ(recorded(), QStringList({"FEDTAXGL 22120", "FUTAGL 22125", "FEDTAXGL 22121", "FUTAGL 22126"}));
+}
+
+// Books kept before the record: January's taxes are paid on 02/10 on 22120, and the first save, on 02/15, begins the
+// record and moves the federal tax to 22121. Line 13 leaves the 413.36 out, as for any deposit before the record on an
+// account given up since (612.00 of 1,025.36), and names it by what the record tells: the day it began, as such.
+TEST_F(MovedDeposits, ADepositBeforeTheRecordBeganIsNamedByTheDayTheRecordBegan)
+{
+    session.closeTables();
+    QFile::remove(QDir(session.dataDirectory().path()).filePath(payaccts::table.fileName()));
+    pay(0, 4);
+    enter({{2021, 2, 10}, {9, 0}}, {2021, 2, 10}, paidFor(4, "22120"));
+    save({{2021, 2, 15}, {9, 0}}, {{"Federal Tax Withholding", "22121"}});
+    const auto [form, said] = quarter(1);
+    EXPECT_EQ(form.lntaxbeforeadj, 1'025.36_d);
+    EXPECT_EQ(form.lntottaxdepqtr, 612);
+    const char* line = "Account 22120, 02/10/2021, 413.36: the record of which accounts the settings named begins only "
+                       "on 02/15/2021, the day they gave the account up for federal income tax.";
+    EXPECT_TRUE(said.contains(line)) << line << "\n" << qPrintable(said);
+    EXPECT_FALSE(said.contains("named the account for federal income tax only from")) << qPrintable(said);
 }
 
 // FUTA moves from 22125 to 22127 on 03/01, with the settings alone, before any accrual: the 24.00 paid on 22125 on

@@ -1,6 +1,7 @@
 #include "books/upkeep/backup/payroll_restore.h"
 
 #include "base/paths.h"
+#include "books/ledger/op_stamp.h"
 #include "books/ledger/posting.h"
 #include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/table_files.h"
@@ -80,7 +81,7 @@ void putBackWorkTables(const Directory& books)
 void withdrawPostings(DataSession& session, const Record& payroll)
 {
     const Condition ofTheUpdate = tran::trandt == payroll[paytran::ttrandt] && tran::tran_code == TranCode::Payroll &&
-                                  tran::upd_stamp == payroll[paytran::upd_stamp];
+                                  holdsStamp(tran::upd_stamp, payroll[paytran::upd_stamp]);
     Table ledger = session.table(tran::table);
     for (Record& posting : session.select(tran::table, ofTheUpdate)) {
         // By its key: another update may have paid the same employee the same amount on that day.
