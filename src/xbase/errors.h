@@ -17,8 +17,10 @@ enum class TableFault {
     DiskFull,
     NumberTooWide,
     InputOutput,
-    Damaged,   ///< A row holds what its column cannot: "ABC" for a number, a day that no month has.
-    ReadOnly,  ///< A change to books that this user may read and not write: refused, and nothing is changed.
+    Damaged,  ///< A row holds what its column cannot: "ABC" for a number, a day that no month has.
+    /// A change to books that this user may read and not write, or that needs a name in their folder, which he may
+    /// not add to: refused in words, and nothing is changed.
+    ReadOnly,
 };
 
 /// What a user who may read the books and not write them is told, once as they open and at every change he tries.

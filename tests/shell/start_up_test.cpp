@@ -297,6 +297,57 @@ TEST_F(BooksTest, TheAutomaticBackupIsDueOncePerDueDay)
     }
 }
 
+/// A copy of the books at `folder`.
+void copyBooks(const QString& books, const QString& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : QDir(books).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(QDir(books).filePath(name), QDir(folder).filePath(name))) << name.toStdString();
+}
+
+// Books in a folder that the user may not enter are a question at the start that names the folder and why, as missing
+// books are, and he chooses others; Change Data Directory then tells the same of that folder, and takes books he may
+// open.
+TEST_F(StartUp, BooksThatTheUserMayNotEnterAreAQuestionThatNamesThemAndHeChoosesOthers)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    stop();
+    session.closeTables();
+    const QString closed = programPath() + "/Closed";
+    const QString other = programPath() + "/Other";
+    copyBooks(dataPath(), closed);
+    copyBooks(dataPath(), other);
+    desks::share(programPath(), 02775);
+    ASSERT_EQ(::chown(QFile::encodeName(closed).constData(), desks::deskA, desks::sharedGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    const QString refusal = closed +
+                            "/\nYou may not open this folder: Permission denied. Ask its owner to let you in, or "
+                            "choose books that you may open.";
+    EXPECT_EQ(desks::asDesk(desks::deskB,
+                            [&]() -> std::string {
+                                setup.computer = "DESK3";
+                                setup.dataDirectory = closed;
+                                start();
+                                expectMessage(refusal + "\n\nYou will need to try another directory?");
+                                chooseFile(dataPath());
+                                if (!isRunning() || focused() != "Quick Menu")
+                                    return "not started: " + message().toStdString();
+                                EXPECT_EQ(caption(), "Talvo 2021          Data Directory - " + dataPath() + "/");
+                                menu("Tools > Change Data Directory");
+                                press("Find New Directory");
+                                chooseFile(closed);
+                                expectMessage(refusal + "\n\nDo you want to try another directory?", Yes);
+                                chooseFile(other);
+                                EXPECT_EQ(cell(0, "Number", "Companies"), "01");
+                                press("OK");
+                                expectMessage("Data Directory has been changed to " + other + "/");
+                                EXPECT_EQ(caption(), "Talvo 2021          Data Directory - " + other + "/");
+                                stop();
+                                return std::string();
+                            }),
+              "");
+}
+
 // One who may read the books and not change them is told so as they open, and a report runs for him; the books stay
 // as they were, and the desk that may write them goes on after him.
 TEST_F(BooksTest, BooksThatTheUserMayOnlyReadAreToldSoAsTheyOpenAndTheirReportsRun)

@@ -256,17 +256,20 @@ void Summary::addToCompany(const OwnerStatement& owner)
 
 void Summary::storeMarks()
 {
-    Transaction marking{session_};
     Table owners = session_.table(cust::table);
+    std::vector<Record> changes;
     QStringList changed;
+    for (const Marks& marks : marks_) {
+        std::optional<Record> row = owners.find(cust::tag::cust, {run_.mcompnum, marks.owner});
+        if (!row || ((*row)[cust::hasminchk] == marks.hasminchk && (*row)[cust::isonsus] == marks.isonsus)) continue;
+        changed << marks.owner;
+        changes.push_back(row->set(cust::hasminchk, marks.hasminchk).set(cust::isonsus, marks.isonsus));
+    }
+    // One who may only read the books sees the summary all the same: its marks are what it printed, and stay here.
+    if (changes.empty() || session_.dataDirectory().mayOnlyRead()) return;
     try {
-        for (const Marks& marks : marks_) {
-            std::optional<Record> row = owners.find(cust::tag::cust, {run_.mcompnum, marks.owner});
-            if (!row || ((*row)[cust::hasminchk] == marks.hasminchk && (*row)[cust::isonsus] == marks.isonsus))
-                continue;
-            changed << marks.owner;
-            owners.update(row->set(cust::hasminchk, marks.hasminchk).set(cust::isonsus, marks.isonsus));
-        }
+        Transaction marking{session_};
+        for (Record& row : changes) owners.update(row);
         marking.commit();
     } catch (const Error& failure) {
         constexpr int named = 20;

@@ -138,21 +138,26 @@ struct NoteMove {
         if (compareCodes(named, notesFileName(master.table, company, oldNo)) != 0) return;
         const QString oldFile = NoteFile::nameOf(named);
         if (oldFile.isEmpty()) return;
-        HeldFolder kept = NoteFile::folderOf(session.dataDirectory().path());
+        // Books without a folder of notes yet have no file to move, and none in the way: the folder is not made
+        // for it, which one who may not add names to the books' folder could not do.
+        std::optional<HeldFolder> kept = NoteFile::existingFolderOf(session.dataDirectory().path());
+        const auto lies = [&](const QString& file) {
+            return kept ? kept->kindOf(kept->spelled(file)) : EntryKind::None;
+        };
         // A file at the new number's name, a leftover of an earlier master of that number, is never written over:
         // the notes take the first free name after it.
         const QString usual = notesFileName(master.table, company, newNo);
         for (int next = 0; next < 100 && to.isEmpty(); ++next) {
             const QString name = next == 0 ? usual : QString(usual).replace("_NOTE.", QString("_NOTE_%1.").arg(next));
             const QString file = NoteFile::nameOf(name);
-            if (file.isEmpty() || kept.kindOf(kept.spelled(file)) != EntryKind::None) continue;
+            if (file.isEmpty() || lies(file) != EntryKind::None) continue;
             to = name;
             toFile = file;
         }
         if (to.isEmpty()) return;
         from = (*row)[notes];
-        fromFile = kept.spelled(oldFile);
-        if (kept.kindOf(fromFile) == EntryKind::Plain) folder = std::move(kept);
+        fromFile = kept ? kept->spelled(oldFile) : oldFile;
+        if (lies(fromFile) == EntryKind::Plain) folder = std::move(kept);
     }
 
     bool moves() const { return !to.isEmpty(); }

@@ -62,6 +62,14 @@ HeldFolder NoteFile::folderOf(const QString& dataDirectory)
     return books.keptFolder(books.spelled("NOTES"));
 }
 
+std::optional<HeldFolder> NoteFile::existingFolderOf(const QString& dataDirectory)
+{
+    const HeldFolder books = HeldFolder::reached(dataDirectory);
+    const QString name = books.spelled("NOTES");
+    if (books.kindOf(name) == EntryKind::None) return std::nullopt;
+    return books.keptFolder(name);
+}
+
 NoteFile::NoteFile(const QString& dataDirectory, const QString& name)
     : books_(dataDirectory), readOnly_(Directory(dataDirectory).mayOnlyRead()), folder_(folderOf(dataDirectory)),
       name_(folder_.spelled(checkedName(name)))

@@ -1,6 +1,8 @@
 // The free text kept about an owner, vendor, unit or employee: a plain file in the folder NOTES of the books.
 #pragma once
 
+#include <optional>
+
 #include "xbase/files/file.h"
 
 #include <QString>
@@ -22,6 +24,8 @@ public:
     static QString pathOf(const QString& dataDirectory, const QString& name);
     /// The folder NOTES of the books, reached as the books keep their folders. Throws in words where it cannot be.
     static HeldFolder folderOf(const QString& dataDirectory);
+    /// The same where the books have it already; none where they have none yet, which is not made for it.
+    static std::optional<HeldFolder> existingFolderOf(const QString& dataDirectory);
 
     QString read() const;
     /// All of it, or it throws and the former text stays.

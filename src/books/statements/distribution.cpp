@@ -33,6 +33,17 @@ Record onlyRow(DataSession& session, const TableDef& definition)
     return table.first().value_or(table.blank());
 }
 
+/// The settings that the run goes by. The suspense reports are of owners on suspense: their form sets the option that
+/// prints such owners before it runs them, and one who may only read the books, for whom it stores nothing, has it set
+/// here all the same.
+Record settingsOf(DataSession& session, ReportType reptype)
+{
+    Record settings = onlyRow(session, install::table);
+    if (reptype == ReportType::Statements) return settings;
+    return settings.set(install::opsetup,
+                        withOption(settings[install::opsetup], StatementOption::SuspenseOwners, true));
+}
+
 /// 0 for an account that is not divided among owners.
 int categoryOf(const QString& glnum)
 {
@@ -62,7 +73,7 @@ bool isWithin(const QString& code, const QString& first, const QString& last)
 Distribution::Distribution(DataSession& session, ReportType reptype, RunParameters run, const JibValues& values,
                            bool listZeroRevenue)
     : session_(session), reptype_(reptype), run_(inForce(std::move(run), reptype)), listZeroRevenue_(listZeroRevenue),
-      settings_(onlyRow(session, install::table)), otax_(settings_),
+      settings_(settingsOf(session, reptype)), otax_(settings_),
       invoiceNumbers_(onlyRow(session, invnum::table)[invnum::arcus], run_.opmonth)
 {
     chooseInterests(values.interests);

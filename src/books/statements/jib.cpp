@@ -96,6 +96,8 @@ JibValues b_JIB::calcJibValues(const ParamObject& params)
 
 void b_JIB::setPrintForSusp(bool print)
 {
+    // The suspense reports print such owners for one who may only read the books without it.
+    if (session().dataDirectory().mayOnlyRead()) return;
     session().update(install::table, {}, [print](Record& settings) {
         settings.set(install::opsetup, withOption(settings[install::opsetup], StatementOption::SuspenseOwners, print));
     });

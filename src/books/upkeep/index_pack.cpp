@@ -145,6 +145,12 @@ bool b_IndexPack::attempt(const TableDef& definition, const QString& operation, 
             return true;
         } catch (const Error& error) {
             lastFault_ = static_cast<TableFault>(error.number());
+            // A change that this user may not make is refused once for the whole work: another try cannot help.
+            if (lastFault_ == TableFault::ReadOnly) {
+                session_.dialogs().warn(shownWords(error.message()));
+                ended_ = refused_ = true;
+                return false;
+            }
             const Answer answer =
                 askAbout(session_.dialogs(), definition, operation, error, shownWords(error.message()));
             ended_ = answer == Answer::Cancel || answer == Answer::Abort;

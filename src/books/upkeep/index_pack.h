@@ -54,7 +54,7 @@ private:
     QStringList damageFound_;
     TableFault lastFault_{};
     bool ended_ = false;
-    bool refused_ = false;  ///< Told so already: the user may only read the books.
+    bool refused_ = false;  ///< Told already that the user may not make this change.
 };
 
 }  // namespace talvo

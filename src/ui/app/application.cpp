@@ -17,6 +17,11 @@
 
 #include <QtWidgets>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace talvo {
 namespace {
 
@@ -42,6 +47,16 @@ std::optional<QString> wayBackProblem(const QString& directory)
 bool wayBackIsUnusable(const QString& directory)
 {
     return wayBackProblem(directory).has_value();
+}
+
+/// Why the user may not look into `directory`, in words; empty where he may, or where no folder lies there.
+QString closedFolder(const QString& directory)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(directory).constData(), X_OK, AT_EACCESS) == 0 || errno == ENOENT ||
+        errno == ENOTDIR)
+        return {};
+    return QString("You may not open this folder: %1. Ask its owner to let you in, or choose books that you may open.")
+        .arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 /// What a user who may read the books in `directory` and not change them is told as they open.
@@ -127,6 +142,9 @@ QString Application::ddProblem(const QString& directory)
     if (const QString unstorable = unstorablePath(withSlash(directory), users::lstdatadir.width); !unstorable.isEmpty())
         return unstorable + "\n\n";
     if (directory.isEmpty()) return directory + notBooks;
+    // A folder that he may not enter holds no books for him, as a missing one holds none: he is told why, and chooses
+    // others.
+    if (const QString closed = closedFolder(directory); !closed.isEmpty()) return directory + '\n' + closed + "\n\n";
     // Books that a conversion into this folder was putting in place when it was cut off, wherever the folder is
     // chosen: at the start, and in Change Data Directory. A mark that does not prove itself the conversion's own is
     // only told (`ddNotice`), as one in a work folder always is: any who may write the folder could have laid it.

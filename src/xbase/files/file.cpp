@@ -329,14 +329,17 @@ File File::create(const QString& path)
         const int made = madeWithRights(folder.descriptor_, QDir(folderPath).filePath(QFileInfo(path).fileName()),
                                         [&](int made) { shareRights(folder.descriptor_, {}, made, Made::File, path); });
         // Another desk's, made in the same moment, is opened.
-        if (made >= 0 || errno != EEXIST) return {path, made};
+        if (made < 0 && errno != EEXIST) failToMake(path);
+        if (made >= 0) return {path, made};
     }
     fail(TableFault::InUse, path);
 }
 
 File File::createNew(const QString& path, const QString& inPlaceOf)
 {
-    File file{path, Disk::current().createNew(path)};
+    const int made = Disk::current().createNew(path);
+    if (made < 0) failToMake(path);
+    File file{path, made};
     try {
         shareRightsIn(path, inPlaceOf, file.descriptor_);
     } catch (const TableError&) {

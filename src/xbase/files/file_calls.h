@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 struct stat;
 
@@ -13,6 +15,15 @@ namespace talvo::file_calls {
 
 /// Throws the failure that `errno` names, for the file at `path`.
 [[noreturn]] void failByErrno(const QString& path);
+/// The user's name and number, as a refusal names the owner of a file or folder.
+QString ownerName(uid_t owner);
+/// Where nothing could be made at `path` because this user may not write its folder, the refusal in words: in books
+/// whose lock file he may write, that he may change them but not add names to their folder, and whom to ask; where he
+/// may not write it either, that he may only read them, as also in a folder without one where `booksWithoutLock` (a
+/// folder of the books). None for any other cause or folder.
+std::optional<TableError> refusalToMake(const QString& path, bool booksWithoutLock = false);
+/// Throws that refusal for a file or folder that could not be made at `path`, else the failure that `errno` names.
+[[noreturn]] void failToMake(const QString& path);
 /// Gives `made`, made in `folder` to take the place of `name`, the rights of the folder's users (`giveSharedRights`);
 /// a refusal is thrown.
 void shareRights(int folder, const QString& name, int made, Made kind, const QString& shownAs);

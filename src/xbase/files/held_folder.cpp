@@ -147,7 +147,7 @@ File HeldFolder::createNew(const QString& name, const QString& shownAs) const
     const QString at = filePath(name);
     const int descriptor = madeWithRights(
         this->descriptor(), at, [&](int made) { shareRights(this->descriptor(), name, made, Made::File, at); });
-    if (descriptor < 0) failByErrno(shownAs.isEmpty() ? at : shownAs);
+    if (descriptor < 0) failToMake(shownAs.isEmpty() ? at : shownAs);
     return {shownAs.isEmpty() ? at : shownAs, descriptor};
 }
 
@@ -155,7 +155,7 @@ File HeldFolder::createInPlaceOf(const QString& name, const QString& target, con
 {
     const QString at = filePath(name);
     const int descriptor = Disk::current().createNewAt(this->descriptor(), at);
-    if (descriptor < 0) failByErrno(shownAs.isEmpty() ? at : shownAs);
+    if (descriptor < 0) failToMake(shownAs.isEmpty() ? at : shownAs);
     File file(shownAs.isEmpty() ? at : shownAs, descriptor);
     try {
         shareRights(this->descriptor(), target, descriptor, Made::File, filePath(target));
@@ -172,7 +172,7 @@ HeldFolder HeldFolder::makeFolder(const QString& name) const
         makeFolderWithRights(descriptor(), name, filePath(name), [&](const QString& from, const QString& to) {
             return Disk::current().renameNewAt(descriptor(), filePath(from), filePath(to));
         });
-    if (opened < 0) failByErrno(filePath(name));
+    if (opened < 0) failToMake(filePath(name));
     return HeldFolder(File(filePath(name), opened));
 }
 

@@ -24,16 +24,6 @@ namespace {
     throw TableError(TableFault::InputOutput, message);
 }
 
-QString ownerName(uid_t owner)
-{
-    passwd entry{};
-    passwd* found = nullptr;
-    char names[4096];
-    if (::getpwuid_r(owner, &entry, names, sizeof names, &found) == 0 && found)
-        return QString("%1 (user %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(owner);
-    return QString("user %1").arg(owner);
-}
-
 /// The system's rule for links in a folder that others write in: only the follower's own, or root's.
 bool mayFollow(const struct stat& link)
 {
@@ -74,10 +64,10 @@ HeldFolder HeldFolder::keptFolder(const QString& name) const
             try {
                 return makeFolder(name);
             } catch (const TableError&) {
-                // One who may only read the folder is told so in the words that the books tell him as they open.
-                if (::faccessat(descriptor(), ".", W_OK, AT_EACCESS) != 0 && errno == EACCES &&
-                    kindOf(name) == EntryKind::None)
-                    throw TableError(TableFault::ReadOnly, readOnlyRefusal(path()));
+                // One who may only read the folder is told so in the words that the books tell him as they open; one
+                // who may write their files, but not add names to their folder, is told that and whom to ask.
+                if (kindOf(name) == EntryKind::None)
+                    if (std::optional<TableError> refused = refusalToMake(at, true)) throw *refused;
                 // Another workstation may have made it in the same moment.
                 if (attempt > 2 || kindOf(name) == EntryKind::None) throw;
                 continue;

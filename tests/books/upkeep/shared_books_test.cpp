@@ -1131,6 +1131,109 @@ TEST_F(SharedBooks, OneWhoMayOnlyReadGetsTheFederalFormsAColleagueSavesInAFolder
     EXPECT_THAT(hisForms, testing::HasSubstr("f941_01_21_4.pdf:\n%PDF-1.4 the IRS's blank f941_22.pdf"));
 }
 
+/// What a desk that may not add names to the books' folder is told of it.
+constexpr char noNewNames[] = "You may change these books, but not add files or folders to their folder";
+
+// A desk that may write every table and the lock file, in a folder of another that it may not add names to, saves its
+// entries and changes a key code, and each work that would make a name there is refused once, in words that say what
+// it may not do and whom to ask, not that it may only read the books: nothing changes but the entries, and nothing is
+// left behind.
+TEST_F(SharedBooks, ADeskThatMayWriteTheTablesButNotAddNamesToTheirFolderIsToldSoOnceForEachWork)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    PaidWeeks paid(*this);
+    paid.enter("0002");
+    paid.printAndUpdate();
+    session.closeTables();
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
+        for (const char* name : {blank941, blankScheduleB, blank940}) {
+            QFile blank(QDir(laid.program()).filePath(name));
+            ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+            blank.write(QByteArray("%PDF-1.4 the IRS's blank ") + name);
+        }
+    });
+    const QString books = copy->books();
+    ASSERT_EQ(asDesk(deskA,
+                     [&] {
+                         const Workstation desk(books, copy->program(), 2);
+                         static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                         return std::string();
+                     }),
+              "");
+    // The folder is desk A's alone to add to; every file in it anyone's to write.
+    ASSERT_EQ(::chown(QFile::encodeName(books).constData(), deskA, desks::sharedGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0755), 0);
+    for (const QString& name : QDir(books).entryList(QDir::Files | QDir::Hidden)) {
+        const QByteArray file = QFile::encodeName(QDir(books).filePath(name));
+        ASSERT_EQ(::chown(file.constData(), deskA, desks::sharedGroup), 0);
+        ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+    }
+    const QStringList names = QDir(books).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(asDesk(deskB,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 3);
+                         if (desk.session.dataDirectory().mayOnlyRead()) return "the desk may only read";
+                         std::string faults;
+                         const auto toldOnce = [&](const char* what, const std::function<void()>& work) {
+                             QStringList shown;
+                             try {
+                                 work();
+                             } catch (const Error& error) {
+                                 shown << error.message();
+                             }
+                             shown << desk.dialogs.takeShown();
+                             if (shown.size() != 1 || !shown[0].contains(noNewNames) ||
+                                 shown[0].contains(readOnlyBooks) || !shown[0].contains(books))
+                                 faults += std::string(what) + ": " + shown.join(" / ").toStdString() + "\n";
+                         };
+                         MasterFiles(desk.session.dataDirectory()).addVendor("B0001");
+                         // An owner without notes takes his new number without a folder of notes made for it.
+                         const bool changed = changeKeyCode(desk.session, {CodeKind::Owner, "01", "00010", "00040"});
+                         if (const QStringList told = desk.dialogs.takeShown();
+                             !changed || told != QStringList{"Key Code Change complete."})
+                             faults += "the key code change: " + told.join(" / ").toStdString() + "\n";
+                         toldOnce("a note", [&] { NoteFile(books, "VENDOR 00100").write("Called about it."); });
+                         toldOnce("a scan", [&] { fileAScan(desk, "FROM-B"); });
+                         toldOnce("the automatic backup", [&] { AutoBackup(desk.session).makeBackup(); });
+                         toldOnce("the system backup", [&] { AutoBackup(desk.session).makeSysBackup(); });
+                         toldOnce("Index", [&] { IndexPack(desk.session).index("ALL"); });
+                         toldOnce("Pack", [&] {
+                             IndexPack rebuild{desk.session};
+                             rebuild.bPack = true;
+                             rebuild.index("ALL");
+                         });
+                         toldOnce("a saved report", [&] {
+                             OutsideFile(desk.workplace, QDir(books).filePath("March.rpz")).write("a saved report");
+                         });
+                         toldOnce("the Form 941", [&] {
+                             const QString quarter = b_Employees::getQtr(paidWeekDay);
+                             const Cursor rows =
+                                 Employees(desk.session)
+                                     .updateQtrYtd(
+                                         {.comp = "01", .qtr = quarter, .year = QString::number(paidWeekDay.year())});
+                             payeoq_941(desk.session, rows,
+                                        {.selection = {.comp = "01"}, .quarter = quarter.toInt(), .year = 2021});
+                         });
+                         return faults;
+                     }),
+              "");
+    // The entries are saved, and nothing is left behind: no name, no way back in the lock file.
+    EXPECT_EQ(QDir(books).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
+    QFile lock(books + "/TALVO.LCK");
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.read(16).mid(8), QByteArray(8, '\0')) << "a way back in the lock file";
+    EXPECT_EQ(asDesk(deskA,
+                     [&]() -> std::string {
+                         Workstation desk(books, copy->program(), 2);
+                         if (!desk.session.locate(vendor::table, vendor::number == "B0001"))
+                             return "the vendor was not saved";
+                         return desk.session.locate(cust::table, cust::number == "00040")
+                                    ? ""
+                                    : "the owner was not renumbered";
+                     }),
+              "");
+}
+
 TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';

@@ -4,6 +4,7 @@
 #include "books/mods/m_index_pack.h"
 #include "catalogue/install.h"
 #include "data/session.h"
+#include "data/table_access.h"
 
 namespace talvo {
 namespace {
@@ -25,6 +26,8 @@ void makeRoomFor(Table& settings, const AnyColumn& flag)
 
 bool DataHelpers::helperAsk()
 {
+    // One who may only read the books is refused once, before he is asked for a backup.
+    if (!mayChange(session_, session_.dataDirectory())) return false;
     if (onStartUp_) return true;
     Dialogs& dialogs = session_.dialogs();
     dialogs.warn("Make sure you have made a backup, before using data Helpers.");

@@ -5,6 +5,7 @@
 #include "catalogue/install.h"
 #include "catalogue/unit.h"
 #include "data/session.h"
+#include "data/table_access.h"
 
 #include <set>
 
@@ -281,6 +282,7 @@ bool DataHelpers::FIX_6553a()
 
 bool DataHelpers::TRAN_DESC_FIX()
 {
+    if (!mayChange(session_, session_.dataDirectory())) return false;
     session_.closeTables();
     std::optional<Table> held;
     try {

@@ -5,9 +5,12 @@
 #include "catalogue/jibhist.h"
 #include "outside/zippy.h"
 #include "support/desks.h"
+#include "support/files.h"
 #include "support/test_books.h"
+#include "xbase/errors.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -353,6 +356,57 @@ TEST_F(EarlierEditionTest, AColleaguesLinkInPlaceOfTheWorkFolderUnpacksNothingOu
     EXPECT_THAT(told.toStdString(), testing::HasSubstr((dataPath() + "/_6510 is a link of").toStdString()));
     EXPECT_EQ(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"id_rsa"});
     EXPECT_TRUE(codesOf("E").isEmpty());
+}
+
+// One who may only read the books is refused each data helper once, in the words he was told as they opened, before
+// he is asked for a backup or a company, and not a byte of the books changes.
+TEST_F(DataHelpersTest, OneWhoMayOnlyReadTheBooksIsRefusedEachHelperOnceInHisWords)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    post(1, "D", 100, {{tran::desc, "CK#123456 AP 00123"}});
+    session.closeTables();
+    QTemporaryDir shared;
+    const QString books = desks::shareWithAReader(programPath(), shared.path());
+    const std::map<QString, QByteArray> before = folderContents(books);
+    EXPECT_EQ(desks::asDesk(desks::deskB,
+                            [&]() -> std::string {
+                                Workstation desk(books, shared.path(), 3);
+                                DataHelpers reader(desk.session);
+                                reader.chooseCompany = [] { return std::optional<QString>("01"); };
+                                reader.chooseArchive = [](const QString&) { return std::optional<QString>(); };
+                                const std::pair<const char*, std::function<bool()>> each[] = {
+                                    {"TRAN_DESC_FIX", [&] { return reader.TRAN_DESC_FIX(); }},
+                                    {"FIX_6181", [&] { return reader.FIX_6181(); }},
+                                    {"FIX_6842", [&] { return reader.FIX_6842(); }},
+                                    {"FIX_6369", [&] { return reader.FIX_6369(); }},
+                                    {"FIX_ApBank", [&] { return reader.Fix_ApBank(); }},
+                                    {"FIX_6363", [&] { return reader.FIX_6363(); }},
+                                    {"FIX_6395", [&] { return reader.FIX_6395(); }},
+                                    {"FIX_6465", [&] { return reader.FIX_6465(); }},
+                                    {"FIX_NegRev", [&] { return reader.FIX_NegRev(); }},
+                                    {"FIX_6510", [&] { return reader.FIX_6510(); }},
+                                    {"FIX_07_UpdDateTo_08", [&] { return reader.FIX_07_UpdDateTo_08(); }},
+                                    {"FIX_LeftOutRevenue", [&] { return reader.FIX_LeftOutRevenue(); }},
+                                    {"FIX_6510b", [&] { return reader.FIX_6510b(); }},
+                                    {"FIX_6242", [&] { return reader.FIX_6242(QDate(2021, 3, 31), "B"); }},
+                                };
+                                std::string faults;
+                                for (const auto& [name, helper] : each) {
+                                    QStringList told;
+                                    bool done = false;
+                                    try {
+                                        done = helper();
+                                    } catch (const Error& error) {
+                                        told << error.message();
+                                    }
+                                    told << desk.dialogs.takeShown();
+                                    if (done || told.size() != 1 || !told[0].startsWith(readOnlyBooks))
+                                        faults += std::string(name) + ": " + told.join(" / ").toStdString() + "\n";
+                                }
+                                return faults;
+                            }),
+              "");
+    EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
 }
 
 }  // namespace
