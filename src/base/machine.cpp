@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace talvo {
 
@@ -199,24 +200,21 @@ struct Judged {
     QString how;  // How a client that may only read answers: from its cache, and why.
 };
 
-Judged judgeClient(const Mount& mount, const QString& network);
+Judged judgeClient(const Mount& mount);
 
-/// What serves the files of the file system `system` on `device`. The volume's options may change while the program
-/// runs, and the mount be made again.
-Judged judgeMount(const struct statfs& system, dev_t device)
+/// What serves the GlusterFS mount `mount`. The volume's options may change while the program runs, and the mount be
+/// made again.
+Judged judgeGlusterMount(const Mount& mount)
 {
-    const auto kind = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFUL;
-    if (kind != userSpaceKind && std::ranges::find(networkKinds, kind) == std::end(networkKinds)) return {};
-    const Mount mount = mountOf(device);
-    const std::optional<QString> network = networkKind(system, mount);
-    if (!network) return {};
-    Judged verdict{Client::Unjudged, *network, {}};
-    if (mount.type != "fuse.glusterfs" || mount.point.isEmpty()) return verdict;
+    if (mount.point.isEmpty()) return {Client::Unjudged, mount.type, {}};
     // Every save asks, and asking the client all of it is dear: what it answered holds while the mount is the same
     // one, which a mount made again is not, served by the same client, and its volume's stack the same, which a change
     // of the volume's options makes anew under a name of its own. Where the stack cannot be named, the client is asked
     // every time.
-    const QString stack = QFileInfo(mount.point + "/.meta/graphs/active").symLinkTarget();
+    char name[4096];
+    const ssize_t named =
+        ::readlink(QFile::encodeName(mount.point + "/.meta/graphs/active").constData(), name, sizeof name);
+    const QString stack = named > 0 ? QFile::decodeName(QByteArray(name, named)) : QString();
     const QString known = stack.isEmpty() ? QString() : QString::fromLatin1(mount.id) + ' ' + mount.point + ' ' + stack;
     static std::mutex guard;
     static std::map<QString, Judged> judged;
@@ -224,7 +222,7 @@ Judged judgeMount(const struct statfs& system, dev_t device)
         const std::scoped_lock lock(guard);
         if (const auto found = judged.find(known); found != judged.end()) return found->second;
     }
-    verdict = judgeClient(mount, *network);
+    const Judged verdict = judgeClient(mount);
     if (!known.isEmpty()) {
         const std::scoped_lock lock(guard);
         judged[known] = verdict;
@@ -232,19 +230,28 @@ Judged judgeMount(const struct statfs& system, dev_t device)
     return verdict;
 }
 
+/// What serves the files of `path`. A disk of this computer has a device number of its own, and every file system
+/// served from elsewhere has none; the mount table names a GlusterFS client's mount as such, so only other kinds are
+/// asked of the file system, which on a share asks its server.
 Judged judgeClientAt(const QString& path)
 {
-    struct statfs system {};
     struct stat status {};
     const QByteArray systemPath = QFile::encodeName(path);
-    if (::statfs(systemPath.constData(), &system) != 0 || ::stat(systemPath.constData(), &status) != 0) return {};
-    return judgeMount(system, status.st_dev);
+    if (::stat(systemPath.constData(), &status) != 0 || major(status.st_dev) != 0) return {};
+    const Mount mount = mountOf(status.st_dev);
+    if (mount.type == "fuse.glusterfs") return judgeGlusterMount(mount);
+    struct statfs system {};
+    if (::statfs(systemPath.constData(), &system) != 0) return {};
+    const std::optional<QString> network = networkKind(system, mount);
+    if (!network) return {};
+    return {Client::Unjudged, *network, {}};
 }
 
 /// What serves the GlusterFS mount `mount`, asked of the mount: how its client was started, and the stack its volume
 /// gives it. A client that cannot be asked may answer from its cache as well as not, so it is taken as one that may.
-Judged judgeClient(const Mount& mount, const QString& network)
+Judged judgeClient(const Mount& mount)
 {
+    const QString& network = mount.type;
     const std::optional<QStringList> client = glusterClientOf(mount.point);
     const std::optional<QStringList> cachesOn = volumeCachesOn(mount.point);
     QStringList why;
@@ -297,12 +304,12 @@ std::optional<QString> cachingClientRefusal(const QString& folder)
 
 bool clientMayAnswerFromCache(int descriptor)
 {
-    struct statfs system {};
     struct stat status {};
     if (!mayBeServedFromCache(descriptor)) return false;
+    if (::fstat(descriptor, &status) != 0) return true;
     // A file of a mount that is gone from the mount table, as one made again over it, is not judged.
-    return ::fstatfs(descriptor, &system) != 0 || ::fstat(descriptor, &status) != 0 ||
-           judgeMount(system, status.st_dev).client != Client::ReadsTheServer;
+    const Mount mount = mountOf(status.st_dev);
+    return mount.type != "fuse.glusterfs" || judgeGlusterMount(mount).client != Client::ReadsTheServer;
 }
 
 bool mayBeServedFromCache(int descriptor)

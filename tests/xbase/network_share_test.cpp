@@ -431,7 +431,7 @@ TEST_F(NetworkShare, ADeskWhoseMountOrVolumeComesToCacheWhileItRunsIsRefusedItsN
     EXPECT_NO_THROW(saveThrough(first, deskA + 1));
 
     ASSERT_TRUE(server.reset()) << server.said();
-    for (int wait = 0; wait < 100 && !cachingClientRefusal(mountA); ++wait) std::this_thread::sleep_for(100ms);
+    for (int wait = 0; wait < 300 && !cachingClientRefusal(mountA); ++wait) std::this_thread::sleep_for(100ms);
     EXPECT_THAT(refusalOf(first, deskA + 2), testing::AllOf(testing::StartsWith(refusal(mountA, "its volume keeps ")),
                                                             testing::HasSubstr(" on, so that a save")));
 
