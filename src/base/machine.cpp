@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSysInfo>
 
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace talvo {
 
@@ -100,24 +103,39 @@ std::optional<QString> networkKind(const struct statfs& system, const Mount& mou
     return mount.type.isEmpty() ? QString("network") : mount.type;
 }
 
-/// The command lines of the GlusterFS clients that serve the mount at `point`, which each names last.
-std::vector<QStringList> glusterClientsOf(const QString& point)
+/// The words of the command line of the GlusterFS client that serves the mount at `point`, as the mount itself tells
+/// them: its client answers for its own folder .meta, whatever its working folder was and however the mount point was
+/// written when it was started. None where the mount does not say, as where its client has ended.
+std::optional<QStringList> glusterClientOf(const QString& point)
 {
-    std::vector<QStringList> clients;
-    for (const QString& process : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!process.front().isDigit()) continue;
-        QFile name("/proc/" + process + "/comm");
-        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "glusterfs") continue;
-        QFile line("/proc/" + process + "/cmdline");
-        if (!line.open(QIODevice::ReadOnly)) continue;
-        QStringList arguments;
-        for (const QByteArray& argument : line.readAll().split('\0'))
-            if (!argument.isEmpty()) arguments << QFile::decodeName(argument);
-        // As the mount command gives it, with no link on the way: looking up another mount could wait on its server.
-        if (!arguments.isEmpty() && QDir::cleanPath(arguments.back()) == QDir::cleanPath(point))
-            clients.push_back(arguments);
+    QFile file(point + "/.meta/cmdline");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    // It shows a size of 0, so it is read to its end, within what a command line can hold.
+    QByteArray said;
+    for (char bytes[4096]; said.size() < 1024 * 1024;) {
+        const qint64 done = file.read(bytes, sizeof bytes);
+        if (done < 0) return std::nullopt;
+        if (done == 0) break;
+        said.append(bytes, done);
     }
-    return clients;
+    const QString line = QJsonDocument::fromJson(said).object().value("Cmdlinestr").toString();
+    if (line.isEmpty()) return std::nullopt;
+    return line.split(' ', Qt::SkipEmptyParts);
+}
+
+/// The value that the client's command line `client` gives its option `option`, the last one given counting as it
+/// does for the client: "--option=value", or "--option value" where the option needs a value; empty for the option
+/// alone.
+std::optional<QString> optionOf(const QStringList& client, const QString& option, bool needsValue)
+{
+    std::optional<QString> value;
+    for (qsizetype at = 1; at < client.size(); ++at) {
+        if (client[at] == "--" + option)
+            value = needsValue && at + 1 < client.size() ? client[++at] : QString();
+        else if (client[at].startsWith("--" + option + '='))
+            value = client[at].section('=', 1);
+    }
+    return value;
 }
 
 /// The options of a GlusterFS client's command line that make it ask the server: direct I/O, without which a read
@@ -125,20 +143,13 @@ std::vector<QStringList> glusterClientsOf(const QString& point)
 /// for which the system may keep a file's size or what a name stands for. Those it lacks.
 QStringList mountOptionsLacked(const QStringList& client)
 {
-    const auto valueOf = [&](const QString& option) -> std::optional<QString> {
-        for (const QString& argument : client) {
-            if (argument == "--" + option) return QString();
-            if (argument.startsWith("--" + option + '=')) return argument.section('=', 1).toLower();
-        }
-        return std::nullopt;
-    };
     QStringList lacked;
-    const std::optional<QString> direct = valueOf("direct-io-mode");
-    if (!direct || !QStringList{"", "enable", "on", "yes", "true", "1"}.contains(*direct))
+    const std::optional<QString> direct = optionOf(client, "direct-io-mode", false);
+    if (!direct || !QStringList{"", "enable", "on", "yes", "true", "1"}.contains(direct->toLower()))
         lacked << "direct-io-mode=enable";
     for (const char* timeout : {"attribute-timeout", "entry-timeout", "negative-timeout"}) {
         bool number = false;
-        const std::optional<QString> value = valueOf(timeout);
+        const std::optional<QString> value = optionOf(client, timeout, true);
         if (!value || value->toDouble(&number) != 0 || !number) lacked << QString(timeout) + "=0";
     }
     return lacked;
@@ -186,29 +197,24 @@ enum class Client { Local, Unjudged, Caches, ReadsTheServer };
 struct Judged {
     Client client = Client::Local;
     QString kind;
-    QString why;  // What makes it answer from its cache.
+    QString how;  // How a client that may only read answers: from its cache, and why.
 };
 
-Judged judgeClient(const Mount& mount, const QString& network);
+Judged judgeClient(const Mount& mount);
 
-/// What serves `path`. The volume's options may change while the program runs, and the mount be made again.
-Judged judgeClientAt(const QString& path)
+/// What serves the GlusterFS mount `mount`. The volume's options may change while the program runs, and the mount be
+/// made again.
+Judged judgeGlusterMount(const Mount& mount)
 {
-    struct statfs system {};
-    struct stat status {};
-    const QByteArray systemPath = QFile::encodeName(path);
-    if (::statfs(systemPath.constData(), &system) != 0 || ::stat(systemPath.constData(), &status) != 0) return {};
-    const auto kind = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFUL;
-    if (kind != userSpaceKind && std::ranges::find(networkKinds, kind) == std::end(networkKinds)) return {};
-    const Mount mount = mountOf(status.st_dev);
-    const std::optional<QString> network = networkKind(system, mount);
-    if (!network) return {};
-    Judged verdict{Client::Unjudged, *network, {}};
-    if (mount.type != "fuse.glusterfs" || mount.point.isEmpty()) return verdict;
-    // Every table and every save asks, and asking the client is dear: what it answered holds while the mount is the
-    // same one, and its volume's stack the same, which a change of the volume's options makes anew under a name of
-    // its own. Where the stack cannot be named, the client is asked every time.
-    const QString stack = QFileInfo(mount.point + "/.meta/graphs/active").symLinkTarget();
+    if (mount.point.isEmpty()) return {Client::Unjudged, mount.type, {}};
+    // Every save asks, and asking the client all of it is dear: what it answered holds while the mount is the same
+    // one, which a mount made again is not, served by the same client, and its volume's stack the same, which a change
+    // of the volume's options makes anew under a name of its own. Where the stack cannot be named, the client is asked
+    // every time.
+    char name[4096];
+    const ssize_t named =
+        ::readlink(QFile::encodeName(mount.point + "/.meta/graphs/active").constData(), name, sizeof name);
+    const QString stack = named > 0 ? QFile::decodeName(QByteArray(name, named)) : QString();
     const QString known = stack.isEmpty() ? QString() : QString::fromLatin1(mount.id) + ' ' + mount.point + ' ' + stack;
     static std::mutex guard;
     static std::map<QString, Judged> judged;
@@ -216,7 +222,7 @@ Judged judgeClientAt(const QString& path)
         const std::scoped_lock lock(guard);
         if (const auto found = judged.find(known); found != judged.end()) return found->second;
     }
-    verdict = judgeClient(mount, *network);
+    const Judged verdict = judgeClient(mount);
     if (!known.isEmpty()) {
         const std::scoped_lock lock(guard);
         judged[known] = verdict;
@@ -224,24 +230,43 @@ Judged judgeClientAt(const QString& path)
     return verdict;
 }
 
-/// What serves the GlusterFS mount `mount`, asked of its client and of the stack its volume gives it.
-Judged judgeClient(const Mount& mount, const QString& network)
+/// What serves the files of `path`. A disk of this computer has a device number of its own, and every file system
+/// served from elsewhere has none; the mount table names a GlusterFS client's mount as such, so only other kinds are
+/// asked of the file system, which on a share asks its server.
+Judged judgeClientAt(const QString& path)
 {
-    Judged verdict{Client::Unjudged, network, {}};
-    // Where this workstation cannot see its client, as from a container of its own, it cannot tell.
-    const std::vector<QStringList> clients = glusterClientsOf(mount.point);
-    if (clients.empty()) return verdict;
-    QStringList lacked;
-    for (const QStringList& client : clients)
-        for (const QString& option : mountOptionsLacked(client))
-            if (!lacked.contains(option)) lacked << option;
+    struct stat status {};
+    const QByteArray systemPath = QFile::encodeName(path);
+    if (::stat(systemPath.constData(), &status) != 0 || major(status.st_dev) != 0) return {};
+    const Mount mount = mountOf(status.st_dev);
+    if (mount.type == "fuse.glusterfs") return judgeGlusterMount(mount);
+    struct statfs system {};
+    if (::statfs(systemPath.constData(), &system) != 0) return {};
+    const std::optional<QString> network = networkKind(system, mount);
+    if (!network) return {};
+    return {Client::Unjudged, *network, {}};
+}
+
+/// What serves the GlusterFS mount `mount`, asked of the mount: how its client was started, and the stack its volume
+/// gives it. A client that cannot be asked may answer from its cache as well as not, so it is taken as one that may.
+Judged judgeClient(const Mount& mount)
+{
+    const QString& network = mount.type;
+    const std::optional<QStringList> client = glusterClientOf(mount.point);
     const std::optional<QStringList> cachesOn = volumeCachesOn(mount.point);
     QStringList why;
-    if (!lacked.isEmpty()) why << "it was mounted without " + listed(lacked);
+    if (client) {
+        if (const QStringList lacked = mountOptionsLacked(*client); !lacked.isEmpty())
+            why << "it was mounted without " + listed(lacked);
+    }
     if (cachesOn && !cachesOn->isEmpty()) why << "its volume keeps " + listed(*cachesOn) + " on";
-    if (!why.isEmpty()) return {Client::Caches, network, why.join(", and ")};
-    if (cachesOn) verdict.client = Client::ReadsTheServer;
-    return verdict;
+    if (!why.isEmpty()) return {Client::Caches, network, "answers from its cache, since " + why.join(", and ")};
+    if (client && cachesOn) return {Client::ReadsTheServer, network, {}};
+    QStringList unsaid;
+    if (!client) unsaid << "how its client was started (.meta/cmdline)";
+    if (!cachesOn) unsaid << "which caches its volume keeps (.meta/graphs/active)";
+    return {Client::Caches, network,
+            "may answer from its cache, since its mount does not say " + unsaid.join(", nor ")};
 }
 
 }  // namespace
@@ -271,10 +296,20 @@ std::optional<QString> cachingClientRefusal(const QString& folder)
     const Judged judged = judgeClientAt(folder);
     if (judged.client != Client::Caches) return std::nullopt;
     return QString("The books in '%1' may only be read on this workstation: they lie on a network file system (%2) "
-                   "whose client here answers from its cache, since %3, so that a save through it could be lost, or "
+                   "whose client here %3, so that a save through it could be lost, or "
                    "take a colleague's with it. Set the client and the volume as \"Several workstations\" in the "
                    "README says, and start the program again.")
-        .arg(folder, judged.kind, judged.why);
+        .arg(folder, judged.kind, judged.how);
+}
+
+bool clientMayAnswerFromCache(int descriptor)
+{
+    struct stat status {};
+    if (!mayBeServedFromCache(descriptor)) return false;
+    if (::fstat(descriptor, &status) != 0) return true;
+    // A file of a mount that is gone from the mount table, as one made again over it, is not judged.
+    const Mount mount = mountOf(status.st_dev);
+    return mount.type != "fuse.glusterfs" || judgeGlusterMount(mount).client != Client::ReadsTheServer;
 }
 
 bool mayBeServedFromCache(int descriptor)

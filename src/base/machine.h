@@ -24,12 +24,16 @@ std::optional<QString> networkFileSystemAt(const QString& path);
 /// read from the server, or on a local disk.
 std::optional<QString> networkShareNotice(const QString& folder);
 /// Why the books in `folder` may only be read on this workstation, where its client of a network file system is seen
-/// to answer from its cache (for GlusterFS, a client process without direct I/O or with times to keep what it knew,
-/// or whose volume keeps caches in its stack); none elsewhere.
+/// to answer from its cache (for GlusterFS, a client started without direct I/O or with times to keep what it knew,
+/// or whose volume keeps caches in its stack), or is a GlusterFS client whose mount does not say; none elsewhere.
+/// Asked at every change of the books, it asks the client anew only where the mount or its volume's stack changed.
 std::optional<QString> cachingClientRefusal(const QString& folder);
 
 /// True where the open file lies on a network file system or one in user space, whose client may answer from a cache
 /// (a file's size among them): a quick test, from the file system's kind alone.
 bool mayBeServedFromCache(int descriptor);
+/// True where the open file's client may answer from a cache: as `mayBeServedFromCache`, but for a GlusterFS client
+/// judged to read from the server, where what it gives is what the server holds.
+bool clientMayAnswerFromCache(int descriptor);
 
 }  // namespace talvo

@@ -52,19 +52,25 @@ public:
     /// Sets an option of the volume, as `gluster volume set` takes it; false with `said` where it is refused.
     bool set(const QString& option, const QString& value) { return ask({"volume", "set", volume_, option, value}); }
 
-    /// Mounts the volume at `name` in the test's folder with these options of the client, and answers its path.
-    std::optional<QString> mount(const QString& name, const QStringList& options = {})
+    /// Sets every option of the volume back to its default, which turns the client's caches on.
+    bool reset() { return ask({"volume", "reset", volume_}); }
+
+    enum class Point { Absolute, Relative };
+
+    /// Mounts the volume at `name` in the test's folder with these options of the client, and answers its path. A
+    /// client started by hand may be given the mount point relative to the folder it starts in.
+    std::optional<QString> mount(const QString& name, const QStringList& options = {}, Point point = Point::Absolute)
     {
-        const QString at = path("mounts/" + name);
-        QDir().mkpath(at);
-        if (!run(programs_[2], QStringList{"--volfile-server=" + address, "--volfile-id=" + volume_,
-                                           "--pid-file=" + path("run/client-" + name + ".pid"),
-                                           "--log-file=" + path("logs/client-" + name + ".log")} +
-                                   options + QStringList{at}))
+        return mountAs(name, name, options, point);
+    }
+
+    /// Unmounts `name` lazily, as `umount -l` leaves a mount to those that have its files open, and mounts the volume
+    /// there again with `options`, by a client of its own.
+    std::optional<QString> mountAgain(const QString& name, const QStringList& options = {})
+    {
+        if (!run(QStandardPaths::findExecutable("umount", {"/usr/bin", "/bin"}), {"-l", path("mounts/" + name)}))
             return std::nullopt;
-        if (networkFileSystemAt(at)) return at;
-        said_ = "the client started, but nothing was mounted at " + at.toStdString();
-        return std::nullopt;
+        return mountAs(name, name + "-again", options, Point::Absolute);
     }
 
     /// Ends the client of the mount `name`, as a crash of its workstation's client would: the mount stays, and
@@ -89,6 +95,23 @@ private:
     const QString address = QString("127.0.%1.%2").arg(2 + ::getpid() / 250 % 250).arg(2 + ::getpid() % 250);
 
     QString path(const QString& name) const { return folder_ + '/' + name; }
+
+    /// The client's files are named by `client`, so that the guard ends every client that ever served `name`.
+    std::optional<QString> mountAs(const QString& name, const QString& client, const QStringList& options, Point point)
+    {
+        const QString at = path("mounts/" + name);
+        QDir().mkpath(at);
+        if (!run(programs_[2],
+                 QStringList{"--volfile-server=" + address, "--volfile-id=" + volume_,
+                             "--pid-file=" + path("run/client-" + client + ".pid"),
+                             "--log-file=" + path("logs/client-" + client + ".log")} +
+                     options + QStringList{point == Point::Relative ? name : at},
+                 path("mounts")))
+            return std::nullopt;
+        if (networkFileSystemAt(at)) return at;
+        said_ = "the client started, but nothing was mounted at " + at.toStdString();
+        return std::nullopt;
+    }
 
     void writeText(const QString& name, const QString& text) const
     {
@@ -139,10 +162,11 @@ private:
                                      arguments);
     }
 
-    bool run(const QString& program, const QStringList& arguments)
+    bool run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
+        if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
         process.start(program, arguments);
         const bool ended = process.waitForFinished(90'000);
         said_ = process.readAll().trimmed().toStdString();

@@ -33,14 +33,15 @@ protected:
     /// the test is skipped, it must return at once: the mounts are none, and a `Directory` of none is the working one.
     void serve(bool volumeCaches, const QStringList& options) { serve(volumeCaches, options, options); }
     /// Likewise, desk A's mount with `optionsA` and desk B's with `optionsB`; the tables are made through B.
-    void serve(bool volumeCaches, const QStringList& optionsA, const QStringList& optionsB)
+    void serve(bool volumeCaches, const QStringList& optionsA, const QStringList& optionsB,
+               FileServer::Point pointA = FileServer::Point::Absolute)
     {
         if (server.whyNot()) GTEST_SKIP() << "No network file system can be tried here: " << *server.whyNot();
         if (!volumeCaches) {
             for (const QString& cache : FileServer::volumeCaches)
                 ASSERT_TRUE(server.set(cache, "off")) << server.said();
         }
-        const std::optional<QString> first = server.mount("a", optionsA);
+        const std::optional<QString> first = server.mount("a", optionsA, pointA);
         const std::optional<QString> second = server.mount("b", optionsB);
         if (!first || !second) GTEST_SKIP() << "FUSE would not mount the volume here: " << server.said();
         mountA = *first;
@@ -181,6 +182,34 @@ TEST_F(NetworkShare, WithTheClientsCachesOffNoSaveIsLostInTurnAtOnceOrWhenADeskI
     expectEverySaveOnce(mountB);
 }
 
+/// A table and a memo file cut short through desk B's mount, as desk A reads them at once (where its client keeps no
+/// size for a while) and a moment later: in words that hold `told`, and advise a restore only where the file is called
+/// damaged.
+void expectCutShortToldAs(const QString& mountA, const QString& mountB, const std::string& told, TableFault fault,
+                          bool atOnce)
+{
+    for (const auto& [name, cut] : {std::pair{"OTHER.DBF", 725}, {"ITEM.FPT", -1'000}}) {
+        SCOPED_TRACE(name);
+        {
+            QFile file(QDir(mountB).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(cut > 0 ? file.size() - cut : -cut));
+        }
+        for (const auto wait : {atOnce ? 0s : 2s, 3s}) {
+            std::this_thread::sleep_for(wait);
+            try {
+                contentsOf(Directory(mountA).open(QString(name).section('.', 0, 0)));
+                ADD_FAILURE() << "a file cut short was read";
+            } catch (const TableError& error) {
+                const std::string said = error.message().toStdString();
+                EXPECT_EQ(error.fault(), fault) << said;
+                EXPECT_THAT(said, testing::HasSubstr(told));
+                EXPECT_EQ(said.find("Restore the file from a backup.") != std::string::npos, told == "is damaged")
+                    << said;
+            }
+        }
+    }
+}
+
 /// Saves `id` through `books` in a transaction that writes both tables.
 void saveThrough(const Directory& books, int id)
 {
@@ -191,9 +220,9 @@ void saveThrough(const Directory& books, int id)
     saving.commit();
 }
 
-// Each save right after the other desk's, from tables that each desk had open before, and at once; and a table whose
-// rows seem to run past its end, which a client may show by a size it cached, is not told as damaged.
-TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndAShortTableIsNotCalledDamaged)
+// Each save right after the other desk's, from tables that each desk had open before, and at once; and a table cut
+// short, which a client that reads from the server gives as the server holds it, is damaged as on a local disk.
+TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndATableCutShortIsDamaged)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
     if (IsSkipped()) return;
@@ -219,24 +248,8 @@ TEST_F(NetworkShare, RightAfterTheOtherDesksSaveNoneIsLostAndAShortTableIsNotCal
     const std::vector<int> ids = idsOf(second.open("ITEM"));
     for (const int id : saved) EXPECT_TRUE(std::ranges::count(ids, id) == 1) << "entry " << id;
 
-    // A table or its memos cut short in truth look the same through such a client, so neither is told as damaged,
-    // nor is a restore advised, which would lose every entry since the backup.
-    for (const char* name : {"OTHER.DBF", "ITEM.FPT"}) {
-        SCOPED_TRACE(name);
-        {
-            QFile file(QDir(mountB).filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() - 725));
-        }
-        try {
-            contentsOf(Directory(mountA).open(QString(name).section('.', 0, 0)));
-            ADD_FAILURE() << "a file cut short was read";
-        } catch (const TableError& error) {
-            EXPECT_EQ(error.fault(), TableFault::InputOutput);
-            EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("seems shorter than its"));
-            EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("damaged")));
-            EXPECT_THAT(error.message().toStdString(), testing::Not(testing::HasSubstr("Restore")));
-        }
-    }
+    // Cut short in truth, through the other mount, and read at once and a moment later.
+    expectCutShortToldAs(mountA, mountB, "is damaged", TableFault::NotATable, true);
 }
 
 // A workstation whose client keeps the system's pages of the books, mounted by hand or after a restart, may read the
@@ -278,20 +291,35 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
                                    testing::EndsWith("Nothing has been changed in '" + mountA.toStdString() + "'.")));
     expectEverySaveOnce(mountB);
 
-    // What it reads is the books, also right after the other desk's saves, never a sound table called damaged; a
+    // What it reads is the books, also right after the other desk's saves, through its tables' tags too: never a
+    // sound table or index called damaged, nor is it told to rebuild an index that only its client gives so; a
     // table of its own and one held for itself, as Tools, Index holds them, are refused likewise.
     const Directory books(mountA);
     const Directory other(mountB);
+    const Table open = books.open("ITEM");
     for (int turn = 0; turn < 8; ++turn) {
         saveThrough(other, deskB + 2'000 + turn);
-        try {
-            idsOf(books.open("ITEM"));
-        } catch (const TableError& error) {
-            EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("seems shorter than its header says"));
+        for (const Table& entries : {open, books.open("OTHER")}) {
+            try {
+                entries.checkIndex();
+                idsOf(entries, "id");
+            } catch (const TableError& error) {
+                EXPECT_THAT(error.message().toStdString(),
+                            testing::AnyOf(testing::HasSubstr("seems shorter than its header says"),
+                                           testing::HasSubstr("seems damaged as this workstation's client")));
+            }
         }
     }
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(idsOf(books.open("ITEM")).size(), 41);
+    for (const Table& entries : {open, books.open("OTHER")}) {
+        EXPECT_NO_THROW(entries.checkIndex());
+        EXPECT_EQ(idsOf(entries, "id").size(), 41);
+        EXPECT_EQ(entries.indexFaults(), QStringList{});
+    }
+    // Through a client that may answer from its cache, a file cut short may only seem so: a restore is not advised,
+    // which would lose every entry since the backup.
+    expectCutShortToldAs(mountA, mountB, "seems shorter than its", TableFault::InputOutput, false);
     EXPECT_EQ(faultOf([&] { books.open("ITEM", Access::Exclusive); }), TableFault::ReadOnly);
     EXPECT_EQ(faultOf([&] { books.create("MINE", item::schema(), item::tags()); }), TableFault::ReadOnly);
     EXPECT_FALSE(QFileInfo::exists(QDir(mountB).filePath("MINE.DBF")));
@@ -304,6 +332,115 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
                 testing::HasSubstr("whose client here answers from its cache, since its volume keeps "
                                    "performance.quick-read on, so that a save"));
     EXPECT_EQ(faultOf([&] { saveThrough(Directory(mountB), deskB + 3'000); }), TableFault::ReadOnly);
+}
+
+// A caching client started by hand, its mount point given relative to the folder it started in, as the mount table
+// never shows it: it is judged by what its mount says of it, so its desk may only read, and the correctly mounted desk
+// that saves beside it at once loses nothing.
+TEST_F(NetworkShare, AClientStartedByHandWithARelativeMountPointMayOnlyReadAndTheOtherLosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(false, {}, FileServer::uncachedMount, FileServer::Point::Relative));
+    if (IsSkipped()) return;
+    const std::string refusal = "The books in '" + mountA.toStdString() +
+                                "' may only be read on this workstation: they lie on a network file system "
+                                "(fuse.glusterfs) whose client here answers from its cache, since it was mounted "
+                                "without direct-io-mode=enable, attribute-timeout=0, entry-timeout=0 and "
+                                "negative-timeout=0, so that a save";
+    ASSERT_TRUE(networkShareNotice(mountA));
+    EXPECT_THAT(networkShareNotice(mountA)->toStdString(), testing::StartsWith(refusal));
+
+    const pid_t a = startDesk(mountA, deskA, 100);
+    const pid_t b = startDesk(mountB, deskB, 100);
+    ::waitpid(a, nullptr, 0);
+    expectDone(b);
+    EXPECT_EQ(returned().size(), 100);
+    for (const int id : returned()) EXPECT_GE(id, deskB);
+    EXPECT_THAT(refusals().toStdString(), testing::HasSubstr(refusal));
+    expectEverySaveOnce(mountB);
+}
+
+// Each of the client's four options wrong alone, missing or with a time of a second: the desk may only read, and is
+// told of just that one. The right ones are given as the mount command gives them, or as two words.
+TEST_F(NetworkShare, AMountWithOneOptionWrongMayOnlyReadAndIsToldWhich)
+{
+    if (server.whyNot()) GTEST_SKIP() << "No network file system can be tried here: " << *server.whyNot();
+    for (const QString& cache : FileServer::volumeCaches) ASSERT_TRUE(server.set(cache, "off")) << server.said();
+    const std::vector<std::pair<QString, QString>> readme{
+        {"direct-io-mode", "enable"}, {"attribute-timeout", "0"}, {"entry-timeout", "0"}, {"negative-timeout", "0"}};
+    const std::vector<std::pair<QString, std::optional<QString>>> wrongs{
+        {"direct-io-mode", {}}, {"direct-io-mode", "disable"}, {"attribute-timeout", {}}, {"attribute-timeout", "1"},
+        {"entry-timeout", {}},  {"entry-timeout", "1"},        {"negative-timeout", {}},  {"negative-timeout", "1"}};
+    for (size_t at = 0; at < wrongs.size(); ++at) {
+        const auto& [wrong, value] = wrongs[at];
+        QStringList options;
+        for (const auto& [option, right] : readme) {
+            if (option == wrong && value)
+                options << "--" + option + '=' + *value;
+            else if (option != wrong && at % 2 && option.endsWith("timeout"))
+                options << "--" + option << right;
+            else if (option != wrong)
+                options << "--" + option + '=' + right;
+        }
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const std::optional<QString> mount = server.mount(QString("m%1").arg(at), options);
+        if (!mount) GTEST_SKIP() << "FUSE would not mount the volume here: " << server.said();
+        const QString named = wrong + '=' + (wrong == "direct-io-mode" ? "enable" : "0");
+        const std::optional<QString> refusal = cachingClientRefusal(*mount);
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(refusal->toStdString(), testing::HasSubstr("answers from its cache, since it was mounted without " +
+                                                               named.toStdString() + ", so that a save"));
+        EXPECT_EQ(faultOf([&] { Directory(*mount).create("MINE", item::schema(), item::tags()); }),
+                  TableFault::ReadOnly);
+    }
+}
+
+// Desks keep their tables open while one's mount is made again under them without the options, and while the
+// volume's caches are turned back on: the next change of each is refused in the refusal's words, and nothing of it
+// reaches the books.
+TEST_F(NetworkShare, ADeskWhoseMountOrVolumeComesToCacheWhileItRunsIsRefusedItsNextChange)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(false, FileServer::uncachedMount));
+    if (IsSkipped()) return;
+    const Directory first(mountA);
+    const Directory second(mountB);
+    const Table openA = first.open("ITEM");
+    const Table openB = second.open("OTHER");
+    saveThrough(first, deskA);
+    saveThrough(second, deskB);
+    const auto refusalOf = [&](const Directory& books, int id) -> std::string {
+        try {
+            saveThrough(books, id);
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.fault(), TableFault::ReadOnly) << error.message().toStdString();
+            return error.message().toStdString();
+        }
+        return "saved through a client that caches";
+    };
+    const auto refusal = [](const QString& mount, const std::string& why) {
+        return "The books in '" + mount.toStdString() +
+               "' may only be read on this workstation: they lie on a network file system (fuse.glusterfs) whose "
+               "client here answers from its cache, since " +
+               why;
+    };
+
+    ASSERT_TRUE(server.mountAgain("b")) << server.said();
+    EXPECT_THAT(refusalOf(second, deskB + 1),
+                testing::StartsWith(refusal(mountB, "it was mounted without direct-io-mode=enable, "
+                                                    "attribute-timeout=0, entry-timeout=0 and negative-timeout=0, "
+                                                    "so that a save")));
+    EXPECT_NO_THROW(saveThrough(first, deskA + 1));
+
+    ASSERT_TRUE(server.reset()) << server.said();
+    for (int wait = 0; wait < 300 && !cachingClientRefusal(mountA); ++wait) std::this_thread::sleep_for(100ms);
+    EXPECT_THAT(refusalOf(first, deskA + 2), testing::AllOf(testing::StartsWith(refusal(mountA, "its volume keeps ")),
+                                                            testing::HasSubstr(" on, so that a save")));
+
+    // A fresh client has nothing cached to answer from.
+    const std::optional<QString> fresh = server.mount("c", FileServer::uncachedMount);
+    ASSERT_TRUE(fresh) << server.said();
+    const std::vector<int> ids = idsOf(Directory(*fresh).open("ITEM"));
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), (std::set<int>{deskA, deskB, deskA + 1}));
+    EXPECT_EQ(ids.size(), 3);
 }
 
 // A colleague lays through his client a sparse file of 64 GiB and one of 1 GiB, and a lock file whose right checksum

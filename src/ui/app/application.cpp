@@ -150,7 +150,13 @@ QString Application::ddProblem(const QString& directory)
     // only told (`ddNotice`), as one in a work folder always is: any who may write the folder could have laid it.
     finishReplacing(directory);
     const QString unsettled = ddSettle(directory);
-    bool found = existsIn(directory, "jibhist.dbf");
+    bool found = false;
+    try {
+        found = existsIn(directory, "jibhist.dbf");
+    } catch (const Error& error) {
+        // A folder that cannot be looked up, as on a share whose client has ended, is told in the system's words.
+        return directory + '\n' + (unsettled.isEmpty() ? error.message() : unsettled) + "\n\n";
+    }
     try {
         // Between two renames of a commit at work on another workstation.
         found = found || Directory(directory).exists("jibhist.dbf");

@@ -121,8 +121,14 @@ public:
     /// Its version with the size read again past the pages that the system keeps of the file, where a client of a
     /// file server may have given one that it cached.
     Version freshVersion() const;
-    /// Whether its file system's client may answer from a cache, a file's size among them.
+    /// Lets go of the pages that the system keeps of the file, so that a client of a file server reads it anew.
+    void dropCachedPages() const;
+    /// Whether its file system's client may answer from a cache, a file's size among them: a quick test, by the kind
+    /// of file system alone.
     bool mayBeServedFromCache() const;
+    /// Whether what its client gives may be what it cached rather than what the server holds: so for every file of a
+    /// network file system but one whose client is judged to read from the server. Dearer than the test above.
+    bool clientMayAnswerFromCache() const;
     FileIdentity identity() const;
     /// How many names it has in all the folders of its disk.
     int names() const;

@@ -50,13 +50,23 @@ std::pair<Offset, Offset> heldFrom(const QString& path, int descriptor, Offset f
 
 File::Version File::freshVersion() const
 {
-    if (talvo::mayBeServedFromCache(descriptor_)) ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_DONTNEED);
+    if (talvo::mayBeServedFromCache(descriptor_)) dropCachedPages();
     return version();
+}
+
+void File::dropCachedPages() const
+{
+    ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 bool File::mayBeServedFromCache() const
 {
     return talvo::mayBeServedFromCache(descriptor_);
+}
+
+bool File::clientMayAnswerFromCache() const
+{
+    return talvo::clientMayAnswerFromCache(descriptor_);
 }
 
 }  // namespace talvo

@@ -165,8 +165,7 @@ void Folder::openLockFile()
     verdict_.reset();
     ++era_;
     if (!isFolder(path_)) fail(TableFault::NotFound, path_);
-    // Judged once for each opening of the lock file, which a mount made again opens anew.
-    cachingClient_ = cachingClientRefusal(path_);
+    cachingClient();
     const QString path = pathIn(path_, lockFileName);
     // The journal is written into it, so a link laid at its name, or a file of the books given that name as well,
     // would take the journal.
@@ -232,11 +231,21 @@ bool Folder::hasLockFile() const
     return liesAt(pathIn(path_, lockFileName));
 }
 
+/// Asked anew at every change, and never kept with the lock file: the volume's caches may be turned on while the
+/// books are open, and the mount made again over them, under open tables, by a client of other options, while the
+/// lock file keeps its number. Answering from what it asked before where neither changed, the client costs a save
+/// a few look-ups of the mount's own folder .meta, which its client answers without the server.
+const std::optional<QString>& Folder::cachingClient()
+{
+    cachingClient_ = cachingClientRefusal(path_);
+    return cachingClient_;
+}
+
 void Folder::use(const QString& fileName, Lock lock)
 {
     openLockFile();
     // Only a change needs a table to itself, and a lock file open for reading only can give none.
-    if (lock == Lock::Exclusive && ((lockFile_ && !lockFile_->isWritable()) || cachingClient_))
+    if (lock == Lock::Exclusive && ((lockFile_ && !lockFile_->isWritable()) || cachingClient()))
         throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
     if (lockFile_ && !lockFile_->tryLock(useByte(fileName), 1, lock)) fail(TableFault::InUse, pathIn(path_, fileName));
     uses_[fileName.toUpper()] = lock;
@@ -257,7 +266,7 @@ bool Folder::isUsedByOthers(const QString& fileName)
 bool Folder::mayOnlyRead()
 {
     openLockFile();
-    if (cachingClient_) return true;
+    if (cachingClient()) return true;
     return lockFile_ ? !lockFile_->isWritable() : isFolder(path_);
 }
 
@@ -302,6 +311,8 @@ void Folder::setAsideJournal()
 /// False when a commit was left unfinished.
 bool Folder::catchUp()
 {
+    // Another workstation's commit is seen by the stamp it left, which a client that caches would give as it was.
+    if (cachingClient_) lockFile_->dropCachedPages();
     const Journal::Header header = journal().header();
     if (std::exchange(stamp_, header.stamp) != header.stamp) ++era_;
     return header.length == 0;
@@ -311,7 +322,7 @@ void Folder::recover()
 {
     while (!catchUp()) {
         // What it would take back and what it would write over may be what its client cached, not what is there.
-        if (cachingClient_) throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
+        if (cachingClient()) throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
         const CommitLock lock(*this);
         journal().recover();
     }
@@ -359,7 +370,7 @@ void Folder::begin()
     if (!inTransaction()) {
         if (reads_ > 0) throw Error(QString("The files in '%1' cannot be changed while they are read.").arg(path_));
         openLockFile();
-        if (!lockFile_ || !lockFile_->isWritable() || cachingClient_)
+        if (!lockFile_ || !lockFile_->isWritable() || cachingClient())
             throw TableError(TableFault::ReadOnly, readOnlyRefusal(path_));
         if (threadHolds(&Folder::holdsWriterLock_) || threadHolds(&Folder::holdsReadLock_)) busy(path_);
         try {
@@ -475,7 +486,7 @@ std::optional<QString> Folder::settle()
     try {
         if (!isFolder(path_) || !hasLockFile()) return std::nullopt;
         openLockFile();
-        if (lockFile_ && cachingClient_) {
+        if (lockFile_ && cachingClient()) {
             if (journal().header().length == 0) return std::nullopt;
             return QString("The last change to the books in '%1' was cut off, and cannot be taken back on this "
                            "workstation. %2")

@@ -40,6 +40,10 @@ public:
     /// client of a network file system answers from its cache.
     bool mayOnlyRead();
 
+    /// Whether the folder's client of a network file system was last seen to answer from its cache, which its files
+    /// are then read past wherever they can be.
+    bool clientMayCache() const { return cachingClient_.has_value(); }
+
     void beginRead();
     void endRead() noexcept;
     /// Grows each time the folder is locked anew, when files may have been replaced.
@@ -77,6 +81,8 @@ private:
     class CommitLock;
 
     void openLockFile();
+    /// Why the books may only be read through this workstation's client of a network file system, if they may.
+    const std::optional<QString>& cachingClient();
     void refuseSecondName(const File& lockFile) const;
     void waitFor(Offset first, Offset count, Lock lock);
     bool catchUp();

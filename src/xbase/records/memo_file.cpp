@@ -64,7 +64,7 @@ Offset MemoFile::lengthAt(Offset block)
         pages_.learnSizeAgain();
         pages_.read(start, prefix);
         length = qFromBigEndian<quint32>(prefix + 4);
-        if (start + prefixSize + length > pages_.size())
+        if (start + prefixSize + length > pages_.size() && pages_.file().clientMayAnswerFromCache())
             throw TableError(TableFault::InputOutput,
                              QString("File '%1' seems shorter than its table says: a memo at block %2 runs past the "
                                      "end that this workstation's client of the network file system gives. The "

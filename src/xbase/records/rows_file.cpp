@@ -122,7 +122,8 @@ RowsFile::RowsFile(File file, const Schema& known) : pages_(std::move(file))
         pages_.learnSizeAgain();
         start = pages_.page(0);
         needed = offsetOf(count()) + storedRowSize_;
-        if (needed > pages_.size())
+        // A client that reads from the server gives the file as it is there: one still short is damaged.
+        if (needed > pages_.size() && pages_.file().clientMayAnswerFromCache())
             throw TableError(TableFault::InputOutput,
                              QString("File '%1' seems shorter than its header says: it counts %2 rows, which take %3 "
                                      "bytes, but this workstation's client of the network file system gives %4. The "

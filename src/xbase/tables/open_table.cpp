@@ -21,6 +21,15 @@ QString inCaseOf(const QString& extension, const QString& file)
     return own == own.toLower() && own != own.toUpper() ? extension.toLower() : extension.toUpper();
 }
 
+/// The file at `path`, without the pages that the system kept of it where `pastCache`: a client that may answer from
+/// its cache then reads it anew, as the server holds it where the volume keeps no cache of its own.
+File opened(const QString& path, bool pastCache)
+{
+    File file = File::open(path);
+    if (pastCache) file.dropCachedPages();
+    return file;
+}
+
 }  // namespace
 
 QString besideTable(const QString& file, const QString& extension)
@@ -45,11 +54,11 @@ TableNames::TableNames(const QString& table, const QString& folder) : rows(table
                            : (standsAlone ? stem : rows) + '.' + inCaseOf("CDX", rows);
 }
 
-TableFiles::TableFiles(const QString& folder, const TableNames& names, const Schema& known)
-    : rows(File::open(pathIn(folder, names.rows)), known), folder_(folder), indexName_(names.index),
-      rowBytes_(rows.schema().rowSize(), ' ')
+TableFiles::TableFiles(const QString& folder, const TableNames& names, const Schema& known, bool pastCache)
+    : rows(opened(pathIn(folder, names.rows), pastCache), known), folder_(folder), indexName_(names.index),
+      pastCache_(pastCache), rowBytes_(rows.schema().rowSize(), ' ')
 {
-    if (rows.hasMemos()) memos.emplace(File::open(pathIn(folder, names.memos)));
+    if (rows.hasMemos()) memos.emplace(opened(pathIn(folder, names.memos), pastCache));
 }
 
 /// The index is opened when it is first needed, and a failure is believed only until the folder is locked anew.
@@ -60,11 +69,11 @@ bool TableFiles::hasSoundIndex()
     const QString path = pathIn(folder_, indexName_);
     try {
         if (!existsIn(folder_, indexName_)) fail(TableFault::IndexMissing, path);
-        index_.emplace(File::open(path), rows.schema());
+        index_.emplace(opened(path, pastCache_), rows.schema());
         checkLastRow();
     } catch (const TableError& failure) {
         if (failure.fault() != TableFault::IndexMissing && failure.fault() != TableFault::IndexDamaged) throw;
-        indexFailure_ = failure;
+        indexFailure_ = toldHere(failure.fault());
     }
     return index_.has_value();
 }
@@ -86,9 +95,36 @@ void TableFiles::checkLastRow()
         });
         if (!found) {
             index_.reset();
-            fail(TableFault::IndexDamaged, pathIn(folder_, indexName_));
+            throw toldHere(TableFault::IndexDamaged);
         }
     }
+}
+
+/// Only a workstation that may change the books is told to rebuild an index: where its client may answer from its
+/// cache, what seems wrong may be what it kept of the files while another workstation wrote them, and a user who may
+/// not write the table cannot rebuild its index.
+TableError TableFiles::toldHere(TableFault fault)
+{
+    const QString path = pathIn(folder_, indexName_);
+    const bool missing = fault == TableFault::IndexMissing;
+    if (pastCache_)
+        return TableError(fault, QString("Index file '%1' seems %2 as this workstation's client of the network file "
+                                         "system gives it. The client may answer with what it kept of the files while "
+                                         "another workstation wrote them: try again in a moment, and see that the "
+                                         "books are mounted here as \"Several workstations\" in the README says.")
+                                     .arg(path, missing ? "missing" : "damaged"));
+    if (!rows.pages().file().isWritable())
+        return TableError(fault, QString("Index file '%1' is %2. A user who may change these books can rebuild it "
+                                         "with Tools, Index.")
+                                     .arg(path, missing ? "missing" : "damaged"));
+    return TableError(
+        fault,
+        QString("Index file '%1' is %2. Use Tools, Index to rebuild it.").arg(path, missing ? "missing" : "damaged"));
+}
+
+void TableFiles::indexDamaged()
+{
+    throw toldHere(TableFault::IndexDamaged);
 }
 
 IndexFile* TableFiles::index()
@@ -230,7 +266,7 @@ std::shared_ptr<TableFiles> OpenTable::files()
     // Opening anew is also what makes a network client give up what it remembers of the files.
     if (!files_ || (!files_->isChanged() && (era_ != folder_->era() || !files_->isCurrent()))) {
         files_.reset();
-        files_ = std::make_shared<TableFiles>(folder_->path(), names_, schema_);
+        files_ = std::make_shared<TableFiles>(folder_->path(), names_, schema_, folder_->clientMayCache());
         schema_ = files_->rows.schema();
     }
     visit_ = folder_->visit();

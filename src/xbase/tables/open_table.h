@@ -29,7 +29,9 @@ struct TableNames {
 /// They are used under a read lock or in a transaction.
 class TableFiles {
 public:
-    TableFiles(const QString& folder, const TableNames& names, const Schema& known);
+    /// `pastCache` where the folder's client of a network file system may answer from its cache: each file is then
+    /// read past the pages that the system kept of it.
+    TableFiles(const QString& folder, const TableNames& names, const Schema& known, bool pastCache = false);
 
     RowsFile rows;
     std::optional<MemoFile> memos;
@@ -41,6 +43,8 @@ public:
 
     bool isCurrent();
     bool isChanged();
+    /// Throws that the index does not agree with the rows, in the words of this workstation.
+    [[noreturn]] void indexDamaged();
     /// Null for those that are not open.
     std::array<PagedFile*, 3> all();
 
@@ -61,10 +65,12 @@ private:
 
     void load(int recno, std::string_view bytes, Record& into);
     void checkLastRow();
+    TableError toldHere(TableFault fault);
     bool mapColumn(const Field& field, ColumnMap& map);
 
     QString folder_;
     QString indexName_;
+    bool pastCache_ = false;
     std::optional<IndexFile> index_;
     std::optional<TableError> indexFailure_;
     std::string rowBytes_;

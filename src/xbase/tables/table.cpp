@@ -53,7 +53,7 @@ public:
         return tag.keys.keyOf(Record(schema).assign(row).setDeleted(row.isDeleted()));
     }
 
-    [[noreturn]] void indexDamaged() const { fail(TableFault::IndexDamaged, files_->index()->pages().path()); }
+    [[noreturn]] void indexDamaged() const { files_->indexDamaged(); }
 
     const std::shared_ptr<TableFiles>& files() const { return files_; }
 

@@ -1232,6 +1232,37 @@ TEST_F(SharedBooks, ADeskThatMayWriteTheTablesButNotAddNamesToTheirFolderIsToldS
                                     : "the owner was not renumbered";
                      }),
               "");
+
+// An index that does not agree with its table is told to one who may only read without sending him to rebuild it,
+// which he cannot; the desk that may write is told to, as before.
+TEST_F(SharedBooks, OneWhoMayOnlyReadIsNotToldToRebuildAnIndex)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, {});
+    const QString books = copy->books();
+    const auto toldAs = [&](uid_t desk) {
+        return asDesk(desk, [&]() -> std::string {
+            const Workstation at(books, copy->program(), 2);
+            try {
+                at.session.dataDirectory().open("GLMHED.DBF").checkIndex();
+            } catch (const TableError& error) {
+                return error.message().toStdString();
+            }
+            return "the index was taken as sound";
+        });
+    };
+    ASSERT_EQ(toldAs(deskA), "the index was taken as sound");
+    desks::leaveTo(deskA, books);
+    {
+        QFile index(books + "/GLMHED.CDX");
+        ASSERT_TRUE(index.open(QIODevice::ReadWrite) && index.write(QByteArray(16, '\0')) == 16);
+    }
+    const QString path = books + "/GLMHED.CDX";
+    EXPECT_EQ(toldAs(deskB), ("Index file '" + path +
+                              "' is damaged. A user who may change these books can rebuild it "
+                              "with Tools, Index.")
+                                 .toStdString());
+    EXPECT_EQ(toldAs(deskA), ("Index file '" + path + "' is damaged. Use Tools, Index to rebuild it.").toStdString());
 }
 
 TEST_F(SharedBooks, AUserWhoMayOnlyReadTheBooksIsRefusedEachChangeOnceInWordsAndCopiesThemIntoAFolderOfHisOwn)

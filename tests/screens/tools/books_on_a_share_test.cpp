@@ -2,8 +2,10 @@
 #include "screen_support/screen_test.h"
 #include "support/file_server.h"
 #include "tools/driver/scripted_runs.h"
+#include "ui/app/application.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace talvo {
 namespace {
@@ -58,6 +60,26 @@ TEST_F(BooksOnAShare, ChangeDataDirectoryTellsWhatTheStartTells)
     chooseFile(reading + "/books");
     press("OK");
     expectMessage("Data Directory has been changed to " + reading + "/books/");
+}
+
+// A folder on a mount whose client has ended is told as lost, in the system's words as the start tells it, not as a
+// folder that is not there.
+TEST_F(BooksOnAShare, ChangeDataDirectoryOntoAMountWhoseClientEndedSaysTheConnectionIsLost)
+{
+    ASSERT_NO_FATAL_FAILURE(serve());
+    if (IsSkipped()) return;
+    server.killClient("reading");
+    const QString books = reading + "/books";
+    for (int wait = 0; wait < 50 && QFileInfo::exists(books); ++wait) QThread::msleep(100);
+
+    menu("Tools > Change Data Directory");
+    press("Find New Directory");
+    chooseFile(books);
+    const QString said = expectMessage("Transport endpoint is not connected.", Answer::No);
+    EXPECT_THAT(said.toStdString(), testing::StartsWith(books.toStdString() + "/\nFile '" + books.toStdString()));
+    EXPECT_THAT(said.toStdString(), testing::EndsWith("Do you want to try another directory?"));
+    press("Cancel");
+    EXPECT_EQ(QDir::cleanPath(oApp().cDataDirectory()), QDir::cleanPath(dataPath()));
 }
 
 // The month, the pay run and the year's forms, worked by script, stop at the start where the books may only be read,
