@@ -402,6 +402,9 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
     for (const QString& copy : {privateFolder + "/VENDOR.DBF", dataPath() + "/VENDOR.HERS"})
         ASSERT_TRUE(QFile::copy(kept(), copy));
     ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/VENDOR.HERS").constData(), 0600), 0);
+    // A file of hers that he may read but not write.
+    ASSERT_TRUE(QFile::copy(kept(), dataPath() + "/VENDOR.READ"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/VENDOR.READ").constData(), 0644), 0);
     struct Case {
         const char* leadsTo;
         QString words;
@@ -410,6 +413,7 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
     const std::vector<Case> cases{
         {"PRIV/VENDOR.DBF", QString("who may not pass through %1 himself").arg(privateFolder)},
         {"VENDOR.HERS", QString("who may not read and write %1 himself").arg(dataPath() + "/VENDOR.HERS")},
+        {"VENDOR.READ", QString("who may not read and write %1 himself").arg(dataPath() + "/VENDOR.READ")},
         {"VENDOR.DBF", QString("File '%1' is a link that leads to no file: it leads to itself").arg(at)},
         // One whom the system does not list cannot be judged.
         {"VENDOR.HERS", "laid by the user of uid 65533, whom the system lists no groups for", desks::deskA},
@@ -418,13 +422,14 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
         SCOPED_TRACE(laid.leadsTo);
         if (laid.by != desks::deskB && ::getpwuid(laid.by)) continue;  // This machine lists him.
         ASSERT_EQ(desks::linkAs(laid.by, laid.leadsTo, at), "");
-        const QByteArray before = bytesOf(dataPath() + "/VENDOR.HERS");
+        const QByteArray before = bytesOf(dataPath() + "/VENDOR.HERS"), read = bytesOf(dataPath() + "/VENDOR.READ");
         const QString said = saidBy([&] {
             MasterFiles(session.dataDirectory()).addVendor("B0003");
             return true;
         });
         EXPECT_THAT(said.toStdString(), HasSubstr(laid.words.toStdString()));
         EXPECT_EQ(bytesOf(dataPath() + "/VENDOR.HERS"), before);
+        EXPECT_EQ(bytesOf(dataPath() + "/VENDOR.READ"), read);
         EXPECT_FALSE(bytesOf(privateFolder + "/VENDOR.DBF").contains("B0003"));
         EXPECT_TRUE(QFileInfo(at).isSymLink());
         ASSERT_TRUE(QFile::remove(at));
