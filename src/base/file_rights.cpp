@@ -243,14 +243,21 @@ std::vector<Way> sourcesOf(int folder, const QString& name)
 {
     std::vector<Way> ways;
     struct stat status {};
-    if (!name.isEmpty() && ::fstatat(folder, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+    bool copied = false;
+    {
+        const std::scoped_lock guard(limitsGuard);
+        if (!limits().empty() && ::fstat(folder, &status) == 0)
+            for (const CopyLimit* limit : limits())
+                if (limit->device == status.st_dev && limit->inode == status.st_ino) {
+                    copied = true;
+                    for (Way& way : limit->ways(name)) ways.push_back(std::move(way));
+                }
+    }
+    // A copy comes from its source, not from what a link at its name led to.
+    if (!copied && !name.isEmpty() &&
+        ::fstatat(folder, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(status.st_mode))
         if (std::optional<Way> way = wayTo(folder, name)) ways.push_back(std::move(*way));
-    const std::scoped_lock guard(limitsGuard);
-    if (limits().empty() || ::fstat(folder, &status) != 0) return ways;
-    for (const CopyLimit* limit : limits())
-        if (limit->device == status.st_dev && limit->inode == status.st_ino)
-            for (Way& way : limit->ways(name)) ways.push_back(std::move(way));
     return ways;
 }
 

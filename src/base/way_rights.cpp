@@ -178,10 +178,11 @@ void limitTo(int made, const std::vector<Way>& ways)
     if (ways.empty()) return;
     struct stat status {};
     if (::fstat(made, &status) != 0) return;
+    // What the way lets someone read, the copy lets him read and write as its folder does; what it does not, it gives
+    // him no right to at all.
     const auto given = [&ways](const Someone& someone) {
-        unsigned rights = 7;
-        for (const Way& way : ways) rights &= way.gives(someone);
-        return static_cast<quint16>(rights);
+        const bool reads = std::ranges::all_of(ways, [&](const Way& way) { return (way.gives(someone) & 4) != 0; });
+        return static_cast<quint16>(reads ? 7 : 0);
     };
     const Someone anyone{};
     const quint16 group = given(Someone{std::nullopt, {status.st_gid}});
@@ -195,10 +196,9 @@ void limitTo(int made, const std::vector<Way>& ways)
             if (entry.kind == access::group) entry.rights &= group;
             if (entry.kind == access::other) entry.rights &= others;
             if (entry.kind == access::namedGroup) entry.rights &= given(Someone{std::nullopt, {gid_t(entry.id)}});
-            if (entry.kind == access::user) {
-                const std::optional<Someone> user = listedUser(entry.id);
-                entry.rights &= user ? given(*user) : 0;
-            }
+            // A user whom the system does not list is judged by the entries that name him, and as anyone else.
+            if (entry.kind == access::user)
+                entry.rights &= given(listedUser(entry.id).value_or(Someone{uid_t(entry.id), {}}));
             if (entry.kind != access::owner && entry.kind != access::other) covered |= entry.rights;
             named = named || entry.kind == access::user || entry.kind == access::namedGroup;
         }

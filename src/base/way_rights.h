@@ -1,8 +1,8 @@
 // What the way to a file lets others do with it: the file's own owner, group, mode and access list, and every folder
 // that one passes to reach it, so that a folder of hers that no one else may pass keeps private what lies in it
 // whatever the file's own mode says. A file that the program makes from another (a table written anew in the place of
-// a link, a copy, a backup, an export) is given no more than that, for its group, each user and group that its access
-// list names, and anyone else.
+// a link, a copy, a backup, an export) gives no one who could not read its source by that way any right to it: not
+// its group, nor a user or group that its access list names, nor anyone else.
 #pragma once
 
 #include <QByteArray>
@@ -70,8 +70,9 @@ struct Way {
 /// the system does (the folder itself is not on it): none where it reaches no plain file.
 std::optional<Way> wayTo(int folder, const QString& name);
 
-/// Takes from the file open as `made` what any of `ways` does not give: its group's rights, those of each user and
-/// group that its access list names, and anyone else's. Its owner keeps his.
+/// Takes from the file open as `made` every right of each whom any of `ways` does not let read its file: its group,
+/// each user and group that its access list names, and anyone else. Whom they all let read keeps what `made` gives
+/// him, as new books in a folder of the group are the group's to write. Its owner keeps his.
 void limitTo(int made, const std::vector<Way>& ways);
 
 }  // namespace talvo

@@ -374,7 +374,8 @@ void giveRightsOf(File& file, const struct stat& source, const QString& folder, 
     if (!file.setGroup(source.st_gid)) mode &= ~070u;
     if (const int held = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); held >= 0) {
         if (const std::optional<Way> way = wayTo(held, link))
-            mode &= 0700 | (way->gives(Someone{std::nullopt, {source.st_gid}}) << 3) | way->gives(Someone{});
+            mode &= 0700 | ((way->gives(Someone{std::nullopt, {source.st_gid}}) & 4) != 0 ? 070 : 0) |
+                    ((way->gives(Someone{}) & 4) != 0 ? 07 : 0);
         ::close(held);
     }
     file.setMode(mode);

@@ -118,7 +118,8 @@ std::vector<ArchivePart> archiveParts(const HeldFolder& books, const std::vector
                                                                    : gid_t(-1);
     using Rights = std::pair<unsigned, unsigned>;
     const auto rightsBy = [&](const std::vector<Way>& ways) {
-        Rights rights{7, 7};
+        // Whether the group, and others, may read each of them.
+        Rights rights{4, 4};
         for (const Way& way : ways) {
             rights.first &= way.gives(Someone{std::nullopt, {group}});
             rights.second &= way.gives(Someone{});
@@ -132,7 +133,7 @@ std::vector<ArchivePart> archiveParts(const HeldFolder& books, const std::vector
         if (std::optional<Way> way = wayOf(file.name())) table.ways.push_back(std::move(*way));
     }
     if (held >= 0) ::close(held);
-    const Rights shared = ledger ? rightsBy({*ledger}) : Rights{7, 7};
+    const Rights shared = ledger ? rightsBy({*ledger}) : Rights{4, 4};
     ArchivePart whole{archive, {}, {}};
     std::map<Rights, ArchivePart, std::greater<>> privates;
     for (auto& [stem, table] : tables) {
