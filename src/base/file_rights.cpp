@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,50 +33,28 @@ struct CopyLimit {
 
 namespace {
 
-// The system's access lists, as the kernel keeps them in these two attributes: a version, then entries of a kind, the
-// rights and whose they are, in order of kind and then of id.
-constexpr char accessList[] = "system.posix_acl_access";
-constexpr char defaultList[] = "system.posix_acl_default";
-constexpr quint32 listVersion = 2;
-constexpr quint32 noId = 0xFFFFFFFF;
+constexpr auto accessList = access::list;
+constexpr auto defaultList = access::defaults;
+constexpr quint32 noId = access::noId;
 enum Kind : quint16 {
-    ownerEntry = 0x01,
-    userEntry = 0x02,
-    groupEntry = 0x04,
-    namedGroup = 0x08,
-    mask = 0x10,
-    other = 0x20
+    ownerEntry = access::owner,
+    userEntry = access::user,
+    groupEntry = access::group,
+    namedGroup = access::namedGroup,
+    mask = access::mask,
+    other = access::other
 };
 
-struct Entry {
-    quint16 kind;
-    quint16 rights;
-    quint32 id;
-};
+using Entry = AccessEntry;
 
 std::vector<Entry> entriesOf(const QByteArray& list)
 {
-    std::vector<Entry> entries;
-    for (qsizetype at = 4; at + 8 <= list.size(); at += 8)
-        entries.push_back({qFromLittleEndian<quint16>(list.constData() + at),
-                           qFromLittleEndian<quint16>(list.constData() + at + 2),
-                           qFromLittleEndian<quint32>(list.constData() + at + 4)});
-    return entries;
+    return accessEntries(list);
 }
 
 QByteArray listOf(std::vector<Entry> entries)
 {
-    std::ranges::sort(entries,
-                      [](const Entry& a, const Entry& b) { return a.kind != b.kind ? a.kind < b.kind : a.id < b.id; });
-    QByteArray list(4 + 8 * static_cast<qsizetype>(entries.size()), '\0');
-    qToLittleEndian(listVersion, list.data());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        char* at = list.data() + 4 + 8 * i;
-        qToLittleEndian(entries[i].kind, at);
-        qToLittleEndian(entries[i].rights, at + 2);
-        qToLittleEndian(entries[i].id, at + 4);
-    }
-    return list;
+    return accessListBytes(std::move(entries));
 }
 
 /// Empty where the file has none.

@@ -25,6 +25,21 @@ std::vector<AccessEntry> accessEntries(const QByteArray& list)
     return entries;
 }
 
+QByteArray accessListBytes(std::vector<AccessEntry> entries)
+{
+    std::ranges::sort(entries, [](const AccessEntry& a, const AccessEntry& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.id < b.id;
+    });
+    QByteArray list(4 + 8 * static_cast<qsizetype>(entries.size()), '\0');
+    qToLittleEndian<quint32>(2, list.data());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        qToLittleEndian(entries[i].kind, list.data() + 4 + 8 * i);
+        qToLittleEndian(entries[i].rights, list.data() + 6 + 8 * i);
+        qToLittleEndian(entries[i].id, list.data() + 8 + 8 * i);
+    }
+    return list;
+}
+
 namespace {
 
 /// Asks `get` for its size first and then for the value, as often as the value grows meanwhile.
@@ -203,16 +218,7 @@ void limitTo(int made, const std::vector<Way>& ways)
             named = named || entry.kind == access::user || entry.kind == access::namedGroup;
         }
         if (named) entries.push_back({access::mask, covered, access::noId});
-        std::ranges::sort(entries, [](const AccessEntry& a, const AccessEntry& b) {
-            return a.kind != b.kind ? a.kind < b.kind : a.id < b.id;
-        });
-        QByteArray list(4 + 8 * static_cast<qsizetype>(entries.size()), '\0');
-        qToLittleEndian<quint32>(2, list.data());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            qToLittleEndian(entries[i].kind, list.data() + 4 + 8 * i);
-            qToLittleEndian(entries[i].rights, list.data() + 6 + 8 * i);
-            qToLittleEndian(entries[i].id, list.data() + 8 + 8 * i);
-        }
+        const QByteArray list = accessListBytes(std::move(entries));
         if (::fsetxattr(made, access::list, list.constData(), size_t(list.size()), 0) == 0) return;
     }
     // Through the mode alone: with an access list, its group bits are the mask of every named entry.

@@ -33,6 +33,8 @@ inline constexpr char defaults[] = "system.posix_acl_default";
 
 /// The entries of a list as the attribute holds it.
 std::vector<AccessEntry> accessEntries(const QByteArray& list);
+/// The attribute that holds `entries`, in the order of kind and then of id that the kernel asks.
+QByteArray accessListBytes(std::vector<AccessEntry> entries);
 /// The attribute `name` of what lies at `path` (of what it leads to where `followed` asks), read whole however long it
 /// is: empty where there is none. A list that grows while it is read is read again.
 QByteArray attributeAt(const QByteArray& path, const char* name, bool followed = false);
