@@ -296,14 +296,7 @@ private:
         reached.target = resolved(reached.folder, part, atPath_ + '/' + part);
         const bool judged = how_ == Reach::WithinBooks || !makers_.empty();
         if (judged && !liesWithin(reached.folder, books_)) {
-            const Link& link = culprit();
-            const QString leadsTo = link.at == first_->at ? reached.target : link.leadsTo;
-            // Where its links lead on, the words say where the way ends.
-            const QString onTo =
-                QDir::cleanPath(leadsTo) == reached.target ? QString() : ", whose links lead on to " + reached.target;
-            refuse(LinkRefused::Why::Out, link, leadsTo,
-                   QString("%1%2, out of the folder %3%4.")
-                       .arg(subject(link, leadsTo), onTo, QDir::cleanPath(booksPath_), laidBy(link)));
+            refuseOut(culprit(), reached.target);
         }
         if (makers_.empty()) return reached;
         if (!S_ISREG(status.st_mode))
@@ -353,6 +346,17 @@ private:
     static constexpr char whatToDo[] = " Put the file itself at its name in place of the link, or remove the link, to "
                                        "use it in these books.";
 
+    /// A way out of the books through `link`, which ends at `file`: where the link leads on through others, the
+    /// words say where the way ends.
+    [[noreturn]] void refuseOut(const Link& link, const QString& file) const
+    {
+        const QString leadsTo = link.at == first_->at ? file : link.leadsTo;
+        const QString onTo = QDir::cleanPath(leadsTo) == file ? QString() : ", and so leads to " + file;
+        refuse(LinkRefused::Why::Out, link, leadsTo,
+               QString("%1%2, out of the folder %3%4.")
+                   .arg(subject(link, leadsTo), onTo, QDir::cleanPath(booksPath_), laidBy(link)));
+    }
+
     /// A link of another's that would take the user where its maker could not go himself.
     [[noreturn]] void notHis(const QString& where, const char* doing) const
     {
@@ -365,11 +369,7 @@ private:
                 ::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             const bool within = holder >= 0 && liesWithin(holder, books_);
             if (holder >= 0) ::close(holder);
-            const QString leadsTo = link.at == first_->at ? file : link.leadsTo;
-            if (!within)
-                refuse(LinkRefused::Why::Out, link, leadsTo,
-                       QString("%1, out of the folder %2%3.")
-                           .arg(subject(link, leadsTo), QDir::cleanPath(booksPath_), laidBy(link)));
+            if (!within) refuseOut(link, file);
         }
         const QString leadsTo = link.at == first_->at && QString(doing) != "pass through" ? where : link.leadsTo;
         throw LinkRefused(LinkRefused::Why::NotHis, link.at, leadsTo,
