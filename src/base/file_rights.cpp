@@ -1,12 +1,12 @@
 #include "base/file_rights.h"
 
 #include "base/staging.h"
+#include "base/way_rights.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,70 +28,39 @@ namespace talvo {
 struct CopyLimit {
     dev_t device;
     ino_t inode;
-    std::function<mode_t(const QString&)> most;
+    std::function<std::vector<Way>(const QString&)> ways;
 };
 
 namespace {
 
-// The system's access lists, as the kernel keeps them in these two attributes: a version, then entries of a kind, the
-// rights and whose they are, in order of kind and then of id.
-constexpr char accessList[] = "system.posix_acl_access";
-constexpr char defaultList[] = "system.posix_acl_default";
-constexpr quint32 listVersion = 2;
-constexpr quint32 noId = 0xFFFFFFFF;
+constexpr auto accessList = access::list;
+constexpr auto defaultList = access::defaults;
+constexpr quint32 noId = access::noId;
 enum Kind : quint16 {
-    ownerEntry = 0x01,
-    userEntry = 0x02,
-    groupEntry = 0x04,
-    namedGroup = 0x08,
-    mask = 0x10,
-    other = 0x20
+    ownerEntry = access::owner,
+    userEntry = access::user,
+    groupEntry = access::group,
+    namedGroup = access::namedGroup,
+    mask = access::mask,
+    other = access::other
 };
 
-struct Entry {
-    quint16 kind;
-    quint16 rights;
-    quint32 id;
-};
+using Entry = AccessEntry;
 
 std::vector<Entry> entriesOf(const QByteArray& list)
 {
-    std::vector<Entry> entries;
-    for (qsizetype at = 4; at + 8 <= list.size(); at += 8)
-        entries.push_back({qFromLittleEndian<quint16>(list.constData() + at),
-                           qFromLittleEndian<quint16>(list.constData() + at + 2),
-                           qFromLittleEndian<quint32>(list.constData() + at + 4)});
-    return entries;
+    return accessEntries(list);
 }
 
 QByteArray listOf(std::vector<Entry> entries)
 {
-    std::ranges::sort(entries,
-                      [](const Entry& a, const Entry& b) { return a.kind != b.kind ? a.kind < b.kind : a.id < b.id; });
-    QByteArray list(4 + 8 * static_cast<qsizetype>(entries.size()), '\0');
-    qToLittleEndian(listVersion, list.data());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        char* at = list.data() + 4 + 8 * i;
-        qToLittleEndian(entries[i].kind, at);
-        qToLittleEndian(entries[i].rights, at + 2);
-        qToLittleEndian(entries[i].id, at + 4);
-    }
-    return list;
+    return accessListBytes(std::move(entries));
 }
 
-/// Empty where the file has none; a list that grows while it is read is read again.
+/// Empty where the file has none.
 QByteArray attribute(const QByteArray& path, const char* name, bool followed = false)
 {
-    const auto get = followed ? ::getxattr : ::lgetxattr;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t wanted = get(path.constData(), name, nullptr, 0);
-        if (wanted <= 0) return {};
-        QByteArray value(wanted, '\0');
-        const ssize_t size = get(path.constData(), name, value.data(), value.size());
-        if (size >= 0) return value.left(size);
-        if (errno != ERANGE) return {};
-    }
-    return {};
+    return attributeAt(path, name, followed);
 }
 
 bool hasDefaultList(int folder)
@@ -118,6 +87,21 @@ struct Ledger {
     gid_t folderGroup;
 };
 
+/// The group of the open folder `folder`, found as `status`, and its rights there: its own, or, where one outside the
+/// group made the folder and its access list gives the group by a named entry more than its own group gets, that one.
+std::pair<gid_t, quint16> groupOfFolder(int folder, const struct stat& status)
+{
+    std::pair<gid_t, quint16> group{status.st_gid, (status.st_mode >> 3) & 7};
+    const std::vector<Entry> entries = entriesOf(attribute(entryPath(folder, "."), accessList));
+    quint16 own = group.second;
+    for (const Entry& entry : entries)
+        if (entry.kind == groupEntry) own &= entry.rights;
+    for (const Entry& entry : entries)
+        if (entry.kind == namedGroup && (entry.rights & S_IWOTH) != 0 && (entry.rights & group.second & ~own) != 0)
+            return {static_cast<gid_t>(entry.id), entry.rights & group.second};
+    return {group.first, own};
+}
+
 /// The books' ledger, which every set of books has: in the folder, or in the folder above it for the folders that the
 /// books keep (their notes, scans and backups). The file `made` is never its own: the ledger of new books is made
 /// before any other of their tables, and takes the folder's rights.
@@ -130,7 +114,7 @@ std::optional<Ledger> booksTable(int folder, const struct stat& made)
                 (status->st_ino != made.st_ino || status->st_dev != made.st_dev)) {
                 struct stat holder {};
                 return Ledger{*status, attribute(entryPath(at, name), accessList),
-                              ::fstat(at, &holder) == 0 ? holder.st_gid : status->st_gid};
+                              ::fstat(at, &holder) == 0 ? groupOfFolder(at, holder).first : status->st_gid};
             }
         return std::nullopt;
     };
@@ -230,16 +214,28 @@ std::vector<CopyLimit*>& limits()
     return all;
 }
 
-/// The rights that a copy in `folder` may give at most to what takes the name `name` there.
-mode_t mostFor(int folder, const QString& name)
+/// The ways to the sources of what takes the name `name` in `folder`, which it may give no more than: of the file
+/// that a link there leads to, which the new file replaces, and of its sources where it is a copy.
+std::vector<Way> sourcesOf(int folder, const QString& name)
 {
+    std::vector<Way> ways;
     struct stat status {};
-    const std::scoped_lock guard(limitsGuard);
-    if (limits().empty() || ::fstat(folder, &status) != 0) return 0777;
-    mode_t most = 0777;
-    for (const CopyLimit* limit : limits())
-        if (limit->device == status.st_dev && limit->inode == status.st_ino) most &= limit->most(name);
-    return most;
+    bool copied = false;
+    {
+        const std::scoped_lock guard(limitsGuard);
+        if (!limits().empty() && ::fstat(folder, &status) == 0)
+            for (const CopyLimit* limit : limits())
+                if (limit->device == status.st_dev && limit->inode == status.st_ino) {
+                    copied = true;
+                    for (Way& way : limit->ways(name)) ways.push_back(std::move(way));
+                }
+    }
+    // A copy comes from its source, not from what a link at its name led to.
+    if (!copied && !name.isEmpty() &&
+        ::fstatat(folder, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode))
+        if (std::optional<Way> way = wayTo(folder, name)) ways.push_back(std::move(*way));
+    return ways;
 }
 
 /// The rule itself, for `giveSharedRights`, which then holds what it gave within the limit of a copy.
@@ -271,18 +267,17 @@ std::optional<QString> giveRights(int folder, const QString& name, int made, Mad
         group = books;
         mode = (madeMode & 0700) | (rights << 3) | (madeMode & tables->status.st_mode & 07);
     } else if (::fstat(folder, &around) == 0) {
-        group = around.st_gid;
-        mode = (madeMode & 0700) | (madeMode & around.st_mode & 077);
-        if (around.st_mode & S_IWGRP) mode |= 060;
+        const auto [shared, rights] = groupOfFolder(folder, around);
+        group = shared;
+        mode = (madeMode & 0700) | (madeMode & around.st_mode & 07) | (madeMode & mode_t(rights << 3));
+        if (rights & S_IWOTH) mode |= 060;
     }
     const bool grouped = group == now.st_gid || ::fchown(made, static_cast<uid_t>(-1), group) == 0;
     // The default list gave the new entry its mode and entries, which stand; the group is the books' all the same,
     // or, where it cannot be given, has what the list gave the group by an entry of its own.
     if (!earlier && hasDefaultList(folder)) {
         if (!grouped) {
-            QByteArray list(4096, '\0');
-            const ssize_t size = ::fgetxattr(made, accessList, list.data(), size_t(list.size()));
-            std::vector<Entry> entries = entriesOf(list.left(std::max<ssize_t>(size, 0)));
+            std::vector<Entry> entries = entriesOf(attributeOf(made, accessList));
             if (entries.empty()) entries = plainEntries(madeMode);
             quint16 given = (madeMode >> 3) & 7;
             for (const Entry& entry : entries)
@@ -357,12 +352,7 @@ std::optional<QString> giveRights(int folder, const QString& name, int made, Mad
 std::optional<QString> giveSharedRights(int folder, const QString& name, int made, Made kind, const QString& shownAs)
 {
     std::optional<QString> refusal = giveRights(folder, name, made, kind, shownAs);
-    if (const mode_t most = mostFor(folder, name); most != 0777 && !refusal) {
-        // Through the mode alone: with an access list, its group bits are the mask of every named entry.
-        struct stat given {};
-        if (::fstat(made, &given) == 0 && (given.st_mode & 0777 & ~most) != 0)
-            static_cast<void>(::fchmod(made, given.st_mode & (07000 | most)));
-    }
+    if (!refusal) limitTo(made, sourcesOf(folder, name));
     return refusal;
 }
 
@@ -392,42 +382,41 @@ std::optional<QString> giveSharedRightsOfMoved(int folder, const QString& name, 
     return giveSharedRights(folder, name, made, Made::File, shownAs);
 }
 
-RightsOfCopy::RightsOfCopy(const QString& folder, std::function<mode_t(const QString&)> most)
+RightsOfCopy::RightsOfCopy(const QString& folder, std::function<std::vector<Way>(const QString&)> ways)
 {
     struct stat status {};
     if (::stat(QFile::encodeName(folder).constData(), &status) != 0) return;
-    limit_ = std::make_unique<CopyLimit>(CopyLimit{status.st_dev, status.st_ino, std::move(most)});
+    limit_ = std::make_unique<CopyLimit>(CopyLimit{status.st_dev, status.st_ino, std::move(ways)});
     const std::scoped_lock guard(limitsGuard);
     limits().push_back(limit_.get());
 }
 
-namespace {
-
-/// What a copy may give of a file whose permission bits are `source`: the group nothing where the source gives it
-/// nothing, nor others; what the source does give them, the copy gives as its folder does.
-mode_t mostOfCopy(mode_t source)
+RightsOfCopy::RightsOfCopy(const QString& folder, std::map<QString, std::vector<Way>> ways)
+    : RightsOfCopy(folder, [ways = std::move(ways)](const QString& name) {
+          const auto found = ways.find(QFileInfo(name).fileName().toUpper());
+          return found == ways.end() ? std::vector<Way>() : found->second;
+      })
 {
-    return 0700 | ((source & 070) != 0 ? 070 : 0) | ((source & 07) != 0 ? 07 : 0);
 }
-
-}  // namespace
 
 RightsOfCopy::RightsOfCopy(const QString& folder, const QString& books)
     : RightsOfCopy(folder, [books] {
-          // The rights of the books' files as the copy begins, by name in any case.
-          std::map<QString, mode_t> modes;
-          for (const QFileInfo& file : QDir(books).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-              struct stat source {};
+          // The way to each file of the books as the copy begins, by name in any case, whatever leads to it.
+          std::map<QString, Way> ways;
+          const int held = ::open(QFile::encodeName(books).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+          for (const QString& name : QDir(books).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
               // The books' lock file is no source: the copy's own journals the copy.
-              if (file.fileName().compare("TALVO.LCK", Qt::CaseInsensitive) == 0) continue;
-              if (::lstat(QFile::encodeName(file.filePath()).constData(), &source) == 0 && S_ISREG(source.st_mode))
-                  modes.emplace(file.fileName().toUpper(), source.st_mode & 0777);
+              if (held < 0 || name.compare("TALVO.LCK", Qt::CaseInsensitive) == 0) continue;
+              if (std::optional<Way> way = wayTo(held, name)) ways.emplace(name.toUpper(), std::move(*way));
           }
-          const auto ledger = modes.find("TRAN.DBF");
-          const mode_t journal = ledger == modes.end() ? 0777 : mostOfCopy(ledger->second);
-          return [modes = std::move(modes), journal](const QString& name) {
-              const auto source = modes.find(QFileInfo(name).fileName().toUpper());
-              return source == modes.end() ? journal : mostOfCopy(source->second);
+          if (held >= 0) ::close(held);
+          // What the books lack, as the lock file with its journal, goes by their ledger.
+          const auto ledger = ways.find("TRAN.DBF");
+          std::vector<Way> journal;
+          if (ledger != ways.end()) journal.push_back(ledger->second);
+          return [ways = std::move(ways), journal = std::move(journal)](const QString& name) {
+              const auto source = ways.find(QFileInfo(name).fileName().toUpper());
+              return source == ways.end() ? journal : std::vector<Way>{source->second};
           };
       }())
 {
@@ -435,10 +424,14 @@ RightsOfCopy::RightsOfCopy(const QString& folder, const QString& books)
 
 RightsOfCopy RightsOfCopy::ofFile(const QString& folder, const QString& source)
 {
-    struct stat status {};
-    const mode_t most =
-        ::stat(QFile::encodeName(source).constData(), &status) == 0 ? mostOfCopy(status.st_mode & 0777) : 0777;
-    return RightsOfCopy(folder, [most](const QString&) { return most; });
+    const QFileInfo file(source);
+    std::vector<Way> ways;
+    if (const int held = ::open(QFile::encodeName(file.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        held >= 0) {
+        if (std::optional<Way> way = wayTo(held, file.fileName())) ways.push_back(std::move(*way));
+        ::close(held);
+    }
+    return RightsOfCopy(folder, [ways](const QString&) { return ways; });
 }
 
 RightsOfCopy::~RightsOfCopy()
@@ -446,6 +439,50 @@ RightsOfCopy::~RightsOfCopy()
     if (!limit_) return;
     const std::scoped_lock guard(limitsGuard);
     std::erase(limits(), limit_.get());
+}
+
+std::optional<QString> takeFolderRightsOf(const QString& old, const QString& fresh)
+{
+    struct stat was {};
+    struct stat is {};
+    const QByteArray oldPath = QFile::encodeName(old);
+    const QByteArray freshPath = QFile::encodeName(fresh);
+    if (::stat(oldPath.constData(), &was) != 0 || ::stat(freshPath.constData(), &is) != 0) return std::nullopt;
+    const mode_t mode = was.st_mode & 07777;
+    const bool grouped = was.st_gid == is.st_gid || ::chown(freshPath.constData(), uid_t(-1), was.st_gid) == 0;
+    ::chmod(freshPath.constData(), grouped ? mode : mode & ~mode_t(S_ISGID));
+    for (const char* list : {accessList, defaultList}) {
+        QByteArray value = attribute(oldPath, list, true);
+        if (!grouped) {
+            // The folder's own group is now the writer's, which gets what others got; the group keeps its rights by
+            // an entry of its own, in the list that new files take too.
+            std::vector<Entry> entries = entriesOf(value);
+            if (entries.empty() && list == defaultList) continue;
+            if (entries.empty()) entries = plainEntries(mode);
+            quint16 groups = 0;
+            for (Entry& entry : entries)
+                if (entry.kind == groupEntry) {
+                    groups = entry.rights;
+                    entry.rights = quint16(mode & 7);
+                }
+            grant(entries, namedGroup, static_cast<quint32>(was.st_gid), groups);
+            std::erase_if(entries, [](const Entry& entry) { return entry.kind == mask; });
+            quint16 covered = 0;
+            for (const Entry& entry : entries)
+                if (entry.kind == userEntry || entry.kind == groupEntry || entry.kind == namedGroup)
+                    covered |= entry.rights;
+            entries.push_back({mask, covered, noId});
+            value = listOf(entries);
+            if (::setxattr(freshPath.constData(), list, value.constData(), size_t(value.size()), 0) != 0)
+                return QString("%1 cannot take the place of %2: this user is not a member of its group %3, which "
+                               "would lose its rights to the books, since this folder keeps no access lists. Nothing "
+                               "has been replaced; let a member of the group do it, or make this user one.")
+                    .arg(fresh, old, groupName(was.st_gid));
+        } else if (!value.isEmpty()) {
+            ::setxattr(freshPath.constData(), list, value.constData(), size_t(value.size()), 0);
+        }
+    }
+    return std::nullopt;
 }
 
 int makeFolderWithRights(int folder, const QString& name, const QString& shownAs,

@@ -3,11 +3,14 @@
 // private stay so. Every writer of the program reaches this one rule through the file layer.
 #pragma once
 
+#include "base/way_rights.h"
+
 #include <QString>
 
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -45,13 +48,18 @@ std::optional<QString> giveSharedRightsOfMoved(int folder, const QString& name, 
 std::optional<QString> giveSharedRights(const QString& path, int made, Made kind = Made::File);
 
 /// While it lives, what this process makes in the folder `folder` (by device and file number), or puts there in the
-/// place of another file, is a copy of the books in `books`, and gives no one a right that they keep from him: where
-/// the file of its name there gives the group, or others, no right at all, the copy gives them none either, and any
-/// other (the lock file with its journal, a file they lack) goes by their ledger. So a copy of books kept private is
-/// private from the moment each of its files is made, before a byte of it is written.
+/// place of another file, is a copy of the books in `books`, and gives no one a right that the way to its source in
+/// them did not give him (`Way`): the file of its name there, whatever leads to it, with every folder passed on the way
+/// from the books folder on; any other (the lock file with its journal, a file they lack) goes by their ledger. So a
+/// copy of books kept private is private from the moment each of its files is made, before a byte of it is written.
+/// (A file that takes the place of a link is given no more than the way to the file the link led to gives, copy or
+/// not.)
 class RightsOfCopy {
 public:
     RightsOfCopy(const QString& folder, const QString& books);
+    /// The same for files made from the sources whose ways are given by their names in `folder`, in capitals: an
+    /// archive of several tables gives no more than each of them.
+    RightsOfCopy(const QString& folder, std::map<QString, std::vector<Way>> ways);
     /// The same for what is made of the one file `source`, whatever its name in `folder`: an export of a table.
     static RightsOfCopy ofFile(const QString& folder, const QString& source);
     RightsOfCopy(const RightsOfCopy&) = delete;
@@ -59,10 +67,16 @@ public:
     ~RightsOfCopy();
 
 private:
-    RightsOfCopy(const QString& folder, std::function<mode_t(const QString& name)> most);
+    RightsOfCopy(const QString& folder, std::function<std::vector<Way>(const QString& name)> ways);
 
     std::unique_ptr<CopyLimit> limit_;
 };
+/// Gives the folder `fresh`, which is to take the place of the folder `old`, the owner's, group's and others' rights of
+/// `old`, with its group and its access lists, so that it is as open to others as the one it replaces. Where the user
+/// cannot give it the group, not being one of it, the group keeps its rights by a named entry of both lists. Answers,
+/// in words, why it cannot take that place where the file system keeps no access lists to give them by.
+std::optional<QString> takeFolderRightsOf(const QString& old, const QString& fresh);
+
 /// Makes the folder `name` in the open folder `folder`, where nothing may lie (a link there is not followed), with its
 /// rights as above before it has its name, so that a desk that finds it may make its files there at once: made under
 /// a name of its own and renamed into place only where nothing lies there, or, where the file system cannot, made at

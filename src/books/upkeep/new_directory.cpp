@@ -174,8 +174,6 @@ void copyInto(File& copy, const QString& shownAs, const QFileInfo& file, const F
         written([&] { copy.write(at, {chunk.data(), static_cast<size_t>(read)}); });
         at += read;
     }
-    // The copy has the rights of the folder's users (`giveSharedRights`), but books kept private stay so.
-    if ((status.st_mode & 077) == 0) static_cast<void>(copy.setMode(status.st_mode & 0700));
 }
 
 }  // namespace

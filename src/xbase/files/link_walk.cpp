@@ -3,10 +3,11 @@
 // the judging and the opening is judged again as it now is.
 #include "xbase/files/link_walk.h"
 
+#include "base/way_rights.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace talvo {
@@ -73,30 +72,14 @@ QByteArray entryPath(int folder, const QString& name)
 /// A user as the system lists him: his groups are those that it gives him, whatever groups a process of his holds.
 struct Maker {
     uid_t uid = 0;
-    QString named;
     std::vector<gid_t> groups;
-
-    bool inGroup(gid_t group) const { return std::find(groups.begin(), groups.end(), group) != groups.end(); }
 };
 
 std::optional<Maker> makerOf(uid_t uid)
 {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
-    Maker maker{uid, QString::fromLocal8Bit(entry.pw_name), {}};
-    int count = 32;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        maker.groups.resize(static_cast<size_t>(std::max(count, 1)));
-        const int wanted = count;
-        if (::getgrouplist(entry.pw_name, entry.pw_gid, maker.groups.data(), &count) >= 0) {
-            maker.groups.resize(static_cast<size_t>(count));
-            return maker;
-        }
-        if (count <= wanted) count = wanted * 2;
-    }
-    return std::nullopt;
+    const std::optional<Someone> listed = listedUser(uid);
+    if (!listed) return std::nullopt;
+    return Maker{uid, listed->groups};
 }
 
 QString userWords(uid_t uid)
@@ -109,60 +92,13 @@ QString userWords(uid_t uid)
     return QString("the user of uid %1").arg(uid);
 }
 
-// The access list as the kernel keeps it: a version, then entries of a kind, the rights and whose they are.
-enum : quint16 {
-    ownerEntry = 1,
-    userEntry = 2,
-    groupEntry = 4,
-    namedGroupEntry = 8,
-    maskEntry = 0x10,
-    otherEntry = 0x20
-};
-struct AclEntry {
-    quint16 kind;
-    quint16 rights;
-    quint32 id;
-};
-
-/// Of what lies at `path`; of what it leads to where `followed` asks, as for the system's name of an open folder.
-std::vector<AclEntry> accessListOf(const QByteArray& path, bool followed)
-{
-    QByteArray list(4096, '\0');
-    const auto get = followed ? ::getxattr : ::lgetxattr;
-    const ssize_t size = get(path.constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
-    std::vector<AclEntry> entries;
-    for (ssize_t at = 4; at + 8 <= size; at += 8)
-        entries.push_back({qFromLittleEndian<quint16>(list.constData() + at),
-                           qFromLittleEndian<quint16>(list.constData() + at + 2),
-                           qFromLittleEndian<quint32>(list.constData() + at + 4)});
-    return entries;
-}
-
 /// Whether `maker` may do `wanted` (the bits of read, write and pass, 4, 2 and 1) with what lies at `path` (found with
-/// `status`), as the system would judge a process of his: by its owner, its group, its mode and its access list
-/// (read through `path` where `followed` asks, as the system's name of an open folder).
+/// `status`), as the system would judge a process of his: by its owner, its group, its mode and its access list, read
+/// whole (through `path` where `followed` asks, as the system's name of an open folder).
 bool allows(const Maker& maker, const QByteArray& path, const struct stat& status, unsigned wanted, bool followed)
 {
-    if (maker.uid == 0) return true;
-    const auto grants = [wanted](unsigned rights) { return (rights & wanted) == wanted; };
-    if (status.st_uid == maker.uid) return grants((status.st_mode >> 6) & 7);
-    const std::vector<AclEntry> entries = accessListOf(path, followed);
-    if (entries.empty()) return grants(maker.inGroup(status.st_gid) ? (status.st_mode >> 3) & 7 : status.st_mode & 7);
-    unsigned mask = 7;
-    for (const AclEntry& entry : entries)
-        if (entry.kind == maskEntry) mask = entry.rights;
-    for (const AclEntry& entry : entries)
-        if (entry.kind == userEntry && entry.id == maker.uid) return grants(entry.rights & mask);
-    bool matched = false;
-    for (const AclEntry& entry : entries) {
-        if ((entry.kind == groupEntry && maker.inGroup(status.st_gid)) ||
-            (entry.kind == namedGroupEntry && maker.inGroup(static_cast<gid_t>(entry.id)))) {
-            matched = true;
-            if (grants(entry.rights & mask)) return true;
-        }
-    }
-    if (matched) return false;
-    return grants(status.st_mode & 7);
+    return mayDo(Someone{maker.uid, maker.groups}, status, accessEntries(attributeAt(path, access::list, followed)),
+                 wanted);
 }
 
 /// Whether the open folder `held` is the folder `books` or lies beneath it, judged by the identity of each folder from
@@ -360,17 +296,14 @@ private:
         reached.target = resolved(reached.folder, part, atPath_ + '/' + part);
         const bool judged = how_ == Reach::WithinBooks || !makers_.empty();
         if (judged && !liesWithin(reached.folder, books_)) {
-            const Link& link = culprit();
-            const QString leadsTo = link.at == first_->at ? reached.target : link.leadsTo;
-            refuse(LinkRefused::Why::Out, link, leadsTo,
-                   QString("%1, out of the folder %2%3.")
-                       .arg(subject(link, leadsTo), QDir::cleanPath(booksPath_), laidBy(link)));
+            refuseOut(culprit(), reached.target);
         }
         if (makers_.empty()) return reached;
         if (!S_ISREG(status.st_mode))
-            refuse(
-                LinkRefused::Why::NotPlain, culprit(), reached.target,
-                QString("%1, which is no plain file but a pipe or a device.").arg(subject(culprit(), reached.target)));
+            refuse(LinkRefused::Why::NotPlain, culprit(), reached.target,
+                   QString("%1, which is no plain file but %2.")
+                       .arg(subject(culprit(), reached.target),
+                            S_ISDIR(status.st_mode) ? "a folder" : "a pipe or a device"));
         for (const Maker& maker : makers_)
             if (!allows(maker, entryPath(reached.folder, part), status, 4 | 2, false))
                 notHis(reached.target, "read and write");
@@ -406,7 +339,22 @@ private:
 
     [[noreturn]] void refuse(LinkRefused::Why why, const Link& link, const QString& leadsTo, const QString& words) const
     {
-        throw LinkRefused(why, link.at, leadsTo, words);
+        throw LinkRefused(why, link.at, leadsTo, words + whatToDo);
+    }
+
+    /// What the user may do about a link that is refused.
+    static constexpr char whatToDo[] = " Put the file itself at its name in place of the link, or remove the link, to "
+                                       "use it in these books.";
+
+    /// A way out of the books through `link`, which ends at `file`: where the link leads on through others, the
+    /// words say where the way ends.
+    [[noreturn]] void refuseOut(const Link& link, const QString& file) const
+    {
+        const QString leadsTo = link.at == first_->at ? file : link.leadsTo;
+        const QString onTo = QDir::cleanPath(leadsTo) == file ? QString() : ", and so leads to " + file;
+        refuse(LinkRefused::Why::Out, link, leadsTo,
+               QString("%1%2, out of the folder %3%4.")
+                   .arg(subject(link, leadsTo), onTo, QDir::cleanPath(booksPath_), laidBy(link)));
     }
 
     /// A link of another's that would take the user where its maker could not go himself.
@@ -421,16 +369,13 @@ private:
                 ::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             const bool within = holder >= 0 && liesWithin(holder, books_);
             if (holder >= 0) ::close(holder);
-            const QString leadsTo = link.at == first_->at ? file : link.leadsTo;
-            if (!within)
-                refuse(LinkRefused::Why::Out, link, leadsTo,
-                       QString("%1, out of the folder %2%3.")
-                           .arg(subject(link, leadsTo), QDir::cleanPath(booksPath_), laidBy(link)));
+            if (!within) refuseOut(link, file);
         }
         const QString leadsTo = link.at == first_->at && QString(doing) != "pass through" ? where : link.leadsTo;
         throw LinkRefused(LinkRefused::Why::NotHis, link.at, leadsTo,
                           QString("%1, laid by %2, who may not %3 %4 himself; it is not followed.")
-                              .arg(subject(link, leadsTo), userWords(link.owner), doing, where));
+                                  .arg(subject(link, leadsTo), userWords(link.owner), doing, where) +
+                              whatToDo);
     }
 
     [[noreturn]] void noFile(const QString& part, const QString& text) const

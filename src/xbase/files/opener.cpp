@@ -65,6 +65,29 @@ int openOfTheBooks(const QString& path, bool writing)
     }
 }
 
+/// Another name in the folder of `path` of the file open as `status`, which would have the entries made under the one
+/// name land in the file of the other: a table, memo or index of the books must be a file of its own. A name in a
+/// folder elsewhere, which anyone may lay in a folder of his own, is left alone.
+void refuseAnotherName(const QString& path, const struct stat& status, int descriptor)
+{
+    if (status.st_nlink < 2) return;
+    const QFileInfo named(path);
+    for (const QFileInfo& entry : QDir(named.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat other {};
+        if (entry.fileName() == named.fileName() ||
+            ::lstat(QFile::encodeName(entry.absoluteFilePath()).constData(), &other) != 0 || !S_ISREG(other.st_mode) ||
+            other.st_dev != status.st_dev || other.st_ino != status.st_ino)
+            continue;
+        ::close(descriptor);
+        throw TableError(TableFault::InputOutput,
+                         QString("File '%1' is another name of '%2', a file of the same folder, so that what is "
+                                 "written to the one would change the other; a file of the books must be a file of "
+                                 "its own, and it has not been opened. Remove the name that does not belong there, and "
+                                 "put a copy of the file in its place where it is to be kept.")
+                             .arg(path, entry.absoluteFilePath()));
+    }
+}
+
 }  // namespace
 
 File File::open(const QString& path)
@@ -75,8 +98,11 @@ File File::open(const QString& path)
     if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         throw TableError(TableFault::InputOutput,
-                         QString("File '%1' is no plain file but a pipe or a device, and cannot be opened.").arg(path));
+                         QString("File '%1' is no plain file but %2, and cannot be opened. Put the table itself at its "
+                                 "name to use it in these books.")
+                             .arg(path, S_ISDIR(status.st_mode) ? "a folder" : "a pipe or a device"));
     }
+    if (descriptor >= 0) refuseAnotherName(path, status, descriptor);
     if (descriptor >= 0) ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return {path, descriptor};
 }
@@ -91,9 +117,10 @@ std::optional<File> HeldFolder::openWithin(const QString& name) const
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        throw TableError(TableFault::InputOutput,
-                         QString("File '%1' is a link to %2, which is no plain file but a pipe or a device.")
-                             .arg(shown, QFile::symLinkTarget(shown)));
+        throw TableError(
+            TableFault::InputOutput,
+            QString("File '%1' is a link to %2, which is no plain file but %3.")
+                .arg(shown, QFile::symLinkTarget(shown), S_ISDIR(status.st_mode) ? "a folder" : "a pipe or a device"));
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return File(shown, descriptor);

@@ -1,6 +1,7 @@
 #include "xbase/files/way_back.h"
 
 #include "base/paths.h"
+#include "base/way_rights.h"
 #include "xbase/bytes.h"
 #include "xbase/files/file_calls.h"
 #include "xbase/files/journal.h"
@@ -365,12 +366,18 @@ private:
     struct stat status_ {};
 };
 
-/// A file put back from the one that a link leads to is no more open to others than that one: its group and the
-/// group's rights are that file's, or it has none.
-void giveRightsOf(File& file, const struct stat& source)
+/// A file put back from the one that a link leads to is no more open to others than that one was by the way to it
+/// (`Way`), its folders too: its group and the group's rights are that file's, or it has none.
+void giveRightsOf(File& file, const struct stat& source, const QString& folder, const QString& link)
 {
     unsigned mode = source.st_mode & 0777;
     if (!file.setGroup(source.st_gid)) mode &= ~070u;
+    if (const int held = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); held >= 0) {
+        if (const std::optional<Way> way = wayTo(held, link))
+            mode &= 0700 | ((way->gives(Someone{std::nullopt, {source.st_gid}}) & 4) != 0 ? 070 : 0) |
+                    ((way->gives(Someone{}) & 4) != 0 ? 07 : 0);
+        ::close(held);
+    }
     file.setMode(mode);
 }
 
@@ -492,7 +499,7 @@ private:
         removeFile(ready.staged);
         ready.file = File::createNew(ready.staged);
         // Before a byte is copied.
-        giveRightsOf(*ready.file, ready.through->status());
+        giveRightsOf(*ready.file, ready.through->status(), steps.folder, ready.target.path);
         // Room for what is copied and for the runs.
         Reservation room(*ready.file);
         ready.through->forEachHeld(std::min<Offset>(ready.size, ready.through->status().st_size),

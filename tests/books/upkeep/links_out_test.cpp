@@ -345,9 +345,9 @@ TEST_F(LinksOut, HerOwnLinkIsFollowedOnlyThroughLinksThatTheRuleTakes)
                 EXPECT_TRUE(!race || race->swapped_);
                 race.reset();
                 EXPECT_THAT(said.toStdString(),
-                            HasSubstr(QString("File '%1' is reached through %2, a link to %3, out of the folder "
-                                              "%4, laid by user nobody")
-                                          .arg(at, sub, mine, dataPath())
+                            HasSubstr(QString("File '%1' is reached through %2, a link to %3, and so leads to %4, "
+                                              "out of the folder %5, laid by user nobody")
+                                          .arg(at, sub, mine, secret, dataPath())
                                           .toStdString()));
                 EXPECT_EQ(bytesOf(secret), before);
                 EXPECT_EQ(holding(dataPath(), linked.marker, before), QStringList());
@@ -383,9 +383,9 @@ TEST_F(LinksOut, HerOwnLinkAsAnOrdinaryUserIsFollowedOnlyThroughLinksThatTheRule
     };
     EXPECT_EQ(opened(), "");
     SwapAsOpened::swapFolder(sub, hers);
-    EXPECT_THAT(opened(), HasSubstr(QString("File '%1' is reached through %2, a link to %3, out of the folder %4, laid "
-                                            "by user nobody")
-                                        .arg(at, sub, hers, dataPath())
+    EXPECT_THAT(opened(), HasSubstr(QString("File '%1' is reached through %2, a link to %3, and so leads to %4, out of "
+                                            "the folder %5, laid by user nobody")
+                                        .arg(at, sub, hers, hers + "/VENDOR.DBF", dataPath())
                                         .toStdString()));
     EXPECT_EQ(bytesOf(hers + "/VENDOR.DBF"), before);
 }
@@ -402,6 +402,9 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
     for (const QString& copy : {privateFolder + "/VENDOR.DBF", dataPath() + "/VENDOR.HERS"})
         ASSERT_TRUE(QFile::copy(kept(), copy));
     ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/VENDOR.HERS").constData(), 0600), 0);
+    // A file of hers that he may read but not write.
+    ASSERT_TRUE(QFile::copy(kept(), dataPath() + "/VENDOR.READ"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/VENDOR.READ").constData(), 0644), 0);
     struct Case {
         const char* leadsTo;
         QString words;
@@ -410,6 +413,7 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
     const std::vector<Case> cases{
         {"PRIV/VENDOR.DBF", QString("who may not pass through %1 himself").arg(privateFolder)},
         {"VENDOR.HERS", QString("who may not read and write %1 himself").arg(dataPath() + "/VENDOR.HERS")},
+        {"VENDOR.READ", QString("who may not read and write %1 himself").arg(dataPath() + "/VENDOR.READ")},
         {"VENDOR.DBF", QString("File '%1' is a link that leads to no file: it leads to itself").arg(at)},
         // One whom the system does not list cannot be judged.
         {"VENDOR.HERS", "laid by the user of uid 65533, whom the system lists no groups for", desks::deskA},
@@ -418,13 +422,14 @@ TEST_F(LinksOut, AColleaguesLinkIsTakenOnlyToAFileThatHeMayReadAndWriteHimself)
         SCOPED_TRACE(laid.leadsTo);
         if (laid.by != desks::deskB && ::getpwuid(laid.by)) continue;  // This machine lists him.
         ASSERT_EQ(desks::linkAs(laid.by, laid.leadsTo, at), "");
-        const QByteArray before = bytesOf(dataPath() + "/VENDOR.HERS");
+        const QByteArray before = bytesOf(dataPath() + "/VENDOR.HERS"), read = bytesOf(dataPath() + "/VENDOR.READ");
         const QString said = saidBy([&] {
             MasterFiles(session.dataDirectory()).addVendor("B0003");
             return true;
         });
         EXPECT_THAT(said.toStdString(), HasSubstr(laid.words.toStdString()));
         EXPECT_EQ(bytesOf(dataPath() + "/VENDOR.HERS"), before);
+        EXPECT_EQ(bytesOf(dataPath() + "/VENDOR.READ"), read);
         EXPECT_FALSE(bytesOf(privateFolder + "/VENDOR.DBF").contains("B0003"));
         EXPECT_TRUE(QFileInfo(at).isSymLink());
         ASSERT_TRUE(QFile::remove(at));
@@ -505,6 +510,47 @@ TEST_F(LinksOut, ARefusedLinkIsLeftOutOfAWholeCopyAndNamed)
     ASSERT_TRUE(QFileInfo(made + "/VENDOR.DBF").isFile());
     EXPECT_EQ(Directory(made).open("VENDOR").count(), 0);
     EXPECT_EQ(holding(made, linked.marker, bytesOf(secret)), QStringList());
+}
+
+// A refused link is told as what it leads to, a folder as a folder and a chain by where its links end, and with what
+// to do about it.
+TEST_F(LinksOut, ARefusedLinkIsToldAsWhatItLeadsToAndWhatToDo)
+{
+    const QString at = dataPath() + "/VENDOR.DBF";
+    ASSERT_TRUE(QFile::rename(at, kept()));
+    ASSERT_TRUE(QDir().mkdir(dataPath() + "/SUB"));
+    ASSERT_TRUE(QFile::copy(kept(), mine + "/VENDOR.DBF"));
+    struct Case {
+        const char* name;
+        std::function<void()> lay;
+        QString words;
+    };
+    const std::vector<Case> cases{
+        {"his link to a folder", [&] { ASSERT_EQ(desks::linkAs(desks::deskB, "SUB", at), ""); },
+         QString("File '%1' is a link to %2, which is no plain file but a folder.").arg(at, dataPath() + "/SUB")},
+        {"her own link to a folder", [&] { ASSERT_TRUE(QFile::link("SUB", at)); },
+         QString("File '%1' is no plain file but a folder").arg(at)},
+        {"a chain through his link out of the books",
+         [&] {
+             ASSERT_TRUE(QFile::link(mine + "/VENDOR.DBF", dataPath() + "/PL"));
+             ASSERT_EQ(desks::linkAs(desks::deskB, "PL", dataPath() + "/HIS"), "");
+             ASSERT_TRUE(QFile::link("HIS", at));
+         },
+         QString("File '%1' is reached through %2, a link to %3, and so leads to %4, out of the folder")
+             .arg(at, dataPath() + "/HIS", dataPath() + "/PL", mine + "/VENDOR.DBF")},
+    };
+    for (const Case& laid : cases) {
+        SCOPED_TRACE(laid.name);
+        laid.lay();
+        const QString said = saidBy([&] {
+            MasterFiles(session.dataDirectory()).addVendor("B0003");
+            return true;
+        });
+        EXPECT_THAT(said.toStdString(), HasSubstr(laid.words.toStdString()));
+        EXPECT_THAT(said.toStdString(), HasSubstr("to use it in these books"));
+        for (const char* name : {"/VENDOR.DBF", "/HIS", "/PL"}) QFile::remove(dataPath() + name);
+    }
+    ASSERT_TRUE(QFile::rename(kept(), at));
 }
 
 // The backup's notes, laid as links to a file of hers: neither shown nor written into the books.

@@ -740,6 +740,36 @@ TEST_F(SharedBooks, APackOrIndexByOneOutsideTheGroupWhomEntriesLetWriteLeavesThe
     }
 }
 
+// One outside the group, whom entries of the access lists let do what the group may in its folder (which has no
+// set-group bit), makes new books there by each way of making them: a colleague of the group then opens and writes
+// them.
+TEST_F(SharedBooks, BooksThatOneOutsideTheGroupMakesInItsFolderAreTheGroupsToWrite)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    for (const char* name : {"Create New Data Directory", "the conversion into an existing folder of the group",
+                             "the conversion into a new folder of the group"}) {
+        SCOPED_TRACE(name);
+        const KindOfWork& kind =
+            *std::ranges::find_if(kindsOfWork, [&](const KindOfWork& each) { return each.name == std::string(name); });
+        const std::unique_ptr<SharedCopy> copy = copyForDesks(0775, kind.prepare);
+        letDoAsTheGroup(copy->root.path(), desks::outsider);
+        ASSERT_TRUE(setAcl(copy->root.path(), {{ownerEntry, 7, noId},
+                                               {userEntry, 7, desks::outsider},
+                                               {groupEntry, 7, noId},
+                                               {maskEntry, 7, noId},
+                                               {otherEntry, 5, noId}}));
+        const std::string done = asDesk(desks::outsider, [&] {
+            QString books = copy->books();
+            Workstation desk(books, copy->program(), 4);
+            const std::string fault = kind.work(desk, books);
+            return fault.empty() ? "books:" + books.toStdString() : fault;
+        });
+        ASSERT_TRUE(done.starts_with("books:")) << done;
+        const QString books = QString::fromStdString(done.substr(6));
+        EXPECT_EQ(asDesk(deskB, [&] { return whatTheOtherDeskCannotDo(books, copy->program()); }), "");
+    }
+}
+
 /// A file of the books that work writes whole in the place of an earlier one.
 struct BooksWriter {
     const char* file;

@@ -1,6 +1,7 @@
 #include "books/upkeep/backup/auto_backup.h"
 
 #include "base/dates.h"
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "books/upkeep/table_files.h"
 #include "catalogue/bakdat.h"
@@ -8,8 +9,17 @@
 #include "outside/zippy.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -64,6 +74,85 @@ bool isRowsOrMemos(const QString& name)
     return extension == "DBF" || extension == "FPT";
 }
 
+/// The files of one archive, and the ways in the books to each of them.
+struct ArchivePart {
+    QString archive;
+    QStringList files;
+    std::vector<Way> ways;
+};
+
+/// The private parts of `archive`: `NAME-private.zip`, then `NAME-private-2.zip` and on, as many as the rights of its
+/// tables differ.
+QString privatePartName(const QString& archive, int number)
+{
+    return archive.section('.', 0, -2) + "-private" + (number > 1 ? '-' + QString::number(number) : QString()) + ".zip";
+}
+
+bool isPrivatePart(const QString& name)
+{
+    static const QRegularExpression part("-private(-[0-9]+)?\\.zip$", QRegularExpression::CaseInsensitiveOption);
+    return part.match(name).hasMatch();
+}
+
+QStringList privatePartsOf(const HeldFolder& folder, const QString& archive)
+{
+    const QRegularExpression ofIt('^' + QRegularExpression::escape(archive.section('.', 0, -2)) +
+                                      "-private(-[0-9]+)?\\.zip$",
+                                  QRegularExpression::CaseInsensitiveOption);
+    QStringList parts;
+    for (const QString& name : QDir(folder.heldPath()).entryList(QDir::Files | QDir::System))
+        if (ofIt.match(name).hasMatch()) parts << name;
+    return parts;
+}
+
+/// The tables of `files` that give the books' group and others as much as the ledger does, by the way to each in the
+/// books, in `archive` itself; each other set of rights in a private part of its own. A table goes with its memos.
+std::vector<ArchivePart> archiveParts(const HeldFolder& books, const std::vector<File>& files, const QString& archive)
+{
+    const int held = ::open(QFile::encodeName(books.heldPath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto wayOf = [&](const QString& name) { return held < 0 ? std::nullopt : wayTo(held, name); };
+    const std::optional<Way> ledger = wayOf(books.spelled("TRAN.DBF"));
+    struct stat folder {};
+    const gid_t group = ledger                                     ? ledger->file.status.st_gid
+                        : held >= 0 && ::fstat(held, &folder) == 0 ? folder.st_gid
+                                                                   : gid_t(-1);
+    using Rights = std::pair<unsigned, unsigned>;
+    const auto rightsBy = [&](const std::vector<Way>& ways) {
+        // Whether the group, and others, may read each of them.
+        Rights rights{4, 4};
+        for (const Way& way : ways) {
+            rights.first &= way.gives(Someone{std::nullopt, {group}});
+            rights.second &= way.gives(Someone{});
+        }
+        return rights;
+    };
+    std::map<QString, ArchivePart> tables;
+    for (const File& file : files) {
+        ArchivePart& table = tables[file.name().section('.', 0, -2).toUpper()];
+        table.files << file.name();
+        if (std::optional<Way> way = wayOf(file.name())) table.ways.push_back(std::move(*way));
+    }
+    if (held >= 0) ::close(held);
+    const Rights shared = ledger ? rightsBy({*ledger}) : Rights{4, 4};
+    ArchivePart whole{archive, {}, {}};
+    std::map<Rights, ArchivePart, std::greater<>> privates;
+    for (auto& [stem, table] : tables) {
+        const Rights rights = rightsBy(table.ways);
+        const bool asMuch =
+            (rights.first & shared.first) == shared.first && (rights.second & shared.second) == shared.second;
+        ArchivePart& part = asMuch ? whole : privates[rights];
+        part.files << table.files;
+        std::ranges::move(table.ways, std::back_inserter(part.ways));
+    }
+    // Where none gives as much as the ledger, the part that gives most is the archive itself.
+    std::vector<ArchivePart> parts;
+    if (!whole.files.isEmpty() || privates.empty()) parts.push_back(std::move(whole));
+    for (auto& [rights, part] : privates) parts.push_back(std::move(part));
+    for (size_t at = 0; at < parts.size(); ++at)
+        parts[at].archive = at == 0 ? archive : privatePartName(archive, int(at));
+    return parts;
+}
+
 /// What stands for `held` in a message that names its path as the system holds it.
 Error shownIn(const HeldFolder& held, const Error& failure)
 {
@@ -103,6 +192,7 @@ void AutoBackup::zipTables(const QStringList& names, const HeldFolder& folder, c
     const QTemporaryDir copies;
     if (!copies.isValid()) throw Error("There is no room for the backup's temporary files.");
     QStringList leftOut;
+    std::vector<ArchivePart> parts;
     {
         const ReadLock moment(session().dataDirectory());
         // Each is opened as a table is, never through a link out of the books, nor a pipe or a device.
@@ -121,20 +211,38 @@ void AutoBackup::zipTables(const QStringList& names, const HeldFolder& folder, c
                 if (isRowsOrMemos(name)) refusedTables.insert(name.section('.', 0, -2).toUpper());
             }
         }
-        for (const File& file : opened) {
+        std::erase_if(opened, [&](const File& file) {
             // A table whose memos are left out is left out with them, so that the archive can be restored whole.
-            if (isRowsOrMemos(file.name()) && refusedTables.contains(file.name().section('.', 0, -2).toUpper())) {
-                leftOut << QString("File '%1' is left out with it.").arg(file.path());
-                continue;
+            if (!isRowsOrMemos(file.name()) || !refusedTables.contains(file.name().section('.', 0, -2).toUpper()))
+                return false;
+            leftOut << QString("File '%1' is left out with it.").arg(file.path());
+            return true;
+        });
+        parts = archiveParts(from, opened, archive);
+        for (const ArchivePart& part : parts) {
+            QDir().mkpath(copies.filePath(part.archive));
+            for (const QString& name : part.files) {
+                const auto file = std::ranges::find_if(opened, [&](const File& each) { return each.name() == name; });
+                copyOpened(*file, copies.filePath(part.archive + '/' + (copiedAs ? copiedAs(name) : name)));
             }
-            copyOpened(file, copies.filePath(copiedAs ? copiedAs(file.name()) : file.name()));
         }
     }
+    // A table that gives the group or others less than the rest, by the way to it in the books, is packed in an
+    // archive of its own, which gives them no more than it does.
+    std::map<QString, std::vector<Way>> ways;
+    for (const ArchivePart& part : parts) ways.emplace(part.archive.toUpper(), part.ways);
+    const RightsOfCopy rights(folder.heldPath(), std::move(ways));
     try {
-        Zippy(session().progress(), title).zip({copies.filePath("*")}, folder.heldPath() + '/' + archive);
+        for (const ArchivePart& part : parts)
+            Zippy(session().progress(), title)
+                .zip({copies.filePath(part.archive + "/*")}, folder.heldPath() + '/' + part.archive);
     } catch (const Error& failure) {
         throw shownIn(folder, failure);
     }
+    // The private parts of an earlier archive of this name go with it, so that none is restored beside this one.
+    for (const QString& earlier : privatePartsOf(folder, archive))
+        if (std::ranges::none_of(parts, [&](const ArchivePart& part) { return part.archive == earlier; }))
+            folder.remove(earlier);
     if (!leftOut.isEmpty())
         dialogs().show({"These files of the books were left out of the backup " + folder.filePath(archive) + ":\n" +
                             leftOut.join('\n'),
@@ -228,7 +336,8 @@ QFileInfoList AutoBackup::backups() const
     try {
         const HeldFolder folder = books().keptFolder(automaticFolder);
         for (const QString& name : QDir(folder.heldPath()).entryList({"*.zip"}, QDir::Files, QDir::Name))
-            if (folder.kindOf(name) == EntryKind::Plain) archives << QFileInfo(folder.filePath(name));
+            if (folder.kindOf(name) == EntryKind::Plain && !isPrivatePart(name))
+                archives << QFileInfo(folder.filePath(name));
     } catch (const Error&) {
     }
     return archives;
@@ -250,9 +359,24 @@ bool AutoBackup::restoreBackup(const QString& name)
         throw Error(QString("The backup %1 is no plain file, and is not restored.").arg(folder.filePath(name)));
     const QFileInfo archive(folder.heldPath() + '/' + name);
     const QDate made = archive.lastModified().date();
+    // The tables that the books keep from some of their users are restored with the rest, or none is.
+    const QStringList parts = privatePartsOf(folder, name);
+    for (const QString& part : parts)
+        if (folder.kindOf(part) != EntryKind::Plain ||
+            ::faccessat(AT_FDCWD, QFile::encodeName(folder.heldPath() + '/' + part).constData(), R_OK, AT_EACCESS) !=
+                0) {
+            dialogs().show({QString("The backup %1 keeps some tables in %2, which this user may not read, as they "
+                                    "are kept from him in the books. Nothing has been restored: restore it at the desk "
+                                    "of one who may read every table of the books.")
+                                .arg(folder.filePath(name), folder.filePath(part)),
+                            Icon::Warning, Buttons::Ok, title});
+            return false;
+        }
     const QTemporaryDir unpacked;
     try {
         Zippy(session().progress()).unzip(archive.filePath(), unpacked.path(), Zippy::Holds::Backup);
+        for (const QString& part : parts)
+            Zippy(session().progress()).unzip(folder.heldPath() + '/' + part, unpacked.path(), Zippy::Holds::Backup);
     } catch (const Error& failure) {
         throw shownIn(folder, failure);
     }

@@ -175,25 +175,12 @@ void giveFilesRightsIn(const HeldFolder& old, const HeldFolder& fresh)
     ::close(folder);
 }
 
-/// Gives `fresh` the owner's, group's and others' rights of `old`, with its group and its access lists, so that the
-/// books that take a folder's place leave it as open to others as it was, and its files those that they take there.
-/// What the file system or the user's rights cannot give is left: without the group, the group gets no rights.
-void takeRightsOf(const HeldFolder& old, const HeldFolder& fresh)
+/// Gives `fresh` the rights of `old`, whose place it is to take, and its files those that they take there: why it
+/// cannot take that place, where the group would lose its rights.
+std::optional<QString> takeRightsOf(const HeldFolder& old, const HeldFolder& fresh)
 {
     giveFilesRightsIn(old, fresh);
-    struct stat was {};
-    struct stat is {};
-    const QByteArray oldPath = QFile::encodeName(old.heldPath());
-    const QByteArray freshPath = QFile::encodeName(fresh.heldPath());
-    if (::stat(oldPath.constData(), &was) != 0 || ::stat(freshPath.constData(), &is) != 0) return;
-    mode_t mode = was.st_mode & 07777;
-    if (was.st_gid != is.st_gid && ::chown(freshPath.constData(), uid_t(-1), was.st_gid) != 0) mode &= ~mode_t(02070);
-    ::chmod(freshPath.constData(), mode);
-    for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"}) {
-        QByteArray value(4096, Qt::Uninitialized);
-        const ssize_t size = ::getxattr(oldPath.constData(), list, value.data(), size_t(value.size()));
-        if (size > 0) ::setxattr(freshPath.constData(), list, value.constData(), size_t(size), 0);
-    }
+    return takeFolderRightsOf(old.heldPath(), fresh.heldPath());
 }
 
 /// Through the file layer, so that a copy is written as the tables are.
@@ -470,7 +457,8 @@ QString putInPlace(const HeldFolder& work, const QString& workName, const QStrin
     if (Disk::current().rename(at(work, mark), at(work, replacingMark)) != 0) return failed(cannot);
     // The folder keeps what it was to others: its group, its rights and its access lists go to the books that take
     // its place.
-    if (target.folder) takeRightsOf(*target.folder, work);
+    if (target.folder)
+        if (const std::optional<QString> refusal = takeRightsOf(*target.folder, work)) return failed(*refusal);
     if (const QString changed = changeOf(target); !changed.isEmpty()) return failed(changed);
     if (!target.folder) {
         if (Disk::current().rename(at(parent, workName), at(parent, target.name)) != 0) return failed(cannot);
