@@ -3,7 +3,9 @@
 // by the typesetter draws the glyphs, rules and fills that the rich text's painting draws, each glyph within a 64th of
 // a pixel of its place, and is shrunk to its sheet alike.
 #include "books/distribution/months.h"
+#include "catalogue/glmhed.h"
 #include "catalogue/unit.h"
+#include "catalogue/vendor.h"
 #include "output/drawing/page_drawing.h"
 #include "output/html_pages.h"
 
@@ -179,14 +181,19 @@ private:
 
 class TypesetPages : public MonthsTest, public testing::WithParamInterface<unsigned> {};
 
-// Books of a few owners and units, every name, address and description random words.
+// Books of a few owners, units and vendors, every name, address and description random words, the company's too.
 TEST_P(TypesetPages, StatementsOfRandomBooksAreSetAsTheRichTextSetsThem)
 {
     Words words(GetParam());
     for (const StatementOption option : {StatementOption::UserDescription, StatementOption::VendorName,
                                          StatementOption::UnitName, StatementOption::AccountDescription})
         setOption(option);
-    const int units = 2 + words.pick(3), owners = 3 + words.pick(4);
+    change(glmhed::table, {{glmhed::compname, words.text(35)},
+                           {glmhed::compadd1, words.text(25)},
+                           {glmhed::compadd2, words.text(25)},
+                           {glmhed::compcity, words.text(25)}});
+    const int units = 2 + words.pick(3), owners = 3 + words.pick(4), vendors = 1 + words.pick(3);
+    for (int v = 0; v < vendors; ++v) addVendor(QString("V%1").arg(v + 1), {{vendor::name, words.text(40)}});
     for (int u = 0; u < units; ++u) addUnit(QString("W%1").arg(u + 1), {{unit::name, words.text(40)}});
     for (int o = 0; o < owners; ++o) {
         const QString owner = QString("%1").arg(10001 + o);
@@ -211,6 +218,9 @@ TEST_P(TypesetPages, StatementsOfRandomBooksAreSetAsTheRichTextSetsThem)
             const QString account = QList<QString>{oil, severance, pumping}[words.pick(3)];
             const Decimal amount = Decimal::fromUnits(1 + words.pick(900'000), 2);
             Values values{{tran::desc, words.text(37)}};
+            if (account == pumping && words.one(2))
+                values.insert(values.end(), {{tran::typ, source::vendor},
+                                             {tran::reference, QString("V%1").arg(1 + words.pick(vendors))}});
             if (account == oil && words.one(2)) values.emplace_back(tran::produnits, Decimal(words.pick(5000)));
             post(unit, account, account == oil ? amount : -amount, values);
         }
