@@ -116,12 +116,13 @@ struct HtmlPages::State {
     const QFont font = pageFont("Arial", 12);  ///< Of text that the pages give no font.
     int laidOutByRichText = 0;
 
-    void read(const QString& path)
+    void read(const QString& path) { readPages(readText(path), QFileInfo(path).absolutePath()); }
+
+    void readPages(const QString& text, const QString& folder)
     {
         static const QRegularExpression head(R"(<style\b[^>]*>(.*?)</style>)", looseMatching);
         bool beforeFirstPage = true;
-        const QString folder = QFileInfo(path).absolutePath();
-        for (const QString& part : readText(path).split("<page>")) {
+        for (const QString& part : text.split("<page>")) {
             // Files that were joined have further heads, each at the end of the page before its own.
             const HtmlStyle before = style;
             if (const auto rules = head.match(part); rules.hasMatch()) style = HtmlStyle(rules.captured(1));
@@ -137,6 +138,13 @@ struct HtmlPages::State {
 HtmlPages::HtmlPages(QStringList files, QString title, QString booksFolder)
     : title_(std::move(title)), state_(std::make_unique<State>(State{std::move(files), std::move(booksFolder)}))
 {
+}
+
+std::unique_ptr<HtmlPages> HtmlPages::ofText(const QString& text, const QString& folder)
+{
+    auto pages = std::make_unique<HtmlPages>(QStringList());
+    pages->state_->readPages(text, folder);
+    return pages;
 }
 
 HtmlPages::~HtmlPages() = default;
@@ -210,7 +218,14 @@ bool HtmlPages::draw(int index, PageDrawing& drawing)
         }
     }
     ++state_->laidOutByRichText;
-    LaidOut laidOut(*state_, page, html);
+    return drawAsLaidOut(index, drawing);
+}
+
+bool HtmlPages::drawAsLaidOut(int index, PageDrawing& drawing)
+{
+    if (!hasPage(index)) return false;
+    const State::Page& page = state_->pages[index];
+    LaidOut laidOut(*state_, page, page.style.document(page.body));
     drawing = {laidOut.toPaper, {}};
     DrawingRecorder recorder(drawing);
     {

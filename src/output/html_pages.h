@@ -18,6 +18,8 @@ public:
     /// pictures that they name are shown from the folder of each file, from `booksFolder`, or as the logo the user
     /// chose (`readPageFolderPicture`).
     explicit HtmlPages(QStringList files, QString title = "Statements", QString booksFolder = {});
+    /// The pages of `text`, as a file of `folder` that holds it gives them.
+    static std::unique_ptr<HtmlPages> ofText(const QString& text, const QString& folder = {});
     ~HtmlPages() override;
 
     QString title() const override { return title_; }
@@ -30,6 +32,9 @@ public:
     bool draw(int index, PageDrawing& drawing) override;
     /// Paints the page straight from its laid-out document, as the pages are painted that a drawing cannot hold.
     void paintAsLaidOut(int index, QPainter& painter);
+    /// The drawing that the laid-out document paints, where a drawing can hold it; `draw` takes it for the pages
+    /// that the typesetter does not know.
+    bool drawAsLaidOut(int index, PageDrawing& drawing);
 
     /// Why each picture that the pages painted so far left out is not shown, once each, for the operator.
     QStringList picturesLeftOut() const;

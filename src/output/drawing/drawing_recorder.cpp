@@ -92,13 +92,17 @@ public:
             kept = false;
             return;
         }
-        const QString text = item.text();
+        // The control characters after DEL (the Windows code page's five bytes that are no letter) take no room
+        // and show nothing.
+        QString text = item.text();
+        text.removeIf([](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xa0; });
         const QRawFont& font = rawFont(item.font());
         const QList<quint32> glyphs = font.glyphIndexesForString(text);
         if (glyphs.size() != text.size() || glyphs.contains(0)) {
             kept = false;
             return;
         }
+        if (glyphs.isEmpty()) return;
         const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
         QList<QPointF> positions;
         positions.reserve(glyphs.size());

@@ -5,6 +5,41 @@
 
 namespace talvo::typeset {
 
+namespace {
+
+/// Where the rich text does more with a letter than draw its glyph at its advance: it takes a letter that the face
+/// lacks from another font, composes a mark, sets a right-to-left word from its end, and hides a format character
+/// (a soft hyphen shows only where a line breaks at it).
+bool setOtherwise(QChar c)
+{
+    if (c.isMark() || c.category() == QChar::Other_Format) return true;
+    switch (c.direction()) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirRLI:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirLRI:
+    case QChar::DirFSI:
+    case QChar::DirPDF:
+    case QChar::DirPDI: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool Face::unseen(QChar c)
+{
+    // The control characters after DEL, which a table in the Windows code page holds for its five bytes that are no
+    // letter: the rich text draws nothing for them and gives them no width. NEL, which a line takes for a blank, is
+    // left to the rich text.
+    return c.unicode() >= 0x80 && c.unicode() < 0xa0;
+}
+
 const Face::Shaped& Face::shape(QStringView text)
 {
     if (const auto known = shaped.find(text); known != shaped.end()) return known->second;
@@ -15,6 +50,15 @@ const Face::Shaped& Face::shape(QStringView text)
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(result.glyphs, QRawFont::UseDesignMetrics);
     result.advances.reserve(advances.size());
     for (const QPointF& advance : advances) result.advances.push_back(Fixed::real(advance.x()));
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (unseen(key[i])) {
+            if (key[i] == QChar(0x85)) throw Unknown();
+            result.glyphs[i] = 0;
+            result.advances[i] = {};
+        } else if (result.glyphs[i] == 0 || setOtherwise(key[i])) {
+            throw Unknown();
+        }
+    }
     if (shaped.size() > 50'000) shaped.clear();
     return shaped.emplace(std::move(key), std::move(result)).first->second;
 }

@@ -40,8 +40,11 @@ struct Face {
     static constexpr char16_t lettersKept = 0x800;
     std::vector<Letter> letters;
 
+    /// Throws `Unknown` for a letter that the rich text sets otherwise than by its glyph in this face.
     const Shaped& shape(QStringView text);
     const Letter& letter(QChar c);
+    /// A letter that takes no room and is not drawn, with glyph 0.
+    static bool unseen(QChar c);
 };
 
 /// How narrow each column of a table may be and how wide its cells would make it, which its width does not change.

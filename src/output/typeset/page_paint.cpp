@@ -58,7 +58,7 @@ void Typesetter::Layout::drawBlock(const BlockBox& box, QPointF offset)
                 const double height = character.run->height;
                 draw(PageDrawing::Picture{QRectF(at.toReal(), baseline - height, character.advance.toReal(), height),
                                           pixmap.toImage(), pixmap.cacheKey()});
-            } else if (character.c != QChar::LineSeparator) {
+            } else if (character.c != QChar::LineSeparator && !Face::unseen(character.c)) {
                 drawGlyph(*character.face, character.run->style.color, character.glyph, QPointF(at.toReal(), baseline));
             }
             at += character.advance;

@@ -113,11 +113,14 @@ const ColumnBounds& Typesetter::Layout::columnBounds(const std::shared_ptr<const
                 layoutCell(cell, unlimited, room, scratch);
             else
                 room.minimumWidth = widestWord(cell.flow);
+            // The narrowest is shared out over the cell's columns in 64ths, as it is; only the widest is rounded up to
+            // a whole pixel. Two columns that share a cell's odd pixel would leave the columns after them a half
+            // pixel each, and the rounding of their widths a pixel past the table.
             Fixed share = room.minimumWidth + widthPadding;
             for (int n = 0; n < cell.columnSpan; ++n) {
                 const int col = i + n;
                 const Fixed w = share / (cell.columnSpan - n);
-                minWidths[col] = max(minWidths[col], w).ceiled();
+                minWidths[col] = max(minWidths[col], w);
                 share -= minWidths[col];
                 if (share <= Fixed()) break;
             }
