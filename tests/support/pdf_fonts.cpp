@@ -1,5 +1,6 @@
 #include "support/pdf_fonts.h"
 
+#include "output/drawing/font_bytes.h"
 #include "support/files.h"
 #include "support/programs.h"
 
@@ -15,25 +16,7 @@
 namespace talvo {
 namespace {
 
-quint32 u16(const QByteArray& bytes, qsizetype at)
-{
-    if (at < 0 || at + 2 > bytes.size()) return 0;
-    return static_cast<quint8>(bytes[at]) << 8 | static_cast<quint8>(bytes[at + 1]);
-}
-quint32 u32(const QByteArray& bytes, qsizetype at)
-{
-    return u16(bytes, at) << 16 | u16(bytes, at + 2);
-}
-void put16(QByteArray& bytes, quint32 value)
-{
-    bytes += static_cast<char>(value >> 8 & 0xff);
-    bytes += static_cast<char>(value & 0xff);
-}
-void put32(QByteArray& bytes, quint32 value)
-{
-    put16(bytes, value >> 16);
-    put16(bytes, value & 0xffff);
-}
+using namespace font_bytes;
 
 // The tables of a font file by their tags.
 using Tables = std::map<QByteArray, QByteArray>;
@@ -93,7 +76,7 @@ std::vector<QByteArray> glyphsOf(const Tables& tables)
 qsizetype instructionsOf(const QByteArray& glyph, std::vector<qsizetype>* componentFlags = nullptr)
 {
     if (glyph.size() < 10) return -1;
-    const auto contours = static_cast<qint16>(u16(glyph, 0));
+    const qint32 contours = s16(glyph, 0);
     if (contours >= 0) {
         const qsizetype at = 10 + 2 * qsizetype(contours);
         return u16(glyph, at) > 0 ? at : -1;
