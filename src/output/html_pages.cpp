@@ -79,11 +79,13 @@ private:
     const ProgramChoices& choices_;
 };
 
+/// A page file is in the code page of the books, as the program writes it and as the tables are: bytes that happen
+/// to read as UTF-8 too are still the letters of the code page, so that a name prints as the checks print it, and a
+/// run cut into several files reads the same whichever file a page is in.
 QString readText(const QString& path)
 {
     const QByteArray bytes = readPlainFile(path, qint64(1) << 30);
-    return bytes.isValidUtf8() ? QString::fromUtf8(bytes)
-                               : fromCodePage({bytes.constData(), static_cast<size_t>(bytes.size())});
+    return fromCodePage({bytes.constData(), static_cast<size_t>(bytes.size())});
 }
 
 constexpr auto looseMatching =

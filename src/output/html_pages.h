@@ -14,7 +14,8 @@ namespace talvo {
 
 class HtmlPages : public Pages {
 public:
-    /// The pages of `files`, one after another. A file that cannot be read throws `Error` when its turn comes. The
+    /// The pages of `files`, one after another, each read in the code page of the books (Windows-1252), as the
+    /// program writes them. A file that cannot be read throws `Error` when its turn comes. The
     /// pictures that they name are shown from the folder of each file, from `booksFolder`, or as the logo the user
     /// chose (`readPageFolderPicture`).
     explicit HtmlPages(QStringList files, QString title = "Statements", QString booksFolder = {});

@@ -3,43 +3,20 @@
 #include "output/drawing/font_bytes.h"
 #include "output/drawing/pdf_outlines.h"
 
+#include <hb-subset.h>
+
 #include <algorithm>
-#include <map>
 
 namespace talvo {
 namespace {
 
 using namespace font_bytes;
 
-quint32 checksum(const QByteArray& table)
-{
-    quint32 sum = 0;
-    for (qsizetype at = 0; at < table.size(); at += 4) sum += u32(table, at);
-    return sum;
-}
-
 QByteArray number(double value)
 {
     return QByteArray::number(value, 'f', 3).replace(".000", "");
 }
 
-/// The glyphs that a composite glyph is built of.
-std::vector<quint32> componentsOf(const QByteArray& glyph)
-{
-    std::vector<quint32> components;
-    if (glyph.size() < 10 || s16(glyph, 0) >= 0) return components;
-    constexpr quint32 wordArguments = 0x1, scale = 0x8, more = 0x20, xyScale = 0x40, twoByTwo = 0x80;
-    for (qsizetype at = 10; at + 4 <= glyph.size();) {
-        const quint32 flags = u16(glyph, at);
-        components.push_back(u16(glyph, at + 2));
-        at += 4 + (flags & wordArguments ? 4 : 2);
-        at += flags & scale ? 2 : flags & xyScale ? 4 : flags & twoByTwo ? 8 : 0;
-        if (!(flags & more)) break;
-    }
-    return components;
-}
-
-/// The PostScript name from the name table, of letters, digits and hyphens only.
 /// Whether a compact font's top dictionary holds the operator that makes its glyphs keyed by character identifiers
 /// (12 30), or the font cannot be read so far. Numbers are stepped over whole, so that none of their bytes is taken
 /// for an operator.
@@ -91,6 +68,7 @@ bool keyedByIdentifier(const QByteArray& cff)
     return false;
 }
 
+/// The PostScript name from the name table, of letters, digits and hyphens only.
 QByteArray postScriptNameOf(const QByteArray& names)
 {
     const quint32 count = u16(names, 2);
@@ -162,6 +140,29 @@ QByteArray utf16Hex(quint32 code)
     return hex;
 }
 
+/// The tables of a font as the subsetter asks for them, each read once and held until the subset is made: the
+/// subsetter may still read a table that it has let go of.
+struct FaceTables {
+    const QRawFont& font;
+    const std::map<QByteArray, QByteArray>& made;  ///< In place of the font's own.
+    std::map<hb_tag_t, QByteArray> given;
+};
+
+hb_blob_t* tableOf(hb_face_t* /*face*/, hb_tag_t tag, void* tables)
+{
+    auto& face = *static_cast<FaceTables*>(tables);
+    auto [table, added] = face.given.try_emplace(tag);
+    if (added) {
+        const char letters[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
+                                 static_cast<char>(tag >> 8), static_cast<char>(tag)};
+        const QByteArray name(letters, 4);
+        const auto madeHere = face.made.find(name);
+        table->second = madeHere != face.made.end() ? madeHere->second : face.font.fontTable(name);
+    }
+    return hb_blob_create(table->second.constData(), static_cast<unsigned int>(table->second.size()),
+                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+}
+
 }  // namespace
 
 QByteArray PdfFont::keyOf(const QRawFont& font)
@@ -177,28 +178,28 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     pdf->head_ = font.fontTable("head");
     pdf->hhea_ = font.fontTable("hhea");
     pdf->maxp_ = font.fontTable("maxp");
-    pdf->loca_ = font.fontTable("loca");
-    pdf->glyf_ = font.fontTable("glyf");
+    QByteArray loca = font.fontTable("loca"), glyf = font.fontTable("glyf");
     pdf->hmtx_ = font.fontTable("hmtx");
     pdf->post_ = font.fontTable("post");
     pdf->os2_ = font.fontTable("OS/2");
     pdf->cmap_ = font.fontTable("cmap");
-    // Outlines of PostScript curves are embedded whole, as they are: their glyphs are numbered as the font's own
-    // only where the font is not keyed by character identifiers.
+    // Outlines of PostScript curves are embedded as they are: their glyphs are numbered as the font's own only where
+    // the font is not keyed by character identifiers.
     // Any other outlines, as a font of the older PostScript kind has, which holds none of these tables, are given
     // as TrueType ones made from the engine's paths.
-    if (pdf->glyf_.isEmpty()) {
-        pdf->cff_ = font.fontTable("CFF ");
-        if (pdf->cff_.isEmpty()) {
-            if (!trueTypeOutlinesOf(font, pdf->head_, pdf->hhea_, pdf->maxp_, pdf->hmtx_, pdf->cmap_, pdf->loca_,
-                                    pdf->glyf_))
+    if (glyf.isEmpty()) {
+        pdf->compact_ = !font.fontTable("CFF ").isEmpty();
+        if (!pdf->compact_) {
+            if (!trueTypeOutlinesOf(font, pdf->head_, pdf->hhea_, pdf->maxp_, pdf->hmtx_, pdf->cmap_, loca, glyf))
                 return nullptr;
-        } else if (keyedByIdentifier(pdf->cff_)) {
+            pdf->made_ = {{"head", pdf->head_}, {"hhea", pdf->hhea_}, {"maxp", pdf->maxp_}, {"hmtx", pdf->hmtx_},
+                          {"cmap", pdf->cmap_}, {"loca", loca},       {"glyf", glyf}};
+        } else if (keyedByIdentifier(font.fontTable("CFF "))) {
             return nullptr;
         }
     }
     if (pdf->head_.size() < 54 || pdf->hhea_.size() < 36 || pdf->maxp_.size() < 6 ||
-        (pdf->cff_.isEmpty() && (pdf->loca_.isEmpty() || pdf->glyf_.isEmpty())) || pdf->hmtx_.isEmpty())
+        (!pdf->compact_ && (loca.isEmpty() || glyf.isEmpty())) || pdf->hmtx_.isEmpty())
         return nullptr;
     // Restricted licence: the font may not leave this computer.
     if ((u16(pdf->os2_, 8) & 0x000f) == 0x0002) return nullptr;
@@ -209,9 +210,9 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     if (font.style() != QFont::StyleNormal && !slanted) return nullptr;
 
     pdf->unitsPerEm_ = std::max<int>(16, u16(pdf->head_, 18));
-    pdf->longOffsets_ = s16(pdf->head_, 50) != 0;
+    const bool longOffsets = s16(pdf->head_, 50) != 0;
     const quint32 glyphs = u16(pdf->maxp_, 4);
-    if (pdf->cff_.isEmpty() && pdf->loca_.size() < (glyphs + 1) * (pdf->longOffsets_ ? 4 : 2)) return nullptr;
+    if (!pdf->compact_ && loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2)) return nullptr;
     const quint32 metrics = std::max<quint32>(1, u16(pdf->hhea_, 34));
     pdf->widths_.resize(std::max<quint32>(glyphs, 1));
     for (quint32 glyph = 0; glyph < pdf->widths_.size(); ++glyph) {
@@ -230,71 +231,41 @@ std::unique_ptr<PdfFont> PdfFont::of(const QRawFont& font)
     return pdf;
 }
 
-QByteArray PdfFont::subset() const
+std::optional<QByteArray> PdfFont::subset() const
 {
-    if (!cff_.isEmpty()) return cff_;
-    const auto offset = [&](quint32 glyph) -> qsizetype {
-        return longOffsets_ ? u32(loca_, glyph * 4) : u16(loca_, glyph * 2) * 2;
-    };
-    const auto glyphData = [&](quint32 glyph) {
-        const qsizetype start = offset(glyph), end = offset(glyph + 1);
-        return end > start && end <= glyf_.size() ? glyf_.mid(start, end - start) : QByteArray();
-    };
-    std::vector<bool> kept = used_;
-    std::vector<quint32> pending;
-    for (quint32 glyph = 0; glyph < kept.size(); ++glyph)
-        if (kept[glyph]) pending.push_back(glyph);
-    while (!pending.empty()) {
-        const quint32 glyph = pending.back();
-        pending.pop_back();
-        for (const quint32 part : componentsOf(glyphData(glyph))) {
-            if (part < kept.size() && !kept[part]) {
-                kept[part] = true;
-                pending.push_back(part);
-            }
-        }
-    }
-
-    QByteArray glyf, loca;
-    for (quint32 glyph = 0; glyph < kept.size(); ++glyph) {
-        put32(loca, static_cast<quint32>(glyf.size()));
-        if (!kept[glyph]) continue;
-        glyf += glyphData(glyph);
-        while (glyf.size() % 4) glyf += '\0';
-    }
-    put32(loca, static_cast<quint32>(glyf.size()));
-    QByteArray head = head_;
-    set32(head, 8, 0);
-    set16(head, 50, 1);
-
-    std::map<QByteArray, QByteArray> tables{{"glyf", glyf},  {"head", head}, {"hhea", hhea_},
-                                            {"hmtx", hmtx_}, {"loca", loca}, {"maxp", maxp_}};
-
-    const auto count = static_cast<quint32>(tables.size());
-    quint32 power = 1, log = 0;
-    while (power * 2 <= count) power *= 2, ++log;
-    QByteArray font;
-    put32(font, 0x00010000);
-    put16(font, count);
-    put16(font, power * 16);
-    put16(font, log);
-    put16(font, count * 16 - power * 16);
-    qsizetype at = 12 + count * 16;
-    QByteArray data;
-    qsizetype headAt = 0;
-    for (const auto& [tag, table] : tables) {
-        if (tag == "head") headAt = at;
-        font += tag;
-        put32(font, checksum(table));
-        put32(font, static_cast<quint32>(at));
-        put32(font, static_cast<quint32>(table.size()));
-        data += table;
-        while (data.size() % 4) data += '\0';
-        at = 12 + count * 16 + data.size();
-    }
-    font += data;
-    set32(font, headAt + 8, 0xb1b0afba - checksum(font));
-    return font;
+    FaceTables tables{font_, made_, {}};
+    const std::unique_ptr<hb_face_t, void (*)(hb_face_t*)> face(hb_face_create_for_tables(tableOf, &tables, nullptr),
+                                                                hb_face_destroy);
+    const std::unique_ptr<hb_subset_input_t, void (*)(hb_subset_input_t*)> input(hb_subset_input_create_or_fail(),
+                                                                                 hb_subset_input_destroy);
+    if (!input) return std::nullopt;
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
+    for (quint32 glyph = 0; glyph < used_.size(); ++glyph)
+        if (used_[glyph]) hb_set_add(glyphs, glyph);
+    // The glyphs keep their numbers, which the text, the widths and the map to Unicode give. The pages are set
+    // without hinting, as the screen draws them, so that no reader hints them otherwise.
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
+                                               HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    // Only the tables that a PDF reads of an embedded font are kept: the outlines and their metrics.
+    hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+    hb_set_clear(dropped);
+    hb_set_invert(dropped);
+    for (const char* kept : compact()
+                                ? std::initializer_list<const char*>{"CFF "}
+                                : std::initializer_list<const char*>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"})
+        hb_set_del(dropped, hb_tag_from_string(kept, 4));
+    const std::unique_ptr<hb_face_t, void (*)(hb_face_t*)> made(hb_subset_or_fail(face.get(), input.get()),
+                                                                hb_face_destroy);
+    if (!made) return std::nullopt;
+    // A compact font is embedded as its PostScript outlines alone; a TrueType one as a font file.
+    const std::unique_ptr<hb_blob_t, void (*)(hb_blob_t*)> blob(
+        compact() ? hb_face_reference_table(made.get(), hb_tag_from_string("CFF ", 4))
+                  : hb_face_reference_blob(made.get()),
+        hb_blob_destroy);
+    unsigned int size = 0;
+    const char* data = hb_blob_get_data(blob.get(), &size);
+    if (size == 0) return std::nullopt;
+    return QByteArray(data, static_cast<qsizetype>(size));
 }
 
 QByteArray PdfFont::widthArray() const

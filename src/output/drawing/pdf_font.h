@@ -1,11 +1,13 @@
-// A TrueType font as a PDF embeds it: the glyphs that a document used, kept at their own numbers, so that the text
-// is written as glyph numbers and the font's outlines draw it exactly as on the screen.
+// A font as a PDF embeds it: the glyphs that a document used, kept at their own numbers, so that the text is written
+// as glyph numbers and the font's outlines draw it exactly as on the screen. HarfBuzz's subsetter makes it.
 #pragma once
 
 #include <QByteArray>
 #include <QRawFont>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace talvo {
@@ -30,9 +32,10 @@ public:
     double width(quint32 glyph) const { return widths_[std::min<size_t>(glyph, widths_.size() - 1)]; }
 
     /// Whether its outlines are PostScript curves rather than TrueType's.
-    bool compact() const { return !cff_.isEmpty(); }
-    /// The font program of the glyphs used, the others left empty; PostScript outlines whole.
-    QByteArray subset() const;
+    bool compact() const { return compact_; }
+    /// The font program of the glyphs used, the others left empty and without hinting: a TrueType font of its
+    /// outlines and metrics alone, or the compact font of PostScript outlines. None where the font cannot be read so.
+    std::optional<QByteArray> subset() const;
     /// The widths of the glyphs used, as a CID font's W array.
     QByteArray widthArray() const;
     /// Which text each glyph used stands for, so that the PDF can be read and searched.
@@ -46,9 +49,10 @@ private:
     PdfFont() = default;
 
     QRawFont font_;
-    QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_, post_, os2_, cmap_, cff_;
+    QByteArray head_, hhea_, maxp_, hmtx_, post_, os2_, cmap_;
+    std::map<QByteArray, QByteArray> made_;  ///< Tables made from the engine's paths, for a font that has none.
+    bool compact_ = false;
     int unitsPerEm_ = 1000;
-    bool longOffsets_ = false;
     QByteArray postScriptName_;
     std::vector<double> widths_;
     std::vector<bool> used_;

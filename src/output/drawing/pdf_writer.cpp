@@ -264,7 +264,7 @@ struct PdfWriter::State {
 
     bool write(const PageDrawing& drawing);
     bool writeGlyphs(const PageDrawing::Glyphs& glyphs);
-    void writeFonts();
+    bool writeFonts();
 };
 
 PdfWriter::PdfWriter(const QString& title, const QString& creator, QSizeF pageSize) : state_(std::make_unique<State>())
@@ -405,9 +405,11 @@ bool PdfWriter::State::writeGlyphs(const PageDrawing::Glyphs& glyphs)
     return true;
 }
 
-void PdfWriter::State::writeFonts()
+bool PdfWriter::State::writeFonts()
 {
     for (const Font& font : fonts) {
+        const std::optional<QByteArray> subset = font.font->subset();
+        if (!subset) return false;
         const int cid = reserve(), descriptor = reserve(), program = reserve(), unicode = reserve();
         const QByteArray name = '/' + font.font->baseName(font.object);
         object(font.object, "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
@@ -421,18 +423,18 @@ void PdfWriter::State::writeFonts()
                         font.font->widthArray() + " >>");
         object(descriptor, "<< /Type /FontDescriptor /FontName " + name + ' ' + font.font->descriptor() +
                                (compact ? " /FontFile3 " : " /FontFile2 ") + QByteArray::number(program) + " 0 R >>");
-        const QByteArray subset = font.font->subset();
         stream(program,
-               compact ? QByteArray("/Subtype /CIDFontType0C") : "/Length1 " + QByteArray::number(subset.size()),
-               deflated(subset));
+               compact ? QByteArray("/Subtype /CIDFontType0C") : "/Length1 " + QByteArray::number(subset->size()),
+               deflated(*subset));
         stream(unicode, {}, deflated(font.font->toUnicode()));
     }
+    return true;
 }
 
-QByteArray PdfWriter::finish()
+std::optional<QByteArray> PdfWriter::finish()
 {
     State& s = *state_;
-    s.writeFonts();
+    if (!s.writeFonts()) return std::nullopt;
     QByteArray resources = "<< /Font <<";
     for (const Font& font : s.fonts)
         resources += " /F" + QByteArray::number(font.object) + ' ' + QByteArray::number(font.object) + " 0 R";

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace talvo {
 
@@ -23,8 +24,9 @@ public:
     /// that cannot be embedded, a bold made up by the font engine, underlined or see-through text): such pages are
     /// painted instead, and this writer is then of no further use.
     bool addPage(const PageDrawing& drawing);
-    /// The whole file.
-    QByteArray finish();
+    /// The whole file, or none where a font cannot be embedded after all (the subsetter finds it unsound): the pages
+    /// are then painted.
+    std::optional<QByteArray> finish();
 
 private:
     struct State;

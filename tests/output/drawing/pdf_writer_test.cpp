@@ -139,7 +139,8 @@ TEST_F(PdfWriterTest, ADrawingOfTwoFontsLinesFillsAndAPictureReadsAndLooksAsPain
     EXPECT_EQ(fonts.count("CID TrueType"), 4) << fonts.toStdString();
 }
 
-// Fonts of PostScript outlines, as the monospaced face this computer gives a page's Courier, are embedded whole.
+// Fonts of PostScript outlines, as the monospaced face this computer gives a page's Courier, are embedded with the
+// glyphs used alone.
 TEST_F(PdfWriterTest, AFontOfPostScriptOutlinesIsEmbeddedAndReadsAndLooksAsPainted)
 {
     const QStringList families = QFontDatabase::families();
@@ -156,6 +157,8 @@ TEST_F(PdfWriterTest, AFontOfPostScriptOutlinesIsEmbeddedAndReadsAndLooksAsPaint
     EXPECT_TRUE(writtenStraight(folder.filePath("written.pdf")));
     const QString fonts = outputOf("pdffonts", {folder.filePath("written.pdf")});
     EXPECT_TRUE(fonts.contains("CID Type 0C")) << fonts.toStdString();
+    EXPECT_LT(QFileInfo(folder.filePath("written.pdf")).size(),
+              QRawFont::fromFont(pageFont(*compact, 12)).fontTable("CFF ").size() / 4);
 }
 
 /// Whether the font has outlines but none of an OpenType font's tables, as a font of the older PostScript kind.
