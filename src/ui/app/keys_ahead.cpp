@@ -154,6 +154,14 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+/// A key of the window system, by its code, as the log names it.
+QString nameOfStashed(const void* raw)
+{
+    const auto* key = static_cast<const xcb_key_press_event_t*>(raw);
+    const bool press = (key->response_type & 0x7F) == XCB_KEY_PRESS;
+    return QString("%1 of code %2 (state %3)").arg(press ? "press" : "release").arg(key->detail).arg(key->state);
+}
+
 void answerLateForTests(const xcb_key_press_event_t& key)
 {
     // Where a window test asks for it, a key for a modal window is taken that many milliseconds late, as by a program
@@ -541,6 +549,8 @@ void KeysAhead::sendStashed(unsigned window)
 #ifdef TALVO_XCB
     xcb_connection_t* x = connection();
     for (std::array<char, 32>& raw : stashed_) {
+        note("sends again " + nameOfStashed(raw.data()) + " to " + nameOf(windowOf(window)) +
+             QString(", %1 in flight").arg(inFlight_ + 1));
         reinterpret_cast<xcb_key_press_event_t*>(raw.data())->event = window;
         xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, raw.data());
         ++inFlight_;
@@ -575,6 +585,9 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
     const bool sentAgain = event->response_type & 0x80;
     if (sentAgain && inFlight_ > 0) --inFlight_;
+    if (sentAgain)
+        note("comes back " + nameOfStashed(message) + " to " + nameOf(windowOf(key->event)) +
+             (isShownWindow(key->event) ? ", shown" : ", gone") + QString(", %1 in flight").arg(inFlight_));
     if (sentAgain && isShownWindow(key->event)) return false;
     const unsigned ready = readyWindow();
     const bool astray = sentAgain || (box() ? !ready || key->event != ready : !isShownWindow(key->event));
@@ -583,6 +596,10 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     std::array<char, 32> raw{};
     std::memcpy(raw.data(), message, raw.size());
     stashed_.push_back(raw);
+    note("stashes " + nameOfStashed(message) + (astray ? ", astray" : ", behind keys sent again") +
+         QString(", ready %1, %2 stashed")
+             .arg(ready ? nameOf(windowOf(ready)) : QString("nothing"))
+             .arg(stashed_.size()));
     if (ready) sendStashed(ready);
     return true;
 #else
