@@ -8,6 +8,7 @@
 #include "xbase/tables/directory.h"
 #include "xbase/tables/table.h"
 
+#include "forced_timing.h"
 #include "real_window.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,7 @@ struct Setting {
     const char* what;
     Manager manager;
     bool slow;  ///< Every modal window waits a moment before it shows.
+    Timing timing = {};
 };
 
 void PrintTo(const Setting& setting, std::ostream* out)
@@ -46,7 +48,8 @@ class UnitChains : public testing::TestWithParam<Setting> {
 protected:
     void SetUp() override
     {
-        window_ = std::make_unique<RealWindow>(GetParam().manager, 0, GetParam().slow);
+        window_ = startedWith(GetParam().timing,
+                              [] { return std::make_unique<RealWindow>(GetParam().manager, 0, GetParam().slow); });
         // The start reads the units too: the form is known to be open once they are open again.
         ASSERT_TRUE(eventually([&] { return !window_->holdsOpen("UNIT.DBF"); }));
         window_->keys({"m"});
@@ -163,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
     RealWindow, UnitChains,
     testing::Values(Setting{"bare, slowed", Manager::none, true}, Setting{"bare", Manager::none, false},
                     Setting{"openbox, slowed", Manager::openbox, true}, Setting{"openbox", Manager::openbox, false},
-                    Setting{"xfwm4, slowed", Manager::xfwm4, true}, Setting{"xfwm4", Manager::xfwm4, false}),
+                    Setting{"xfwm4, slowed", Manager::xfwm4, true}, Setting{"xfwm4", Manager::xfwm4, false},
+                    // Where the program sent keys on through the window system, they came back out of turn.
+                    Setting{"openbox, keys sent on come back late", Manager::openbox, false, lateRoundTrip}),
     nameOf);
 
 }  // namespace

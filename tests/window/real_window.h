@@ -143,6 +143,8 @@ public:
                     return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment_).contains("window id");
                 }))
                 throw std::runtime_error(name + " does not manage the screen");
+            managing_ = manager == Manager::openbox ? manager_.processId() : childNamed(manager_.processId(), "xfwm4");
+            if (managing_ == 0) throw std::runtime_error(name + " is not to be found");
         }
         if (!copyLaidOut()) layOut();
 
@@ -358,7 +360,7 @@ private:
     bool waiting() const
     {
         std::vector<qint64> processes{server_.processId()};
-        if (manager_.state() == QProcess::Running) processes.push_back(manager_.processId());
+        if (manager_.state() == QProcess::Running) processes.push_back(managing_);
         processes.push_back(program_.processId());
         // Each of the program's threads' time run, by its path under /proc; and, for a failing test, what was busy.
         const auto quiet = [&](std::map<QString, qint64>& ran) {
@@ -393,6 +395,20 @@ private:
             if (!after.contains(task)) ran << nameOf(task, 0) + " ended";
         unsettled_ = ran.join(", ");
         return ran.isEmpty();
+    }
+
+    /// The process named `name` that `parent` started, if any.
+    static qint64 childNamed(qint64 parent, const QString& name)
+    {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QString fields = QString::fromLatin1(stat.readAll());
+            const qsizetype open = fields.indexOf('('), close = fields.lastIndexOf(')');
+            if (open < 0 || close < 0 || fields.mid(open + 1, close - open - 1) != name) continue;
+            if (fields.mid(close + 2).split(' ').value(1).toLongLong() == parent) return entry.toLongLong();
+        }
+        return 0;
     }
 
     /// A thread's or process's name, with its number: of `tasks`/`id`, or of the thread whose path `tasks` is.
@@ -433,6 +449,7 @@ private:
     QProcessEnvironment environment_;
     QProcess server_;
     QProcess manager_;
+    qint64 managing_ = 0;  ///< The window manager's own process, which may be a child of the one started.
     QProcess busy_;
     QProcess program_;
     QString main_;

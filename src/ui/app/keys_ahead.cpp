@@ -584,6 +584,26 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     // One sent again comes back marked as sent. Where its window has left the screen meanwhile, a box that a key
     // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
     const bool sentAgain = event->response_type & 0x80;
+    // Where a window test asks for it, a key sent again comes back that many milliseconds late, as from a window
+    // system that a busy machine leaves slow to take the program's request.
+    static const int roundTrip = qEnvironmentVariableIntValue("TALVO_TEST_ROUND_TRIP_DELAY");
+    if (sentAgain && roundTrip > 0 && key->pad0 == 0) {
+        std::array<char, 32> late{};
+        std::memcpy(late.data(), message, late.size());
+        reinterpret_cast<xcb_key_press_event_t*>(late.data())->pad0 = 1;
+        note("delays the return of " + nameOfStashed(message));
+        // Sent by way of a window that is still there, to come back for the window that it was sent to, gone or not.
+        QTimer::singleShot(roundTrip, this, [late]() mutable {
+            xcb_connection_t* x = connection();
+            unsigned via = 0;
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowHandle() && !window->isModal())
+                    via = unsigned(window->windowHandle()->winId());
+            xcb_send_event(x, 0, via, XCB_EVENT_MASK_NO_EVENT, late.data());
+            xcb_flush(x);
+        });
+        return true;
+    }
     if (sentAgain && inFlight_ > 0) --inFlight_;
     if (sentAgain)
         note("comes back " + nameOfStashed(message) + " to " + nameOf(windowOf(key->event)) +
