@@ -349,6 +349,11 @@ void KeysAhead::answered(QWidget* box)
     goOnAfterAnswerForTests();
 }
 
+int KeysAhead::held() const
+{
+    return int(std::ranges::count_if(line_, [](const std::unique_ptr<Entry>& entry) { return entry->counts(); }));
+}
+
 bool KeysAhead::takes(std::unique_ptr<Entry> entry)
 {
     // A move of the mouse or of its wheel waits only behind keys and clicks, so that it comes after them.
@@ -358,7 +363,7 @@ bool KeysAhead::takes(std::unique_ptr<Entry> entry)
         return true;
     }
     entry->number = taken_++;
-    note("enters " + entry->name() + QString(", %1 held").arg(line_.size() + 1));
+    note("enters " + entry->name() + QString(", %1 held").arg(held() + 1));
     // Escape stops the work that the program shows the progress of, at once, where nothing waits ahead of it; behind
     // keys that wait it was typed for what they lead to, and waits its turn too.
     if (line_.empty() && working_ && entry->isKey(Qt::Key_Escape)) {
@@ -449,7 +454,7 @@ void KeysAhead::giveClick()
     const QWidget* open = box();
     const QWindow* window = click->mouse()->window;
     if (open && window != open->windowHandle() && (!window || window->type() != Qt::Popup))
-        note("drops " + click->name() + ", which " + nameOf(open) + QString(" blocks, %1 left").arg(line_.size()));
+        note("drops " + click->name() + ", which " + nameOf(open) + QString(" blocks, %1 left").arg(held()));
     else
         give(std::move(click), nullptr, "");
     if (!line_.empty()) QTimer::singleShot(0, this, [] {});
@@ -467,7 +472,7 @@ void KeysAhead::give(std::unique_ptr<Entry> entry, QWidget* to, const char* how)
         entry->key()->flags &= ~WindowSystem::WindowSystemEvent::NullWindow;
     }
     note("leaves " + entry->name() + how + (to ? " to " + nameOf(QApplication::focusWidget()) : QString()) +
-         QString(", %1 left").arg(line_.size()));
+         QString(", %1 left").arg(held()));
     gate_->pass(&entry->event());
     if (window && entry->key() && entry->key()->keyType == QEvent::KeyPress) {
         for (QAbstractButton* button : buttonsDown(*window))

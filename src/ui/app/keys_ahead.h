@@ -66,6 +66,8 @@ private:
     /// An event of the window system's, taken into the line where it is a key or a click, or a move of the mouse
     /// behind one: true where it is taken, to leave later.
     bool takes(std::unique_ptr<Entry> entry);
+    /// The keys and clicks in the line, moves of the mouse left out.
+    int held() const;
     /// The front of the line, once what is to have it is ready; one at each wait for the user.
     void giveFront();
     /// The window that the key at the front goes to now, if it is ready for it.
