@@ -24,6 +24,12 @@ constexpr Timing lateActivation{"TALVO_TEST_ACTIVATION_DELAY", 250};
 /// it waits for the user again.
 constexpr Timing workAfterAnswer{"TALVO_TEST_WORK_AFTER_ANSWER", 1500};
 
+/// A key that reaches the program behind one that it sends on is taken only that many milliseconds later, as a
+/// busy window system leaves it: keys typed behind an answer then come while the box that they were typed for has
+/// gone and another has yet to take the focus. A program that sends no key back through the window system has no
+/// such round trip, and takes them in the order typed all the same.
+constexpr Timing lateRoundTrip{"TALVO_TEST_ROUND_TRIP_DELAY", 300};
+
 /// What `start` makes, the program that it starts taking `timing` from the test's environment.
 template <class Start>
 auto startedWith(const Timing& timing, Start start)

@@ -17,12 +17,14 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -78,11 +80,20 @@ inline int oneProcessor(int display)
 /// processor that a busy process shares with it, as on a loaded machine, where keys typed meanwhile arrive together.
 /// Each test starts its own in its SetUp: where a suite's SetUpTestSuite fails, the test framework skips the suite's
 /// tests, and ctest counts a skipped test as passed.
+/// The window manager on the test's X server, if any.
+enum class Manager { none, openbox, xfwm4 };
+
 class RealWindow {
 public:
     /// With `answerDelay`, the program takes each key for a modal window that many milliseconds late, so that the keys
     /// typed right behind it come with it.
     explicit RealWindow(bool managed, int answerDelay = 0)
+        : RealWindow(managed ? Manager::openbox : Manager::none, answerDelay)
+    {
+    }
+
+    /// Without `slow`, modal windows show as soon as the program has made them, as on a user's machine.
+    explicit RealWindow(Manager manager, int answerDelay = 0, bool slow = true)
     {
         for (QProcess* process : {&server_, &manager_, &busy_, &program_}) endsWithTheTest(*process);
         // With no reset as its last client leaves: a server that resets as one xdotool ends refuses the program that
@@ -99,24 +110,41 @@ public:
         environment_.remove("WAYLAND_DISPLAY");
         environment_.insert("DISPLAY", display);
         environment_.insert("QT_QPA_PLATFORM", "xcb");
-        environment_.insert("TALVO_TEST_MODAL_DELAY", QString::number(slowWindows));
+        if (slow) environment_.insert("TALVO_TEST_MODAL_DELAY", QString::number(slowWindows));
         environment_.insert("TALVO_TEST_KEYS_LOG", home_.filePath("keys.log"));
         if (answerDelay > 0) environment_.insert("TALVO_TEST_ANSWER_DELAY", QString::number(answerDelay));
-        if (managed) {
-            manager_.setProcessEnvironment(environment_);
-            manager_.start("openbox", {});
-            if (!manager_.waitForStarted()) throw std::runtime_error("openbox did not start");
-            // Once it manages the screen, which it marks on the screen's root window.
-            if (!eventually([this] {
-                    return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment_).contains("window id");
-                }))
-                throw std::runtime_error("openbox does not manage the screen");
-        }
         for (const char* place : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString path = home_.filePath(place);
             QDir{}.mkpath(path);
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             environment_.insert(place, path);
+        }
+        if (manager != Manager::none) {
+            manager_.setProcessEnvironment(environment_);
+            // xfwm4 leaves at once without a session bus, which it asks for its settings.
+            if (manager == Manager::openbox) {
+                manager_.start("openbox", {});
+            } else {
+                // In a group of its own, with the bus and the services that it starts, all ended with the test.
+                QProcessEnvironment xfwm = environment_;
+                xfwm.insert("NO_AT_BRIDGE", "1");
+                xfwm.insert("GTK_A11Y", "none");
+                manager_.setProcessEnvironment(xfwm);
+                manager_.setChildProcessModifier([] {
+                    prctl(PR_SET_PDEATHSIG, SIGKILL);
+                    setpgid(0, 0);
+                });
+                manager_.start("dbus-run-session", {"--", "xfwm4", "--compositor=off"});
+            }
+            const std::string name = manager == Manager::openbox ? "openbox" : "xfwm4";
+            if (!manager_.waitForStarted()) throw std::runtime_error(name + " did not start");
+            // Once it manages the screen, which it marks on the screen's root window.
+            if (!eventually([this] {
+                    return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment_).contains("window id");
+                }))
+                throw std::runtime_error(name + " does not manage the screen");
+            managing_ = manager == Manager::openbox ? manager_.processId() : childNamed(manager_.processId(), "xfwm4");
+            if (managing_ == 0) throw std::runtime_error(name + " is not to be found");
         }
         if (!copyLaidOut()) layOut();
 
@@ -150,6 +178,7 @@ public:
         program_.waitForFinished();
         busy_.kill();
         busy_.waitForFinished();
+        if (manager_.state() == QProcess::Running) ::kill(-pid_t(manager_.processId()), SIGKILL);
         manager_.kill();
         manager_.waitForFinished();
         server_.terminate();
@@ -180,6 +209,55 @@ public:
             if (count.hasMatch()) return count.captured(1).toInt();
         }
         return 0;
+    }
+
+    /// The keys that the program has taken into its line since `from` (a count of them, as `keysTaken` gave it),
+    /// each by its number in the line, and the order in which they left it: the same, but for the release of a key
+    /// holding a button down, which goes ahead of the keys waiting for that button's click, and which the log marks.
+    struct Line {
+        std::vector<int> entered;
+        std::vector<int> left;
+        std::vector<int> aheadOfTurn;
+    };
+
+    Line line(int from = 0) const
+    {
+        QFile log(home_.filePath("keys.log"));
+        Line line;
+        if (!log.open(QIODevice::ReadOnly)) return line;
+        static const QRegularExpression entry(" (enters|leaves|drops) #(\\d+) ");
+        for (const QByteArray& text : log.readAll().split('\n')) {
+            const QRegularExpressionMatch found = entry.match(QString::fromUtf8(text));
+            if (!found.hasMatch() || found.captured(2).toInt() < from) continue;
+            const int number = found.captured(2).toInt();
+            if (found.captured(1) == "enters")
+                line.entered.push_back(number);
+            else if (text.contains("ahead of its turn"))
+                line.aheadOfTurn.push_back(number);
+            else
+                line.left.push_back(number);
+        }
+        return line;
+    }
+
+    /// How many keys and clicks the program has taken into its line so far.
+    int keysTaken() const
+    {
+        const Line all = line();
+        return all.entered.empty() ? 0 : all.entered.back() + 1;
+    }
+
+    /// Every key and click taken since `from` left the line in the order it entered, each once.
+    testing::AssertionResult tookInOrder(int from) const
+    {
+        const Line taken = line(from);
+        if (taken.entered.empty()) return testing::AssertionFailure() << "no key entered the line";
+        std::vector<int> inTurn = taken.entered;
+        std::erase_if(inTurn, [&](int number) { return std::ranges::count(taken.aheadOfTurn, number) > 0; });
+        if (taken.left == inTurn) return testing::AssertionSuccess();
+        std::ostringstream out;
+        for (const int number : taken.left) out << number << ' ';
+        return testing::AssertionFailure() << "left in the order " << out.str() << "of " << taken.entered.size();
     }
 
     /// Escape out of the form that holds `table` open, back to what opened it.
@@ -282,7 +360,7 @@ private:
     bool waiting() const
     {
         std::vector<qint64> processes{server_.processId()};
-        if (manager_.state() == QProcess::Running) processes.push_back(manager_.processId());
+        if (manager_.state() == QProcess::Running) processes.push_back(managing_);
         processes.push_back(program_.processId());
         // Each of the program's threads' time run, by its path under /proc; and, for a failing test, what was busy.
         const auto quiet = [&](std::map<QString, qint64>& ran) {
@@ -317,6 +395,20 @@ private:
             if (!after.contains(task)) ran << nameOf(task, 0) + " ended";
         unsettled_ = ran.join(", ");
         return ran.isEmpty();
+    }
+
+    /// The process named `name` that `parent` started, if any.
+    static qint64 childNamed(qint64 parent, const QString& name)
+    {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QString fields = QString::fromLatin1(stat.readAll());
+            const qsizetype open = fields.indexOf('('), close = fields.lastIndexOf(')');
+            if (open < 0 || close < 0 || fields.mid(open + 1, close - open - 1) != name) continue;
+            if (fields.mid(close + 2).split(' ').value(1).toLongLong() == parent) return entry.toLongLong();
+        }
+        return 0;
     }
 
     /// A thread's or process's name, with its number: of `tasks`/`id`, or of the thread whose path `tasks` is.
@@ -357,6 +449,7 @@ private:
     QProcessEnvironment environment_;
     QProcess server_;
     QProcess manager_;
+    qint64 managing_ = 0;  ///< The window manager's own process, which may be a child of the one started.
     QProcess busy_;
     QProcess program_;
     QString main_;

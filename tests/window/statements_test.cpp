@@ -39,26 +39,38 @@ void PrintTo(const Burst& burst, std::ostream* out)
     *out << '"' << burst.what << '"';
 }
 
+QString books(const RealWindow& window)
+{
+    return window.programPath() + "/TvData";
+}
+
+/// The dates of the run that waits in the work tables.
+QString waitingRun(const RealWindow& window)
+{
+    const std::optional<RunTrailer> run = readTrailer(Directory{books(window)}.open(revtotal::table.fileName()));
+    return run ? run->begDate.trimmed() + " - " + run->endDate.trimmed() : QString("none");
+}
+
+/// The program started as `start` makes it, with a run of last month waiting.
+template <class Start>
+std::unique_ptr<RealWindow> withARunWaiting(const Timing& timing, Start start)
+{
+    auto window = startedWith(timing, start);
+    runLastMonth(books(*window), window->programPath());
+    return window;
+}
+
+void typeEachBurst(RealWindow& window, const Burst& burst);
+
 class StatementWarning : public testing::TestWithParam<Burst> {
 protected:
     static std::unique_ptr<RealWindow> started(bool managed)
     {
-        auto window = startedWith(GetParam().timing, [&] { return std::make_unique<RealWindow>(managed); });
-        runLastMonth(books(*window), window->programPath());
-        return window;
-    }
-
-    static QString books(const RealWindow& window) { return window.programPath() + "/TvData"; }
-
-    /// The dates of the run that waits in the work tables.
-    static QString waitingRun(const RealWindow& window)
-    {
-        const std::optional<RunTrailer> run = readTrailer(Directory{books(window)}.open(revtotal::table.fileName()));
-        return run ? run->begDate.trimmed() + " - " + run->endDate.trimmed() : QString("none");
+        return withARunWaiting(GetParam().timing, [&] { return std::make_unique<RealWindow>(managed); });
     }
 
     void TearDown() override { window_.reset(); }
-    void typeEachBurst() const;
+    void typeEachBurst() const { talvo::typeEachBurst(*window_, GetParam()); }
 
     static inline std::unique_ptr<RealWindow> window_;
 };
@@ -73,12 +85,11 @@ protected:
     void SetUp() override { window_ = started(true); }
 };
 
-void StatementWarning::typeEachBurst() const
+void typeEachBurst(RealWindow& window, const Burst& burst)
 {
-    const Burst& burst = GetParam();
-    RealWindow& window = *window_;
-    for (int sent = 1; sent <= burst.times && !HasFailure(); ++sent) {
+    for (int sent = 1; sent <= burst.times && !testing::Test::HasFailure(); ++sent) {
         SCOPED_TRACE("burst " + std::to_string(sent));
+        const int from = window.keysTaken();
         const QString before = waitingRun(window);
         ASSERT_NE(before, "none");
         QStringList keys = operatingStatements;
@@ -106,6 +117,7 @@ void StatementWarning::typeEachBurst() const
             ASSERT_TRUE(eventually([&] { return !window.holdsOpen("REVTOTAL.DBF"); }));
             const QString wanted = first.toString("MM/dd/yyyy") + " - " + last.toString("MM/dd/yyyy");
             EXPECT_EQ(waitingRun(window).toStdString(), wanted.toStdString());
+            EXPECT_TRUE(window.tookInOrder(from));
         } else {
             // The warning closes the way to the form, and J C behind it open the checks from the Quick Menu.
             keys << "0"
@@ -116,6 +128,7 @@ void StatementWarning::typeEachBurst() const
                 << "In front: " << window.focused().toStdString();
             EXPECT_TRUE(window.settles());
             EXPECT_EQ(waitingRun(window).toStdString(), before.toStdString());
+            EXPECT_TRUE(window.tookInOrder(from));
             window.keys({"Escape"});
         }
         ASSERT_TRUE(eventually([&] { return window.focused().contains(QRegularExpression(mainWindow)); }))
@@ -145,10 +158,53 @@ INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, testing::Values(clear
 // A window manager moves the focus on its own: Qt hears of it late, and may let the window go as it waits.
 INSTANTIATE_TEST_SUITE_P(
     RealWindow, StatementWarningManaged,
-    testing::Values(clears, keeps,
-                    Burst{"behind 1 the form that Qt makes active late takes the keys once its first field is entered",
-                          true, lateActivation, 2}),
+    testing::Values(
+        clears, keeps,
+        Burst{"waits for the window made active: behind 1 the form that Qt makes active late takes the keys once "
+              "its first field is entered",
+              true, lateActivation, 2}),
     nameOf);
+
+struct Setting {
+    const char* what;
+    Manager manager;
+    bool slow;  ///< Every modal window waits a moment before it shows.
+};
+
+void PrintTo(const Setting& setting, std::ostream* out)
+{
+    *out << '"' << setting.what << '"';
+}
+
+/// The whole choice behind 1, under xfwm4 as under the others, and with modal windows that show as soon as they are
+/// made, as on a user's machine.
+class StatementChoice : public testing::TestWithParam<Setting> {
+protected:
+    void SetUp() override
+    {
+        window_ =
+            withARunWaiting({}, [] { return std::make_unique<RealWindow>(GetParam().manager, 0, GetParam().slow); });
+    }
+    void TearDown() override { window_.reset(); }
+    static inline std::unique_ptr<RealWindow> window_;
+};
+
+TEST_P(StatementChoice, takesEveryKeyInTheOrderTyped)
+{
+    typeEachBurst(*window_, {"", true, {}, 2});
+}
+
+std::string settingOf(const testing::TestParamInfo<Setting>& info)
+{
+    return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, StatementChoice,
+                         testing::Values(Setting{"bare", Manager::none, false},
+                                         Setting{"openbox", Manager::openbox, false},
+                                         Setting{"xfwm4, slowed", Manager::xfwm4, true},
+                                         Setting{"xfwm4", Manager::xfwm4, false}),
+                         settingOf);
 
 }  // namespace
 }  // namespace talvo

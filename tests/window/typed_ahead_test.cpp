@@ -220,7 +220,7 @@ TEST_P(TypedAheadManaged, reachesTheQuestionAndThenTheFormInOrder)
 }
 
 const auto kinds = testing::Values(
-    Burst{"N right behind Alt+D keeps the vendor, and what follows goes to the form",
+    Burst{"waits for the box: N right behind Alt+D keeps the vendor, and what follows goes to the form",
           vendors,
           false,
           QStringList{"alt+d", "n"} + renamed("kept by a fast typist @"),
@@ -280,7 +280,7 @@ const auto kinds = testing::Values(
           {"alt+d"},
           true,
           bursts / 5},
-    Burst{"Alt R behind Alt Y waits for the Yes that Alt Y presses and recalls the vendor",
+    Burst{"waits for the click: Alt R behind Alt Y waits for the Yes that Alt Y presses and recalls the vendor",
           vendors,
           true,
           {"alt+d", "alt+y", "alt+r"},
@@ -289,7 +289,8 @@ const auto kinds = testing::Values(
           {},
           false,
           bursts / 5},
-    Burst{"Alt R typed once Y has closed the question waits for the delete and recalls the owner",
+    Burst{"waits for the settling after an answer: Alt R typed once Y has closed the question waits for the delete "
+          "and recalls the owner",
           owners,
           true,
           {"y"},

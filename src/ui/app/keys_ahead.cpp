@@ -7,13 +7,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #ifdef TALVO_XCB
@@ -21,27 +22,89 @@
 #endif
 
 namespace talvo {
+
+using WindowSystem = QWindowSystemInterfacePrivate;
+
+/// A key, a click or a move of the mouse, as the window system gave it.
+class KeysAhead::Entry {
+public:
+    explicit Entry(const WindowSystem::WindowSystemEvent& given) : event_(copyOf(given)) {}
+
+    WindowSystem::WindowSystemEvent& event() const { return *event_; }
+    WindowSystem::KeyEvent* key() const
+    {
+        return event_->type == WindowSystem::Key ? static_cast<WindowSystem::KeyEvent*>(event_.get()) : nullptr;
+    }
+    WindowSystem::MouseEvent* mouse() const
+    {
+        return event_->type == WindowSystem::Mouse ? static_cast<WindowSystem::MouseEvent*>(event_.get()) : nullptr;
+    }
+    /// A key or a press or release of a mouse button, which the line numbers and the log names; not a move.
+    bool counts() const { return key() || (mouse() && mouse()->buttonType != QEvent::MouseMove); }
+    /// A key pressed, or a button of the mouse: what the keys behind it wait for the effect of.
+    bool isPress() const
+    {
+        return key() ? key()->keyType == QEvent::KeyPress : mouse() && mouse()->buttonType == QEvent::MouseButtonPress;
+    }
+    bool isKey(Qt::Key which) const { return key() && key()->key == which; }
+
+    QString name() const
+    {
+        if (const WindowSystem::KeyEvent* pressed = key()) {
+            const QString kind = pressed->keyType == QEvent::KeyPress ? "press" : "release";
+            return QString("#%1 %2 %3")
+                .arg(number)
+                .arg(kind, QKeySequence(pressed->key | pressed->modifiers).toString());
+        }
+        const WindowSystem::MouseEvent* click = mouse();
+        const QString kind = click->buttonType == QEvent::MouseButtonPress ? "press" : "release";
+        const QPoint at = click->localPos.toPoint();
+        return QString("#%1 mouse %2 at %3, %4 of \"%5\"")
+            .arg(number)
+            .arg(kind)
+            .arg(at.x())
+            .arg(at.y())
+            .arg(click->window ? click->window->title() : QString());
+    }
+
+    int number = -1;
+
+private:
+    static std::unique_ptr<WindowSystem::WindowSystemEvent> copyOf(const WindowSystem::WindowSystemEvent& given)
+    {
+        switch (given.type) {
+        case WindowSystem::Key:
+            return std::make_unique<WindowSystem::KeyEvent>(static_cast<const WindowSystem::KeyEvent&>(given));
+        case WindowSystem::Mouse:
+            return std::make_unique<WindowSystem::MouseEvent>(static_cast<const WindowSystem::MouseEvent&>(given));
+        default: return std::make_unique<WindowSystem::WheelEvent>(static_cast<const WindowSystem::WheelEvent&>(given));
+        }
+    }
+
+    std::unique_ptr<WindowSystem::WindowSystemEvent> event_;
+};
+
+/// Where Qt hands on what the window system gives it, before it acts on any of it: keys and clicks go into the line.
+class KeysAhead::Gate : public QWindowSystemEventHandler {
+public:
+    explicit Gate(KeysAhead& keys) : keys_(keys) {}
+
+    bool sendEvent(WindowSystem::WindowSystemEvent* event) override
+    {
+        const bool input = event->type == WindowSystem::Key || event->type == WindowSystem::Mouse ||
+                           event->type == WindowSystem::Wheel;
+        if (input && keys_.takes(std::make_unique<Entry>(*event))) return true;
+        return pass(event);
+    }
+
+    /// On to Qt, as it would have taken it from the window system.
+    bool pass(WindowSystem::WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
+
+private:
+    KeysAhead& keys_;
+};
+
 namespace {
-
-bool isKey(const QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-}
-
-bool isClick(const QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick;
-}
-
-bool isMouse(const QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
-}
 
 /// Of a message box's buttons, the one whose underlined letter `key` is. It is clicked at once: the box's own way
 /// clicks it a moment later, and a key typed meanwhile would go to the box rather than after the answer. Only a message
@@ -77,14 +140,6 @@ bool isClicking(const QWidget& window)
     });
 }
 
-bool isShownWindow(unsigned id)
-{
-    const QWindowList windows = QGuiApplication::allWindows();
-    return std::ranges::any_of(windows, [id](const QWindow* window) {
-        return window->handle() && window->isVisible() && window->winId() == id;
-    });
-}
-
 /// Our window whose window of the window system is `id`.
 QWidget* windowOf(unsigned id)
 {
@@ -96,8 +151,8 @@ QWidget* windowOf(unsigned id)
 }
 
 /// The log that the window tests ask for, by naming its file in TALVO_TEST_KEYS_LOG: the boxes as they are asked and
-/// answered, and each key as it is held and given, so that a test that fails can tell which keys the program still
-/// held.
+/// answered, and each key and click as it enters the line and as it leaves, by its number, so that the order taken can
+/// be checked from the log alone, and a test that fails can tell which keys the program still held.
 void note(const QString& what)
 {
     static QFile* const log = [] {
@@ -123,35 +178,31 @@ QString nameOf(const QObject* object)
     return QString("%1 of \"%2\"").arg(object->metaObject()->className(), title);
 }
 
-QString nameOf(const QKeyEvent& key)
-{
-    const QString kind = key.type() == QEvent::KeyPress ? "press" : "release";
-    return kind + ' ' + QKeySequence(key.keyCombination()).toString();
-}
-
-QString nameOf(const QInputEvent& event)
-{
-    if (isKey(&event)) return nameOf(static_cast<const QKeyEvent&>(event));
-    const auto& mouse = static_cast<const QMouseEvent&>(event);
-    const QString kind = event.type() == QEvent::MouseButtonPress     ? "press"
-                         : event.type() == QEvent::MouseButtonRelease ? "release"
-                                                                      : "double click";
-    const QPoint at = mouse.position().toPoint();
-    return QString("mouse %1 at %2, %3").arg(kind).arg(at.x()).arg(at.y());
-}
-
-/// A key pressed, or a button of the mouse: what the keys behind it wait for the effect of.
-bool isPress(const QEvent& event)
-{
-    const QEvent::Type type = event.type();
-    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-}
-
 #ifdef TALVO_XCB
 xcb_connection_t* connection()
 {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+/// Whether Qt has a window of the window system's `id`, shown or not.
+bool isKnownWindow(unsigned id)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::ranges::any_of(windows,
+                               [id](const QWindow* window) { return window->handle() && window->winId() == id; });
+}
+
+/// A window of ours that Qt can take a key for: the one with the focus, else any on the screen.
+unsigned anyKnownWindow()
+{
+    if (const QWindow* focused = QGuiApplication::focusWindow(); focused && focused->handle())
+        return unsigned(focused->winId());
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto shown = std::ranges::find_if(windows, [](const QWindow* window) {
+        return window->handle() && window->isVisible() && window->type() != Qt::Popup;
+    });
+    return shown == windows.end() ? 0 : unsigned((*shown)->winId());
 }
 
 void answerLateForTests(const xcb_key_press_event_t& key)
@@ -175,7 +226,7 @@ bool activateLateForTests(QObject* context, const xcb_focus_in_event_t& focus)
     if (!window || !window->isModal() || window->isActiveWindow()) return false;
     std::array<char, 32> raw{};
     std::memcpy(raw.data(), &focus, sizeof focus);
-    // Sent back to the window, marked as sent, which is then heard like the first.
+    // Sent back to the window, marked as sent, which is then heard like the first. A change of the focus, not a key.
     QTimer::singleShot(late, context, [raw, to = focus.event]() mutable {
         xcb_connection_t* x = connection();
         xcb_send_event(x, 0, to, XCB_EVENT_MASK_FOCUS_CHANGE, raw.data());
@@ -207,7 +258,7 @@ KeysAhead& KeysAhead::instance()
     static KeysAhead* const keys = [] {
         auto* made = new KeysAhead;
 #ifdef TALVO_XCB
-        if (connection()) qApp->installNativeEventFilter(made);
+        if (made->onScreen_ && connection()) qApp->installNativeEventFilter(made);
 #endif
         return made;
     }();
@@ -217,14 +268,23 @@ KeysAhead& KeysAhead::instance()
 KeysAhead::KeysAhead()
 {
     made_ = this;
+    // Only a window system sends keys while the program is busy; off the screen every key is sent as it is meant.
     onScreen_ = QGuiApplication::platformName() != "offscreen" && QGuiApplication::platformName() != "minimal";
+    if (!onScreen_) return;
     if (const QWindow* window = QGuiApplication::focusWindow()) focus_ = unsigned(window->winId());
-    // Held keys are given while the program waits for the user, one at each wait: by then what the previous one did
-    // has been done, the windows it opened or closed among it.
+    gate_ = std::make_unique<Gate>(*this);
+    WindowSystem::installWindowSystemEventHandler(gate_.get());
+    // The front leaves while the program waits for the user, one at each wait: by then what the one before did has
+    // been done, the windows it opened or closed among it.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
-        giveHeld();
+        settling_ = false;
+        giveFront();
     });
+}
+
+KeysAhead::~KeysAhead()
+{
+    if (gate_) WindowSystem::removeWindowSystemEventhandler(gate_.get());
 }
 
 KeysAhead* KeysAhead::existing()
@@ -255,19 +315,11 @@ void KeysAhead::asking(QWidget* box)
     note("asks " + nameOf(box));
     boxes_.emplace_back(box);
     askedSinceClick_ = true;
-    // A held key that opens a box is being given as the box asks: the keys held behind it are this box's.
-    wasGiving_.push_back(giving_);
-    giving_ = false;
     if (const QWindow* window = box->windowHandle()) {
         connect(window, &QWindow::visibleChanged, this, [this, box = QPointer<QWidget>(box)](bool visible) {
             if (!visible && box) answering(box);
         });
     }
-    // The keys that the window system has sent already reach the form while the box is not yet on the screen, and
-    // after that would be dropped: held now.
-    showing_ = box;
-    QCoreApplication::processEvents();
-    showing_ = nullptr;
 }
 
 void KeysAhead::answering(QWidget* box)
@@ -289,10 +341,6 @@ void KeysAhead::answering(QWidget* box)
 void KeysAhead::answered(QWidget* box)
 {
     if (const QWindow* window = box->windowHandle()) disconnect(window, &QWindow::visibleChanged, this, nullptr);
-    if (!wasGiving_.empty()) {
-        giving_ = wasGiving_.back();
-        wasGiving_.pop_back();
-    }
     std::erase(boxes_, QPointer<QWidget>(box));
     std::erase(boxes_, QPointer<QWidget>());
     note("answered " + nameOf(box));
@@ -301,122 +349,135 @@ void KeysAhead::answered(QWidget* box)
     goOnAfterAnswerForTests();
 }
 
-void KeysAhead::hold(QEvent* event)
+int KeysAhead::held() const
 {
-    // Taken as a key, so that no shortcut of a blocked window acts on it; the key itself follows.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return;
+    return int(std::ranges::count_if(line_, [](const std::unique_ptr<Entry>& entry) { return entry->counts(); }));
+}
+
+bool KeysAhead::takes(std::unique_ptr<Entry> entry)
+{
+    // A move of the mouse or of its wheel waits only behind keys and clicks, so that it comes after them.
+    if (!entry->counts()) {
+        if (line_.empty()) return false;
+        line_.push_back(std::move(entry));
+        return true;
     }
-    held_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone()), {}});
-    note("holds " + nameOf(*held_.back().event) + QString(", %1 held").arg(held_.size()));
+    entry->number = taken_++;
+    note("enters " + entry->name() + QString(", %1 held").arg(held() + 1));
+    // Escape stops the work that the program shows the progress of, at once, where nothing waits ahead of it; behind
+    // keys that wait it was typed for what they lead to, and waits its turn too.
+    if (line_.empty() && working_ && entry->isKey(Qt::Key_Escape)) {
+        note("leaves " + entry->name() + " at once, to stop the work, 0 left");
+        return false;
+    }
+    // With nothing ahead of it, it leaves at once where what is to have it is ready.
+    const bool first = line_.empty();
+    line_.push_back(std::move(entry));
+    if (first) giveFront();
+    return true;
 }
 
-void KeysAhead::holdClick(QWindow* window, QEvent* event)
+QWidget* KeysAhead::readyForKey(const Entry&) const
 {
-    held_.push_back({std::unique_ptr<QMouseEvent>(static_cast<QMouseEvent*>(event)->clone()), window});
-    note("holds " + nameOf(*held_.back().event) + " of " + window->title() + QString(", %1 held").arg(held_.size()));
-}
-
-QKeyEvent* KeysAhead::Held::key() const
-{
-    return isKey(event.get()) ? static_cast<QKeyEvent*>(event.get()) : nullptr;
-}
-
-QWidget* KeysAhead::receiverOfHeld() const
-{
+    if (working_ || settling_) return nullptr;
     QWidget* to = nullptr;
     if (QWidget* open = box()) {
-        if (open == showing_ || !open->isVisible()) return nullptr;
-        // Once it is the active window, or has the focus of the window system, as for the window in front below:
-        // until then it has no field with the focus and its shortcuts do not work, so that a key given to it would be
-        // lost; and its first field, entered as it takes the focus, selects its text to be typed over, so that a key
-        // given before would go in front of that text. A list, menu or calendar has the keys once it is the popup.
-        const bool focused = open->windowType() == Qt::Popup ? QApplication::activePopupWidget() == open
-                                                             : open->isActiveWindow() || windowOf(focus_) == open;
-        if (!focused) return nullptr;
+        // The box, once it is on the screen: a list, menu or calendar once it is the popup, any other once it is the
+        // active window. Until then it has no field with the focus and its shortcuts do not work, so that a key given
+        // to it would be lost; and its first field, entered as it takes the focus, selects its text to be typed over,
+        // so that a key given before would go in front of that text.
+        if (!open->isVisible() || !open->windowHandle()) return nullptr;
+        if (open->windowType() == Qt::Popup) return QApplication::activePopupWidget() == open ? open : nullptr;
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
         // A window manager may leave the focus where the answer put it back without telling Qt: that window then.
         to = QApplication::activeWindow();
         if (!to) to = windowOf(focus_);
-        if (!to || !to->isVisible()) return nullptr;
+        if (!to || !to->isVisible() || !to->windowHandle()) return nullptr;
     }
-    // A list or menu that is open in front has the keys, as it would have had them when typed.
-    if (QWidget* popup = QApplication::activePopupWidget(); popup && isOfBox(popup, to->window())) to = popup;
-    if (QWidget* field = to->focusWidget(); field && field->isVisible()) to = field;
+    // The window system may have given the window the focus before Qt has made it the active one; it is made so as
+    // the key leaves.
+    if (!to->isActiveWindow() && windowOf(focus_) != to) return nullptr;
     return to;
 }
 
-void KeysAhead::giveHeld()
+bool KeysAhead::readyForClick() const
 {
-    if (giving_ || working_) return;
+    return !working_ && !settling_;
+}
+
+void KeysAhead::giveFront()
+{
+    // Moves of the mouse that come to the front go with the next key or click behind them.
+    while (!line_.empty() && !line_.front()->counts()) {
+        const std::unique_ptr<Entry> move = std::move(line_.front());
+        line_.pop_front();
+        gate_->pass(&move->event());
+    }
+    if (line_.empty()) return;
     // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
     // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
-    // let go is given still: a button that the space bar holds down clicks as the bar is let go, and the bar let go
-    // goes ahead of the keys pressed before it, which wait for that click.
+    // let go goes still: a button that the space bar holds down clicks as the bar is let go, and the bar let go goes
+    // ahead of the keys pressed before it, which wait for that click.
     if (pressed_ && !pressed_->isDown()) pressed_ = nullptr;
-    if (pressed_ && !held_.empty() && isPress(*held_.front().event) && !letGoFirst()) return;
-    if (!held_.empty() && held_.front().clicked) return giveClick();
-    QWidget* to = held_.empty() ? nullptr : receiverOfHeld();
-    // So too behind a button that a key sent straight to its window pressed, as a message box's Alt and letter do.
-    if (to && isPress(*held_.front().event) && isClicking(*to->window()) && !letGoFirst()) return;
-    // The window system may have given the window the focus before Qt has made it the active one. Its field is entered
-    // as Qt does, selecting its text to be typed over or putting the caret at its start, which would undo the keys
-    // given to it before: it is made the active one first.
-    if (QWidget* window = to ? to->window() : nullptr;
-        window && window->windowType() != Qt::Popup && !window->isActiveWindow()) {
-        note("activates " + nameOf(window));
-        QApplication::setActiveWindow(window);
-        to = receiverOfHeld();
+    bool aheadOfTurn = false;
+    if (pressed_ && line_.front()->isPress()) {
+        if (!letGoFirst()) return;
+        aheadOfTurn = true;
     }
-    if (to) {
-        giving_ = true;
-        const std::unique_ptr<QInputEvent> key = std::move(held_.front().event);
-        held_.pop_front();
-        const QPointer<QWidget> window = to->window();
-        const QList<QAbstractButton*> wereDown = buttonsDown(*window);
-        note("gives " + nameOf(*key) + " to " + nameOf(to) + ", active " + nameOf(QApplication::activeWindow()) +
-             ", focus " + nameOf(QApplication::focusWidget()) + QString(", %1 left").arg(held_.size()));
-        QCoreApplication::sendEvent(to, key.get());
-        giving_ = false;
-        if (window && key->type() == QEvent::KeyPress) {
-            for (QAbstractButton* button : buttonsDown(*window))
-                if (!wereDown.contains(button)) pressed_ = button;
-        }
-        // The next one at the next wait, which is not long in coming.
-        if (!held_.empty()) QTimer::singleShot(0, this, [] {});
-        return;
+    if (line_.front()->mouse()) return giveClick();
+    QWidget* to = readyForKey(*line_.front());
+    if (!to) return;
+    // So too behind a button that a key pressed through the window's own way, as a message box's Alt and letter do.
+    if (line_.front()->isPress() && isClicking(*to)) {
+        if (!letGoFirst()) return;
+        aheadOfTurn = true;
     }
-    // Once all is given, keys go their own way again until the next box asks.
-    if (held_.empty() && stashed_.empty() && inFlight_ == 0) settling_ = false;
+    if (!to->isActiveWindow()) {
+        note("activates " + nameOf(to));
+        QApplication::setActiveWindow(to);
+    }
+    std::unique_ptr<Entry> key = std::move(line_.front());
+    line_.pop_front();
+    give(std::move(key), to, aheadOfTurn ? " ahead of its turn" : "");
+    // The next one at the next wait, which is not long in coming.
+    if (!line_.empty()) QTimer::singleShot(0, this, [] {});
 }
 
 void KeysAhead::giveClick()
 {
-    const Held click = std::move(held_.front());
-    held_.pop_front();
-    QWindow* window = click.clicked;
+    if (!readyForClick()) return;
+    std::unique_ptr<Entry> click = std::move(line_.front());
+    line_.pop_front();
     // A box that a key ahead of it opened blocks the window now, which would have taken no click then either.
     const QWidget* open = box();
-    const bool reaches = window && window->isVisible() && (!open || open->windowHandle() == window);
-    note(QString(reaches ? "gives " : "drops ") + nameOf(*click.event) + " of " + (window ? window->title() : "") +
-         QString(", %1 left").arg(held_.size()));
-    if (reaches) {
-        giving_ = true;
-        // The toolkit moves the focus only for a click that the window system sends: as it would, to what was clicked
-        // or the nearest around it that a click gives the focus to.
-        const QWidget* top = windowOf(unsigned(window->winId()));
-        QWidget* at = top ? top->childAt(static_cast<QMouseEvent&>(*click.event).position().toPoint()) : nullptr;
-        while (at && !at->isWindow() && !(at->isEnabled() && at->focusPolicy() & Qt::ClickFocus))
-            at = at->parentWidget();
-        if (at && !at->isWindow() && click.event->type() == QEvent::MouseButtonPress)
-            at->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::sendEvent(window, click.event.get());
-        giving_ = false;
+    const QWindow* window = click->mouse()->window;
+    if (open && window != open->windowHandle() && (!window || window->type() != Qt::Popup))
+        note("drops " + click->name() + ", which " + nameOf(open) + QString(" blocks, %1 left").arg(held()));
+    else
+        give(std::move(click), nullptr, "");
+    if (!line_.empty()) QTimer::singleShot(0, this, [] {});
+}
+
+void KeysAhead::give(std::unique_ptr<Entry> entry, QWidget* to, const char* how)
+{
+    const QPointer<QWidget> window = to;
+    QList<QAbstractButton*> wereDown;
+    if (to) {
+        wereDown = buttonsDown(*to);
+        // A list or menu that is open in front has the keys, as it would have had them when typed.
+        const QWidget* popup = QApplication::activePopupWidget();
+        entry->key()->window = (popup && isOfBox(popup, to) ? popup : to)->windowHandle();
+        entry->key()->flags &= ~WindowSystem::WindowSystemEvent::NullWindow;
     }
-    if (!held_.empty()) QTimer::singleShot(0, this, [] {});
+    note("leaves " + entry->name() + how + (to ? " to " + nameOf(QApplication::focusWidget()) : QString()) +
+         QString(", %1 left").arg(held()));
+    gate_->pass(&entry->event());
+    if (window && entry->key() && entry->key()->keyType == QEvent::KeyPress) {
+        for (QAbstractButton* button : buttonsDown(*window))
+            if (!wereDown.contains(button)) pressed_ = button;
+    }
 }
 
 bool KeysAhead::letGoFirst()
@@ -424,49 +485,27 @@ bool KeysAhead::letGoFirst()
     // The space bar holds a button down and clicks it as it is let go; a typist who has pressed the next key before
     // letting it go has typed that key behind the click, which it waits for, and which would then never come. Only the
     // bar that is down now: one pressed again behind lets go after that press.
-    const auto letGo = std::ranges::find_if(held_, [](const Held& held) {
-        return held.key() && (held.key()->key() == Qt::Key_Space || held.key()->key() == Qt::Key_Select);
+    const auto letGo = std::ranges::find_if(line_, [](const std::unique_ptr<Entry>& entry) {
+        return entry->isKey(Qt::Key_Space) || entry->isKey(Qt::Key_Select);
     });
-    if (letGo == held_.end() || letGo->event->type() != QEvent::KeyRelease) return false;
-    std::rotate(held_.begin(), letGo, std::next(letGo));
+    if (letGo == line_.end() || (*letGo)->key()->keyType != QEvent::KeyRelease) return false;
+    std::rotate(line_.begin(), letGo, std::next(letGo));
     return true;
 }
 
 bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    // Only a window system sends keys while the program is busy; off the screen every key is sent as it is meant.
     if (!onScreen_) return false;
+    const QEvent::Type type = event->type();
     if (receiver->isWidgetType() && !event->spontaneous()) {
         auto* widget = static_cast<QWidget*>(receiver);
         if (type == QEvent::Show && widget->isWindow() && widget->isModal() && !isAsking(widget)) asking(widget);
         if (type == QEvent::Hide && isAsking(widget)) answered(widget);
     }
-    QWidget* open = box();
-    // Escape stops the work that the program shows the progress of, at once, unless keys still wait for their turn
-    // ahead of it: it was typed for what they lead to, and waits too. Every other key that comes meanwhile would be
-    // lost to the work: it is held, for what is in front once the program waits again.
-    if (working_ && isKey(event)) {
-        const bool stops = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && held_.empty();
-        if (stops && !open) return false;
-        if (!stops) {
-            hold(event);
-            return true;
-        }
-    }
-    // A click that comes behind keys still held, such as the one that follows an answer while the program goes on
-    // after it, would go ahead of them: it could open the row for editing before the key typed ahead of it comes,
-    // which that then misses, or which types into the row. It waits behind them.
-    if (auto* window = qobject_cast<QWindow*>(receiver);
-        window && isClick(event) && event->spontaneous() && !open && (settling_ || !held_.empty())) {
-        holdClick(window, event);
-        return true;
-    }
     // Two clicks with a question asked and answered between them are two clicks, however close in time: the second is
     // no double click, which would open the row clicked for editing and send the keys typed behind it, for the next
     // question, into its first field.
-    if (auto* window = qobject_cast<QWindow*>(receiver);
-        window && isClick(event) && (event->spontaneous() || giving_)) {
+    if (qobject_cast<QWindow*>(receiver) && event->spontaneous()) {
         if (type == QEvent::MouseButtonPress) {
             mayDoubleClick_ = !askedSinceClick_;
             askedSinceClick_ = false;
@@ -476,115 +515,44 @@ bool KeysAhead::intercepts(QObject* receiver, QEvent* event)
             return true;
         }
     }
-    // Qt hands a key to the window first, which drops it where a box blocks the window, or while a box has just left;
-    // an open list or menu is given the keys of its window by Qt itself.
-    if (auto* window = qobject_cast<QWindow*>(receiver); window && isKey(event)) {
-        const bool blocked = open && open->windowHandle() != window && window->type() != Qt::Popup;
-        // A key that the window system sent to a list or menu while it had the keys, such as one typed right behind
-        // the Escape or the entry that closes a menu of the menu bar, comes to its window once it has left the
-        // screen, and would be lost there: it is held for what is in front now, and the keys behind it with it.
-        const bool gone = !window->isVisible();
-        // One for the window that has the window system's focus but that Qt has yet to make the active one would
-        // reach its field before the field is entered.
-        const QWidget* focused = windowOf(focus_);
-        const bool early =
-            !window->isActive() && window->type() != Qt::Popup && focused && focused->windowHandle() == window;
-        // While a held key is being given, a key of the window system that comes meanwhile waits its turn like any
-        // other, behind an answer too; but a list or menu that the given key opened takes its keys as they come.
-        if (giving_ && window->type() == Qt::Popup) return false;
-        if (!(blocked || gone || early || settling_ || !held_.empty())) return false;
-        hold(event);
+    QWidget* open = box();
+    if (type != QEvent::KeyPress || !open || !receiver->isWidgetType()) return false;
+    if (!isOfBox(static_cast<QWidget*>(receiver), open)) return false;
+    if (QAbstractButton* button = buttonOfLetter(*open, *static_cast<QKeyEvent*>(event))) {
+        button->click();
         return true;
-    }
-    if (!receiver->isWidgetType()) return false;
-    const auto* widget = static_cast<QWidget*>(receiver);
-    const bool toBox = open && isOfBox(widget, open);
-    // While the box is not yet shown, the form is not yet blocked: a click there waits for no answer either.
-    if (isMouse(event)) return open && !toBox && open == showing_;
-    if (!isKey(event)) return false;
-
-    // A key for a window that the box blocks, one typed behind an answer before the program has gone on to what the
-    // answer leaves in front, and one behind held keys. Otherwise every key goes where it is sent, a menu's or a
-    // list's popup among them.
-    const bool given = giving_ && (!event->spontaneous() || widget->window()->windowType() == Qt::Popup);
-    // A key pressed while a button of its window is on its way to being clicked waits for the click.
-    const bool clicking = type != QEvent::KeyRelease && isClicking(*widget->window());
-    if (!given && ((open && !toBox) || settling_ || clicking || !held_.empty())) {
-        hold(event);
-        return true;
-    }
-    if (type == QEvent::KeyPress && event->spontaneous())
-        note("lets " + nameOf(*static_cast<QKeyEvent*>(event)) + " go to " + nameOf(receiver));
-    if (toBox && open != showing_ && type == QEvent::KeyPress) {
-        if (QAbstractButton* button = buttonOfLetter(*open, *static_cast<QKeyEvent*>(event))) {
-            button->click();
-            return true;
-        }
     }
     return false;
-}
-
-unsigned KeysAhead::readyWindow() const
-{
-    if (const QWidget* open = box()) {
-        const QWindow* window = open->windowHandle();
-        if (open == showing_ || !open->isVisible() || !window) return 0;
-        // A popup takes the keys without the focus.
-        if (open->windowType() == Qt::Popup) return unsigned(window->winId());
-        return window->winId() == focus_ ? focus_ : 0;
-    }
-    return isShownWindow(focus_) ? focus_ : 0;
-}
-
-void KeysAhead::sendStashed(unsigned window)
-{
-#ifdef TALVO_XCB
-    xcb_connection_t* x = connection();
-    for (std::array<char, 32>& raw : stashed_) {
-        reinterpret_cast<xcb_key_press_event_t*>(raw.data())->event = window;
-        xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, raw.data());
-        ++inFlight_;
-    }
-    xcb_flush(x);
-#else
-    Q_UNUSED(window);
-#endif
-    stashed_.clear();
 }
 
 bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
 {
 #ifdef TALVO_XCB
     if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    auto* event = static_cast<xcb_generic_event_t*>(message);
     const int kind = event->response_type & 0x7F;
     if (kind == XCB_FOCUS_IN) {
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
             focus_ = focus->event;
             note("the window system's focus to " + nameOf(windowOf(focus_)));
-            if (const unsigned window = readyWindow(); window && !stashed_.empty()) sendStashed(window);
             return activateLateForTests(this, *focus);
         }
         return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    auto* key = static_cast<xcb_key_press_event_t*>(message);
     answerLateForTests(*key);
-    // One sent again comes back marked as sent. Where its window has left the screen meanwhile, a box that a key
-    // ahead of it answered, Qt would drop it: it goes once more, to the window that has the keys now.
-    const bool sentAgain = event->response_type & 0x80;
-    if (sentAgain && inFlight_ > 0) --inFlight_;
-    if (sentAgain && isShownWindow(key->event)) return false;
-    const unsigned ready = readyWindow();
-    const bool astray = sentAgain || (box() ? !ready || key->event != ready : !isShownWindow(key->event));
-    // Behind keys that are sent again, a key waits its turn too.
-    if (!astray && inFlight_ == 0 && stashed_.empty()) return false;
-    std::array<char, 32> raw{};
-    std::memcpy(raw.data(), message, raw.size());
-    stashed_.push_back(raw);
-    if (ready) sendStashed(ready);
-    return true;
+    // The window system sends a key to the window that had the focus as it was typed. Where that window has gone
+    // since, a box that a key ahead of it answered, Qt would drop the key unread: it is read as one for a window that
+    // Qt has, and enters the line like any other, in its turn.
+    if (!isKnownWindow(key->event)) {
+        if (const unsigned known = anyKnownWindow()) {
+            note(QString("reads a key of code %1 that the window system sent to a window gone").arg(key->detail));
+            key->event = known;
+        }
+    }
+    return false;
 #else
     Q_UNUSED(type);
     Q_UNUSED(message);

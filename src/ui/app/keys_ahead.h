@@ -1,26 +1,30 @@
-// Keys typed ahead of a modal window. The window system sends keys to the window that had the focus until one that
-// opens in front of it has taken the focus, and Qt drops every key for a window that a modal one blocks: a key typed
-// right behind the one that opened a question, a form or a file chooser would be lost, and the next one would answer
-// the box's default. Every modal window that the program shows is seen as it shows and as it hides; while one is open,
-// the keys for the windows it blocks are held and given to it in the order typed, and those that follow its answer
-// go, in order, to what the answer leaves in front: another window, or the form, once the program waits for the user.
-// A window is given keys only once Qt has made it the active one, so that its field has been entered before it takes
-// them; and a key waits behind a button that is on its way to being clicked. A click that comes while keys are held
-// waits behind them, in the order typed.
+// The keys and clicks of the user, taken in the order given. The window system sends a key to the window that has its
+// focus then, which may be one that a box opened by the key before is about to cover, or one that has just left the
+// screen, and Qt drops a key for a window that a modal one blocks: a key typed right behind the one that opened a
+// question would be lost, and the next one would answer the box's default. So every key and click that the window
+// system gives the program goes into one line of the program's own, in the order given, and leaves it from the front
+// only, each once the window that is then to have it is ready:
+// - with a box open (a question, a modal form, a file chooser), the box has the keys, once it is the active window;
+// - with none, the window in front has them, once it is the active window;
+// - a key pressed while a button that a key ahead of it pressed is on its way to being clicked waits for the click;
+// - from an answer until the program next waits for the user, nothing leaves: what the answer leaves in front may be
+//   still to come;
+// - while the program draws its progress as it works, nothing leaves, but for an Escape with nothing ahead of it,
+//   which stops the work at once.
+// Each leaves by the way that Qt takes the window system's own, so that a shortcut, a menu's or a button's letter is
+// judged as its key leaves the line. One goes ahead of its turn: the release of the key that holds a button down goes
+// ahead of the keys that wait for that button's click, which it makes.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 
-#include <array>
 #include <deque>
 #include <memory>
 #include <vector>
 
 class QAbstractButton;
-class QInputEvent;
-class QKeyEvent;
 class QWindow;
 
 namespace talvo {
@@ -31,14 +35,19 @@ public:
     static KeysAhead& instance();
     /// The application's, where it has been made.
     static KeysAhead* existing();
+    ~KeysAhead() override;
 
-    /// What the application hears before anything else does, its filters too, since some act on a key as it comes
-    /// (a form's underlined letters): true where it is held.
+    /// What the application hears before anything else does, its filters too: the modal windows as they show and
+    /// hide, and the keys that a message box's letters answer. True where it is taken.
     bool intercepts(QObject* receiver, QEvent* event);
     /// While the program draws its progress as it works, Escape goes its own way and stops the work.
     void working(bool drawing) { working_ = drawing; }
 
 private:
+    class Entry;
+    class Gate;
+    friend class Gate;
+
     KeysAhead();
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
@@ -53,46 +62,39 @@ private:
     bool isAsking(const QWidget* window) const;
     /// Whether `widget` is of the box, or of a list or menu that the box opened.
     bool isOfBox(const QWidget* widget, const QWidget* box) const;
-    void hold(QEvent* event);
-    void holdClick(QWindow* window, QEvent* event);
-    void giveHeld();
-    /// The click first in line, to the window that it came to, unless a box has come in front of that window since.
+
+    /// An event of the window system's, taken into the line where it is a key or a click, or a move of the mouse
+    /// behind one: true where it is taken, to leave later.
+    bool takes(std::unique_ptr<Entry> entry);
+    /// The keys and clicks in the line, moves of the mouse left out.
+    int held() const;
+    /// The front of the line, once what is to have it is ready; one at each wait for the user.
+    void giveFront();
+    /// The window that the key at the front goes to now, if it is ready for it.
+    QWidget* readyForKey(const Entry& key) const;
+    /// Whether the click at the front may go now; it waits behind an answer, like a key.
+    bool readyForClick() const;
+    /// The click at the front, to the window that it came to, unless a box has come in front of that window since.
     void giveClick();
-    /// Whether a held key lets go of a button that it holds down, which is then given ahead of the keys that wait for
-    /// the button's click.
+    /// Whether a held key lets go of a button that it holds down, which is then moved to the front, ahead of the keys
+    /// that wait for the button's click.
     bool letGoFirst();
-    /// The widget that the held keys go to now, if any: the box once it is shown, or with no box the field of the
-    /// window in front once that window is active.
-    QWidget* receiverOfHeld() const;
-    /// The window that sent keys go to: the box once it has the focus, or with no box the window that has it.
-    unsigned readyWindow() const;
-    void sendStashed(unsigned window);
+    void give(std::unique_ptr<Entry> entry, QWidget* to, const char* how);
 
     static inline KeysAhead* made_ = nullptr;
+    std::unique_ptr<Gate> gate_;
     bool onScreen_ = true;
     std::vector<QPointer<QWidget>> boxes_;  ///< Open, the latest last.
-    QPointer<QWidget> showing_;             ///< A box on its way to the screen, which takes no key yet.
-    // From an answer until the program next waits for the user with nothing left to give: the keys typed meanwhile
-    // are for what the answer leaves in front, which may be a window still to come.
+    // From an answer until the program next waits for the user: the keys typed meanwhile are for what the answer
+    // leaves in front, which may be a window still to come.
     bool settling_ = false;
     bool working_ = false;
-    /// A key, or a click of the mouse with the window that it came to.
-    struct Held {
-        std::unique_ptr<QInputEvent> event;
-        QPointer<QWindow> clicked;
-        QKeyEvent* key() const;
-    };
-    std::deque<Held> held_;
-    bool giving_ = false;
+    std::deque<std::unique_ptr<Entry>> line_;
+    int taken_ = 0;                      ///< Keys and clicks taken into the line so far, which numbers them.
     bool askedSinceClick_ = false;       ///< A box has been asked since the last press of a mouse button.
     bool mayDoubleClick_ = true;         ///< No box was asked between the last press and the one before.
     QPointer<QAbstractButton> pressed_;  ///< Pressed by the key last given, on its way to being clicked.
-    std::vector<bool> wasGiving_;        ///< Of each open box, whether held keys were being given as it was asked.
-    // Of the X window system: the keys it sent to a window that cannot take them, which are sent again, in order, to
-    // the window that can once it has the focus.
-    std::vector<std::array<char, 32>> stashed_;
-    int inFlight_ = 0;
-    unsigned focus_ = 0;
+    unsigned focus_ = 0;                 ///< The window that the window system last gave the focus to.
 };
 
 }  // namespace talvo
