@@ -1262,6 +1262,7 @@ TEST_F(SharedBooks, ADeskThatMayWriteTheTablesButNotAddNamesToTheirFolderIsToldS
                                     : "the owner was not renumbered";
                      }),
               "");
+}
 
 // An index that does not agree with its table is told to one who may only read without sending him to rebuild it,
 // which he cannot; the desk that may write is told to, as before.
