@@ -60,6 +60,8 @@ public:
     /// The same for files made from the sources whose ways are given by their names in `folder`, in capitals: an
     /// archive of several tables gives no more than each of them.
     RightsOfCopy(const QString& folder, std::map<QString, std::vector<Way>> ways);
+    /// The same, with the ways to the sources of each name that `ways` gives.
+    RightsOfCopy(const QString& folder, std::function<std::vector<Way>(const QString& name)> ways);
     /// The same for what is made of the one file `source`, whatever its name in `folder`: an export of a table.
     static RightsOfCopy ofFile(const QString& folder, const QString& source);
     RightsOfCopy(const RightsOfCopy&) = delete;
@@ -67,8 +69,6 @@ public:
     ~RightsOfCopy();
 
 private:
-    RightsOfCopy(const QString& folder, std::function<std::vector<Way>(const QString& name)> ways);
-
     std::unique_ptr<CopyLimit> limit_;
 };
 /// Gives the folder `fresh`, which is to take the place of the folder `old`, the owner's, group's and others' rights of

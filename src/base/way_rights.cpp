@@ -139,14 +139,27 @@ std::optional<Way> wayTo(int folder, const QString& name)
     // More links than the system itself follows on one path lead round in a loop.
     constexpr int mostLinks = 40;
     Way way;
+    // The folder and those above it are passed on the way to what is made there as well: they keep nothing from anyone
+    // that the made file would give him.
+    std::vector<std::pair<dev_t, ino_t>> around;
+    for (int up = ::fcntl(folder, F_DUPFD_CLOEXEC, 0), depth = 0; up >= 0 && depth < 4096; ++depth) {
+        struct stat status {};
+        const bool found = ::fstat(up, &status) == 0;
+        const bool top = !found || std::ranges::find(around, std::pair(status.st_dev, status.st_ino)) != around.end();
+        if (found && !top) around.emplace_back(status.st_dev, status.st_ino);
+        const int above = top ? -1 : ::openat(up, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(up);
+        up = above;
+    }
     int at = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     const auto ended = [&at](std::optional<Way> answer) {
         if (at >= 0) ::close(at);
         return answer;
     };
-    const auto passed = [&way](int into) {
+    const auto passed = [&way, &around](int into) {
         Way::Step step;
         if (::fstat(into, &step.status) != 0) return false;
+        if (std::ranges::find(around, std::pair(step.status.st_dev, step.status.st_ino)) != around.end()) return true;
         step.entries = accessEntries(attributeAt("/proc/self/fd/" + QByteArray::number(into), access::list, true));
         way.folders.push_back(std::move(step));
         return true;
@@ -193,11 +206,15 @@ void limitTo(int made, const std::vector<Way>& ways)
     if (ways.empty()) return;
     struct stat status {};
     if (::fstat(made, &status) != 0) return;
-    // What the way lets someone read, the copy lets him read and write as its folder does; what it does not, it gives
-    // him no right to at all.
+    // Whom the way lets read its file, the copy lets read and write as its folder does; whom it does not, it gives no
+    // more than the way gives him.
     const auto given = [&ways](const Someone& someone) {
-        const bool reads = std::ranges::all_of(ways, [&](const Way& way) { return (way.gives(someone) & 4) != 0; });
-        return static_cast<quint16>(reads ? 7 : 0);
+        unsigned rights = 7;
+        for (const Way& way : ways) {
+            const unsigned by = way.gives(someone);
+            rights &= (by & 4) != 0 ? 7 : by;
+        }
+        return static_cast<quint16>(rights);
     };
     const Someone anyone{};
     const quint16 group = given(Someone{std::nullopt, {status.st_gid}});

@@ -1,8 +1,8 @@
 // What the way to a file lets others do with it: the file's own owner, group, mode and access list, and every folder
 // that one passes to reach it, so that a folder of hers that no one else may pass keeps private what lies in it
 // whatever the file's own mode says. A file that the program makes from another (a table written anew in the place of
-// a link, a copy, a backup, an export) gives no one who could not read its source by that way any right to it: not
-// its group, nor a user or group that its access list names, nor anyone else.
+// a link, a copy, a backup, an export) gives no one who could not read its source by that way more than the way gave
+// him: not its group, nor a user or group that its access list names, nor anyone else.
 #pragma once
 
 #include <QByteArray>
@@ -69,12 +69,13 @@ struct Way {
 };
 
 /// The way from the open folder `folder` to the plain file that `name` reaches there, following every link on it as
-/// the system does (the folder itself is not on it): none where it reaches no plain file.
+/// the system does: none where it reaches no plain file. The folder itself and those above it, which one passes to
+/// reach whatever lies in it, are not on it.
 std::optional<Way> wayTo(int folder, const QString& name);
 
-/// Takes from the file open as `made` every right of each whom any of `ways` does not let read its file: its group,
-/// each user and group that its access list names, and anyone else. Whom they all let read keeps what `made` gives
-/// him, as new books in a folder of the group are the group's to write. Its owner keeps his.
+/// Gives each whom any of `ways` does not let read its file no more on the file open as `made` than that way gives him:
+/// its group, each user and group that its access list names, and anyone else. Whom they all let read keeps what
+/// `made` gives him, as new books in a folder of the group are the group's to write. Its owner keeps his.
 void limitTo(int made, const std::vector<Way>& ways);
 
 }  // namespace talvo

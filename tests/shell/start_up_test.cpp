@@ -328,6 +328,7 @@ TEST_F(StartUp, BooksThatTheUserMayNotEnterAreAQuestionThatNamesThemAndHeChooses
                                 setup.computer = "DESK3";
                                 setup.dataDirectory = closed;
                                 start();
+                                shot("closed-books-at-the-start");
                                 expectMessage(refusal + "\n\nYou will need to try another directory?");
                                 chooseFile(dataPath());
                                 if (!isRunning() || focused() != "Quick Menu")
@@ -336,6 +337,7 @@ TEST_F(StartUp, BooksThatTheUserMayNotEnterAreAQuestionThatNamesThemAndHeChooses
                                 menu("Tools > Change Data Directory");
                                 press("Find New Directory");
                                 chooseFile(closed);
+                                shot("closed-books-chosen");
                                 expectMessage(refusal + "\n\nDo you want to try another directory?", Yes);
                                 chooseFile(other);
                                 EXPECT_EQ(cell(0, "Number", "Companies"), "01");

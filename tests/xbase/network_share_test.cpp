@@ -129,6 +129,17 @@ protected:
         expectTagsInOrder(books.open("OTHER"));
     }
 
+    /// The first words of the refusal where the client of `mount` answers from its cache, since `why`.
+    static std::string refusalThrough(const QString& mount, const std::string& why)
+    {
+        return "The books in '" + mount.toStdString() +
+               "' may only be read on this workstation: they lie on a network file system (fuse.glusterfs) whose "
+               "client here answers from its cache, since " +
+               why;
+    }
+    static constexpr char mountedPlainly[] =
+        "it was mounted without direct-io-mode=enable, attribute-timeout=0, entry-timeout=0 and negative-timeout=0";
+
     const QTemporaryDir folder;
     const QTemporaryDir log;
     FileServer server{folder.path()};
@@ -258,11 +269,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, {}, FileServer::uncachedMount));
     if (IsSkipped()) return;
-    const std::string refusal = "The books in '" + mountA.toStdString() +
-                                "' may only be read on this workstation: they lie on a network file system "
-                                "(fuse.glusterfs) whose client here answers from its cache, since it was mounted "
-                                "without direct-io-mode=enable, attribute-timeout=0, entry-timeout=0 and "
-                                "negative-timeout=0, so that a save";
+    const std::string refusal = refusalThrough(mountA, mountedPlainly) + ", so that a save";
     ASSERT_TRUE(networkShareNotice(mountA));
     EXPECT_THAT(networkShareNotice(mountA)->toStdString(), testing::StartsWith(refusal));
     EXPECT_EQ(networkShareNotice(mountB), std::nullopt);
@@ -341,11 +348,7 @@ TEST_F(NetworkShare, AClientStartedByHandWithARelativeMountPointMayOnlyReadAndTh
 {
     ASSERT_NO_FATAL_FAILURE(serve(false, {}, FileServer::uncachedMount, FileServer::Point::Relative));
     if (IsSkipped()) return;
-    const std::string refusal = "The books in '" + mountA.toStdString() +
-                                "' may only be read on this workstation: they lie on a network file system "
-                                "(fuse.glusterfs) whose client here answers from its cache, since it was mounted "
-                                "without direct-io-mode=enable, attribute-timeout=0, entry-timeout=0 and "
-                                "negative-timeout=0, so that a save";
+    const std::string refusal = refusalThrough(mountA, mountedPlainly) + ", so that a save";
     ASSERT_TRUE(networkShareNotice(mountA));
     EXPECT_THAT(networkShareNotice(mountA)->toStdString(), testing::StartsWith(refusal));
 
@@ -416,24 +419,16 @@ TEST_F(NetworkShare, ADeskWhoseMountOrVolumeComesToCacheWhileItRunsIsRefusedItsN
         }
         return "saved through a client that caches";
     };
-    const auto refusal = [](const QString& mount, const std::string& why) {
-        return "The books in '" + mount.toStdString() +
-               "' may only be read on this workstation: they lie on a network file system (fuse.glusterfs) whose "
-               "client here answers from its cache, since " +
-               why;
-    };
-
     ASSERT_TRUE(server.mountAgain("b")) << server.said();
     EXPECT_THAT(refusalOf(second, deskB + 1),
-                testing::StartsWith(refusal(mountB, "it was mounted without direct-io-mode=enable, "
-                                                    "attribute-timeout=0, entry-timeout=0 and negative-timeout=0, "
-                                                    "so that a save")));
+                testing::StartsWith(refusalThrough(mountB, mountedPlainly) + ", so that a save"));
     EXPECT_NO_THROW(saveThrough(first, deskA + 1));
 
     ASSERT_TRUE(server.reset()) << server.said();
     for (int wait = 0; wait < 300 && !cachingClientRefusal(mountA); ++wait) std::this_thread::sleep_for(100ms);
-    EXPECT_THAT(refusalOf(first, deskA + 2), testing::AllOf(testing::StartsWith(refusal(mountA, "its volume keeps ")),
-                                                            testing::HasSubstr(" on, so that a save")));
+    EXPECT_THAT(refusalOf(first, deskA + 2),
+                testing::AllOf(testing::StartsWith(refusalThrough(mountA, "its volume keeps ")),
+                               testing::HasSubstr(" on, so that a save")));
 
     // A fresh client has nothing cached to answer from.
     const std::optional<QString> fresh = server.mount("c", FileServer::uncachedMount);

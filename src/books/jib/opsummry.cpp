@@ -11,6 +11,8 @@
 #include "catalogue/unit.h"
 #include "output/old_print.h"
 
+#include <algorithm>
+
 namespace talvo {
 namespace {
 
@@ -257,19 +259,26 @@ void Summary::addToCompany(const OwnerStatement& owner)
 void Summary::storeMarks()
 {
     Table owners = session_.table(cust::table);
-    std::vector<Record> changes;
-    QStringList changed;
-    for (const Marks& marks : marks_) {
+    const auto changedRow = [&](const Marks& marks) -> std::optional<Record> {
         std::optional<Record> row = owners.find(cust::tag::cust, {run_.mcompnum, marks.owner});
-        if (!row || ((*row)[cust::hasminchk] == marks.hasminchk && (*row)[cust::isonsus] == marks.isonsus)) continue;
-        changed << marks.owner;
-        changes.push_back(row->set(cust::hasminchk, marks.hasminchk).set(cust::isonsus, marks.isonsus));
-    }
+        if (!row || ((*row)[cust::hasminchk] == marks.hasminchk && (*row)[cust::isonsus] == marks.isonsus))
+            return std::nullopt;
+        row->set(cust::hasminchk, marks.hasminchk).set(cust::isonsus, marks.isonsus);
+        return row;
+    };
     // One who may only read the books sees the summary all the same: its marks are what it printed, and stay here.
-    if (changes.empty() || session_.dataDirectory().mayOnlyRead()) return;
+    if (session_.dataDirectory().mayOnlyRead() ||
+        std::ranges::none_of(marks_, [&](const Marks& marks) { return changedRow(marks).has_value(); }))
+        return;
+    QStringList changed;
     try {
         Transaction marking{session_};
-        for (Record& row : changes) owners.update(row);
+        for (const Marks& marks : marks_) {
+            std::optional<Record> row = changedRow(marks);
+            if (!row) continue;
+            changed << marks.owner;
+            owners.update(*row);
+        }
         marking.commit();
     } catch (const Error& failure) {
         constexpr int named = 20;

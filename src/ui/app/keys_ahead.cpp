@@ -243,12 +243,18 @@ void goOnAfterAnswerForTests()
 {
     static const int busy = qEnvironmentVariableIntValue("TALVO_TEST_WORK_AFTER_ANSWER");
     if (busy <= 0) return;
+    const auto goOn = [](const QElapsedTimer& clock, const auto& until) {
+        while (clock.elapsed() < busy && !until()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < busy) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
+    // From the moment a window of the program is in front again, as it soon is while the program goes on.
+    goOn(clock, [] { return QApplication::activeWindow() && QApplication::activeWindow()->isVisible(); });
+    clock.restart();
+    goOn(clock, [] { return false; });
 }
 
 }  // namespace
@@ -271,7 +277,6 @@ KeysAhead::KeysAhead()
     // Only a window system sends keys while the program is busy; off the screen every key is sent as it is meant.
     onScreen_ = QGuiApplication::platformName() != "offscreen" && QGuiApplication::platformName() != "minimal";
     if (!onScreen_) return;
-    if (const QWindow* window = QGuiApplication::focusWindow()) focus_ = unsigned(window->winId());
     gate_ = std::make_unique<Gate>(*this);
     WindowSystem::installWindowSystemEventHandler(gate_.get());
     // The front leaves while the program waits for the user, one at each wait: by then what the one before did has
@@ -346,7 +351,16 @@ void KeysAhead::answered(QWidget* box)
     note("answered " + nameOf(box));
     // Until the program waits again, for what the answer leaves in front.
     settling_ = true;
+    for (Handling& key : handling_) key.answered = true;
     goOnAfterAnswerForTests();
+}
+
+bool KeysAhead::handling() const
+{
+    // Where it has opened a box that asks now, or a list or menu that has the keys, they are theirs; where it has
+    // answered a box, the keys behind wait for the settling after the answer.
+    if (handling_.empty() || handling_.back().answered || QApplication::activePopupWidget()) return false;
+    return boxes_.size() <= handling_.back().boxes;
 }
 
 int KeysAhead::held() const
@@ -391,14 +405,13 @@ QWidget* KeysAhead::readyForKey(const Entry&) const
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
-        // A window manager may leave the focus where the answer put it back without telling Qt: that window then.
         to = QApplication::activeWindow();
-        if (!to) to = windowOf(focus_);
         if (!to || !to->isVisible() || !to->windowHandle()) return nullptr;
     }
-    // The window system may have given the window the focus before Qt has made it the active one; it is made so as
-    // the key leaves.
-    if (!to->isActiveWindow() && windowOf(focus_) != to) return nullptr;
+    // Only once Qt has heard that the window system has given it the focus. Made active any earlier, it would be
+    // made inactive again as Qt hears of the focus that the window system gave before, the window it left, and a
+    // button that a key ahead holds down would come up without its click.
+    if (!to->isActiveWindow()) return nullptr;
     return to;
 }
 
@@ -410,12 +423,12 @@ bool KeysAhead::readyForClick() const
 void KeysAhead::giveFront()
 {
     // Moves of the mouse that come to the front go with the next key or click behind them.
-    while (!line_.empty() && !line_.front()->counts()) {
+    while (!line_.empty() && !line_.front()->counts() && !handling()) {
         const std::unique_ptr<Entry> move = std::move(line_.front());
         line_.pop_front();
         gate_->pass(&move->event());
     }
-    if (line_.empty()) return;
+    if (line_.empty() || handling()) return;
     // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
     // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
     // let go goes still: a button that the space bar holds down clicks as the bar is let go, and the bar let go goes
@@ -433,10 +446,6 @@ void KeysAhead::giveFront()
     if (line_.front()->isPress() && isClicking(*to)) {
         if (!letGoFirst()) return;
         aheadOfTurn = true;
-    }
-    if (!to->isActiveWindow()) {
-        note("activates " + nameOf(to));
-        QApplication::setActiveWindow(to);
     }
     std::unique_ptr<Entry> key = std::move(line_.front());
     line_.pop_front();
@@ -473,7 +482,9 @@ void KeysAhead::give(std::unique_ptr<Entry> entry, QWidget* to, const char* how)
     }
     note("leaves " + entry->name() + how + (to ? " to " + nameOf(QApplication::focusWidget()) : QString()) +
          QString(", %1 left").arg(held()));
+    handling_.push_back({boxes_.size(), false});
     gate_->pass(&entry->event());
+    handling_.pop_back();
     if (window && entry->key() && entry->key()->keyType == QEvent::KeyPress) {
         for (QAbstractButton* button : buttonsDown(*window))
             if (!wereDown.contains(button)) pressed_ = button;
@@ -534,8 +545,7 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     if (kind == XCB_FOCUS_IN) {
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
-            focus_ = focus->event;
-            note("the window system's focus to " + nameOf(windowOf(focus_)));
+            note("the window system's focus to " + nameOf(windowOf(focus->event)));
             return activateLateForTests(this, *focus);
         }
         return false;

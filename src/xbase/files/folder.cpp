@@ -233,8 +233,8 @@ bool Folder::hasLockFile() const
 
 /// Asked anew at every change, and never kept with the lock file: the volume's caches may be turned on while the
 /// books are open, and the mount made again over them, under open tables, by a client of other options, while the
-/// lock file keeps its number. Answering from what it asked before where neither changed, the client costs a save
-/// a few look-ups of the mount's own folder .meta, which its client answers without the server.
+/// lock file keeps its number. Answering from what it asked before where neither changed, it costs a save a look-up
+/// of the folder, the mount table and the name of the stack, which the client answers without the server.
 const std::optional<QString>& Folder::cachingClient()
 {
     cachingClient_ = cachingClientRefusal(path_);

@@ -65,14 +65,20 @@ int openOfTheBooks(const QString& path, bool writing)
     }
 }
 
-/// Another name in the folder of `path` of the file open as `status`, which would have the entries made under the one
-/// name land in the file of the other: a table, memo or index of the books must be a file of its own. A name in a
-/// folder elsewhere, which anyone may lay in a folder of his own, is left alone.
+/// Another table, memo or index in the folder of `path` that is the file open as `status` under another name, which
+/// would have the entries made under the one land in the other: each must be a file of its own. A name in a folder
+/// elsewhere, which anyone may lay in a folder of his own, or one that is no table's, is left alone.
 void refuseAnotherName(const QString& path, const struct stat& status, int descriptor)
 {
     if (status.st_nlink < 2) return;
+    // Tables, memos and indexes, and the tables that the books keep under names of their own.
+    static const QStringList tables{"*.dbf", "*.fpt", "*.cdx", "*.dbt", "*.idx", "*.ndx",
+                                    "*.mdx", "*.bac", "*.bax", "*.pac", "*.pax", "*.fxp"};
     const QFileInfo named(path);
-    for (const QFileInfo& entry : QDir(named.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QDir folder(named.absolutePath());
+    folder.setNameFilters(tables);
+    folder.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : folder.entryInfoList()) {
         struct stat other {};
         if (entry.fileName() == named.fileName() ||
             ::lstat(QFile::encodeName(entry.absoluteFilePath()).constData(), &other) != 0 || !S_ISREG(other.st_mode) ||
@@ -80,8 +86,8 @@ void refuseAnotherName(const QString& path, const struct stat& status, int descr
             continue;
         ::close(descriptor);
         throw TableError(TableFault::InputOutput,
-                         QString("File '%1' is another name of '%2', a file of the same folder, so that what is "
-                                 "written to the one would change the other; a file of the books must be a file of "
+                         QString("File '%1' is another name of '%2', a table of the same folder, so that what is "
+                                 "written to the one would change the other; a table of the books must be a file of "
                                  "its own, and it has not been opened. Remove the name that does not belong there, and "
                                  "put a copy of the file in its place where it is to be kept.")
                              .arg(path, entry.absoluteFilePath()));

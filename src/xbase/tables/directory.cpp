@@ -1,9 +1,18 @@
 #include "xbase/tables/directory.h"
 
+#include "base/file_rights.h"
 #include "base/paths.h"
 #include "xbase/tables/replacement.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <deque>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -17,6 +26,34 @@ bool liesIn(const QString& folder, const QString& name)
     } catch (const Error& failed) {
         throw TableError(TableFault::InputOutput, failed.message());
     }
+}
+
+/// A table's name without its extension, in capitals: its memos and index go by it as well.
+QString stemOf(const QString& name)
+{
+    return QFileInfo(name).fileName().section('.', 0, 0).toUpper();
+}
+
+/// The ways to the sources of the copies that lie in `folder` itself (an update's backup of its tables beside them),
+/// by the copy's name: such a copy gives no one a right that the way to its table does not. Copies from elsewhere
+/// (into a backup or new books, which hold their own, or a restore, which takes the place of the tables) are left.
+std::map<QString, std::vector<Way>> waysWithin(const QString& folder, const std::vector<TableCopy>& copies)
+{
+    std::map<QString, std::vector<Way>> ways;
+    struct stat here {};
+    if (::stat(QFile::encodeName(folder).constData(), &here) != 0) return ways;
+    const int held = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0) return ways;
+    for (const TableCopy& copy : copies) {
+        const QFileInfo source(copy.source.path());
+        struct stat there {};
+        if (::stat(QFile::encodeName(source.absolutePath()).constData(), &there) != 0 || there.st_dev != here.st_dev ||
+            there.st_ino != here.st_ino)
+            continue;
+        if (std::optional<Way> way = wayTo(held, source.fileName())) ways[stemOf(copy.name)].push_back(std::move(*way));
+    }
+    ::close(held);
+    return ways;
 }
 
 }  // namespace
@@ -74,6 +111,12 @@ void Directory::write(const QString& table, const Schema& schema,
 void Directory::copy(const std::vector<TableCopy>& copies, const std::vector<std::pair<QString, QByteArray>>& files,
                      const std::function<QStringList()>& removed) const
 {
+    std::optional<RightsOfCopy> rights;
+    if (std::map<QString, std::vector<Way>> ways = waysWithin(path(), copies); !ways.empty())
+        rights.emplace(path(), [ways = std::move(ways)](const QString& name) {
+            const auto found = ways.find(stemOf(name));
+            return found == ways.end() ? std::vector<Way>() : found->second;
+        });
     Replacement replacement(folder_);
     // Decided here, under the writer's lock, which the commit of another writer into this folder cannot pass.
     const QStringList gone = removed ? removed() : QStringList();

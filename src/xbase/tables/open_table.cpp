@@ -103,23 +103,22 @@ void TableFiles::checkLastRow()
 /// Only a workstation that may change the books is told to rebuild an index: where its client may answer from its
 /// cache, what seems wrong may be what it kept of the files while another workstation wrote them, and a user who may
 /// not write the table cannot rebuild its index.
-TableError TableFiles::toldHere(TableFault fault)
+TableError TableFiles::toldHere(TableFault fault, const QString& tag)
 {
-    const QString path = pathIn(folder_, indexName_);
-    const bool missing = fault == TableFault::IndexMissing;
+    const QString what = tag.isEmpty() ? QString("Index file '%1'").arg(pathIn(folder_, indexName_))
+                                       : QString("Index tag %1 of '%2'").arg(tag, rows.pages().path());
+    const QString missing = fault == TableFault::IndexMissing ? "missing" : "damaged";
     if (pastCache_)
-        return TableError(fault, QString("Index file '%1' seems %2 as this workstation's client of the network file "
-                                         "system gives it. The client may answer with what it kept of the files while "
-                                         "another workstation wrote them: try again in a moment, and see that the "
-                                         "books are mounted here as \"Several workstations\" in the README says.")
-                                     .arg(path, missing ? "missing" : "damaged"));
+        return TableError(fault, QString("%1 seems %2 as this workstation's client of the network file system gives "
+                                         "it. The client may answer with what it kept of the files while another "
+                                         "workstation wrote them: try again in a moment, and see that the books are "
+                                         "mounted here as \"Several workstations\" in the README says.")
+                                     .arg(what, missing));
     if (!rows.pages().file().isWritable())
-        return TableError(fault, QString("Index file '%1' is %2. A user who may change these books can rebuild it "
-                                         "with Tools, Index.")
-                                     .arg(path, missing ? "missing" : "damaged"));
-    return TableError(
-        fault,
-        QString("Index file '%1' is %2. Use Tools, Index to rebuild it.").arg(path, missing ? "missing" : "damaged"));
+        return TableError(fault, QString("%1 is %2. A user who may change these books can rebuild it with Tools, "
+                                         "Index.")
+                                     .arg(what, missing));
+    return TableError(fault, QString("%1 is %2. Use Tools, Index to rebuild it.").arg(what, missing));
 }
 
 void TableFiles::indexDamaged()
@@ -140,9 +139,7 @@ const IndexTag& TableFiles::tag(const QString& name)
             if (tag.tag.name.compare(name, Qt::CaseInsensitive) == 0) return tag;
         }
     }
-    throw TableError(TableFault::IndexMissing,
-                     QString("Index tag %1 of '%2' is missing. Use Tools, Index to rebuild it.")
-                         .arg(name.toUpper(), rows.pages().path()));
+    throw toldHere(TableFault::IndexMissing, name.toUpper());
 }
 
 std::array<PagedFile*, 3> TableFiles::all()

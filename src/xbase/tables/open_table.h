@@ -65,7 +65,8 @@ private:
 
     void load(int recno, std::string_view bytes, Record& into);
     void checkLastRow();
-    TableError toldHere(TableFault fault);
+    /// Of the index file, or of its tag `tag`.
+    TableError toldHere(TableFault fault, const QString& tag = {});
     bool mapColumn(const Field& field, ColumnMap& map);
 
     QString folder_;

@@ -3,9 +3,11 @@
 // access list keeps from the group, the payroll tables kept from the rest of the office. Her colleague, another user
 // of the books' group, reads none of her rows in what Pack, the index, the backups and the copies make of them.
 #include "books/mods/m_index_pack.h"
+#include "books/statements/update_backup.h"
 #include "books/upkeep/backup/auto_backup.h"
 #include "books/upkeep/backup/complete_backup.h"
 #include "books/upkeep/new_directory.h"
+#include "catalogue/doi.h"
 #include "catalogue/emp.h"
 #include "outside/zippy.h"
 #include "support/desks.h"
@@ -255,6 +257,20 @@ TEST_F(CopyPrivacy, TheAutomaticBackupKeepsThePayrollTablesAsTheBooksKeepThem)
     done([&] { return AutoBackup(session).makeBackup(); });
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_EQ(readableBy(desks::deskB, {whole}), "");
+}
+
+// The statement update keeps a copy of each of its tables beside it: the copy of one that the books keep from him is
+// kept from him too.
+TEST_F(CopyPrivacy, TheUpdatesCopyOfATableKeptFromHimIsKeptFromHim)
+{
+    MasterFiles(session.dataDirectory()).addRow(doi::table, {{doi::comp, "01"}, {doi::owner, marker}});
+    session.closeTables();
+    ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/DOI.DBF").constData(), 0600), 0);
+    done([&] { return makeUpdateBackup(session); });
+    ASSERT_TRUE(bytesOf(dataPath() + "/DOI.BAC").contains(marker));
+    EXPECT_EQ(readableBy(desks::deskB, {dataPath() + "/DOI.BAC"}), "");
+    // The rest of the copies are the group's to read as their tables are.
+    EXPECT_EQ(readableBy(desks::deskB, {dataPath() + "/JIBHIST.BAC"}), (dataPath() + "/JIBHIST.BAC\n").toStdString());
 }
 
 /// What adding a vendor says: "done", or why it was refused.

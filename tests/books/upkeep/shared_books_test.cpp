@@ -107,6 +107,32 @@ protected:
         desks::share(copy->root.path(), folderMode);
         return copy;
     }
+
+    /// A copy of the books with a second pay week updated and the IRS's blank forms beside them, whose lock file desk A
+    /// lays; its folder and files the group's.
+    std::unique_ptr<SharedCopy> copyWithAPaidQuarter()
+    {
+        PaidWeeks paid(*this);
+        paid.enter("0002");
+        paid.printAndUpdate();
+        session.closeTables();
+        std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
+            for (const char* name : {blank941, blankScheduleB, blank940}) {
+                QFile blank(QDir(laid.program()).filePath(name));
+                ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+                blank.write(QByteArray("%PDF-1.4 the IRS's blank ") + name);
+            }
+        });
+        const QString folder = copy->books();
+        EXPECT_EQ(asDesk(deskA,
+                         [&] {
+                             const Workstation desk(folder, copy->program(), 2);
+                             static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
+                             return std::string();
+                         }),
+                  "");
+        return copy;
+    }
 };
 
 /// A scanned invoice of the desk's own, filed for vendor 00100.
@@ -1119,25 +1145,8 @@ std::string federalFormsOf(Workstation& desk, const QString& books)
 TEST_F(SharedBooks, OneWhoMayOnlyReadGetsTheFederalFormsAColleagueSavesInAFolderOfHisOwn)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
-    PaidWeeks paid(*this);
-    paid.enter("0002");
-    paid.printAndUpdate();
-    session.closeTables();
-    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
-        for (const char* name : {blank941, blankScheduleB, blank940}) {
-            QFile blank(QDir(laid.program()).filePath(name));
-            ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
-            blank.write(QByteArray("%PDF-1.4 the IRS's blank ") + name);
-        }
-    });
+    const std::unique_ptr<SharedCopy> copy = copyWithAPaidQuarter();
     const QString books = copy->books();
-    ASSERT_EQ(asDesk(deskA,
-                     [&] {
-                         const Workstation desk(books, copy->program(), 2);
-                         static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
-                         return std::string();
-                     }),
-              "");
     desks::leaveTo(deskA, books);
     const std::map<QString, QByteArray> before = folderContents(books);
     const auto formsOf = [&](uid_t user) {
@@ -1171,25 +1180,8 @@ constexpr char noNewNames[] = "You may change these books, but not add files or 
 TEST_F(SharedBooks, ADeskThatMayWriteTheTablesButNotAddNamesToTheirFolderIsToldSoOnceForEachWork)
 {
     if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
-    PaidWeeks paid(*this);
-    paid.enter("0002");
-    paid.printAndUpdate();
-    session.closeTables();
-    const std::unique_ptr<SharedCopy> copy = copyForDesks(02775, [](const SharedCopy& laid) {
-        for (const char* name : {blank941, blankScheduleB, blank940}) {
-            QFile blank(QDir(laid.program()).filePath(name));
-            ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
-            blank.write(QByteArray("%PDF-1.4 the IRS's blank ") + name);
-        }
-    });
+    const std::unique_ptr<SharedCopy> copy = copyWithAPaidQuarter();
     const QString books = copy->books();
-    ASSERT_EQ(asDesk(deskA,
-                     [&] {
-                         const Workstation desk(books, copy->program(), 2);
-                         static_cast<void>(desk.session.dataDirectory().open("GLMHED.DBF"));
-                         return std::string();
-                     }),
-              "");
     // The folder is desk A's alone to add to; every file in it anyone's to write.
     ASSERT_EQ(::chown(QFile::encodeName(books).constData(), deskA, desks::sharedGroup), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0755), 0);

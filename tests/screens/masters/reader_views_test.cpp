@@ -55,6 +55,12 @@ public:
             if (isShown("Show Zero Balance Accounts")) tick("Show Zero Balance Accounts");
             press("OK");
         }
+        return printedPreview();
+    }
+
+    /// Prints the preview in front into the shared program directory, outside the books, and closes it: what it shows.
+    std::string printedPreview()
+    {
         if (caption() != "Print Preview")
             return "no preview, but " + caption().toStdString() + ": " + message().toStdString();
         press("Print");
@@ -106,6 +112,50 @@ std::string whatIsShown(ReaderViews& test, uid_t user, const QString& run)
         test.stop();
         return shown + "DONE";
     });
+}
+
+/// What `user` sees of June's Statement Summary for each kind of statement, and of the Released Suspense Report.
+std::string whatTheJibReportsShow(ReaderViews& test, uid_t user, const QString& run)
+{
+    return desks::asDesk(user, [&]() -> std::string {
+        test.setup.computer = user == desks::deskA ? "DESK2" : "DESK3";
+        test.run_ = run;
+        if (user == desks::deskB) test.expectMessage(readOnlyBooks);
+        std::string shown;
+        test.menu("JIB > Preliminary Reports > Statement Summary");
+        test.type("Company", "01");
+        test.type("Beginning Date", "06/01/2021");
+        test.type("Ending Date", "06/30/2021");
+        for (const char* kind : {"Revenue", "Expense", "Both"}) {
+            test.choose(kind);
+            test.press("View");
+            test.expectMessage("Verify Sanity of DOI file before Printing?", Answer::No);
+            shown += std::string("SUMMARY ") + kind + "\n" + test.printedPreview();
+        }
+        test.press("Close");
+        test.menu("JIB > Other Reports > Released Suspense Report");
+        test.type("Company", "01");
+        test.press("View");
+        // The sample books hold no owner released from suspense: the report says so, and nothing else.
+        shown += "RELEASED\n" + test.expectMessage("").toStdString() + "\n";
+        test.stop();
+        return shown + "DONE";
+    });
+}
+
+// One who may only read the books views the Statement Summary of each kind and the Released Suspense Report as a
+// colleague does, and not a byte of the books changes.
+TEST_F(ReaderViews, TheStatementSummaryOfEachKindAndTheReleasedSuspenseReportShowAsToAColleague)
+{
+    if (const auto why = desks::cannotChangeUser()) GTEST_SKIP() << "Two users cannot be tried: " << *why << '.';
+    const QString books = shareACopy();
+    const std::map<QString, QByteArray> before = folderContents(books);
+    const std::string his = whatTheJibReportsShow(*this, desks::deskB, "his");
+    EXPECT_TRUE(his.ends_with("DONE")) << his;
+    EXPECT_THAT(his, testing::HasSubstr("SUMMARY OF ALL OWNERS FOR COMPANY")) << his;
+    EXPECT_THAT(his, testing::HasSubstr("RELEASED\nNo Statements to print.\n")) << his;
+    EXPECT_THAT(changedFiles(books, before), testing::IsEmpty());
+    EXPECT_EQ(whatTheJibReportsShow(*this, desks::deskA, "hers"), his);
 }
 
 TEST_F(ReaderViews, EachMasterFilesListingAndTheMonthsStatementsShowTheirRowsAndTheBooksStayAsTheyWere)
