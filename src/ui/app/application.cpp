@@ -49,11 +49,12 @@ bool wayBackIsUnusable(const QString& directory)
     return wayBackProblem(directory).has_value();
 }
 
-/// Why the user may not look into `directory`, in words; empty where he may, or where no folder lies there.
+/// Why the user may not look into `directory`, in words; empty where he may, where no folder lies there, or where it
+/// cannot be looked into for another cause (a share whose connection is lost), which the look-up then tells.
 QString closedFolder(const QString& directory)
 {
-    if (::faccessat(AT_FDCWD, QFile::encodeName(directory).constData(), X_OK, AT_EACCESS) == 0 || errno == ENOENT ||
-        errno == ENOTDIR)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(directory).constData(), X_OK, AT_EACCESS) == 0 ||
+        (errno != EACCES && errno != EPERM))
         return {};
     return QString("You may not open this folder: %1. Ask its owner to let you in, or choose books that you may open.")
         .arg(QString::fromLocal8Bit(std::strerror(errno)));
