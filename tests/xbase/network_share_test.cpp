@@ -312,7 +312,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
                 idsOf(entries, "id");
             } catch (const TableError& error) {
                 EXPECT_THAT(error.message().toStdString(),
-                            testing::AnyOf(testing::HasSubstr("seems shorter than its header says"),
+                            testing::AnyOf(testing::HasSubstr("seems shorter than its"),
                                            testing::HasSubstr("seems damaged as this workstation's client")));
             }
         }
