@@ -197,7 +197,8 @@ enum class Client { Local, Unjudged, Caches, ReadsTheServer };
 struct Judged {
     Client client = Client::Local;
     QString kind;
-    QString how;  // How a client that may only read answers: from its cache, and why.
+    QString how;       // How a client that may only read answers: from its cache, and why.
+    bool told = true;  // False where the mount did not say all, as while its client takes up a new stack.
 };
 
 Judged judgeClient(const Mount& mount);
@@ -209,8 +210,8 @@ Judged judgeGlusterMount(const Mount& mount)
     if (mount.point.isEmpty()) return {Client::Unjudged, mount.type, {}};
     // Every save asks, and asking the client all of it is dear: what it answered holds while the mount is the same
     // one, which a mount made again is not, served by the same client, and its volume's stack the same, which a change
-    // of the volume's options makes anew under a name of its own. Where the stack cannot be named, the client is asked
-    // every time.
+    // of the volume's options makes anew under a name of its own. Where the stack cannot be named, or the mount did
+    // not say all (its new stack may not be in place yet), the client is asked again the next time.
     char name[4096];
     const ssize_t named =
         ::readlink(QFile::encodeName(mount.point + "/.meta/graphs/active").constData(), name, sizeof name);
@@ -223,7 +224,7 @@ Judged judgeGlusterMount(const Mount& mount)
         if (const auto found = judged.find(known); found != judged.end()) return found->second;
     }
     const Judged verdict = judgeClient(mount);
-    if (!known.isEmpty()) {
+    if (!known.isEmpty() && verdict.told) {
         const std::scoped_lock lock(guard);
         judged[known] = verdict;
     }
@@ -265,8 +266,8 @@ Judged judgeClient(const Mount& mount)
     QStringList unsaid;
     if (!client) unsaid << "how its client was started (.meta/cmdline)";
     if (!cachesOn) unsaid << "which caches its volume keeps (.meta/graphs/active)";
-    return {Client::Caches, network,
-            "may answer from its cache, since its mount does not say " + unsaid.join(", nor ")};
+    return {Client::Caches, network, "may answer from its cache, since its mount does not say " + unsaid.join(", nor "),
+            false};
 }
 
 }  // namespace

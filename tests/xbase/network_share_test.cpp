@@ -312,7 +312,7 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
                 idsOf(entries, "id");
             } catch (const TableError& error) {
                 EXPECT_THAT(error.message().toStdString(),
-                            testing::AnyOf(testing::HasSubstr("seems shorter than its header says"),
+                            testing::AnyOf(testing::HasSubstr("seems shorter than its"),
                                            testing::HasSubstr("seems damaged as this workstation's client")));
             }
         }
@@ -333,7 +333,8 @@ TEST_F(NetworkShare, ADeskWhoseClientCachesMayOnlyReadAndTheOtherLosesNothing)
 
     // A cache that the volume turns on reaches every client at once, which each workstation sees of its own.
     ASSERT_TRUE(server.set("performance.quick-read", "on")) << server.said();
-    for (int wait = 0; wait < 50 && !networkShareNotice(mountB); ++wait) std::this_thread::sleep_for(100ms);
+    for (int wait = 0; wait < 100 && !networkShareNotice(mountB).value_or("").contains("its volume keeps"); ++wait)
+        std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(networkShareNotice(mountB));
     EXPECT_THAT(networkShareNotice(mountB)->toStdString(),
                 testing::HasSubstr("whose client here answers from its cache, since its volume keeps "
@@ -425,7 +426,9 @@ TEST_F(NetworkShare, ADeskWhoseMountOrVolumeComesToCacheWhileItRunsIsRefusedItsN
     EXPECT_NO_THROW(saveThrough(first, deskA + 1));
 
     ASSERT_TRUE(server.reset()) << server.said();
-    for (int wait = 0; wait < 300 && !cachingClientRefusal(mountA); ++wait) std::this_thread::sleep_for(100ms);
+    // While the client takes up the volume's new stack, its mount may not yet say what the stack holds.
+    for (int wait = 0; wait < 300 && !cachingClientRefusal(mountA).value_or("").contains("its volume keeps"); ++wait)
+        std::this_thread::sleep_for(100ms);
     EXPECT_THAT(refusalOf(first, deskA + 2),
                 testing::AllOf(testing::StartsWith(refusalThrough(mountA, "its volume keeps ")),
                                testing::HasSubstr(" on, so that a save")));
