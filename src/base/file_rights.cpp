@@ -87,12 +87,14 @@ struct Ledger {
     gid_t folderGroup;
 };
 
-/// The group of the open folder `folder`, found as `status`, and its rights there: its own, or, where one outside the
-/// group made the folder and its access list gives the group by a named entry more than its own group gets, that one.
+/// The group of the open folder `folder`, found as `status`, and its rights there: its own, or, where this user, not
+/// being of the group, made the folder and its access list gives the group by a named entry more than its own group
+/// gets, that one (no other's named entry, which anyone who makes a folder could give any group).
 std::pair<gid_t, quint16> groupOfFolder(int folder, const struct stat& status)
 {
     std::pair<gid_t, quint16> group{status.st_gid, (status.st_mode >> 3) & 7};
-    const std::vector<Entry> entries = entriesOf(attribute(entryPath(folder, "."), accessList));
+    const std::vector<Entry> entries =
+        status.st_uid == ::geteuid() ? entriesOf(attribute(entryPath(folder, "."), accessList)) : std::vector<Entry>();
     quint16 own = group.second;
     for (const Entry& entry : entries)
         if (entry.kind == groupEntry) own &= entry.rights;

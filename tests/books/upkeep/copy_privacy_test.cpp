@@ -148,6 +148,16 @@ struct Placing {
     bool withinBooks;
 };
 
+void PrintTo(const Act& act, std::ostream* out)
+{
+    *out << act.name;
+}
+
+void PrintTo(const Placing& placing, std::ostream* out)
+{
+    *out << placing.name;
+}
+
 class ItsOwnLink : public CopyPrivacy, public testing::WithParamInterface<std::tuple<Placing, Act>> {};
 
 // Her own links at the vendors' names lead to their files in her `0700` folder, within the books or out of them;
