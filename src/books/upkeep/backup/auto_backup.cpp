@@ -299,7 +299,13 @@ bool AutoBackup::makeRevTotStubBackup(const QString& comp, const QString& type, 
     if (!isPlainFileName(name)) throw Error(QString("'%1' cannot be the name of a file.").arg(name));
     const std::optional<HeldFolder> folder = makeFolder(runFolder);
     if (!folder) return false;
-    if (folder->kindOf(name) != EntryKind::None) folder->rename(name, numberedName(*folder, name, 9999));
+    if (folder->kindOf(name) != EntryKind::None) {
+        // The elder is set aside with its private parts, which the new backup of the name would otherwise replace.
+        const QString aside = numberedName(*folder, name, 9999);
+        for (const QString& part : privatePartsOf(*folder, name))
+            folder->rename(part, aside.section('.', 0, -2) + part.mid(name.section('.', 0, -2).size()));
+        folder->rename(name, aside);
+    }
     zipTables({"REVTOTAL.DBF", "REVSTUB.DBF"}, *folder, name, Zippy::dataCheckTitle,
               [](const QString& file) { return file.section('.', 0, -2).toUpper() + "_KVO.DBF"; });
     return true;

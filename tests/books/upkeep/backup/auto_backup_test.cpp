@@ -67,6 +67,22 @@ TEST_F(Backups, TheDailyBackupIsMadeOnceAndOthersKeepTheirElders)
     EXPECT_TRUE(outputOf("unzip", {"-Z1", dataPath() + "/SysBack/20210715.zip"}).split('\n').contains("TRAN.DBF"));
 }
 
+// A run's backup of a name already taken sets the elder aside whole, with the part that holds a table the books keep
+// private, so that the new one replaces none of it.
+TEST_F(Backups, ARunsElderBackupIsSetAsideWithItsPrivatePart)
+{
+    session.closeTables();
+    ASSERT_EQ(::chmod(QFile::encodeName(dataPath() + "/REVSTUB.DBF").constData(), 0600), 0);
+    for (int times = 0; times < 2; ++times) backups.makeRevTotStubBackup("01", "B", "2459279-45678", {2021, 3, 5});
+    EXPECT_THAT(filesIn("RevTotStubBack"),
+                ElementsAre("01-B-202135-2459279-45678_jib-private.zip", "01-B-202135-2459279-45678_jib.zip",
+                            "01-B-202135-2459279-45678_jib_1-private.zip", "01-B-202135-2459279-45678_jib_1.zip"));
+    for (const char* archive : {"_jib_1-private.zip", "_jib-private.zip"})
+        EXPECT_EQ(outputOf("unzip", {"-Z1", dataPath() + "/RevTotStubBack/01-B-202135-2459279-45678" + archive}),
+                  "REVSTUB_KVO.DBF\n")
+            << archive;
+}
+
 /// A colleague who may write in the books lays links there, to a folder of the user's own that he cannot read.
 class ColleaguesLinks : public Backups {
 protected:
