@@ -405,14 +405,18 @@ QWidget* KeysAhead::readyForKey(const Entry&) const
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
+        // A window manager may leave the focus where the answer put it back without telling Qt: that window then.
         to = QApplication::activeWindow();
+        if (!to || !to->isVisible()) to = windowOf(focus_);
         if (!to || !to->isVisible() || !to->windowHandle()) return nullptr;
     }
-    // Only once Qt has heard that the window system has given it the focus. Made active any earlier, it would be
-    // made inactive again as Qt hears of the focus that the window system gave before, the window it left, and a
-    // button that a key ahead holds down would come up without its click.
-    if (!to->isActiveWindow()) return nullptr;
-    return to;
+    if (to->isActiveWindow()) return to;
+    // Once Qt has made it the active window. Where the window system has given it the focus and Qt has no window
+    // active, as after a box that it had taken for a while, Qt may never make it so: it is made active as the key
+    // leaves. Not while another window is active: Qt may yet hear of the focus that the window system gave before,
+    // and make this one inactive again, so that a button that a key ahead holds down comes up without its click.
+    const QWidget* active = QApplication::activeWindow();
+    return (!active || !active->isVisible()) && windowOf(focus_) == to ? to : nullptr;
 }
 
 bool KeysAhead::readyForClick() const
@@ -446,6 +450,10 @@ void KeysAhead::giveFront()
     if (line_.front()->isPress() && isClicking(*to)) {
         if (!letGoFirst()) return;
         aheadOfTurn = true;
+    }
+    if (!to->isActiveWindow()) {
+        note("activates " + nameOf(to));
+        QApplication::setActiveWindow(to);
     }
     std::unique_ptr<Entry> key = std::move(line_.front());
     line_.pop_front();
@@ -545,7 +553,8 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     if (kind == XCB_FOCUS_IN) {
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
-            note("the window system's focus to " + nameOf(windowOf(focus->event)));
+            focus_ = focus->event;
+            note("the window system's focus to " + nameOf(windowOf(focus_)));
             return activateLateForTests(this, *focus);
         }
         return false;

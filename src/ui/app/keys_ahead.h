@@ -102,6 +102,7 @@ private:
         bool answered;
     };
     std::vector<Handling> handling_;
+    unsigned focus_ = 0;                 ///< The window that the window system last gave the focus to.
     bool askedSinceClick_ = false;       ///< A box has been asked since the last press of a mouse button.
     bool mayDoubleClick_ = true;         ///< No box was asked between the last press and the one before.
     QPointer<QAbstractButton> pressed_;  ///< Pressed by the key last given, on its way to being clicked.
