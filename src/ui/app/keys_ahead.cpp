@@ -351,16 +351,7 @@ void KeysAhead::answered(QWidget* box)
     note("answered " + nameOf(box));
     // Until the program waits again, for what the answer leaves in front.
     settling_ = true;
-    for (Handling& key : handling_) key.answered = true;
     goOnAfterAnswerForTests();
-}
-
-bool KeysAhead::handling() const
-{
-    // Where it has opened a box that asks now, or a list or menu that has the keys, they are theirs; where it has
-    // answered a box, the keys behind wait for the settling after the answer.
-    if (handling_.empty() || handling_.back().answered || QApplication::activePopupWidget()) return false;
-    return boxes_.size() <= handling_.back().boxes;
 }
 
 int KeysAhead::held() const
@@ -427,12 +418,12 @@ bool KeysAhead::readyForClick() const
 void KeysAhead::giveFront()
 {
     // Moves of the mouse that come to the front go with the next key or click behind them.
-    while (!line_.empty() && !line_.front()->counts() && !handling()) {
+    while (!line_.empty() && !line_.front()->counts()) {
         const std::unique_ptr<Entry> move = std::move(line_.front());
         line_.pop_front();
         gate_->pass(&move->event());
     }
-    if (line_.empty() || handling()) return;
+    if (line_.empty()) return;
     // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
     // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
     // let go goes still: a button that the space bar holds down clicks as the bar is let go, and the bar let go goes
@@ -490,9 +481,7 @@ void KeysAhead::give(std::unique_ptr<Entry> entry, QWidget* to, const char* how)
     }
     note("leaves " + entry->name() + how + (to ? " to " + nameOf(QApplication::focusWidget()) : QString()) +
          QString(", %1 left").arg(held()));
-    handling_.push_back({boxes_.size(), false});
     gate_->pass(&entry->event());
-    handling_.pop_back();
     if (window && entry->key() && entry->key()->keyType == QEvent::KeyPress) {
         for (QAbstractButton* button : buttonsDown(*window))
             if (!wereDown.contains(button)) pressed_ = button;
