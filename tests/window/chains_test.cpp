@@ -18,18 +18,6 @@
 namespace talvo {
 namespace {
 
-struct Setting {
-    const char* what;
-    Manager manager;
-    bool slow;  ///< Every modal window waits a moment before it shows.
-    Timing timing = {};
-};
-
-void PrintTo(const Setting& setting, std::ostream* out)
-{
-    *out << '"' << setting.what << '"';
-}
-
 /// A unit, and how many of its chart rows and owners are marked deleted.
 struct Marks {
     bool unit = false;
@@ -157,11 +145,6 @@ TEST_P(UnitChains, deleteAndRecallTakeEveryAnswerInTheOrderTyped)
     }
 }
 
-std::string nameOf(const testing::TestParamInfo<Setting>& info)
-{
-    return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(
     RealWindow, UnitChains,
     testing::Values(Setting{"bare, slowed", Manager::none, true}, Setting{"bare", Manager::none, false},
@@ -169,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Setting{"xfwm4, slowed", Manager::xfwm4, true}, Setting{"xfwm4", Manager::xfwm4, false},
                     // Where the program sent keys on through the window system, they came back out of turn.
                     Setting{"openbox, keys sent on come back late", Manager::openbox, false, lateRoundTrip}),
-    nameOf);
+    settingName);
 
 }  // namespace
 }  // namespace talvo

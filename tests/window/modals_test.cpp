@@ -152,7 +152,7 @@ const auto kinds = testing::Values(
           postingRegister + QStringList{"alt+p"} + pdfNamed("kept@") + QStringList{"n", "Escape", "alt+p"} +
               pdfNamed("then@") + QStringList{"alt+c"},
           "then@.pdf", "kept@.pdf"},
-    Burst{"waits for the key being handled: a table exported to a file named in the export wizard's file choosers",
+    Burst{"a table exported to a file named in the export wizard's file choosers",
           exportWizard + QStringList{"space"} + spelled("CUST.DBF") +
               QStringList{"Return", "Tab", "Tab", "Tab", "space", "alt+n", "alt+n", "alt+n", "alt+s"} +
               spelled("exported@.dbf") + QStringList{"Return", "alt+f", "Return"},

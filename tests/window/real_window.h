@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "forced_timing.h"
+
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -456,6 +458,26 @@ private:
     mutable QString
         unsettled_;  ///< What kept the program, its X server or its window manager busy when last looked at.
 };
+
+/// Where a window test's bursts are typed: under which window manager, with modal windows slowed as on a busy machine
+/// or showing as soon as they are made, as on a user's, and with a timing forced on the program.
+struct Setting {
+    const char* what;
+    Manager manager;
+    bool slow;
+    Timing timing = {};
+};
+
+inline void PrintTo(const Setting& setting, std::ostream* out)
+{
+    *out << '"' << setting.what << '"';
+}
+
+/// A test's name for its setting.
+inline std::string settingName(const testing::TestParamInfo<Setting>& info)
+{
+    return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
+}
 
 /// The keys that type `text`, which is of small letters, digits and spaces.
 inline QStringList typing(const QString& text)

@@ -165,17 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
               true, lateActivation, 2}),
     nameOf);
 
-struct Setting {
-    const char* what;
-    Manager manager;
-    bool slow;  ///< Every modal window waits a moment before it shows.
-};
-
-void PrintTo(const Setting& setting, std::ostream* out)
-{
-    *out << '"' << setting.what << '"';
-}
-
 /// The whole choice behind 1, under xfwm4 as under the others, and with modal windows that show as soon as they are
 /// made, as on a user's machine.
 class StatementChoice : public testing::TestWithParam<Setting> {
@@ -194,17 +183,12 @@ TEST_P(StatementChoice, takesEveryKeyInTheOrderTyped)
     typeEachBurst(*window_, {"", true, {}, 2});
 }
 
-std::string settingOf(const testing::TestParamInfo<Setting>& info)
-{
-    return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(RealWindow, StatementChoice,
                          testing::Values(Setting{"bare", Manager::none, false},
                                          Setting{"openbox", Manager::openbox, false},
                                          Setting{"xfwm4, slowed", Manager::xfwm4, true},
                                          Setting{"xfwm4", Manager::xfwm4, false}),
-                         settingOf);
+                         settingName);
 
 }  // namespace
 }  // namespace talvo

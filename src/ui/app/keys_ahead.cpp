@@ -351,16 +351,7 @@ void KeysAhead::answered(QWidget* box)
     note("answered " + nameOf(box));
     // Until the program waits again, for what the answer leaves in front.
     settling_ = true;
-    for (Handling& key : handling_) key.answered = true;
     goOnAfterAnswerForTests();
-}
-
-bool KeysAhead::handling() const
-{
-    // Where it has opened a box that asks now, or a list or menu that has the keys, they are theirs; where it has
-    // answered a box, the keys behind wait for the settling after the answer.
-    if (handling_.empty() || handling_.back().answered || QApplication::activePopupWidget()) return false;
-    return boxes_.size() <= handling_.back().boxes;
 }
 
 int KeysAhead::held() const
@@ -405,14 +396,18 @@ QWidget* KeysAhead::readyForKey(const Entry&) const
         to = open;
     } else {
         // The window in front, once the window system has made it the active one: its shortcuts work from then on.
+        // A window manager may leave the focus where the answer put it back without telling Qt: that window then.
         to = QApplication::activeWindow();
+        if (!to || !to->isVisible()) to = windowOf(focus_);
         if (!to || !to->isVisible() || !to->windowHandle()) return nullptr;
     }
-    // Only once Qt has heard that the window system has given it the focus. Made active any earlier, it would be
-    // made inactive again as Qt hears of the focus that the window system gave before, the window it left, and a
-    // button that a key ahead holds down would come up without its click.
-    if (!to->isActiveWindow()) return nullptr;
-    return to;
+    if (to->isActiveWindow()) return to;
+    // Once Qt has made it the active window. Where the window system has given it the focus and Qt has no window
+    // active, as after a box that it had taken for a while, Qt may never make it so: it is made active as the key
+    // leaves. Not while another window is active: Qt may yet hear of the focus that the window system gave before,
+    // and make this one inactive again, so that a button that a key ahead holds down comes up without its click.
+    const QWidget* active = QApplication::activeWindow();
+    return (!active || !active->isVisible()) && windowOf(focus_) == to ? to : nullptr;
 }
 
 bool KeysAhead::readyForClick() const
@@ -423,12 +418,12 @@ bool KeysAhead::readyForClick() const
 void KeysAhead::giveFront()
 {
     // Moves of the mouse that come to the front go with the next key or click behind them.
-    while (!line_.empty() && !line_.front()->counts() && !handling()) {
+    while (!line_.empty() && !line_.front()->counts()) {
         const std::unique_ptr<Entry> move = std::move(line_.front());
         line_.pop_front();
         gate_->pass(&move->event());
     }
-    if (line_.empty() || handling()) return;
+    if (line_.empty()) return;
     // A button that its key pressed clicks a moment later, as the toolkit shows it going down: the keys typed behind
     // it wait for the click, which may open a window of its own, rather than go to the window that it leaves. A key
     // let go goes still: a button that the space bar holds down clicks as the bar is let go, and the bar let go goes
@@ -446,6 +441,10 @@ void KeysAhead::giveFront()
     if (line_.front()->isPress() && isClicking(*to)) {
         if (!letGoFirst()) return;
         aheadOfTurn = true;
+    }
+    if (!to->isActiveWindow()) {
+        note("activates " + nameOf(to));
+        QApplication::setActiveWindow(to);
     }
     std::unique_ptr<Entry> key = std::move(line_.front());
     line_.pop_front();
@@ -482,9 +481,7 @@ void KeysAhead::give(std::unique_ptr<Entry> entry, QWidget* to, const char* how)
     }
     note("leaves " + entry->name() + how + (to ? " to " + nameOf(QApplication::focusWidget()) : QString()) +
          QString(", %1 left").arg(held()));
-    handling_.push_back({boxes_.size(), false});
     gate_->pass(&entry->event());
-    handling_.pop_back();
     if (window && entry->key() && entry->key()->keyType == QEvent::KeyPress) {
         for (QAbstractButton* button : buttonsDown(*window))
             if (!wereDown.contains(button)) pressed_ = button;
@@ -545,7 +542,8 @@ bool KeysAhead::nativeEventFilter(const QByteArray& type, void* message, qintptr
     if (kind == XCB_FOCUS_IN) {
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
-            note("the window system's focus to " + nameOf(windowOf(focus->event)));
+            focus_ = focus->event;
+            note("the window system's focus to " + nameOf(windowOf(focus_)));
             return activateLateForTests(this, *focus);
         }
         return false;

@@ -7,8 +7,6 @@
 // - with a box open (a question, a modal form, a file chooser), the box has the keys, once it is the active window;
 // - with none, the window in front has them, once it is the active window;
 // - a key pressed while a button that a key ahead of it pressed is on its way to being clicked waits for the click;
-// - while a key or click that has left is being handled, nothing leaves, but to a box or a list that it opened: what
-//   it does may open a window only after it has taken what the window system sent meanwhile;
 // - from an answer until the program next waits for the user, nothing leaves: what the answer leaves in front may be
 //   still to come;
 // - while the program draws its progress as it works, nothing leaves, but for an Escape with nothing ahead of it,
@@ -68,8 +66,6 @@ private:
     /// An event of the window system's, taken into the line where it is a key or a click, or a move of the mouse
     /// behind one: true where it is taken, to leave later.
     bool takes(std::unique_ptr<Entry> entry);
-    /// Whether a key or click that has left is being handled and holds the line.
-    bool handling() const;
     /// The keys and clicks in the line, moves of the mouse left out.
     int held() const;
     /// The front of the line, once what is to have it is ready; one at each wait for the user.
@@ -94,14 +90,8 @@ private:
     bool settling_ = false;
     bool working_ = false;
     std::deque<std::unique_ptr<Entry>> line_;
-    int taken_ = 0;  ///< Keys and clicks taken into the line so far, which numbers them.
-    /// A key or click that has left and is being handled: how many boxes were open as it left, and whether it has
-    /// answered one since.
-    struct Handling {
-        std::size_t boxes;
-        bool answered;
-    };
-    std::vector<Handling> handling_;
+    int taken_ = 0;                      ///< Keys and clicks taken into the line so far, which numbers them.
+    unsigned focus_ = 0;                 ///< The window that the window system last gave the focus to.
     bool askedSinceClick_ = false;       ///< A box has been asked since the last press of a mouse button.
     bool mayDoubleClick_ = true;         ///< No box was asked between the last press and the one before.
     QPointer<QAbstractButton> pressed_;  ///< Pressed by the key last given, on its way to being clicked.
