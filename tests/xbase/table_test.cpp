@@ -22,6 +22,38 @@ TEST(Record, ANumberShedsDecimalsButNeverCents)
     EXPECT_EQ(row[price], 12345.68_d);
 }
 
+TEST(Record, AStoredNumberIsReadWhateverItsFormAndDamageIsRefused)
+{
+    constexpr Column<Decimal> amount{"amount", 15, 2};
+    constexpr Column<int> deck{"deck", 1};
+    const Schema schema{amount, deck};
+    // The amount's bytes, the deck's, and what they read as; nothing where the row is damaged.
+    const struct {
+        std::string amount;
+        std::string deck;
+        std::optional<QString> read;
+    } cases[] = {
+        {"         269.24", "1", "269.24 1"},   {"        -269.24", "8", "-269.24 8"},
+        {"000000000012.50", "0", "12.50 0"},    {"-99999999999.99", " ", "-99999999999.99 0"},
+        {"         -0.00 ", " ", "0.00 0"},     {"         269.2 ", "1", "269.2 1"},
+        {"            269", "1", "269 1"},      {"            .50", "1", "0.50 1"},
+        {"               ", "1", "0 1"},        {"        +269.24", "1", "269.24 1"},
+        {"999999999999999", "1", std::nullopt}, {"      12x.50   ", "1", std::nullopt},
+        {"        1.2.34 ", "1", std::nullopt}, {"        --12.34", "1", std::nullopt},
+        {"        - 12.34", "1", std::nullopt}, {"         269.24", "x", std::nullopt},
+        {"         269,24", "1", std::nullopt},
+    };
+    for (const auto& stored : cases) {
+        Record row(schema);
+        row.load(1, " " + stored.amount + stored.deck);
+        std::optional<QString> read;
+        if (!faultOf([&] { read = row[amount].toString() + " " + QString::number(row[deck]); }))
+            EXPECT_EQ(read, stored.read) << stored.amount << stored.deck;
+        else
+            EXPECT_EQ(stored.read, std::nullopt) << stored.amount << stored.deck;
+    }
+}
+
 TEST_F(TableTest, AMissingColumnAndANumberTooWideNameTheTable)
 {
     Record row = items(1).read(1);

@@ -13,6 +13,8 @@ bool isCredit(const Record& posting, const Field& cd)
     // From the stored bytes where it can be, without making a text: every report sums this over the whole ledger.
     if (cd.slot < 0 && cd.type == FieldType::Character) {
         const std::string_view stored = posting.bytes(cd);
+        if (stored == "C") return true;
+        if (stored == "D") return false;
         const std::string_view code = stored.substr(0, stored.find_last_not_of(' ') + 1);
         if (code == "C") return true;
         if (code == "D") return false;

@@ -160,8 +160,46 @@ void failDamagedValue(const Schema& schema, int recno, const Field& field, std::
                                                    expected.isEmpty() ? typeWords(field, stored) : expected));
 }
 
+namespace {
+
+/// The usual stored number, read at once: blanks, perhaps a minus, digits, and the column's decimals after a point,
+/// filling the column. None for any other text, which the full reading judges; such a number always fits.
+std::optional<Decimal> plainStoredNumber(const Field& field, std::string_view stored)
+{
+    // So many bytes hold no more digits than 64 bits can.
+    constexpr size_t mostBytes = 19;
+    const auto decimals = static_cast<size_t>(field.decimals);
+    if (stored.size() > mostBytes || field.decimals < 0 || (decimals > 0 && decimals + 1 >= stored.size()))
+        return std::nullopt;
+    const size_t point = decimals > 0 ? stored.size() - decimals - 1 : stored.size();
+    const char* const bytes = stored.data();
+    // The blanks in front are passed over eight at a time.
+    size_t at = 0;
+    while (at + 8 <= point && qFromUnaligned<std::uint64_t>(bytes + at) == 0x2020202020202020ULL) at += 8;
+    while (at < point && bytes[at] == ' ') ++at;
+    const bool negative = at < point && bytes[at] == '-';
+    if (negative) ++at;
+    if (at >= point || (decimals > 0 && bytes[point] != '.')) return std::nullopt;
+    std::uint64_t units = 0;
+    for (; at < point; ++at) {
+        const unsigned digit = static_cast<unsigned char>(bytes[at]) - unsigned{'0'};
+        if (digit > 9) return std::nullopt;
+        units = units * 10 + digit;
+    }
+    for (at = point + 1; at < stored.size(); ++at) {
+        const unsigned digit = static_cast<unsigned char>(bytes[at]) - unsigned{'0'};
+        if (digit > 9) return std::nullopt;
+        units = units * 10 + digit;
+    }
+    const Decimal::Units whole(units);
+    return Decimal::fromUnits(negative ? -whole : whole, field.decimals);
+}
+
+}  // namespace
+
 std::optional<Decimal> storedNumber(const Field& field, std::string_view stored)
 {
+    if (std::optional<Decimal> plain = plainStoredNumber(field, stored)) return plain;
     if (std::optional<Decimal> number = Decimal::parse(stored)) {
         if (fitsColumn(field, stored)) return number;
         return std::nullopt;
@@ -280,8 +318,15 @@ Record& Record::setValue(const Field& field, const Value& value)
 Record& Record::assign(const Record& source)
 {
     const bool sameLayout = schema_ == source.schema_;
-    for (const Field& from : source.schema_.fields()) {
-        const Field* to = sameLayout ? &from : schema_.find(AnyColumn{from.name, from.type, 0, 0});
+    const std::vector<Field>& mine = schema_.fields();
+    const std::vector<Field>& theirs = source.schema_.fields();
+    for (size_t at = 0; at < theirs.size(); ++at) {
+        const Field& from = theirs[at];
+        // A view made from the source's schema has its columns in the same places, found without hashing a name.
+        const Field* to = sameLayout ? &from
+                          : at < mine.size() && mine[at].name == from.name
+                              ? &mine[at]
+                              : schema_.find(AnyColumn{from.name, from.type, 0, 0});
         if (!to) continue;
         if (to->slot < 0 && to->type == from.type && to->width == from.width && to->decimals == from.decimals) {
             rememberOriginal();
