@@ -32,6 +32,8 @@ struct Burst {
     Timing timing = {};
     /// Fewer where the timing that the burst forces fails it at once.
     int times = bursts;
+    /// Behind 1, typed once the new run shows its progress rather than with the rest; Escape first stops the run.
+    QStringList whileItWorks = {};
 };
 
 void PrintTo(const Burst& burst, std::ostream* out)
@@ -102,9 +104,33 @@ void typeEachBurst(RealWindow& window, const Burst& burst)
             const QDate last = first.addMonths(1).addDays(-1 - sent % 2);
             keys << "1" << typing("01") << QStringList(5, "Tab") << typing(first.toString("MMddyyyy")) << "Tab"
                  << typing(last.toString("MMddyyyy")) << QStringList(3, "Tab") << typing(month.toString("MMyyyy"))
-                 << "Tab" << typing(month.toString("MMyyyy")) << "alt+v"
-                 << "Return";
+                 << "Tab" << typing(month.toString("MMyyyy"));
+            if (!burst.whileItWorks.isEmpty()) {
+                // View alone once the rest is taken, so that only the run works behind it.
+                window.keys(keys);
+                ASSERT_TRUE(window.settles());
+                keys = QStringList{};
+            }
+            keys << "alt+v";
+            if (burst.whileItWorks.isEmpty()) keys << "Return";
             window.keys(keys);
+            const QString wanted = first.toString("MM/dd/yyyy") + " - " + last.toString("MM/dd/yyyy");
+            if (!burst.whileItWorks.isEmpty()) {
+                ASSERT_TRUE(eventually([&] { return !window.windows("^Progress - ").isEmpty(); }))
+                    << "No progress shown, in front: " << window.focused().toStdString();
+                window.keys(burst.whileItWorks);
+            }
+            if (burst.whileItWorks.value(0) == "Escape") {
+                // Stopped and left at Y to the question whether to: the form closed, no run in the work tables.
+                EXPECT_TRUE(eventually([&] { return window.focused().contains(QRegularExpression(mainWindow)); }))
+                    << "In front: " << window.focused().toStdString();
+                EXPECT_TRUE(window.settles());
+                EXPECT_TRUE(window.windows("^Print Preview$").isEmpty());
+                EXPECT_TRUE(window.tookInOrder(from));
+                ASSERT_TRUE(eventually([&] { return !window.holdsOpen("REVTOTAL.DBF"); }));
+                EXPECT_EQ(waitingRun(window).toStdString(), "none");
+                continue;
+            }
             EXPECT_TRUE(eventually([&] { return window.focused() == "Print Preview"; }))
                 << "In front: " << window.focused().toStdString();
             EXPECT_TRUE(window.settles());
@@ -115,7 +141,6 @@ void typeEachBurst(RealWindow& window, const Burst& burst)
                 window.settles();
             }
             ASSERT_TRUE(eventually([&] { return !window.holdsOpen("REVTOTAL.DBF"); }));
-            const QString wanted = first.toString("MM/dd/yyyy") + " - " + last.toString("MM/dd/yyyy");
             EXPECT_EQ(waitingRun(window).toStdString(), wanted.toStdString());
             EXPECT_TRUE(window.tookInOrder(from));
         } else {
@@ -148,18 +173,32 @@ TEST_P(StatementWarningManaged, takesTheKeysBehindItsAnswer)
 
 const Burst clears{"1 clears the waiting run and the keys behind it choose a new one", true};
 const Burst keeps{"0 keeps the waiting run and the keys behind it go to the Quick Menu", false};
+// Once each, as each bar of progress stands long enough for the keys to be typed while it shows.
+const Burst whileWorking{"waits for the work in progress: behind 1 the pages' OK typed while the run draws its "
+                         "progress reaches the pages' choice once the run is done",
+                         true,
+                         progressStands,
+                         1,
+                         {"Return"}};
+const Burst escapeStops{"Escape with nothing ahead of it stops the work in progress: typed while the run draws its "
+                        "progress it asks whether to stop, and Y behind it leaves no run",
+                        true,
+                        progressStands,
+                        1,
+                        {"Escape", "y"}};
 
 std::string nameOf(const testing::TestParamInfo<Burst>& info)
 {
     return QString(info.param.what).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, testing::Values(clears, keeps), nameOf);
+INSTANTIATE_TEST_SUITE_P(RealWindow, StatementWarningBare, testing::Values(clears, keeps, whileWorking, escapeStops),
+                         nameOf);
 // A window manager moves the focus on its own: Qt hears of it late, and may let the window go as it waits.
 INSTANTIATE_TEST_SUITE_P(
     RealWindow, StatementWarningManaged,
     testing::Values(
-        clears, keeps,
+        clears, keeps, whileWorking, escapeStops,
         Burst{"waits for the window made active: behind 1 the form that Qt makes active late takes the keys once "
               "its first field is entered",
               true, lateActivation, 2}),

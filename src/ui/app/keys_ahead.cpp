@@ -369,10 +369,17 @@ bool KeysAhead::takes(std::unique_ptr<Entry> entry)
     }
     entry->number = taken_++;
     note("enters " + entry->name() + QString(", %1 held").arg(held() + 1));
-    // Escape stops the work that the program shows the progress of, at once, where nothing waits ahead of it; behind
-    // keys that wait it was typed for what they lead to, and waits its turn too.
-    if (line_.empty() && working_ && entry->isKey(Qt::Key_Escape)) {
-        note("leaves " + entry->name() + " at once, to stop the work, 0 left");
+    // Escape stops the work that the program shows the progress of, at once, where nothing waits ahead of it but keys
+    // let go, which lead nowhere: the key that began the work is let go as it begins, and waits behind it. Behind keys
+    // pressed or clicks it was typed for what they lead to, and waits its turn too; so behind the space bar let go,
+    // which clicks the button that it holds down.
+    const auto leadsNowhere = [](const std::unique_ptr<Entry>& ahead) {
+        return !ahead->counts() || (ahead->key() && ahead->key()->keyType == QEvent::KeyRelease &&
+                                    !ahead->isKey(Qt::Key_Space) && !ahead->isKey(Qt::Key_Select));
+    };
+    if (working_ && entry->isKey(Qt::Key_Escape) && std::ranges::all_of(line_, leadsNowhere)) {
+        const QString how = line_.empty() ? " at once" : " ahead of its turn";
+        note("leaves " + entry->name() + how + QString(", to stop the work, %1 left").arg(held()));
         return false;
     }
     // With nothing ahead of it, it leaves at once where what is to have it is ready.

@@ -12,6 +12,21 @@ namespace {
 constexpr int repaintMilliseconds = 50;
 constexpr int lineWidth = 420;
 
+/// Where a window test asks for it, each bar of progress that the program draws stands that many milliseconds first,
+/// the program still taking what the window system sends meanwhile, as a long work on a busy machine does: a key typed
+/// then is typed while the program works.
+void standForTests()
+{
+    static const int stands = qEnvironmentVariableIntValue("TALVO_TEST_PROGRESS_STANDS");
+    if (stands <= 0) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < stands) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
 }  // namespace
 
 /// Never takes the focus, so the field that the user was in is neither left nor checked.
@@ -52,13 +67,14 @@ void ProgressWindows::progBar(qint64 count, qint64 total, const QString& title, 
         return;
     }
     if (progressBar_ && !isRepaintDue()) return;
-    if (!progressBar_) {
+    const bool isNew = !progressBar_;
+    if (isNew) {
         progressBar_ = std::make_unique<Window>("Progress - " + title, true);
         total_ = std::max<qint64>(total, 1);
     }
     progressBar_->setPercent(static_cast<int>(count * 100 / total_));
     progressBar_->setLine(message.isEmpty() ? QString::number(count) : message);
-    repaint(*progressBar_);
+    repaint(*progressBar_, isNew);
     if (!escaped_) return;
     progBarRemove();
     escaped_ = false;
@@ -92,7 +108,7 @@ bool ProgressWindows::isRepaintDue() const
     return !sinceRepaint_.isValid() || sinceRepaint_.hasExpired(repaintMilliseconds);
 }
 
-void ProgressWindows::repaint(Window& window)
+void ProgressWindows::repaint(Window& window, bool isNew)
 {
     qApp->installEventFilter(this);
     KeysAhead::instance().working(true);
@@ -102,6 +118,7 @@ void ProgressWindows::repaint(Window& window)
         QCoreApplication::processEvents();
     } while (!window.windowHandle()->isExposed() && !patience.hasExpired());
     window.repaint();
+    if (isNew && &window == progressBar_.get()) standForTests();
     KeysAhead::instance().working(false);
     qApp->removeEventFilter(this);
     sinceRepaint_.start();

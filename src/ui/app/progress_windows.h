@@ -25,7 +25,7 @@ private:
     class Window;
 
     bool isRepaintDue() const;
-    void repaint(Window& window);
+    void repaint(Window& window, bool isNew = false);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Window> progressBar_;
