@@ -25,8 +25,9 @@ constexpr Timing lateActivation{"TALVO_TEST_ACTIVATION_DELAY", 250};
 constexpr Timing workAfterAnswer{"TALVO_TEST_WORK_AFTER_ANSWER", 1500};
 
 /// The first bar of progress that the program draws stands that long, the program taking what the window system sends
-/// meanwhile, as a long work on a busy machine does: long enough for a test to see it and type while it shows.
-constexpr Timing progressStands{"TALVO_TEST_PROGRESS_STANDS", 2500};
+/// meanwhile, as a long work on a busy machine does: long enough for a test to see it and type while it shows, on a
+/// machine busy with other tests too.
+constexpr Timing progressStands{"TALVO_TEST_PROGRESS_STANDS", 6000};
 
 /// A key that reaches the program behind one that it sends on is taken only that many milliseconds later, as a
 /// busy window system leaves it: keys typed behind an answer then come while the box that they were typed for has
